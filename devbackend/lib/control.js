@@ -1,0 +1,215 @@
+'use strict';
+// The control interface for tests, under /__control/ on the same port.
+// Plain JSON in and out (no envelope); see README.md for every route.
+
+const { Router, send, readBody, decodeBody, HttpError } = require('./http');
+const { stringify, clone } = require('./json');
+const { pick } = require('./records');
+const { randomHex } = require('./keys');
+
+const PAY_MODES = ['auto', 'success', 'payError', 'userPaying', 'none'];
+const SETTINGS = {
+  ackUploads: 'boolean',
+  ackDelayMs: 'number',
+  sendOnline: 'boolean',
+  answerSyncInit: 'boolean',
+  payMode: 'string',
+  payDelayMs: 'number',
+  refuseConnections: 'boolean',
+};
+
+function bad(message) {
+  return new HttpError(400, 400, message);
+}
+
+function plainData(v) {
+  if (v instanceof Map) return [...v.values()];
+  return v;
+}
+
+module.exports = function controlInterface(app) {
+  const router = new Router();
+  const { store, records, faults, channel } = app;
+
+  router.get('/__control/state', () => ({
+    sockets: channel.sockets().map((s) => channel.describe(s)),
+    sessions: {
+      signIn: Object.entries(store.sessions.signIn).map(([token, s]) => ({ token, ...s })),
+      temporary: Object.keys(store.sessions.temporary).length,
+    },
+    terminals: store.sessions.terminals,
+    settings: channel.settings,
+    faults: faults.rules,
+    counts: { httpCalls: records.http.length, socketEvents: records.socket.length, uploads: records.uploads.size },
+    seq: records.seq,
+    publicKeyFile: app.keys.publicPath,
+  }));
+
+  router.get('/__control/public-key', () => ({ file: app.keys.publicPath, pem: app.keys.publicPem }));
+
+  router.post('/__control/reset', (ctx) => {
+    const keepSessions = Boolean(ctx.body && ctx.body.keepSessions);
+    app.reset({ keepSessions });
+    return { ok: true, keepSessions };
+  });
+
+  router.post('/__control/clear', () => {
+    records.clear();
+    return { ok: true };
+  });
+
+  router.post('/__control/emit', (ctx) => {
+    const b = ctx.body || {};
+    if (typeof b.event !== 'string' || b.event === '') throw bad('"event" is required');
+    const sent = channel.push(b.event, b.payload === undefined ? null : b.payload, { socketId: b.socketId, shopId: b.shopId });
+    return { sent };
+  });
+
+  // A pushed change with a fresh id and the current time filled in.
+  router.post('/__control/sync', (ctx) => {
+    const b = ctx.body || {};
+    if (typeof b.type !== 'string' || b.type === '') throw bad('"type" is required');
+    const event = b.event || 'shopSyncEvent';
+    const payload = {
+      id: b.id || randomHex(16),
+      type: b.type,
+      route: b.route === undefined ? 'patch' : b.route,
+      content: b.content === undefined ? null : b.content,
+      time: b.time === undefined ? Date.now() : b.time,
+    };
+    if (event === 'shopInitEvent') {
+      payload.createdAt = payload.time;
+      delete payload.time;
+      delete payload.route;
+    }
+    const sent = channel.push(event, payload, { socketId: b.socketId, shopId: b.shopId });
+    return { sent, event, payload };
+  });
+
+  router.get('/__control/uploads', (ctx) => pick([...records.uploads.values()], ctx.query, ['event', 'type', 'route', 'socketId']));
+  router.get('/__control/uploads/:id', (ctx) => {
+    const u = records.uploads.get(ctx.params.id);
+    if (!u) throw new HttpError(404, 404, 'no upload with that id');
+    return u;
+  });
+  router.get('/__control/socket-events', (ctx) => pick(records.socket, ctx.query, ['dir', 'event', 'socketId']));
+  router.get('/__control/http-calls', (ctx) => pick(records.http, ctx.query, ['path', 'method', 'status']));
+
+  router.get('/__control/faults', () => faults.rules);
+  router.post('/__control/faults', (ctx) => {
+    try {
+      return faults.add(ctx.body || {});
+    } catch (e) {
+      throw bad(e.message);
+    }
+  });
+  router.delete('/__control/faults', () => {
+    faults.clear();
+    return { ok: true };
+  });
+  router.post('/__control/faults/clear', () => {
+    faults.clear();
+    return { ok: true };
+  });
+
+  router.get('/__control/socket', () => channel.settings);
+  router.post('/__control/socket', (ctx) => {
+    const b = ctx.body || {};
+    for (const [k, v] of Object.entries(b)) {
+      if (!(k in SETTINGS)) throw bad(`unknown setting "${k}"`);
+      const want = SETTINGS[k];
+      const value = want === 'number' ? Number(v) : v;
+      if (typeof value !== want || (want === 'number' && !(value >= 0))) throw bad(`"${k}" must be a ${want}`);
+      if (k === 'payMode' && !PAY_MODES.includes(value)) throw bad(`"payMode" is one of ${PAY_MODES.join(', ')}`);
+    }
+    for (const [k, v] of Object.entries(b)) channel.settings[k] = SETTINGS[k] === 'number' ? Number(v) : v;
+    return channel.settings;
+  });
+
+  router.post('/__control/drop-socket', (ctx) => {
+    const b = ctx.body || {};
+    if (b.mode !== undefined && b.mode !== 'disconnect' && b.mode !== 'close') throw bad('"mode" is "disconnect" or "close"');
+    return { dropped: channel.drop({ socketId: b.socketId, mode: b.mode }) };
+  });
+
+  router.get('/__control/payments', () => [...store.payments.values()]);
+
+  // The demo data itself: scope "merchant" or a shop id.
+  function dataOf(scope, kind) {
+    if (scope === 'merchant') {
+      if (!(kind in store.merchant)) throw new HttpError(404, 404, `no merchant data "${kind}"`);
+      return { holder: store.merchant, key: kind };
+    }
+    const shop = store.shop(scope);
+    if (!shop) throw new HttpError(404, 404, `no shop "${scope}"`);
+    if (kind === 'info') return { holder: shop, key: 'info' };
+    if (kind in shop.singles) return { holder: shop.singles, key: kind };
+    if (kind in shop && kind !== 'singles' && kind !== 'terminals') return { holder: shop, key: kind };
+    throw new HttpError(404, 404, `no shop data "${kind}"`);
+  }
+
+  router.get('/__control/data', () => {
+    const shops = {};
+    for (const [id, s] of store.shops) {
+      shops[id] = [
+        'info',
+        ...Object.keys(s.singles),
+        ...Object.keys(s).filter((k) => !['info', 'singles', 'terminals'].includes(k)),
+      ];
+    }
+    return { merchant: Object.keys(store.merchant), shops };
+  });
+
+  router.get('/__control/data/:scope/:kind', (ctx) => {
+    const { holder, key } = dataOf(ctx.params.scope, ctx.params.kind);
+    return plainData(holder[key]);
+  });
+
+  router.put('/__control/data/:scope/:kind', (ctx) => {
+    const { holder, key } = dataOf(ctx.params.scope, ctx.params.kind);
+    const value = ctx.body;
+    const current = holder[key];
+    if (current instanceof Map) {
+      if (!Array.isArray(value)) throw bad('expected a list of records');
+      holder[key] = new Map(value.map((x) => [String(x.id), x]));
+    } else if (Array.isArray(current)) {
+      if (!Array.isArray(value)) throw bad('expected a list of records');
+      holder[key] = value;
+    } else {
+      if (!value || typeof value !== 'object' || Array.isArray(value)) throw bad('expected an object');
+      holder[key] = value;
+    }
+    return plainData(holder[key]);
+  });
+
+  // Merges fields into one record of a list (by "id") or into a single record.
+  router.patch('/__control/data/:scope/:kind', (ctx) => {
+    const { holder, key } = dataOf(ctx.params.scope, ctx.params.kind);
+    const b = ctx.body || {};
+    if (!b.fields || typeof b.fields !== 'object') throw bad('"fields" is required');
+    const current = holder[key];
+    let target;
+    if (current instanceof Map) target = current.get(String(b.id));
+    else if (Array.isArray(current)) target = current.find((x) => x && String(x.id) === String(b.id));
+    else target = current;
+    if (!target) throw new HttpError(404, 404, `no record with id ${JSON.stringify(b.id)}`);
+    Object.assign(target, clone(b.fields));
+    return target;
+  });
+
+  return async function handle(req, res, url) {
+    try {
+      const m = router.match(req.method, url.pathname);
+      if (!m) throw new HttpError(404, 404, 'no such control route');
+      if (m.methodNotAllowed) throw new HttpError(405, 405, 'method not allowed');
+      const raw = await readBody(req);
+      const body = decodeBody(req, raw).value;
+      const result = await m.route.handler({ params: m.params, query: Object.fromEntries(url.searchParams), body });
+      send(res, 200, stringify(result === undefined ? null : result));
+    } catch (e) {
+      const status = e instanceof HttpError ? e.status : 500;
+      if (status === 500) app.log(`control ${req.method} ${url.pathname}: ${e.stack || e}`);
+      send(res, status, stringify({ error: e.message }));
+    }
+  };
+};

@@ -1,0 +1,179 @@
+'use strict';
+// What an upload changes on the stand-in (applied once per record id):
+// orders become the order history, tables follow the table events,
+// top-ups raise balances, goods, categories, devices and label templates
+// edited at a till join the catalogue of the next full download.
+
+const { real, toNumber, clone } = require('./json');
+const { round2 } = require('./store');
+const { md5hex } = require('./keys');
+
+function upsert(list, item, key = 'id') {
+  const i = list.findIndex((x) => x[key] === item[key]);
+  if (i >= 0) list[i] = item;
+  else list.push(item);
+}
+
+function remove(list, id) {
+  const i = list.findIndex((x) => x.id === id);
+  if (i >= 0) list.splice(i, 1);
+}
+
+class Effects {
+  constructor(app) {
+    this.app = app;
+  }
+
+  get store() {
+    return this.app.store;
+  }
+
+  apply(session, event, upload) {
+    const shop = this.store.shop(session.shopId);
+    if (!shop) return;
+    const content = upload.content;
+    const route = upload.route;
+    const type = upload.type;
+    if (content === null || typeof content !== 'object') return;
+    switch (event) {
+      case 'orderEvent':
+        return this.order(shop, route, content);
+      case 'subOrderEvent':
+        if (!shop.subOrders) shop.subOrders = new Map();
+        if (content.id) shop.subOrders.set(String(content.id), clone(content));
+        return;
+      case 'tableEvent': {
+        const table = shop.tables.find((t) => t.id === content.id);
+        if (table) table.status = route === 'openTable' ? 'opening' : content.status || 'closed';
+        return;
+      }
+      case 'handoverEvent':
+        shop.handovers.push({ shopId: shop.info.id, ...clone(content) });
+        return;
+      case 'memberEvent':
+        return this.memberCharge(shop, route, content);
+      case 'deviceEvent':
+        // A device set up at a till belongs to that till's downloads only.
+        return this.listEdit(shop.devices, route, { ...content, deviceId: md5hex(session.macId) });
+      case 'labelTemplateConfig':
+        return this.listEdit(shop.labelTemplates, route, content);
+      case 'shopSyncEvent':
+        if (type === 'product') return this.listEdit(shop.goods, route, content);
+        if (type === 'category') return this.listEdit(shop.categories, route, content);
+        if (type === 'productPause') return this.pause(shop, route, content);
+        return;
+      default:
+        return;
+    }
+  }
+
+  listEdit(list, route, content) {
+    if (!content.id) return;
+    if (route === 'delete') remove(list, content.id);
+    else if (route === 'add' || route === 'patch') upsert(list, clone(content));
+  }
+
+  pause(shop, route, content) {
+    const found = this.store.findSku(shop, content.id);
+    if (!found) return;
+    found.sku.pauseNumber = route === 'add' ? real(content.pauseNumber) : null;
+  }
+
+  order(shop, route, content) {
+    if (!content.id) return;
+    const order = clone(content);
+    shop.orders.set(String(order.id), order);
+    if (route !== 'closed') return;
+    if (order.tableId) {
+      const table = shop.tables.find((t) => t.id === order.tableId);
+      if (table && order.isMaster === 1) table.status = 'closed';
+    }
+    const member = order.memberId ? this.store.memberById(order.memberId) : null;
+    if (member) {
+      const paid = toNumber(order.payAmount) || 0;
+      member.consumeAmount = real(round2((toNumber(member.consumeAmount) || 0) + paid));
+      member.consumeNumber = (member.consumeNumber || 0) + 1;
+      member.lastConsumeAt = Date.now();
+      const ratio = toNumber(shop.singles.shopScoreConfig && shop.singles.shopScoreConfig.sendRatio) || 0;
+      const earned = ratio > 0 ? Math.floor(paid * ratio) : 0;
+      member.score = Math.max(0, (member.score || 0) + earned - (toNumber(order.deductScore) || 0));
+    }
+    // A charge to an on-account customer opens an entry on the account.
+    for (const p of order.paymentList || []) {
+      if (p.payType !== 'accounting' || !p.authCode) continue;
+      const customer = shop.customers.find((c) => c.id === p.authCode);
+      if (!customer) continue;
+      const clerk = order.cashierSnap || {};
+      shop.customerEntries.push({
+        id: this.store.nextId('ce'),
+        familiarizeId: customer.id,
+        totalAmount: real(p.amount),
+        amount: real(p.amount),
+        orderId: order.id,
+        name: customer.name,
+        telephone: customer.telephone,
+        remark: order.remark || '',
+        status: 'unSettle',
+        settleStatus: 0,
+        cashierId: order.cashierId,
+        cashierSnap: { name: clerk.name || null, code: clerk.code || null, headImg: clerk.headImg || null },
+        createdAt: Date.now(),
+        updatedAt: Date.now(),
+      });
+    }
+  }
+
+  memberCharge(shop, route, content) {
+    const member = content.memberId ? this.store.memberById(content.memberId) : null;
+    if (!member) return;
+    const amount = toNumber(content.amount) || 0;
+    const paid = toNumber(content.payAmount) || 0;
+    const payName = (content.paymentList && content.paymentList[0] && content.paymentList[0].payName) || null;
+    if (route === 'cardCharge') {
+      const card = (member.cardList || []).find((c) => c.id === content.relationId);
+      if (!card) return;
+      card.amount = real(round2((toNumber(card.amount) || 0) + amount));
+      card.paidAmount = real(round2((toNumber(card.paidAmount) || 0) + paid));
+      card.sendAmount = real(round2((toNumber(card.sendAmount) || 0) + Math.max(0, amount - paid)));
+      this.cardRecord(member, card, 'charge', amount, paid, content.id, shop.info.id, payName);
+      return;
+    }
+    member.amount = real(round2((toNumber(member.amount) || 0) + amount));
+    this.walletRecord(member, 'charge', amount, paid, content.id, shop.info.id, payName);
+  }
+
+  walletRecord(member, type, amount, payAmount, orderId, shopId, payName) {
+    this.store.merchant.walletRecords.push({
+      id: this.store.nextId('wr'),
+      type,
+      shopId,
+      memberId: member.id,
+      amount: real(amount),
+      payAmount: real(payAmount),
+      balance: real(member.amount),
+      payName: payName || null,
+      orderId: orderId || null,
+      createdAt: Date.now(),
+      updatedAt: Date.now(),
+    });
+  }
+
+  cardRecord(member, card, type, amount, payAmount, orderId, shopId, payName) {
+    this.store.merchant.cardRecords.push({
+      id: this.store.nextId('cr'),
+      cardId: card.id,
+      type,
+      shopId,
+      memberId: member.id,
+      amount: real(amount),
+      payAmount: real(payAmount),
+      balance: real(card.amount),
+      payName: payName || card.name,
+      orderId: orderId || null,
+      createdAt: Date.now(),
+      updatedAt: Date.now(),
+    });
+  }
+}
+
+module.exports = { Effects };

@@ -1,0 +1,88 @@
+'use strict';
+// Failure modes switched on by tests: refuse the next N calls of a path with
+// an envelope code or an HTTP status, delay them, answer them with a body
+// that is not JSON, or drop the connection without any answer.
+
+const { envelope, send } = require('./http');
+
+function normalizePath(p) {
+  p = String(p || '');
+  if (!p.startsWith('/')) p = '/' + p;
+  return p.startsWith('/web-netty/') ? p.slice('/web-netty'.length) : p;
+}
+
+class Faults {
+  constructor() {
+    this.rules = [];
+    this.nextId = 1;
+  }
+
+  clear() {
+    this.rules = [];
+  }
+
+  add(spec) {
+    if (!spec || typeof spec.path !== 'string' || spec.path === '') throw new Error('a fault needs a "path"');
+    const times = spec.times === undefined ? 1 : spec.times;
+    if (times !== null && !(Number.isInteger(times) && times >= 0)) throw new Error('"times" must be a whole number or null');
+    const rule = {
+      id: this.nextId++,
+      path: normalizePath(spec.path),
+      method: spec.method ? String(spec.method).toUpperCase() : null,
+      remaining: times === 0 ? null : times,
+      code: spec.code === undefined ? null : spec.code,
+      message: spec.message === undefined ? 'refused by the control interface' : String(spec.message),
+      status: spec.status === undefined ? null : Number(spec.status),
+      body: spec.body === undefined ? undefined : spec.body,
+      delayMs: spec.delayMs === undefined ? 0 : Number(spec.delayMs),
+      nonJson: Boolean(spec.nonJson),
+      drop: Boolean(spec.drop),
+      hits: 0,
+    };
+    this.rules.push(rule);
+    return rule;
+  }
+
+  // Takes the first rule that matches and uses up one of its calls.
+  take(method, path) {
+    const p = normalizePath(path);
+    for (const r of this.rules) {
+      if (r.method && r.method !== method) continue;
+      const hit = r.path.endsWith('*') ? p.startsWith(r.path.slice(0, -1)) : p === r.path;
+      if (!hit) continue;
+      r.hits += 1;
+      if (r.remaining !== null) {
+        r.remaining -= 1;
+        if (r.remaining <= 0) this.rules = this.rules.filter((x) => x !== r);
+      }
+      return r;
+    }
+    return null;
+  }
+
+  // Applies a rule; returns true when the request has been answered (or
+  // dropped) and must not be handled further.
+  async apply(rule, req, res, stringify) {
+    if (rule.delayMs > 0) await new Promise((r) => setTimeout(r, rule.delayMs));
+    if (rule.drop) {
+      req.socket.destroy();
+      return true;
+    }
+    if (rule.nonJson) {
+      send(res, rule.status || 200, '<html><body>Service Unavailable</body></html>', 'text/html; charset=utf-8');
+      return true;
+    }
+    if (rule.status !== null) {
+      const body = rule.body !== undefined ? (typeof rule.body === 'string' ? rule.body : stringify(rule.body)) : envelope(null, rule.status, rule.message);
+      send(res, rule.status, body, typeof rule.body === 'string' ? 'text/plain; charset=utf-8' : undefined);
+      return true;
+    }
+    if (rule.code !== null) {
+      send(res, 200, envelope(null, rule.code, rule.message));
+      return true;
+    }
+    return false;
+  }
+}
+
+module.exports = { Faults };

@@ -1,0 +1,211 @@
+'use strict';
+// On-account customers, deposit vouchers and table reservations.
+
+const E = require('../entities');
+const { Refusal } = require('../http');
+const { real, toNumber, clone } = require('../json');
+const { randomHex } = require('../keys');
+const { pageOf, newestFirst } = require('../paging');
+const { round2 } = require('../store');
+
+const MONTH_MS = 30 * 86400000;
+
+module.exports = function customerRoutes(router, app) {
+  const { store } = app;
+  const opts = { auth: 'signIn' };
+
+  // A customer's totals are those of its entries.
+  function customerRecord(shop, c) {
+    const entries = shop.customerEntries.filter((e) => e.familiarizeId === c.id);
+    const open = entries.filter((e) => e.settleStatus !== 1);
+    const sum = (list, key) => round2(list.reduce((a, e) => a + (toNumber(e[key]) || 0), 0));
+    return E.make(E.CustomerInfo, {
+      merchantId: shop.info.merchantId,
+      shopId: shop.info.id,
+      ...c,
+      unSettleNumber: open.length,
+      unSettleAmount: sum(open, 'amount'),
+      totalAmount: sum(entries, 'totalAmount'),
+      hadSettleAmount: sum(entries.filter((e) => e.settleStatus === 1), 'amount'),
+    });
+  }
+
+  router.get('/netty/order-familiarize/page/:page/size/:size', opts, (ctx) => {
+    const id = String(ctx.query.familiarizeId || '');
+    const found = ctx.shop.customerEntries.filter((e) => e.familiarizeId === id);
+    const page = pageOf(newestFirst(found), ctx.params.page, ctx.params.size);
+    page.list = page.list.map((e) => E.make(E.CustomerAccountDetail, { merchantId: ctx.shop.info.merchantId, shopId: ctx.shop.info.id, ...e }));
+    return page;
+  });
+
+  router.get('/netty/shop-familiarize/get-by-telephone/:mobile', opts, (ctx) => {
+    const c = ctx.shop.customers.find((x) => x.telephone === ctx.params.mobile);
+    return c ? customerRecord(ctx.shop, c) : null;
+  });
+
+  router.post('/netty/shop-familiarize', opts, (ctx) => {
+    const b = ctx.body || {};
+    const telephone = String(b.telephone || '');
+    if (telephone.length !== 11) throw new Refusal(103, 'telephone must have 11 characters');
+    if (!b.name || String(b.name).trim() === '') throw new Refusal(103, 'name is empty');
+    if (ctx.shop.customers.some((c) => c.telephone === telephone)) throw new Refusal(291, 'number already registered');
+    const id = `cu${randomHex(6)}`;
+    ctx.shop.customers.push({
+      id,
+      code: `KH${String(ctx.shop.customers.length + 1).padStart(3, '0')}`,
+      type: b.type === 'P' ? 'P' : 'O',
+      companyName: b.type === 'P' && b.companyName ? String(b.companyName) : null,
+      name: String(b.name),
+      telephone,
+      remark: b.remark ? String(b.remark) : null,
+      status: 1,
+      creatorId: ctx.session.cashierId,
+    });
+    return id;
+  });
+
+  router.patch('/netty/order-familiarize/log/batch-to-pay', opts, (ctx) => {
+    const b = ctx.body || {};
+    const ids = Array.isArray(b.ids) ? b.ids.map(String) : [];
+    const entries = ctx.shop.customerEntries.filter(
+      (e) => ids.includes(e.id) && e.familiarizeId === String(b.familiarizeId || '') && e.settleStatus !== 1,
+    );
+    if (entries.length === 0) throw new Refusal(103, 'no open entries to settle');
+    for (const e of entries) {
+      e.settleStatus = 1;
+      e.status = 'settled';
+      e.settleAmount = real(e.amount);
+      e.updatedAt = Date.now();
+    }
+    return entries.length;
+  });
+
+  // ---- deposits ---------------------------------------------------------------
+
+  function depositRecord(shop, d) {
+    const m = d.memberId ? store.memberById(d.memberId) : null;
+    const clerk = (id) => {
+      const found = id ? store.clerkById(id) : null;
+      return found ? { id, name: found.clerk.name, code: found.link.code, telephone: found.clerk.account } : null;
+    };
+    return E.make(E.DepositInfo, {
+      shopId: shop.info.id,
+      userId: m ? m.userId : null,
+      memberSnap: m ? { id: m.id, name: m.name, telephone: m.telephone, headImg: m.headImg || '' } : null,
+      operatorSnap: clerk(d.operatorId),
+      creatorSnap: clerk(d.creatorId),
+      ...d,
+      status: d.status === 0 && d.expiredAt && d.expiredAt < Date.now() ? -1 : d.status,
+    });
+  }
+
+  router.get('/netty/user-stockpile-record/page/:page/size/:size', opts, (ctx) => {
+    const q = ctx.query;
+    const status = q.status === undefined || q.status === '' ? null : Math.trunc(toNumber(q.status));
+    const memberId = q.memberId ? String(q.memberId) : null;
+    const found = ctx.shop.deposits
+      .map((d) => depositRecord(ctx.shop, d))
+      .filter((d) => (status === null || d.status === status) && (!memberId || d.memberId === memberId));
+    return pageOf(newestFirst(found), ctx.params.page, ctx.params.size);
+  });
+
+  router.post('/netty/user-stockpile-record/store-in/:depositId', opts, (ctx) => {
+    const id = ctx.params.depositId;
+    if (ctx.shop.deposits.some((d) => d.id === id)) throw new Refusal(419, 'deposit already stored');
+    const b = ctx.body || {};
+    const lines = Array.isArray(b.productList) ? b.productList : [];
+    if (lines.length === 0) throw new Refusal(103, 'a deposit needs goods');
+    if (lines.some((l) => l && (l.typeEnum === 'group' || l.typeEnum === 'saleGroup'))) throw new Refusal(491, 'set meals cannot be deposited');
+    const months = Math.max(1, Math.trunc(toNumber(b.storeMonth) || 1));
+    let showCode;
+    do showCode = String(600000 + Math.floor(Math.random() * 400000));
+    while (ctx.shop.deposits.some((d) => d.showCode === showCode));
+    const now = Date.now();
+    ctx.shop.deposits.push({
+      ...clone(b),
+      id,
+      showCode,
+      storeMonth: months,
+      expiredAt: now + months * MONTH_MS,
+      status: 0,
+      shopId: ctx.shop.info.id,
+      operatorId: ctx.session.cashierId,
+      creatorId: ctx.session.cashierId,
+      createdAt: now,
+      creatorAt: now,
+      updatedAt: now,
+    });
+    return 1;
+  });
+
+  router.get('/netty/user-stockpile-record/get-effect-by/:code', opts, (ctx) => {
+    const d = ctx.shop.deposits.find((x) => x.showCode === ctx.params.code);
+    if (!d) return null;
+    const rec = depositRecord(ctx.shop, d);
+    return rec.status === 0 ? rec : null;
+  });
+
+  function depositInEffect(ctx) {
+    const d = ctx.shop.deposits.find((x) => x.id === ctx.params.id);
+    if (!d) throw new Refusal(103, 'no such deposit');
+    if (depositRecord(ctx.shop, d).status !== 0) throw new Refusal(419, 'deposit is not waiting');
+    return d;
+  }
+
+  // Redeeming (1) or abandoning (-2) ends a deposit that is still waiting.
+  function endDeposit(ctx, status) {
+    const d = depositInEffect(ctx);
+    d.status = status;
+    d.operatorId = ctx.session.cashierId;
+    if (status === 1) d.operatorAt = Date.now();
+    d.updatedAt = Date.now();
+    return 1;
+  }
+
+  router.patch('/netty/user-stockpile-record/store-out/:id', opts, (ctx) => endDeposit(ctx, 1));
+  router.patch('/netty/user-stockpile-record/abandon-out/:id', opts, (ctx) => endDeposit(ctx, -2));
+
+  // ---- reservations ---------------------------------------------------------
+
+  router.post('/netty/cashier/table-subscribe/table/:tableId', opts, (ctx) => {
+    const table = ctx.shop.tables.find((t) => t.id === ctx.params.tableId);
+    if (!table) throw new Refusal(103, 'no such table');
+    const b = ctx.body || {};
+    const id = `ts${randomHex(8)}`;
+    ctx.shop.reservations.push(
+      E.make(E.TableSubscribe, {
+        ...b,
+        id,
+        shopId: ctx.shop.info.id,
+        tableId: table.id,
+        tableName: b.tableName || table.name,
+        status: 'waitEffectuate',
+        createdAt: b.createdAt || Date.now(),
+        updatedAt: Date.now(),
+      }),
+    );
+    return id;
+  });
+
+  function reservation(ctx) {
+    const r = ctx.shop.reservations.find((x) => x.id === ctx.params.id);
+    if (!r) throw new Refusal(103, 'no such reservation');
+    return r;
+  }
+
+  router.patch('/netty/cashier/table-subscribe/effect/:id', opts, (ctx) => {
+    const r = reservation(ctx);
+    if (r.status !== 'waitEffectuate') throw new Refusal(402, 'reservation already used');
+    r.status = 'effectuate';
+    r.updatedAt = Date.now();
+    return 1;
+  });
+
+  router.patch('/netty/cashier/table-subscribe/cancel/:id', opts, (ctx) => {
+    const r = reservation(ctx);
+    if (r.status !== 'waitEffectuate') throw new Refusal(419, 'reservation is not waiting');
+    r.status = 'cancel';
+    r.updatedAt = Date.now();
+    return 1;
+  });
+};

@@ -1,0 +1,138 @@
+'use strict';
+// The goods library, stock queries and stock documents.
+
+const E = require('../entities');
+const { Refusal } = require('../http');
+const { real, toNumber } = require('../json');
+const { pageOf } = require('../paging');
+const { round2 } = require('../store');
+
+module.exports = function goodsRoutes(router, app) {
+  const { store } = app;
+  const opts = { auth: 'signIn' };
+
+  router.get('/netty/product/product-info/trace-code/:barcode', opts, (ctx) => {
+    const g = store.merchant.library.find((x) => (x.skuList || []).some((s) => s.barCode === ctx.params.barcode));
+    return g ? E.make(E.GoodsInfo, { shopId: ctx.shop.info.id, ...g }) : null;
+  });
+
+  function skuRows(shop) {
+    const rows = [];
+    for (const g of shop.goods) {
+      if (g.isDel) continue;
+      const top = String(g.categoryId || '').split('.').pop();
+      const cat = shop.categories.find((c) => c.id === top);
+      for (const s of g.skuList || []) rows.push({ g, s, categoryName: cat ? cat.name : null });
+    }
+    return rows;
+  }
+
+  router.get('/netty/product/product-sku/page/:page/size/:size', opts, (ctx) => {
+    const q = ctx.query;
+    const word = String(q.searchWord || '').trim();
+    const barcode = String(q.barcode || '').trim();
+    const rows = skuRows(ctx.shop).filter(({ g, s }) => {
+      if (q.isStock !== undefined && String(toNumber(q.isStock)) === '1' && g.isStock !== 1) return false;
+      if (q.isExtendUnit !== undefined && toNumber(q.isExtendUnit) === 0 && (s.isExtendUnit || 0) !== 0) return false;
+      if (barcode && s.barCode !== barcode) return false;
+      if (word && ![g.name, g.spuCode, s.barCode].some((v) => v && String(v).includes(word))) return false;
+      return true;
+    });
+    const page = pageOf(rows, ctx.params.page, ctx.params.size, 10);
+    page.list = page.list.map(({ g, s, categoryName }) =>
+      E.make(E.GoodsStockSkuInfo, {
+        ...s,
+        id: s.id,
+        skuId: s.id,
+        productId: g.id,
+        name: g.name,
+        unitName: s.skuUnitName || g.unitName,
+        isMulUnit: g.isMulUnit || 0,
+        spuCode: g.spuCode,
+        categoryId: g.categoryId,
+        categoryName,
+        shopId: ctx.shop.info.id,
+      }),
+    );
+    return page;
+  });
+
+  router.get('/netty/product-purchase-map/page/:page/size/:size', opts, (ctx) => {
+    const skuId = String(ctx.query.skuId || '');
+    const found = store.findSku(ctx.shop, skuId);
+    const batches = ctx.shop.batches.filter((b) => b.skuId === skuId);
+    const page = pageOf(batches, ctx.params.page, ctx.params.size, 10);
+    page.list = page.list.map((b) =>
+      E.make(E.GoodsStockBatch, {
+        merchantId: ctx.shop.info.merchantId,
+        shopId: ctx.shop.info.id,
+        unitName: found ? found.goods.unitName : null,
+        productId: found ? found.goods.id : null,
+        productName: found ? found.goods.name : null,
+        barCode: found ? found.sku.barCode : null,
+        spuCode: found ? found.goods.spuCode : null,
+        ...b,
+      }),
+    );
+    return page;
+  });
+
+  router.get('/netty/product/product-info/get-stock/:skuId', opts, (ctx) => {
+    const found = store.findSku(ctx.shop, ctx.params.skuId);
+    if (!found) throw new Refusal(103, 'no such SKU');
+    return real(found.sku.stockNumber || 0);
+  });
+
+  router.get('/netty/product/product-info/get-stock', opts, (ctx) => {
+    const out = {};
+    for (const id of String(ctx.query.ids || '').split(',').filter(Boolean)) {
+      const found = store.findSku(ctx.shop, id);
+      if (found) out[id] = real(found.sku.stockNumber || 0);
+    }
+    return out;
+  });
+
+  function moveStock(ctx, lines, sign, setTo) {
+    if (!Array.isArray(lines)) throw new Refusal(103, 'a stock document needs a "list"');
+    // Every line is checked before anything moves, so a bad line changes nothing.
+    const resolved = lines.map((line) => {
+      const found = line && typeof line === 'object' ? store.findSku(ctx.shop, line.skuId) : null;
+      if (!found) throw new Refusal(103, `no such SKU ${line && line.skuId}`);
+      return { line, found };
+    });
+    const changed = [];
+    for (const { line, found } of resolved) {
+      const before = toNumber(found.sku.stockNumber) || 0;
+      const after = setTo ? toNumber(line.inventoryNumber) || 0 : before + sign * (toNumber(line.number) || 0);
+      found.sku.stockNumber = real(round2(after));
+      if (setTo && line.purchaseMapId !== undefined && line.purchaseMapId !== null) {
+        const batch = ctx.shop.batches.find((b) => b.id === toNumber(line.purchaseMapId));
+        if (batch) batch.stockNumber = real(round2(after));
+      }
+      changed.push(found);
+    }
+    // The tills follow stock changes made here through pushed "stock" records.
+    for (const { goods, sku } of changed) {
+      app.channel.pushSync(ctx.shop.info.id, 'stock', 'patch', { skuId: sku.id, stockNumber: sku.stockNumber, productId: goods.id });
+    }
+    return 1;
+  }
+
+  router.post('/netty/product-stock-detail/batch-in/:type', opts, (ctx) => {
+    const doc = ctx.body || {};
+    ctx.shop.stockDocs.push({ kind: 'in', type: ctx.params.type, doc, at: Date.now() });
+    return moveStock(ctx, doc.list, +1);
+  });
+
+  router.post('/netty/product-stock-detail/batch-out/:type', opts, (ctx) => {
+    const doc = ctx.body || {};
+    ctx.shop.stockDocs.push({ kind: 'out', type: ctx.params.type, doc, at: Date.now() });
+    return moveStock(ctx, doc.list, -1);
+  });
+
+  router.post('/netty/product-inventory/batch', opts, (ctx) => {
+    const doc = ctx.body || {};
+    ctx.shop.stockDocs.push({ kind: 'inventory', doc, at: Date.now() });
+    return moveStock(ctx, doc.list, 0, true);
+  });
+};

@@ -1,0 +1,208 @@
+'use strict';
+// The real-time channel: checks the till's "sign" on connect, greets it with
+// "online", answers "shopSyncInit", acknowledges every upload with
+// "eventNoticeReply" and answers payment requests with "payEvent".
+
+const { Server } = require('socket.io');
+const parser = require('./parser');
+const { decryptPkcs1, randomHex } = require('./keys');
+const { clone } = require('./json');
+
+const UPLOAD_EVENTS = [
+  'orderEvent',
+  'memberEvent',
+  'tableEvent',
+  'backCheckoutEvent',
+  'subOrderEvent',
+  'handoverEvent',
+  'deviceEvent',
+  'stopWorkEvent',
+  'eventAcceptOrder',
+  'refundTableAllOrder',
+  'printerEvent',
+  'labelTemplateConfig',
+  'shopSyncEvent',
+];
+
+function defaultSettings() {
+  return {
+    ackUploads: true,
+    ackDelayMs: 0,
+    sendOnline: true,
+    answerSyncInit: true,
+    payMode: 'auto',
+    payDelayMs: 200,
+    refuseConnections: false,
+  };
+}
+
+class Channel {
+  constructor(httpServer, app) {
+    this.app = app;
+    this.settings = defaultSettings();
+    this.io = new Server(httpServer, {
+      parser,
+      serveClient: false,
+      maxHttpBufferSize: 16 * 1024 * 1024,
+      cors: { origin: false },
+    });
+    this.io.use((socket, next) => {
+      if (this.settings.refuseConnections) {
+        this.record('out', socket, 'connect_error', { message: 'connection refused' });
+        return next(new Error('connection refused'));
+      }
+      next();
+    });
+    this.io.on('connection', (socket) => this.onConnection(socket));
+  }
+
+  resetSettings() {
+    this.settings = defaultSettings();
+  }
+
+  record(dir, socket, event, payload, extra) {
+    return this.app.records.addSocket({
+      time: Date.now(),
+      dir,
+      socketId: socket ? socket.id : null,
+      event,
+      payload: payload === undefined ? null : clone(payload),
+      ...extra,
+    });
+  }
+
+  emit(socket, event, payload) {
+    this.record('out', socket, event, payload);
+    socket.emit(event, payload);
+  }
+
+  later(ms, fn) {
+    if (ms > 0) setTimeout(fn, ms);
+    else fn();
+  }
+
+  sockets() {
+    return [...this.io.of('/').sockets.values()];
+  }
+
+  describe(socket) {
+    const d = socket.data || {};
+    return {
+      id: socket.id,
+      authenticated: Boolean(d.session),
+      shopId: d.session ? d.session.shopId : null,
+      account: d.session ? d.session.account : null,
+      macId: d.session ? d.session.macId : null,
+      io: d.io || null,
+      query: d.query || {},
+      connectedAt: d.connectedAt || null,
+    };
+  }
+
+  onConnection(socket) {
+    const query = { ...socket.handshake.query };
+    delete query.EIO;
+    delete query.transport;
+    const io = socket.handshake.headers.io || null;
+    socket.data = { query, io, connectedAt: Date.now(), session: null, token: null };
+    const plain = decryptPkcs1(this.app.keys.privateKey, typeof query.sign === 'string' ? query.sign : '');
+    const token = plain ? plain.toString('utf8') : null;
+    const session = token ? this.app.store.sessions.signIn[token] : null;
+    this.record('in', socket, 'connect', { query, io }, { signValid: Boolean(plain), token: token || null });
+
+    socket.onAny((event, ...args) => this.onEvent(socket, event, args));
+    socket.on('disconnect', (reason) => this.record('in', socket, 'disconnect', { reason }));
+
+    if (!session) {
+      this.emit(socket, 'tokenFail', { message: 'invalid sign' });
+      // The till closes the socket itself; this only cleans up a peer that does not.
+      setTimeout(() => socket.disconnect(true), 1000).unref();
+      return;
+    }
+    socket.data.session = session;
+    socket.data.token = token;
+    socket.join(`shop:${session.shopId}`);
+    if (this.settings.sendOnline) this.emit(socket, 'online', { time: Date.now() });
+  }
+
+  onEvent(socket, event, args) {
+    const ack = typeof args[args.length - 1] === 'function' ? args.pop() : null;
+    const payload = args.length === 1 ? args[0] : args;
+    const entry = this.record('in', socket, event, payload, { ack: Boolean(ack) });
+    const session = socket.data.session;
+    if (!session) {
+      entry.ignored = 'not authenticated';
+      return;
+    }
+    if (UPLOAD_EVENTS.includes(event)) return this.onUpload(socket, event, payload, ack, entry);
+    if (event === 'shopSyncInit') return this.onSyncInit(socket, payload, ack);
+    if (event === 'payEvent') return this.app.payments.request(socket, payload, ack);
+    if (ack) ack({ time: Date.now() });
+  }
+
+  onUpload(socket, event, payload, ack, entry) {
+    if (!payload || typeof payload !== 'object' || payload.id === undefined || payload.id === null) {
+      entry.ignored = 'upload without id';
+      return;
+    }
+    const first = this.app.records.addUpload(event, payload, socket.id);
+    entry.repeat = !first;
+    if (first) {
+      try {
+        this.app.effects.apply(socket.data.session, event, payload);
+      } catch (e) {
+        entry.effectError = e.message;
+        this.app.log(`upload ${event} ${payload.id}: ${e.message}`);
+      }
+    }
+    if (!this.settings.ackUploads) return;
+    const reply = () => {
+      if (!socket.connected) return;
+      const body = { id: String(payload.id), time: Date.now() };
+      this.emit(socket, 'eventNoticeReply', body);
+      if (ack) ack(body);
+    };
+    this.later(this.settings.ackDelayMs, reply);
+  }
+
+  onSyncInit(socket, payload, ack) {
+    if (ack) ack({ time: Date.now() });
+    if (!this.settings.answerSyncInit) return;
+    this.emit(socket, 'shopSyncNullEvent', { time: Date.now() });
+  }
+
+  // Pushes an event to the tills: one socket, or every authenticated socket
+  // (of one shop when shopId is given).
+  push(event, payload, { socketId, shopId } = {}) {
+    let targets = this.sockets().filter((s) => s.data && s.data.session);
+    if (socketId) targets = this.sockets().filter((s) => s.id === socketId);
+    if (shopId) targets = targets.filter((s) => s.data.session && s.data.session.shopId === shopId);
+    for (const s of targets) this.emit(s, event, payload);
+    return targets.length;
+  }
+
+  pushSync(shopId, type, route, content) {
+    const payload = { id: randomHex(16), type, route, content, time: Date.now() };
+    return this.push('shopSyncEvent', payload, { shopId });
+  }
+
+  drop({ socketId, mode = 'disconnect' } = {}) {
+    let targets = this.sockets();
+    if (socketId) targets = targets.filter((s) => s.id === socketId);
+    for (const s of targets) {
+      this.record('out', s, mode === 'close' ? 'transport close' : 'disconnect', null);
+      if (mode === 'close') s.conn.close();
+      else s.disconnect(true);
+    }
+    return targets.length;
+  }
+
+  close() {
+    return new Promise((resolve) => {
+      for (const s of this.sockets()) s.disconnect(true);
+      this.io.close(() => resolve());
+    });
+  }
+}
+
+module.exports = { Channel, UPLOAD_EVENTS };

@@ -1,0 +1,148 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const { startServer, signIn, connectTill, TillSocket, encryptSign } = require('./helpers');
+
+let server;
+let session;
+test.before(async () => {
+  server = await startServer();
+  session = await signIn(server);
+});
+test.after(async () => {
+  await server.stop();
+});
+test.beforeEach(async () => {
+  await server.control('POST', '/reset', { keepSessions: true });
+});
+
+function upload(id, extra = {}) {
+  return {
+    id,
+    type: 'orderEvent',
+    syncType: 'init',
+    isUp: 1,
+    route: 'closed',
+    content: { id: `order-${id}`, status: 'closed', tableId: null, paymentList: [] },
+    createdAt: 1700000000000,
+    ...extra,
+  };
+}
+
+test('connect checks the sign, records the io header and greets with "online"', async () => {
+  const sock = await connectTill(server, session.token);
+  const online = await sock.wait('online');
+  assert.equal(typeof online.data.time, 'number');
+  sock.emit('shopSyncInit', { time: 0 });
+  await sock.wait('shopSyncNullEvent');
+  const state = await server.control('GET', '/state');
+  assert.equal(state.sockets.length, 1);
+  assert.equal(state.sockets[0].authenticated, true);
+  assert.match(state.sockets[0].io, /^[0-9a-f-]{36}$/);
+  assert.deepEqual(Object.keys(state.sockets[0].query).sort(), ['path', 'sign', 'ver']);
+  sock.close();
+});
+
+test('an unknown token gets "tokenFail" and nothing it sends is taken', async () => {
+  const sign = encryptSign(server.pem, 'a'.repeat(32));
+  const sock = new TillSocket(server.port, { sign, path: 'APP' });
+  await sock.wait('connect');
+  await sock.wait('tokenFail');
+  sock.emit('orderEvent', upload('rejected-1'));
+  await sock.wait('close', 3000);
+  assert.equal(sock.events.some((e) => e.name === 'eventNoticeReply'), false);
+  assert.deepEqual(await server.control('GET', '/uploads'), []);
+});
+
+test('a repeated upload is acknowledged every time and stored once', async () => {
+  const sock = await connectTill(server, session.token);
+  for (let i = 0; i < 3; i++) sock.emit('orderEvent', upload('dup-1'));
+  sock.emit('handoverEvent', upload('other-1', { type: 'handoverWork', route: 'add', content: { id: 'h1' } }));
+  await sock.wait((e) => e.name === 'eventNoticeReply' && e.data.id === 'other-1');
+  const replies = sock.events.filter((e) => e.name === 'eventNoticeReply');
+  assert.deepEqual(replies.map((e) => e.data.id), ['dup-1', 'dup-1', 'dup-1', 'other-1']);
+  for (const r of replies) assert.equal(typeof r.data.time, 'number');
+
+  const uploads = await server.control('GET', '/uploads');
+  assert.deepEqual(uploads.map((u) => [u.id, u.event, u.count]), [['dup-1', 'orderEvent', 3], ['other-1', 'handoverEvent', 1]]);
+  // The stored order is the upload's content, once.
+  const order = await server.api('GET', '/netty/cashier/order-info/get-by-id/order-dup-1', { token: session.token });
+  assert.equal(order.json.data.id, 'order-dup-1');
+  sock.close();
+});
+
+test('an ack callback is called when the till asks for one', async () => {
+  const sock = await connectTill(server, session.token);
+  sock.emit('tableEvent', upload('acked-1', { type: 'tableEvent', route: 'openTable', content: { id: 'rt01', status: 'opening' } }), 7);
+  const ack = await sock.wait('ack');
+  assert.equal(ack.id, 7);
+  assert.equal(ack.data.id, 'acked-1');
+  await sock.wait('eventNoticeReply');
+  const tables = await server.api('GET', '/netty/merchant/init/table', { token: session.token });
+  assert.equal(tables.json.data.find((t) => t.id === 'rt01').status, 'opening');
+  sock.close();
+});
+
+test('with acknowledgements switched off the upload is kept but not answered', async () => {
+  await server.control('POST', '/socket', { ackUploads: false });
+  const sock = await connectTill(server, session.token);
+  sock.emit('orderEvent', upload('silent-1'));
+  // Events are handled in order: once this answer is back, an ack would be too.
+  sock.emit('shopSyncInit', { time: 0 });
+  await sock.wait('shopSyncNullEvent');
+  assert.equal(sock.events.some((e) => e.name === 'eventNoticeReply'), false);
+  assert.equal((await server.control('GET', '/uploads/silent-1')).count, 1);
+  sock.close();
+});
+
+test('payment steps: demo codes succeed, others fail, balance steps pay from the member', async () => {
+  const sock = await connectTill(server, session.token);
+  const step = (id, content) =>
+    sock.emit('payEvent', {
+      id,
+      type: 'payType',
+      syncType: 'init',
+      isUp: 1,
+      route: null,
+      content: { id, orderId: 'o-pay', payType: 'wechatPay', payTypeId: 'x', memberId: null, payName: '微信支付', authCode: null, amount: 12.5, received: 12.5, changeFee: 0, status: 0, isIdeal: 1, isPrePay: 0, isOpenCashDrawer: 0, tradeNumber: null, relationId: null, mainstayId: null, createdAt: Date.now(), ...content },
+      createdAt: Date.now(),
+    });
+  const answer = (id) => sock.wait((e) => e.name === 'payEvent' && e.data.content.id === id);
+
+  step('p-ok', { authCode: '134567890123456789' });
+  step('p-bad', { authCode: '104567890123456789' });
+  step('p-balance', { payType: 'deposit', payName: '储值支付', memberId: 'mb5001', amount: 120.5 });
+  step('p-poor', { payType: 'deposit', payName: '储值支付', memberId: 'mb5003', amount: 1 });
+  const ok = await answer('p-ok');
+  assert.equal(ok.data.content.status, 'success');
+  assert.equal(ok.data.content.orderId, 'o-pay');
+  assert.match(ok.data.content.tradeNumber, /^DEMO/);
+  assert.equal(typeof ok.data.time, 'number');
+  assert.equal((await answer('p-bad')).data.content.status, 'payError');
+  const bal = await answer('p-balance');
+  assert.equal(bal.data.content.status, 'success');
+  assert.equal(bal.data.content.memberInfo.memberId, 'mb5001');
+  assert.equal((await answer('p-poor')).data.content.status, 'payError');
+
+  const balance = await server.api('GET', '/netty/merchant/user/get-balance-by-id/mb5001', { token: session.token });
+  assert.match(balance.text, /"data":379\.5,/);
+  const query = await server.api('GET', '/netty/wx-pay/query-scan-pay/p-ok?orderId=o-pay', { token: session.token });
+  assert.equal(query.json.data.status, 'success');
+  sock.close();
+});
+
+test('the control interface pushes events and drops the socket', async () => {
+  const sock = await connectTill(server, session.token);
+  const pushed = await server.control('POST', '/sync', { type: 'memberLevel', route: 'add', content: { id: 'ml9', name: '钻石会员', discountRatio: 0.8 } });
+  assert.equal(pushed.sent, 1);
+  const ev = await sock.wait('shopSyncEvent');
+  assert.equal(ev.data.type, 'memberLevel');
+  assert.match(ev.data.id, /^[0-9a-f]{32}$/);
+  assert.equal(typeof ev.data.time, 'number');
+  assert.match(ev.raw, /"discountRatio":0\.8/);
+  await server.control('POST', '/emit', { event: 'sysLogEvent', payload: { content: { name: 'database' } } });
+  assert.deepEqual((await sock.wait('sysLogEvent')).data, { content: { name: 'database' } });
+  assert.equal((await server.control('POST', '/drop-socket', {})).dropped, 1);
+  await sock.wait('close');
+});
