@@ -193,7 +193,9 @@ module.exports = function controlInterface(app) {
     else if (Array.isArray(current)) target = current.find((x) => x && String(x.id) === String(b.id));
     else target = current;
     if (!target) throw new HttpError(404, 404, `no record with id ${JSON.stringify(b.id)}`);
-    Object.assign(target, clone(b.fields));
+    for (const [k, v] of Object.entries(clone(b.fields))) {
+      if (k !== '__proto__') target[k] = v;
+    }
     return target;
   });
 

@@ -218,7 +218,8 @@ function clone(v) {
   if (v instanceof Real) return new Real(v.value);
   if (Array.isArray(v)) return v.map(clone);
   const out = {};
-  for (const k of Object.keys(v)) out[k] = clone(v[k]);
+  // Defined, not assigned, so that a "__proto__" key stays a plain key.
+  for (const k of Object.keys(v)) Object.defineProperty(out, k, { value: clone(v[k]), enumerable: true, writable: true, configurable: true });
   return out;
 }
 

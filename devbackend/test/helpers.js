@@ -22,8 +22,8 @@ function encryptSign(pem, text) {
   return crypto.publicEncrypt({ key: pem, padding: crypto.constants.RSA_PKCS1_PADDING }, Buffer.from(text, 'ascii')).toString('base64');
 }
 
-async function startServer() {
-  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'devbackend-test-'));
+async function startServer({ dataDir, keepData = false } = {}) {
+  dataDir = dataDir || fs.mkdtempSync(path.join(os.tmpdir(), 'devbackend-test-'));
   const child = spawn(process.execPath, [SERVER, '--port', '0', '--data', dataDir], { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (d) => (stderr += d));
@@ -54,7 +54,7 @@ async function startServer() {
       const done = new Promise((r) => child.once('exit', (code, signal) => r(code === null ? signal : code)));
       child.kill('SIGTERM');
       const code = await done;
-      fs.rmSync(dataDir, { recursive: true, force: true });
+      if (!keepData) fs.rmSync(dataDir, { recursive: true, force: true });
       return code;
     },
   };

@@ -104,3 +104,21 @@ test('reset goes back to the seed', async () => {
   assert.equal((await server.api('GET', UNIT, { token })).status, 401, 'a full reset forgets the sessions');
   ({ token } = await signIn(server));
 });
+
+test('file uploads are read as multipart and recorded with their file names', async () => {
+  const form = new FormData();
+  form.append('file', new Blob([Buffer.from('SQLite format 3\0 demo')]), 'cash_data');
+  form.append('name', 'database');
+  const res = await fetch(`http://127.0.0.1:${server.port}/web-netty/netty/shop-cashier-log/upload`, {
+    method: 'POST',
+    body: form,
+    headers: { Authorization: `Bearer ${token}`, Device: 'android' },
+  });
+  assert.deepEqual(await res.json(), { data: 1, code: 200, message: 'success' });
+  const [call] = await server.control('GET', '/http-calls?path=/netty/shop-cashier-log/upload');
+  assert.equal(call.bodyKind, 'multipart');
+  assert.deepEqual(call.body, [
+    { name: 'file', filename: 'cash_data', contentType: 'application/octet-stream', size: 21 },
+    { name: 'name', value: 'database' },
+  ]);
+});

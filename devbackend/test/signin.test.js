@@ -81,3 +81,17 @@ test('terminal binding gives the till the id md5hex(macId)', async () => {
   assert.equal(calls[0].headers.device, 'android');
   assert.deepEqual(calls[0].body, { name: ' 前台2号 ' });
 });
+
+test('a restart keeps the key pair and the sessions, so a signed-in till stays signed in', async () => {
+  const first = await startServer({ keepData: true });
+  const { token } = await signIn(first);
+  await first.stop();
+  const second = await startServer({ dataDir: first.dataDir });
+  try {
+    assert.equal(second.pem, first.pem);
+    const r = await second.api('GET', '/netty/cashier/login/get-by-token', { token });
+    assert.equal(r.json.data.id, 'c1001');
+  } finally {
+    await second.stop();
+  }
+});
