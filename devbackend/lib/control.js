@@ -86,6 +86,63 @@ module.exports = function controlInterface(app) {
     return { sent, event, payload };
   });
 
+  // A customer's order from the mini-app, built from SKUs of the shop and
+  // pushed to its tills: a paid online order ("orderEvent" "closed"), or,
+  // with a tableId, a batch of dishes for that table ("subOrderEvent").
+  router.post('/__control/online-order', (ctx) => {
+    const b = ctx.body || {};
+    const signedIn = channel.sockets().find((s) => s.data && s.data.session);
+    const shopId = b.shopId || (signedIn ? signedIn.data.session.shopId : null);
+    const shop = shopId ? store.shop(shopId) : null;
+    if (!shop) throw bad('"shopId" is required (no signed-in till to take it from)');
+    if (!Array.isArray(b.lines) || b.lines.length === 0) throw bad('"lines" is a list of [skuId, number]');
+    const tableId = b.tableId || null;
+    if (tableId && !shop.tables.some((t) => t.id === tableId)) throw bad(`no table ${tableId}`);
+    const id = b.id ? String(b.id) : `${Date.now()}${String(Math.floor(Math.random() * 10000)).padStart(4, '0')}`;
+    let order;
+    try {
+      order = store.expandOrder(
+        shop,
+        {
+          id,
+          serialNo: b.serialNo,
+          memberId: b.memberId,
+          createdAt: Date.now(),
+          lines: b.lines,
+          tableId,
+          counts: b.counts,
+          status: tableId ? 'init' : 'closed',
+          payments: tableId ? [] : [{ payType: b.payType || 'wechatPay', tradeNumber: `DEMO${randomHex(8)}` }],
+          remark: b.remark,
+        },
+        shop.orders.size + 1,
+      );
+    } catch (e) {
+      throw bad(e.message);
+    }
+    order.orderType = 'miniapp';
+    order.isAccepted = 0;
+    order.creatorSnap = { telephone: b.telephone || '13600000099', headImg: null, nickName: b.nickName || '小程序顾客' };
+    let event;
+    if (tableId) {
+      const master = [...shop.orders.values()].find((o) => o.tableId === tableId && !o.masterId && o.status === 'opening');
+      order.masterId = master ? master.id : b.masterId || null;
+      order.isMaster = 0;
+      order.sendType = 'table';
+      event = 'subOrderEvent';
+      if (!shop.subOrders) shop.subOrders = new Map();
+      shop.subOrders.set(order.id, order);
+    } else {
+      order.sendType = b.sendType || 'takeself';
+      order.claimNo = String(100000 + Math.floor(Math.random() * 900000));
+      event = 'orderEvent';
+      shop.orders.set(order.id, order);
+    }
+    const payload = { id: randomHex(16), type: event, route: tableId ? 'add' : 'closed', content: order, time: Date.now() };
+    const sent = channel.push('shopSyncEvent', payload, { shopId: shop.info.id });
+    return { sent, payload };
+  });
+
   router.get('/__control/uploads', (ctx) => pick([...records.uploads.values()], ctx.query, ['event', 'type', 'route', 'socketId']));
   router.get('/__control/uploads/:id', (ctx) => {
     const u = records.uploads.get(ctx.params.id);

@@ -146,3 +146,26 @@ test('the control interface pushes events and drops the socket', async () => {
   assert.equal((await server.control('POST', '/drop-socket', {})).dropped, 1);
   await sock.wait('close');
 });
+
+test('an online order is built from SKUs and pushed; the till acknowledges it by id', async () => {
+  const sock = await connectTill(server, session.token);
+  const res = await server.control('POST', '/online-order', { lines: [['rs261', 2], ['rs211', 1]], sendType: 'takeaway' });
+  assert.equal(res.sent, 1);
+  const ev = await sock.wait('shopSyncEvent');
+  const order = ev.data.content;
+  assert.deepEqual([ev.data.type, ev.data.route], ['orderEvent', 'closed']);
+  assert.deepEqual([order.orderType, order.sendType, order.status], ['miniapp', 'takeaway', 'closed']);
+  assert.equal(order.cartList.length, 2);
+  assert.match(ev.raw, /"amount":32\.0,/);
+  assert.equal(order.paymentList[0].amount.valueOf(), 32);
+  sock.emit('eventNoticeReply', { id: ev.data.id, type: 'order' });
+  sock.emit('shopSyncInit', { time: 0 });
+  await sock.wait('shopSyncNullEvent');
+  const acks = await server.control('GET', '/socket-events?dir=in&event=eventNoticeReply');
+  assert.deepEqual(acks.map((a) => a.payload.id), [ev.data.id]);
+
+  const sub = await server.control('POST', '/online-order', { tableId: 'rt03', lines: [['rs181', 1]] });
+  assert.equal(sub.payload.type, 'subOrderEvent');
+  assert.equal(sub.payload.content.masterId, 'or0006');
+  sock.close();
+});
