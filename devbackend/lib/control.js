@@ -16,6 +16,7 @@ const SETTINGS = {
   payMode: 'string',
   payDelayMs: 'number',
   refuseConnections: 'boolean',
+  relay: 'boolean',
 };
 
 function bad(message) {

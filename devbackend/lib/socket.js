@@ -24,6 +24,12 @@ const UPLOAD_EVENTS = [
   'shopSyncEvent',
 ];
 
+const RELAYED = {
+  orderEvent: { type: 'deviceOrderEvent', routes: ['add', 'patch', 'closed'] },
+  subOrderEvent: { type: 'deviceSubOrderEvent', routes: ['refund', 'patch', 'closed'] },
+  tableEvent: { type: 'deviceTable', routes: ['openTable', 'closeTable'] },
+};
+
 function defaultSettings() {
   return {
     ackUploads: true,
@@ -33,6 +39,7 @@ function defaultSettings() {
     payMode: 'auto',
     payDelayMs: 200,
     refuseConnections: false,
+    relay: true,
   };
 }
 
@@ -154,6 +161,7 @@ class Channel {
         entry.effectError = e.message;
         this.app.log(`upload ${event} ${payload.id}: ${e.message}`);
       }
+      if (this.settings.relay) this.relay(socket, event, payload);
     }
     if (!this.settings.ackUploads) return;
     const reply = () => {
@@ -163,6 +171,19 @@ class Channel {
       if (ack) ack(body);
     };
     this.later(this.settings.ackDelayMs, reply);
+  }
+
+  // Orders, batches and table changes made at one till reach the shop's
+  // other tills as "deviceDataSyncEvent" records with fresh ids.
+  relay(socket, event, upload) {
+    const kind = RELAYED[event];
+    if (!kind || !kind.routes.includes(upload.route)) return;
+    const route = event === 'tableEvent' ? 'patch' : upload.route;
+    const payload = { id: randomHex(16), type: kind.type, route, content: upload.content, time: Date.now() };
+    const shopId = socket.data.session.shopId;
+    for (const s of this.sockets()) {
+      if (s !== socket && s.data && s.data.session && s.data.session.shopId === shopId) this.emit(s, 'deviceDataSyncEvent', payload);
+    }
   }
 
   onSyncInit(socket, payload, ack) {

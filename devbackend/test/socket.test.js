@@ -169,3 +169,23 @@ test('an online order is built from SKUs and pushed; the till acknowledges it by
   assert.equal(sub.payload.content.masterId, 'or0006');
   sock.close();
 });
+
+test('an order closed at one till reaches the other tills of the shop, not the sender', async () => {
+  const other = await signIn(server, { macId: 'SECOND-TILL' });
+  const a = await connectTill(server, session.token);
+  const b = await connectTill(server, other.token);
+  a.emit('orderEvent', upload('relay-1'));
+  const ev = await b.wait('deviceDataSyncEvent');
+  assert.deepEqual([ev.data.type, ev.data.route, ev.data.content.id], ['deviceOrderEvent', 'closed', 'order-relay-1']);
+  assert.notEqual(ev.data.id, 'relay-1');
+  // A repeat is not relayed again; the sender gets only its acknowledgements.
+  a.emit('orderEvent', upload('relay-1'));
+  a.emit('shopSyncInit', { time: 0 });
+  await a.wait('shopSyncNullEvent');
+  b.emit('shopSyncInit', { time: 0 });
+  await b.wait('shopSyncNullEvent');
+  assert.equal(b.events.filter((e) => e.name === 'deviceDataSyncEvent').length, 1);
+  assert.equal(a.events.some((e) => e.name === 'deviceDataSyncEvent'), false);
+  a.close();
+  b.close();
+});
