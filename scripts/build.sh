@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (incremental; ccache when present).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$here"
+BUILD_DIR="${BUILD_DIR:-build}"
+JOBS="${JOBS:-$(nproc)}"
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" "$@"
+fi
+cmake --build "$BUILD_DIR" -j "$JOBS"

@@ -1,0 +1,120 @@
+#include "components/toast_overlay.h"
+#include "common/clock.h"
+#include "common/my_theme_data.h"
+#include "common/screen_scale.h"
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+ToastOverlay::ToastOverlay(QWidget* window) : QWidget(window)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setAttribute(Qt::WA_NoSystemBackground);
+    m_toastTimer = Clock::current().createTimer(this);
+    m_toastTimer->setSingleShot(true);
+    connect(m_toastTimer, &Timer::timeout, this, [this] {
+        m_toast.clear();
+        relayout();
+    });
+    m_spinTimer = Clock::current().createTimer(this);
+    m_spinTimer->setSingleShot(false);
+    connect(m_spinTimer, &Timer::timeout, this, [this] {
+        m_angle = (m_angle + 30) % 360;
+        update();
+    });
+    window->installEventFilter(this);
+    relayout();
+}
+
+bool ToastOverlay::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == parentWidget() && (e->type() == QEvent::Resize || e->type() == QEvent::ChildAdded))
+        relayout();
+    return QWidget::eventFilter(o, e);
+}
+
+void ToastOverlay::relayout()
+{
+    if (auto* w = parentWidget())
+        setGeometry(w->rect());
+    // While busy the overlay swallows clicks so nothing below is tapped twice.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_loading);
+    setVisible(m_loading || !m_toast.isEmpty());
+    raise();
+    update();
+}
+
+void ToastOverlay::toast(ToastKind kind, const QString& text)
+{
+    m_kind = kind;
+    m_toast = text;
+    m_toastTimer->start(toastMs);
+    relayout();
+}
+
+void ToastOverlay::showLoading(const QString& status)
+{
+    m_loading = true;
+    m_status = status;
+    m_spinTimer->start(80);
+    relayout();
+}
+
+void ToastOverlay::dismiss()
+{
+    m_loading = false;
+    m_status.clear();
+    m_spinTimer->stop();
+    relayout();
+}
+
+void ToastOverlay::mousePressEvent(QMouseEvent* e) { e->accept(); }
+
+void ToastOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    if (m_loading) {
+        p.fillRect(r, QColor(0, 0, 0, 60));
+        const double box = Scale::w(160);
+        QRectF b(r.center().x() - box / 2, r.center().y() - box / 2, box, box);
+        QFontMetrics fm(MyThemeData::font(Scale::sp(22)));
+        if (!m_status.isEmpty())
+            b.adjust(-qMax(0.0, fm.horizontalAdvance(m_status) / 2.0 - box / 2 + 20), 0, qMax(0.0, fm.horizontalAdvance(m_status) / 2.0 - box / 2 + 20), Scale::h(40));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 190));
+        p.drawRoundedRect(b, 12, 12);
+        const double rad = Scale::w(26);
+        const QPointF c(b.center().x(), b.top() + box / 2 - (m_status.isEmpty() ? 0 : Scale::h(10)));
+        for (int i = 0; i < 12; ++i) {
+            QColor dot(255, 255, 255, 40 + ((i * 30 + 360 - m_angle) % 360) * 215 / 360);
+            p.setBrush(dot);
+            const double a = qDegreesToRadians(i * 30.0);
+            p.drawEllipse(QPointF(c.x() + rad * std::cos(a), c.y() + rad * std::sin(a)), Scale::w(5), Scale::w(5));
+        }
+        if (!m_status.isEmpty()) {
+            p.setPen(Qt::white);
+            p.setFont(MyThemeData::font(Scale::sp(22)));
+            p.drawText(QRectF(b.left(), c.y() + rad + Scale::h(14), b.width(), Scale::h(40)), Qt::AlignCenter, m_status);
+        }
+    }
+    if (!m_toast.isEmpty()) {
+        const QFont f = MyThemeData::font(Scale::sp(24));
+        p.setFont(f);
+        QFontMetrics fm(f);
+        const double pad = Scale::w(24);
+        const double tw = qMin(r.width() * 0.8, fm.horizontalAdvance(m_toast) + pad * 2 + Scale::w(36));
+        QRectF b(r.center().x() - tw / 2, r.height() * 0.72, tw, fm.height() + pad);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 200));
+        p.drawRoundedRect(b, 10, 10);
+        const QColor mark = m_kind == ToastKind::success ? QColor(0xFF4CAF50) : m_kind == ToastKind::error ? QColor(0xFFE53935) : QColor(0xFF2196F3);
+        const double d = Scale::w(22);
+        p.setBrush(mark);
+        p.drawEllipse(QRectF(b.left() + pad, b.center().y() - d / 2, d, d));
+        p.setPen(Qt::white);
+        p.drawText(b.adjusted(pad + d + Scale::w(10), 0, -pad, 0), Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(m_toast, Qt::ElideRight, int(b.width() - pad * 2 - d - Scale::w(10))));
+    }
+}

@@ -1,0 +1,59 @@
+#include "page/my_app.h"
+#include "common/app_info.h"
+#include "common/my_theme_data.h"
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "common/user_activity.h"
+#include "components/toast_overlay.h"
+#include "page/main_window.h"
+#include "page/route_config.h"
+#include <QApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QScreen>
+
+MyApp::MyApp(const QString& firstRoute, QObject* parent) : QObject(parent), m_first(firstRoute) {}
+
+MyApp::~MyApp()
+{
+    qApp->removeEventFilter(this);
+    Registry::instance().remove<ToastSink>();
+    Registry::instance().remove<Navigator>();
+}
+
+void MyApp::run(bool fullScreen)
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    MyThemeData::installFontSubstitutes();
+    const ThemeData theme = MyThemeData::lightThemeData();
+    qApp->setPalette(theme.palette());
+    qApp->setFont(MyThemeData::font(14));
+    qApp->setStyleSheet(theme.styleSheet());
+    qApp->setApplicationDisplayName(AppInfo::title);
+
+    auto nav = std::make_shared<Navigator>(RouteConfig::getPages());
+    m_nav = Registry::instance().put(nav);
+    m_window = std::make_unique<MainWindow>(m_nav);
+    // the overlay is the sink of every toast; it lives as long as the window
+    Registry::instance().put<ToastSink>(std::shared_ptr<ToastSink>(m_window->overlay(), [](ToastSink*) {}));
+    qApp->installEventFilter(this);
+
+    if (fullScreen) {
+        m_window->setWindowFlag(Qt::FramelessWindowHint, true);
+        m_window->showFullScreen();
+    } else {
+        m_window->resize(1920, 1080);
+        m_window->show();
+    }
+    m_window->activateWindow();
+    m_nav->offAllNamed(m_first);
+}
+
+bool MyApp::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::TouchBegin) {
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == m_window.get())
+            UserActivity::current().notify();
+    }
+    return QObject::eventFilter(o, e);
+}

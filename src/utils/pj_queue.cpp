@@ -1,0 +1,76 @@
+#include "utils/pj_queue.h"
+#include "common/clock.h"
+#include <QDateTime>
+#include <QPointer>
+#include <QRandomGenerator>
+
+QString PJQueueHelper::getUniqueId()
+{
+    QString s;
+    for (int i = 0; i < 6; ++i)
+        s += QChar(u'0' + QRandomGenerator::global()->bounded(10));
+    return s + QString::number(Clock::current().nowMs());
+}
+
+PJQueue::PJQueue(QObject* parent) : QObject(parent) {}
+PJQueue::~PJQueue() = default;
+
+void PJQueue::enqueue(std::function<QCoro::Task<void>()> run, std::function<void(std::exception_ptr)> fail, PJPriority p)
+{
+    m_waiting.add(QueuedFuture{std::move(run), std::move(fail), PJQueueHelper::getUniqueId()}, p);
+    emitCount();
+    process();
+}
+
+void PJQueue::process()
+{
+    // A task added during the pause after the previous one waits for the pause to end.
+    if (m_active.empty() && !m_inGap)
+        startNext();
+}
+
+void PJQueue::startNext()
+{
+    if (m_paused || m_waiting.isEmpty() || !m_active.empty())
+        return;
+    QueuedFuture f = m_waiting.first();
+    m_active.insert(f.id);
+    m_waiting.removeWhere([&](const QueuedFuture& x) { return x.id == f.id; });
+    execute(std::move(f)); // runs up to its first suspension now; finishes on its own
+}
+
+QCoro::Task<void> PJQueue::execute(QueuedFuture f)
+{
+    QPointer<PJQueue> self(this);
+    co_await f.run(); // the wrapper never throws: errors went to the caller's future
+    if (!self)
+        co_return;
+    m_active.erase(f.id);
+    m_inGap = true;
+    co_await Clock::current().sleep(delayMs);
+    if (!self)
+        co_return;
+    m_inGap = false;
+    emitCount();
+    startNext();
+}
+
+void PJQueue::pause() { m_paused = true; }
+
+void PJQueue::resume()
+{
+    m_paused = false;
+    if (m_active.empty())
+        startNext(); // resume does not wait for the pause to end
+}
+
+void PJQueue::cancel()
+{
+    const auto waiting = m_waiting.all();
+    m_waiting.removeWhere([](const QueuedFuture&) { return true; });
+    for (const auto& f : waiting)
+        f.fail(std::make_exception_ptr(QueueCancelledException()));
+    emitCount(); // cancel also reports the new count
+}
+
+void PJQueue::emitCount() { Q_EMIT remainingItems(remainingCount()); }

@@ -1,0 +1,31 @@
+#include "utils/startup_route.h"
+#include "utils/preference_utils.h"
+
+QString StartupRoute::choose(const PreferenceUtils& prefs)
+{
+    if (prefs.getString(PreferencesKey::token).isEmpty())
+        return QStringLiteral("/clerk/login");
+    if (!prefs.getMap(PreferencesKey::terminal))
+        return QStringLiteral("/init-terminal");
+    return QStringLiteral("/data-sync");
+}
+
+std::optional<CustomerDisplayArgs> CustomerDisplayArgs::parse(const QStringList& a)
+{
+    if (a.isEmpty())
+        return std::nullopt;
+    if (a.size() < 3)
+        throw std::invalid_argument("the customer display needs three arguments: name, window id, JSON object");
+    bool ok = false;
+    CustomerDisplayArgs r;
+    r.windowId = a[1].toLongLong(&ok);
+    if (!ok)
+        throw std::invalid_argument("window id is no integer: " + a[1].toStdString());
+    if (!a[2].isEmpty()) {
+        auto j = parseJson(a[2]);
+        if (!j || !j->is_object())
+            throw std::invalid_argument("window arguments are no JSON object");
+        r.args = *j;
+    }
+    return r;
+}

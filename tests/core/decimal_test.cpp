@@ -1,0 +1,54 @@
+#include "common/decimal.h"
+#include <gtest/gtest.h>
+
+// Binary floating point gets these wrong; the decimal helpers must not.
+TEST(Decimal, MoneyArithmeticWhereDoublesFail)
+{
+    struct Case {
+        const char* what;
+        double got;
+        double want;
+    } cases[] = {
+        {"0.1 + 0.2", Money::add(0.1, 0.2), 0.3},
+        {"1.1 * 3", Money::mul(1.1, 3), 3.3},
+        {"0.3 - 0.1", Money::sub(0.3, 0.1), 0.2},
+        {"19.99 * 100", Money::mul(19.99, 100), 1999},
+        {"4.35 * 100", Money::mul(4.35, 100), 435},
+        {"1 - 0.9", Money::sub(1, 0.9), 0.1},
+        {"10 / 3 cut at 2", Money::div(10, 3, 2), 3.33},
+        {"-10 / 3 cut at 2", Money::div(-10, 3, 2), -3.33},
+        {"1 / 8 exact", Money::div(1, 8, 2), 0.125},
+        {"round 2.675", Money::round(2.675, 2), 2.68},
+        {"round 1.005", Money::round(1.005, 2), 1.01},
+        {"round -1.005", Money::round(-1.005, 2), -1.01},
+        {"truncate 2.679", Money::truncate(2.679, 2), 2.67},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(Decimal, TextForms)
+{
+    EXPECT_EQ(Decimal::fromDouble(0.1).toString(), "0.1");
+    EXPECT_EQ(Decimal::fromDouble(1e21).toString(), "1000000000000000000000");
+    EXPECT_EQ(Decimal::fromDouble(-0.05).toString(), "-0.05");
+    EXPECT_EQ(Decimal::fromDouble(2.5).toFixed(0), "3");
+    EXPECT_EQ(Decimal::fromDouble(2.5).toFixed(0, RoundingMode::HalfEven), "2");
+    EXPECT_EQ(Decimal::fromDouble(3.5).toFixed(0, RoundingMode::HalfEven), "4");
+    EXPECT_EQ(Decimal::fromDouble(12).toFixed(2), "12.00");
+    EXPECT_EQ(Decimal::fromDouble(-0.001).toFixed(2), "0.00");
+    EXPECT_EQ(Decimal::parse("1.5e2")->toString(), "150");
+    EXPECT_FALSE(Decimal::parse("12a"));
+    EXPECT_FALSE(Decimal::parse(""));
+    EXPECT_FALSE(Decimal::parse("."));
+}
+
+TEST(Decimal, DivisionRules)
+{
+    EXPECT_THROW(Money::div(1, 0, 2), std::domain_error);
+    EXPECT_TRUE(Decimal(1).dividesExactly(Decimal(40)));
+    EXPECT_FALSE(Decimal(1).dividesExactly(Decimal(3)));
+    EXPECT_EQ(Decimal(2).divide(Decimal(3), 4, RoundingMode::HalfUp).toString(), "0.6667");
+    EXPECT_EQ(Decimal(-2).divide(Decimal(3), 2, RoundingMode::Floor).toString(), "-0.67");
+    EXPECT_EQ(Decimal(7).divide(Decimal(-2), 0, RoundingMode::Ceiling).toString(), "-3");
+}

@@ -1,0 +1,118 @@
+#include "service/core/logger_service.h"
+#include "support/test_env.h"
+#include "utils/preference_utils.h"
+#include <QDir>
+#include <QFile>
+
+namespace {
+struct LoggerTest : TestEnv {
+    std::vector<Json> uploads;
+    std::shared_ptr<LoggerService> log;
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        log = std::make_shared<LoggerService>();
+        log->setUploader([this](Json p) -> QCoro::Task<void> {
+            uploads.push_back(p);
+            co_return;
+        });
+    }
+    QString dayFile() { return log->dayFilePath(); }
+    QString fileText()
+    {
+        QFile f(dayFile());
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+    Json info(size_t i) { return Json::parse(uploads.at(i)["errorInfo"].get<std::string>()); }
+};
+} // namespace
+
+TEST_F(LoggerTest, EveryEventIsWrittenAtOnceAndABurstIsUploadedOnce)
+{
+    log->error("first failure", "#0 a\n#1 b");
+    clock().advance(2000);
+    log->error("second failure", "#0 a");
+    clock().advance(2000);
+    log->error("third failure", "#0 a");
+    const QString text = fileText();
+    EXPECT_TRUE(text.contains("first failure") && text.contains("second failure") && text.contains("third failure"));
+    EXPECT_TRUE(uploads.empty());
+    clock().advance(9999);
+    EXPECT_TRUE(uploads.empty());
+    clock().advance(1);
+    ASSERT_EQ(uploads.size(), 1u);
+    const std::string content = info(0)["content"];
+    EXPECT_NE(content.find("third failure"), std::string::npos);
+    EXPECT_NE(content.find("first failure"), std::string::npos);
+    EXPECT_EQ(content.back(), '\n');
+    EXPECT_EQ(uploads[0]["appVersion"], "3.0.0");
+    EXPECT_EQ(uploads[0].begin().key(), "appVersion");
+}
+
+TEST_F(LoggerTest, QuietPeriodsGiveSeparateUploadsWithTheShopReadEachTime)
+{
+    log->error("one", "#0 x");
+    clock().advance(11000);
+    PreferenceUtils::instance().saveMap(PreferencesKey::storeInfo, Json::parse(R"({"id":"S7","shopName":"湖畔店"})"));
+    log->error("two", "#0 x");
+    clock().advance(11000);
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(info(0)["shopName"], "未知");
+    EXPECT_EQ(info(0)["shopId"], "未知");
+    EXPECT_EQ(info(1)["shopName"], "湖畔店");
+    EXPECT_EQ(info(1)["shopId"], "S7");
+}
+
+TEST_F(LoggerTest, EventTextFramesAndMaps)
+{
+    log->error("line one\nline two", "#0      main.cpp:1\n\n#1 b.cpp\n#2 c\n#3 d");
+    clock().advance(10000);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(info(0)["content"], "#0   main.cpp:1\n#1   b.cpp\n#2   c\nline one\nline two\n");
+    log->error(Json::parse(R"({"a":1,"b":[2]})"));
+    EXPECT_TRUE(fileText().contains("{\n  \"a\": 1,\n  \"b\": [\n    2\n  ]\n}"));
+}
+
+TEST_F(LoggerTest, SecretsAreMaskedInFileAndUpload)
+{
+    log->error(R"(request {"account":"13800000000","password":"e10adc3949ba59abbe56e057f20f883e","sign":"QUJD"} Authorization: Bearer abc123 url?sign=xyz&path=APP)", "#0 x");
+    log->error(Json::parse(R"({"token":"T0K3N","nested":{"smsCode":"1234"}})"));
+    clock().advance(10000);
+    const QString text = fileText() + QString::fromStdString(info(0)["content"].get<std::string>());
+    for (const char* secret : {"e10adc3949ba59abbe56e057f20f883e", "QUJD", "abc123", "xyz", "T0K3N", "1234"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(secret))) << secret;
+    EXPECT_TRUE(text.contains("13800000000"));
+    EXPECT_TRUE(text.contains("path=APP"));
+}
+
+TEST_F(LoggerTest, OldLogsGoAndRecentOnesStay)
+{
+    const QDir dir(log->createDirectory());
+    const QDate today = clock().now().date();
+    auto touch = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+    };
+    const QString old = today.addDays(-8).toString("yyyyMMdd") + ".log";
+    const QString week = today.addDays(-7).toString("yyyyMMdd") + ".log";
+    touch(old);
+    touch(week);
+    touch("notes.log");
+    log->init();
+    EXPECT_FALSE(dir.exists(old));
+    EXPECT_TRUE(dir.exists(week));
+    EXPECT_TRUE(dir.exists("notes.log"));
+}
+
+TEST_F(LoggerTest, ANightlyEventGoesIntoTheDayItIsWritten)
+{
+    clock().setNow(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 59)).toMSecsSinceEpoch());
+    log->error("before midnight", "#0 x");
+    clock().advance(2000);
+    log->error("after midnight", "#0 x");
+    QFile a(QDir(log->createDirectory()).filePath("20260301.log")), b(QDir(log->createDirectory()).filePath("20260302.log"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll().contains("before midnight"));
+    EXPECT_TRUE(b.readAll().contains("after midnight"));
+}
