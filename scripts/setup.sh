@@ -7,8 +7,12 @@ PACKAGES=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libboost-dev libssl-dev libicu-dev
   libserialport-dev libzint-dev libespeak-ng-dev espeak-ng-data libcups2-dev
   fonts-noto-cjk fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-  nodejs npm xvfb xauth
+  xvfb xauth
 )
+# Node.js (with npm) may come from another source than Debian's packages; any will do.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(nodejs npm)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
