@@ -1,0 +1,59 @@
+#pragma once
+// Dialogs as awaitable functions. A dialog is a widget shown over the calling screen's window on
+// a dimmed mask; the coroutine that opened it resumes with the user's result, or std::nullopt
+// when the dialog was cancelled (closed, Escape, a tap outside when allowed).
+//
+//   auto* d = new MyDialogWidget(...);             // calls DialogHost::finish(this, value)
+//   std::optional<QString> r = co_await DialogHost::show<QString>(context, d);
+#include "common/completer.h"
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class DialogMask : public QWidget {
+    Q_OBJECT
+public:
+    DialogMask(QWidget* window, QWidget* content, bool barrierDismissible);
+    QWidget* content() const { return m_content; }
+    void finish(const QVariant& result, bool cancelled);
+    bool isFinished() const { return m_done.isCompleted(); }
+    Completer<std::optional<QVariant>>& completer() { return m_done; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void place();
+    QPointer<QWidget> m_content;
+    bool m_barrier;
+    Completer<std::optional<QVariant>> m_done;
+};
+
+class DialogHost {
+public:
+    // Opens content over the window of context and waits for its result.
+    template <class R>
+    static QCoro::Task<std::optional<R>> show(QWidget* context, QWidget* content, bool barrierDismissible = false)
+    {
+        DialogMask* mask = open(context, content, barrierDismissible);
+        auto done = mask->completer();
+        std::optional<QVariant> v = co_await done;
+        if (!v)
+            co_return std::nullopt;
+        if constexpr (std::is_same_v<R, QVariant>)
+            co_return *v;
+        else
+            co_return v->template value<R>();
+    }
+    // Called by a dialog's content: closes it with a result / as cancelled.
+    static void finish(QWidget* content, const QVariant& result);
+    static void cancel(QWidget* content);
+    // The open dialogs, topmost last (the keyboard hub sends keys to the topmost only).
+    static QList<DialogMask*> openDialogs();
+    static DialogMask* open(QWidget* context, QWidget* content, bool barrierDismissible);
+};
