@@ -152,6 +152,14 @@ QCoro::Task<void> MainController::logout()
     co_return;
 }
 
+void MainController::flushPendingWrites()
+{
+    const Json& order = state.actionOrder.get();
+    auto master = order.find("masterId");
+    if (master == order.end() || master->is_null())
+        PreferenceUtils::instance().saveMap(PreferencesKey::actionOrder, order);
+}
+
 Json MainController::subWindowArgs()
 {
     Json a = Json::object();

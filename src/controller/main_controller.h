@@ -46,6 +46,8 @@ public:
     QCoro::Task<void> logout();
     QCoro::Task<void> jumpSystemManageBackground();
     void setGoodsShowMode(const QString& mode);
+    // Writes now what waits for a debounce (the counter order), before the program ends.
+    void flushPendingWrites();
 
     // The customer-display window: opened when the computer has a second screen.
     CustomerDisplayLink* subWindow() const { return m_subWindow.get(); }
