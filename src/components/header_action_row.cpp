@@ -122,8 +122,10 @@ QCoro::Task<void> HeaderActionRow::exitFlow()
     QPointer<HeaderActionRow> self(this);
     const HeaderSources src = m_src;
     QPointer<MainController> controller(m_controller);
-    auto answer = co_await publicConfirmDialog(this, QStringLiteral("是否交班后退出"),
-                                               {QStringLiteral("系统提示"), QStringLiteral("前往交班"), QStringLiteral("直接退出")});
+    const QString message = QStringLiteral("是否交班后退出");
+    const ConfirmTexts texts{QStringLiteral("系统提示"), QStringLiteral("前往交班"), QStringLiteral("直接退出")};
+    auto ask = publicConfirmDialog(this, message, texts);
+    const std::optional<bool> answer = co_await std::move(ask);
     if (!answer)
         co_return;
     if (*answer) {
@@ -133,7 +135,10 @@ QCoro::Task<void> HeaderActionRow::exitFlow()
     }
     ToastUtils::showLoading();
     if (src.stopSerialDevices)
-        co_await src.stopSerialDevices();
+    {
+        auto stop = src.stopSerialDevices();
+        co_await std::move(stop);
+    }
     ToastUtils::dismiss();
     // Nothing waiting for a debounce may be lost; the log and the sync records are written as
     // they happen, and the services close their files when the event loop has returned.

@@ -78,10 +78,13 @@ std::optional<QString> localIpAddress()
 
 QCoro::Task<void> networkInfoDialog(QWidget* context, Observable<bool>* connected, std::optional<QString> ip)
 {
-    co_await DialogHost::show<bool>(context, new NetworkInfoDialog(connected, std::move(ip)));
+    auto shown = DialogHost::show<bool>(context, new NetworkInfoDialog(connected, std::move(ip)));
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> networkInfoDialog(QWidget* context, Observable<bool>* connected)
 {
-    co_await networkInfoDialog(context, connected, localIpAddress());
+    std::optional<QString> ip = localIpAddress();
+    auto shown = networkInfoDialog(context, connected, ip);
+    co_await std::move(shown);
 }

@@ -79,7 +79,9 @@ void NumberAddSubGroupWidget::typeValue()
 {
     QPointer<NumberAddSubGroupWidget> self(this);
     spawn([](QPointer<NumberAddSubGroupWidget> self) -> QCoro::Task<void> {
-        auto v = co_await numberKeyboardDialog(self, QStringLiteral("数量"), std::nullopt, true);
+        const QString title = QStringLiteral("数量");
+        auto ask = numberKeyboardDialog(self.data(), title, std::nullopt, true);
+        const std::optional<double> v = co_await std::move(ask);
         if (!self || !v)
             co_return;
         self->change(qBound(self->m_min, *v, maxValue));

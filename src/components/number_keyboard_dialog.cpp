@@ -66,7 +66,8 @@ QCoro::Task<std::optional<double>> numberKeyboardDialog(QWidget* context, const 
     // Give back the single key handler that was set before the dialog, not clear another screen's.
     KeyboardService* hub = KeyboardService::to();
     KeyboardService::Handler before = hub ? hub->singleHandler() : nullptr;
-    auto result = co_await DialogHost::show<double>(context, new NumberKeyboardDialog(title, defaultValue, emptyGivesNothing));
+    auto shown = DialogHost::show<double>(context, new NumberKeyboardDialog(title, defaultValue, emptyGivesNothing));
+    const std::optional<double> result = co_await std::move(shown);
     if (auto* h = KeyboardService::to(); h && h == hub)
         h->setSingleHandler(before);
     co_return result;

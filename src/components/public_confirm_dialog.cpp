@@ -49,5 +49,7 @@ PublicConfirmDialog::PublicConfirmDialog(const QString& message, const ConfirmTe
 
 QCoro::Task<std::optional<bool>> publicConfirmDialog(QWidget* context, const QString& message, ConfirmTexts texts)
 {
-    co_return co_await DialogHost::show<bool>(context, new PublicConfirmDialog(message, texts));
+    auto shown = DialogHost::show<bool>(context, new PublicConfirmDialog(message, texts));
+    const std::optional<bool> r = co_await std::move(shown);
+    co_return r;
 }

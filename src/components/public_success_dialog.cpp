@@ -55,5 +55,6 @@ PublicSuccessDialog::PublicSuccessDialog(const QString& title, QWidget* content,
 
 QCoro::Task<void> publicSuccessDialog(QWidget* context, const QString& title, QWidget* content)
 {
-    co_await DialogHost::show<bool>(context, new PublicSuccessDialog(title, content));
+    auto shown = DialogHost::show<bool>(context, new PublicSuccessDialog(title, content));
+    co_await std::move(shown);
 }

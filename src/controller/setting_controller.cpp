@@ -15,12 +15,18 @@ QCoro::Task<bool> SettingController::confirmReset()
     if (pendingCount() > 0) {
         std::optional<bool> answer;
         if (m_prompts.confirm)
-            answer = co_await m_prompts.confirm(QStringLiteral("警告"), warningText());
+        {
+            auto ask = m_prompts.confirm(QStringLiteral("警告"), warningText());
+            answer = co_await std::move(ask);
+        }
         if (answer != std::optional<bool>(true))
             co_return false; // the reset dialog stays open
     }
-    if (m_prompts.authorise && !co_await m_prompts.authorise())
-        co_return false;
+    if (m_prompts.authorise) {
+        auto ask = m_prompts.authorise();
+        if (!co_await std::move(ask))
+            co_return false;
+    }
     co_return true;
 }
 
@@ -29,20 +35,26 @@ QCoro::Task<void> SettingController::resetTerminal()
     if (!m_prompts.resetDialog)
         co_return;
     QPointer<SettingController> self(this);
-    const bool confirmed = co_await m_prompts.resetDialog([self]() -> QCoro::Task<bool> {
+    // (no temporaries inside co_await: the compiler in use destroys some of them twice)
+    std::function<QCoro::Task<bool>()> onConfirm = [self]() -> QCoro::Task<bool> {
         if (!self)
             co_return false;
-        co_return co_await self->confirmReset();
-    });
+        auto check = self->confirmReset();
+        co_return co_await std::move(check);
+    };
+    auto dialog = m_prompts.resetDialog(onConfirm);
+    const bool confirmed = co_await std::move(dialog);
     if (!confirmed)
         co_return;
-    co_await signOut();
+    auto out = signOut();
+    co_await std::move(out);
 }
 
 QCoro::Task<void> SettingController::signOut()
 {
     if (auto* main = MainController::find()) {
-        co_await main->logout();
+        auto out = main->logout();
+        co_await std::move(out);
         co_return;
     }
     // Without the cashier screen (a settings page opened on its own) there is no window or

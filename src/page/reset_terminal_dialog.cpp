@@ -57,7 +57,11 @@ ResetTerminalDialog::ResetTerminalDialog(std::function<QCoro::Task<bool>()> onCo
         m_busy = true;
         QPointer<ResetTerminalDialog> self(this);
         spawn([](QPointer<ResetTerminalDialog> self, std::function<QCoro::Task<bool>()> check) -> QCoro::Task<void> {
-            const bool pass = check ? co_await check() : true;
+            bool pass = true;
+            if (check) {
+                auto t = check();
+                pass = co_await std::move(t);
+            }
             if (!self)
                 co_return;
             self->m_busy = false;
@@ -78,6 +82,7 @@ void ResetTerminalDialog::paintEvent(QPaintEvent*)
 
 QCoro::Task<bool> resetTerminalDialog(QWidget* context, std::function<QCoro::Task<bool>()> onConfirm)
 {
-    auto r = co_await DialogHost::show<bool>(context, new ResetTerminalDialog(std::move(onConfirm)));
+    auto shown = DialogHost::show<bool>(context, new ResetTerminalDialog(std::move(onConfirm)));
+    const std::optional<bool> r = co_await std::move(shown);
     co_return r.value_or(false);
 }

@@ -134,10 +134,15 @@ SettingPage::SettingPage(QWidget* parent) : QWidget(parent), m_controller(Regist
         QPointer<SettingPage> self(this);
         SettingController::Prompts prompts;
         prompts.resetDialog = [self](std::function<QCoro::Task<bool>()> onConfirm) -> QCoro::Task<bool> {
-            co_return co_await resetTerminalDialog(self, std::move(onConfirm));
+            auto shown = resetTerminalDialog(self.data(), std::move(onConfirm));
+            const bool r = co_await std::move(shown);
+            co_return r;
         };
         prompts.confirm = [self](QString title, QString message) -> QCoro::Task<std::optional<bool>> {
-            co_return co_await publicConfirmDialog(self, message, {title, QStringLiteral("确认"), QStringLiteral("取消")});
+            const ConfirmTexts texts{title, QStringLiteral("确认"), QStringLiteral("取消")};
+            auto ask = publicConfirmDialog(self.data(), message, texts);
+            const std::optional<bool> r = co_await std::move(ask);
+            co_return r;
         };
         m_controller->setPrompts(std::move(prompts));
     }

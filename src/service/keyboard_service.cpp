@@ -26,8 +26,13 @@ void KeyboardService::onClose()
 
 void KeyboardService::addHandler(const QString& name, Handler h, QObject* owner)
 {
-    removeHandler(name);
-    m_table.push_back(Entry{name, std::move(h), owner, owner != nullptr, ++m_serial});
+    Entry e{name, std::move(h), owner, owner != nullptr, ++m_serial};
+    for (Entry& x : m_table)
+        if (x.name == name) {
+            x = std::move(e); // a name keeps its place
+            return;
+        }
+    m_table.push_back(std::move(e));
 }
 
 void KeyboardService::removeHandler(const QString& name)
