@@ -11,31 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-double num(const Json& j, const char* key)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return 0;
-    if (it->is_number())
-        return it->get<double>();
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>()).toDouble();
-    return 0;
-}
-QString text(const Json& j, const char* key)
-{
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return QString();
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
-}
-const Json* obj(const Json& j, const char* key)
-{
-    auto it = j.find(key);
-    return it != j.end() && it->is_object() ? &*it : nullptr;
-}
 QLabel* label(const QString& t, double size, const QString& family, const QString& css, QWidget* parent)
 {
     auto* l = new QLabel(t, parent);
@@ -65,7 +40,7 @@ QString SubWindowOrderInfo::subtotalText(double n, double r, double t)
     return QString();
 }
 
-SubWindowOrderInfo::SubWindowOrderInfo(QWidget* parent) : QWidget(parent), m_order(Json::object())
+SubWindowOrderInfo::SubWindowOrderInfo(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -86,9 +61,9 @@ SubWindowOrderInfo::SubWindowOrderInfo(QWidget* parent) : QWidget(parent), m_ord
     rebuild();
 }
 
-void SubWindowOrderInfo::setOrder(const Json& order)
+void SubWindowOrderInfo::setOrder(const OrderEntity& order)
 {
-    m_order = order.is_object() ? order : Json::object();
+    m_order = order;
     rebuild();
 }
 
@@ -106,7 +81,8 @@ QStringList SubWindowOrderInfo::texts() const
 
 void SubWindowOrderInfo::rebuild()
 {
-    const bool none = text(m_order, "id").isEmpty();
+    const OrderEntity& o = m_order;
+    const bool none = o.id.isEmpty();
     m_welcome->setVisible(none);
     m_scroll->setVisible(!none);
     if (none)
@@ -132,29 +108,26 @@ void SubWindowOrderInfo::rebuild()
         col->addLayout(row);
     };
 
-    const Json* cashier = obj(m_order, "cashierSnap");
-    line(QStringLiteral("收银员：") + (cashier ? text(*cashier, "code") : QString()));
-    const qint64 created = qint64(num(m_order, "createdAt"));
-    line(QStringLiteral("创建时间：") + QDateTime::fromMSecsSinceEpoch(created).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    if (const Json* m = obj(m_order, "memberSnap"))
-        line(QStringLiteral("会员：") + text(*m, "name") + QStringLiteral(" ") + text(*m, "telephone"));
-    const Json* party = obj(m_order, "tableParty");
-    if (!text(m_order, "tableId").isEmpty() && party)
-        line(QStringLiteral("房台：") + text(*party, "tableName"));
-    line(QStringLiteral("流水号：#") + text(m_order, "serialNo"));
-    if (!text(m_order, "remark").isEmpty())
-        line(QStringLiteral("备注：") + text(m_order, "remark"));
-    if (text(m_order, "status") != QLatin1String("refund")) {
+    line(QStringLiteral("收银员：") + (o.cashierSnap ? o.cashierSnap->code.value_or(QString()) : QString()));
+    line(QStringLiteral("创建时间：") + QDateTime::fromMSecsSinceEpoch(o.createdAt.value_or(0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (o.memberSnap)
+        line(QStringLiteral("会员：") + o.memberSnap->name.value_or(QString()) + QStringLiteral(" ") + o.memberSnap->telephone.value_or(QString()));
+    if (o.tableId && !o.tableId->isEmpty() && o.tableParty)
+        line(QStringLiteral("房台：") + o.tableParty->tableName.value_or(QString()));
+    line(QStringLiteral("流水号：#") + o.serialNo);
+    if (!o.remark.isEmpty())
+        line(QStringLiteral("备注：") + o.remark);
+    if (o.status != QLatin1String("refund")) {
         rule();
-        pair(QStringLiteral("商品合计："), totalText(num(m_order, "productAmount")), 22);
-        if (num(m_order, "packFee") > 0)
-            pair(QStringLiteral("打包费："), totalText(num(m_order, "packFee")), 22);
+        pair(QStringLiteral("商品合计："), totalText(o.productAmount), 22);
+        if (o.packFee > 0)
+            pair(QStringLiteral("打包费："), totalText(o.packFee), 22);
         rule();
-        pair(QStringLiteral("合计："), totalText(num(m_order, "originAmount")), 30);
-        if (num(m_order, "discountAmount") > 0)
-            pair(QStringLiteral("优惠："), totalText(num(m_order, "discountAmount")), 22, QStringLiteral("color: #F44336;"));
-        if (num(m_order, "payAmount") != num(m_order, "originAmount"))
-            pair(QStringLiteral("应付："), totalText(num(m_order, "payAmount")), 22);
+        pair(QStringLiteral("合计："), totalText(o.originAmount), 30);
+        if (o.discountAmount > 0)
+            pair(QStringLiteral("优惠："), totalText(o.discountAmount), 22, QStringLiteral("color: #F44336;"));
+        if (o.payAmount.toDouble() != o.originAmount)
+            pair(QStringLiteral("应付："), totalText(o.payAmount.toDouble()), 22);
     }
     rule();
     auto columns = [&](QWidget* a, QWidget* b, QWidget* c, QWidget* d) {
@@ -176,36 +149,28 @@ void SubWindowOrderInfo::rebuild()
     columns(label(QStringLiteral("商品"), 22, kLabelFont, QString(), content), right(label(QStringLiteral("数量"), 22, kLabelFont, QString(), content)),
             right(label(QStringLiteral("价格"), 22, kLabelFont, QString(), content)), right(label(QStringLiteral("小计"), 22, kLabelFont, QString(), content)));
     rule();
-    auto cartIt = m_order.find("cartList");
-    if (cartIt != m_order.end() && cartIt->is_array()) {
-        for (const Json& g : *cartIt) {
-            if (!g.is_object())
-                continue;
-            const double n = num(g, "number"), r = num(g, "refundNumber"), t = num(g, "totalPrice");
-            QString qty = n > 0 ? shortText(n) : QString();
-            if (r < 0)
-                qty += QStringLiteral("<span style='color:#F44336'>(%1)</span>").arg(Utils::endInteger(r));
-            auto* qtyLabel = right(label(qty, 22, kNumberFont, QString(), content));
-            qtyLabel->setTextFormat(Qt::RichText);
-            const QString sub = subtotalText(n, r, t);
-            QString subCss;
-            if (sub == QLatin1String("已退"))
-                subCss = QStringLiteral("color: #F44336; border: 1px solid #F44336; padding: 0 4px;");
-            else if (sub == QLatin1String("赠送"))
-                subCss = QStringLiteral("color: #F44336;");
-            auto* subLabel = right(label(sub, 22, kNumberFont, subCss, content));
-            columns(label(text(g, "name"), 22, kLabelFont, QString(), content), qtyLabel,
-                    right(label(shortText(num(g, "salePrice")), 22, kNumberFont, QString(), content)), subLabel);
-            if (text(g, "typeEnum") == QLatin1String("sku") && !text(g, "skuValue").isEmpty())
-                col->addWidget(label(text(g, "skuValue"), 20, kLabelFont, QStringLiteral("color: #FF9800;"), content));
-            auto rec = g.find("recipe");
-            if (rec != g.end() && rec->is_array() && !rec->empty()) {
-                QStringList names;
-                for (const Json& x : *rec)
-                    if (x.is_object())
-                        names << text(x, "name");
-                col->addWidget(label(names.join(QLatin1Char(',')), 20, kLabelFont, QStringLiteral("color: #757575;"), content));
-            }
+    for (const GoodsCartEntity& g : o.cartList) {
+        const double n = g.number, r = g.refundNumber, t = g.totalPrice;
+        QString qty = n > 0 ? shortText(n) : QString();
+        if (r < 0)
+            qty += QStringLiteral("<span style='color:#F44336'>(%1)</span>").arg(Utils::endInteger(r));
+        auto* qtyLabel = right(label(qty, 22, kNumberFont, QString(), content));
+        qtyLabel->setTextFormat(Qt::RichText);
+        const QString sub = subtotalText(n, r, t);
+        QString subCss;
+        if (sub == QLatin1String("已退"))
+            subCss = QStringLiteral("color: #F44336; border: 1px solid #F44336; padding: 0 4px;");
+        else if (sub == QLatin1String("赠送"))
+            subCss = QStringLiteral("color: #F44336;");
+        auto* subLabel = right(label(sub, 22, kNumberFont, subCss, content));
+        columns(label(g.name, 22, kLabelFont, QString(), content), qtyLabel, right(label(shortText(g.salePrice), 22, kNumberFont, QString(), content)), subLabel);
+        if (g.typeEnum == QLatin1String("sku") && g.skuValue && !g.skuValue->isEmpty())
+            col->addWidget(label(*g.skuValue, 20, kLabelFont, QStringLiteral("color: #FF9800;"), content));
+        if (g.recipe && !g.recipe->empty()) {
+            QStringList names;
+            for (const GoodsCartRecipe& x : *g.recipe)
+                names << x.name.value_or(QString());
+            col->addWidget(label(names.join(QLatin1Char(',')), 20, kLabelFont, QStringLiteral("color: #757575;"), content));
         }
     }
     col->addStretch(1);

@@ -1,7 +1,7 @@
 #pragma once
 // The order panel of the customer display: "欢迎光临" while there is no order, else the order's
-// heading lines, its totals and one entry per cart line. Reads the order's JSON map.
-#include "common/json.h"
+// heading lines, its totals and one entry per cart line.
+#include "model/order_entity.h"
 #include <QWidget>
 
 class QScrollArea;
@@ -11,7 +11,7 @@ class SubWindowOrderInfo : public QWidget {
     Q_OBJECT
 public:
     explicit SubWindowOrderInfo(QWidget* parent = nullptr);
-    void setOrder(const Json& order);
+    void setOrder(const OrderEntity& order);
     // Every text shown, top to bottom (what a customer reads).
     QStringList texts() const;
 
@@ -24,7 +24,7 @@ public:
 
 private:
     void rebuild();
-    Json m_order;
+    OrderEntity m_order;
     QScrollArea* m_scroll;
     QWidget* m_welcome;
     QWidget* m_content = nullptr;

@@ -16,50 +16,40 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-MainController::MainController()
-{
-    cashConfig = Json::object({{"currency", "￥"}, {"decimalsDigits", 2}, {"autoLockScreen", 0}, {"voiceNotification", 0}, {"prepareAmount", 0.0}});
-}
+MainController::MainController() = default;
 
 MainController::~MainController() = default;
 
 MainController* MainController::find() { return Registry::instance().find<MainController>(); }
 
 namespace {
-int intAt(const Json& j, const char* key, int def)
+// A stored record, or nothing when it is absent or cannot be read (logged).
+template <class T> std::optional<T> storedRecord(PreferencesKey key)
 {
-    auto it = j.find(key);
-    if (it == j.end())
-        return def;
-    if (it->is_number())
-        return it->get<int>();
-    if (it->is_string()) {
-        bool ok = false;
-        const int v = QString::fromStdString(it->get<std::string>()).toInt(&ok);
-        return ok ? v : def;
+    auto map = PreferenceUtils::instance().getMap(key);
+    if (!map)
+        return std::nullopt;
+    try {
+        return T::fromJson(*map);
+    } catch (const std::exception& e) {
+        LoggerService::log(QStringLiteral("stored %1 cannot be read: %2").arg(enumName(key), QString::fromUtf8(e.what())));
+        return std::nullopt;
     }
-    return def;
 }
 } // namespace
-
-int MainController::decimalsDigits() const { return intAt(cashConfig, "decimalsDigits", 2); }
-int MainController::autoLockSeconds() const { return intAt(cashConfig, "autoLockScreen", 0); }
-int MainController::voiceNotification() const { return intAt(cashConfig, "voiceNotification", 0); }
 
 void MainController::loadSettings()
 {
     auto& prefs = PreferenceUtils::instance();
-    if (auto c = prefs.getMap(PreferencesKey::cashConfig)) {
-        for (auto& [k, v] : c->items())
-            cashConfig[k] = v;
-        const auto cur = cashConfig.value("currency", std::string("￥"));
-        CashConfigHolder::set(decimalsDigits(), QString::fromStdString(cur));
+    if (auto c = storedRecord<CashConfigEntity>(PreferencesKey::cashConfig)) {
+        cashConfig = *c;
+        CashConfigHolder::set(int(cashConfig.decimalsDigits), cashConfig.currency);
     } else {
         ToastUtils::toastError(QStringLiteral("收银端配置读取失败"));
     }
-    if (auto shop = prefs.getMap(PreferencesKey::storeInfo))
+    if (auto shop = storedRecord<ShopInfoEntity>(PreferencesKey::storeInfo))
         state.shopInfo = *shop;
-    if (auto clerk = prefs.getMap(PreferencesKey::cashierInfo))
+    if (auto clerk = storedRecord<CashierInfoEntity>(PreferencesKey::cashierInfo))
         state.cashierInfo = *clerk;
     state.goodsShowMode = prefs.getString(PreferencesKey::goodsShowMode, QStringLiteral("text"));
 }
@@ -89,10 +79,10 @@ void MainController::onClose()
 
 void MainController::autoLockScreen()
 {
-    if (autoLockSeconds() <= 0 || m_isLock || !m_lockTimer)
+    if (cashConfig.autoLockScreen <= 0 || m_isLock || !m_lockTimer)
         return;
     m_lockTimer->stop();
-    m_lockTimer->start(qint64(autoLockSeconds()) * 1000);
+    m_lockTimer->start(cashConfig.autoLockScreen * 1000);
 }
 
 void MainController::lockScreen()
@@ -154,10 +144,9 @@ QCoro::Task<void> MainController::logout()
 
 void MainController::flushPendingWrites()
 {
-    const Json& order = state.actionOrder.get();
-    auto master = order.find("masterId");
-    if (master == order.end() || master->is_null())
-        PreferenceUtils::instance().saveMap(PreferencesKey::actionOrder, order);
+    const OrderEntity& order = state.actionOrder.get();
+    if (!order.masterId)
+        PreferenceUtils::instance().saveMap(PreferencesKey::actionOrder, order.toJson());
 }
 
 Json MainController::subWindowArgs()
@@ -198,7 +187,7 @@ void MainController::sendOrderToSubWindow()
 {
     if (!m_subWindow)
         return;
-    if (!m_subWindow->send(QStringLiteral("orderEvent"), QString::fromStdString(state.actionOrder.get().dump())))
+    if (!m_subWindow->send(QStringLiteral("orderEvent"), QString::fromStdString(state.actionOrder.get().toJson().dump())))
         LoggerService::log(QStringLiteral("sending the order to the customer display failed"));
 }
 
@@ -209,9 +198,9 @@ CashierKeyTarget::Context MainController::keyContext() const
     c.goodsTabIndex = state.goodsTabIndex;
     c.stockTabIndex = state.stockTabIndex;
     c.searchBoxEmpty = searchText.get().isEmpty();
-    c.cartLineCount = MainState::cartLineCount(state.actionOrder.get());
-    c.isMaster = MainState::isMaster(state.actionOrder.get());
-    c.masterOrderIdEmpty = MainState::orderId(state.masterOrder.get()).isEmpty();
+    c.cartLineCount = int(state.actionOrder.get().cartList.size());
+    c.isMaster = int(state.actionOrder.get().isMaster);
+    c.masterOrderIdEmpty = state.masterOrder.get().id.isEmpty();
     return c;
 }
 
@@ -224,5 +213,5 @@ void MainController::stockKeyboardSearchGoods(const QString& code) { qDebug() <<
 void MainController::openPayment()
 {
     if (auto* nav = Navigator::find())
-        nav->toNamed(QStringLiteral("/order/payment"), QVariant::fromValue(QString::fromStdString(state.actionOrder.get().dump())));
+        nav->toNamed(QStringLiteral("/order/payment"), QVariant::fromValue(QString::fromStdString(state.actionOrder.get().toJson().dump())));
 }

@@ -5,6 +5,7 @@
 // This is its beginning: the selling operations arrive with the selling screen.
 #include "common/controller.h"
 #include "common/json.h"
+#include "model/cash_config_entity.h"
 #include "service/keyboard_service.h"
 #include "state/main_state.h"
 #include <QPointer>
@@ -27,11 +28,8 @@ public:
     void onClose() override;
 
     MainState state;
-    // The cash-desk settings (the stored "cashConfig" map; defaults until loaded).
-    Json cashConfig;
-    int decimalsDigits() const;
-    int autoLockSeconds() const;
-    int voiceNotification() const;
+    // The cash-desk settings (defaults until loaded).
+    CashConfigEntity cashConfig;
     // The goods search box of the selling page, and the scanner's input buffer.
     Observable<QString> searchText;
     QString scanCode;

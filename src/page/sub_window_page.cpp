@@ -14,24 +14,20 @@
 #include <QVBoxLayout>
 
 namespace {
-QStringList adListOf(const Json& c)
+QStringList adListOf(const CashExtendConfigScreenConfig& c)
 {
     QStringList r;
-    auto it = c.find("adList");
-    if (it != c.end() && it->is_array())
-        for (const Json& u : *it)
-            if (u.is_string())
-                r << QString::fromStdString(u.get<std::string>());
+    for (const QString& u : c.adList)
+        r << u;
     return r;
 }
-int secondOf(const Json& c)
+int secondOf(const CashExtendConfigScreenConfig& c)
 {
-    auto it = c.find("second");
-    return it != c.end() && it->is_number_integer() && it->get<int>() > 0 ? it->get<int>() : SubWindowPage::defaultInterval;
+    return c.second && *c.second > 0 ? int(*c.second) : SubWindowPage::defaultInterval;
 }
 } // namespace
 
-SubWindowPage::SubWindowPage(QWidget* parent) : QWidget(parent), m_order(Json::object())
+SubWindowPage::SubWindowPage(QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -69,10 +65,14 @@ SubWindowPage::SubWindowPage(QWidget* parent) : QWidget(parent), m_order(Json::o
     row->addWidget(m_info);
 
     if (auto ext = PreferenceUtils::instance().getMap(PreferencesKey::cashExtendConfig)) {
-        auto it = ext->find("screenConfig");
-        if (it != ext->end() && it->is_object() && !adListOf(*it).isEmpty()) {
-            m_adList = adListOf(*it);
-            m_interval = secondOf(*it);
+        try {
+            const auto config = CashExtendConfigEntity::fromJson(*ext);
+            if (config.screenConfig && !config.screenConfig->adList.empty()) {
+                m_adList = adListOf(*config.screenConfig);
+                m_interval = secondOf(*config.screenConfig);
+            }
+        } catch (const std::exception& e) {
+            qDebug() << "customer display: the advertising settings cannot be read:" << e.what();
         }
     }
     applyAds();
@@ -85,7 +85,7 @@ void SubWindowPage::applyAds()
     m_carousel->setPictures(m_adList, m_interval);
 }
 
-void SubWindowPage::adEvent(const Json& c)
+void SubWindowPage::adEvent(const CashExtendConfigScreenConfig& c)
 {
     m_interval = secondOf(c);
     const QStringList list = adListOf(c);
@@ -109,10 +109,14 @@ void SubWindowPage::onMessage(const QString& method, const QString& argument)
         qDebug() << "customer display: the argument of" << method << "is no JSON map";
         return;
     }
-    if (method == QLatin1String("orderEvent")) {
-        m_order = *j;
-        m_info->setOrder(m_order);
-    } else {
-        adEvent(*j);
+    try {
+        if (method == QLatin1String("orderEvent")) {
+            m_order = OrderEntity::fromJson(*j);
+            m_info->setOrder(m_order);
+        } else {
+            adEvent(CashExtendConfigScreenConfig::fromJson(*j));
+        }
+    } catch (const std::exception& e) {
+        qDebug() << "customer display: a message that cannot be read was dropped:" << e.what();
     }
 }

@@ -2,7 +2,8 @@
 // The page of the customer-display window: advertising on the left, the order on the right.
 // It shows what the till sends ("orderEvent", "adEvent") and the advertising settings read from
 // the preferences at start; it offers no controls and writes nothing.
-#include "common/json.h"
+#include "model/cash_extend_config_entity.h"
+#include "model/order_entity.h"
 #include <QWidget>
 
 class AdCarousel;
@@ -17,7 +18,7 @@ public:
 
     // A message from the till; unknown methods and malformed arguments are dropped.
     void onMessage(const QString& method, const QString& argument);
-    const Json& order() const { return m_order; }
+    const OrderEntity& order() const { return m_order; }
     const QStringList& adList() const { return m_adList; }
     int interval() const { return m_interval; }
     SubWindowOrderInfo* orderInfo() const { return m_info; }
@@ -25,8 +26,8 @@ public:
 
 private:
     void applyAds();
-    void adEvent(const Json& config);
-    Json m_order;
+    void adEvent(const CashExtendConfigScreenConfig& config);
+    OrderEntity m_order;
     QStringList m_adList;
     int m_interval = defaultInterval;
     AdCarousel* m_carousel;

@@ -64,6 +64,14 @@ QCoro::Task<void> AudioService::cashPay(const QString& payType, const std::optio
     co_return;
 }
 
+QCoro::Task<void> AudioService::cashPay(const OrderEntityPaymentList& payment)
+{
+    // the row keeps its paid amount under "amount"
+    const double amount = payment.amount ? payment.amount->toDouble() : 0.0;
+    say(cashPayText(payment.payType.value_or(QString()), payment.payName, amount));
+    co_return;
+}
+
 QCoro::Task<void> AudioService::playNewOrder()
 {
     say(QStringLiteral("您有新的订单,请及时处理"));

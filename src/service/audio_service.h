@@ -1,6 +1,7 @@
 #pragma once
 // Short spoken prompts in Chinese: a payment that came in, and the arrival of an online order.
 // Callers check the cash configuration's voice switch first; the service itself has none.
+#include "model/order_entity.h"
 #include "service/speech_engine.h"
 #include <QString>
 #include <memory>
@@ -20,6 +21,7 @@ public:
 
     // "<pay kind>到帐<amount>元" for one payment row (its payType, payName and payAmount).
     QCoro::Task<void> cashPay(const QString& payType, const std::optional<QString>& payName, double payAmount);
+    QCoro::Task<void> cashPay(const OrderEntityPaymentList& payment);
     QCoro::Task<void> playNewOrder();
     QCoro::Task<void> autoOrder();
 

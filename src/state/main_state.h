@@ -1,10 +1,12 @@
 #pragma once
 // The cashier controller's observable state: the tabs of the main page, the current order and
 // the table master order, the goods tile mode, the shop and the signed-in clerk.
-// The orders, shop and clerk are held as their records' JSON maps until the record types are in.
-#include "common/json.h"
 #include "common/observable.h"
+#include "model/cashier_info_entity.h"
+#include "model/order_entity.h"
+#include "model/shop_info_entity.h"
 #include <QString>
+#include <optional>
 
 class MainState {
 public:
@@ -19,22 +21,20 @@ public:
     // The main page's current tab.
     Observable<int> tabIndex{1};
 
-    // The current order (the writer map of the order) and the table master order it belongs to
-    // ("id" empty: none).
-    Observable<Json> actionOrder{emptyOrder()};
-    Observable<Json> masterOrder{emptyOrder()};
+    // The current order, and the table master order it belongs to (an empty id: none).
+    Observable<OrderEntity> actionOrder;
+    Observable<OrderEntity> masterOrder;
 
     // "image" or "text".
     Observable<QString> goodsShowMode{QStringLiteral("text")};
-    Observable<Json> shopInfo{Json::object()};
-    Observable<Json> cashierInfo{Json::object()};
+    Observable<ShopInfoEntity> shopInfo;
+    Observable<CashierInfoEntity> cashierInfo;
 
-    static Json emptyOrder();
-    // Helpers over an order map.
-    static QString orderId(const Json& order);
-    static int cartLineCount(const Json& order);
-    static int isMaster(const Json& order);
-    // The shop's name, or nothing; the clerk's employee name, or nothing.
-    std::optional<QString> shopName() const;
-    std::optional<QString> cashierName() const;
+    // The shop's name and the clerk's employee name, when there are.
+    std::optional<QString> shopName() const { return shopInfo.get().shopName; }
+    std::optional<QString> cashierName() const
+    {
+        const auto& snap = cashierInfo.get().employeeSnap;
+        return snap ? snap->name : std::nullopt;
+    }
 };

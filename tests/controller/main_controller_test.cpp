@@ -28,7 +28,7 @@ TEST_F(MainControllerTest, LoadsTheStoredSettingsAndSwitchesTheTileMode)
     prefs.saveMap(PreferencesKey::storeInfo, Json::parse(R"({"shopName":"一号店"})"));
     prefs.saveMap(PreferencesKey::cashierInfo, Json::parse(R"({"employeeSnap":{"name":"小王"}})"));
     auto* c = Registry::instance().put(std::make_shared<MainController>());
-    EXPECT_EQ(c->voiceNotification(), 1);
+    EXPECT_EQ(c->cashConfig.voiceNotification, 1);
     EXPECT_EQ(CashConfigHolder::current().decimalsDigits, 1);
     EXPECT_EQ(c->state.shopName(), std::optional<QString>("一号店"));
     EXPECT_EQ(c->state.cashierName(), std::optional<QString>("小王"));
