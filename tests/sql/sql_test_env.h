@@ -1,0 +1,45 @@
+#pragma once
+// Tests of the local database: a temp data directory holding a fresh "cash_data".
+#include "sql/create_table_sql.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
+#include "sql/sql_init.h"
+#include "common/registry.h"
+#include "service/core/logger_service.h"
+#include "support/test_env.h"
+#include <QDir>
+#include <QFile>
+
+struct SqlTestEnv : TestEnv {
+    LoggerService* logger = nullptr;
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        logger = Registry::instance().put(std::make_shared<LoggerService>());
+    }
+    SqlConnection& db() { return SqlDatabase::current().connection(); }
+    std::vector<Json> rows(const QString& sql, const std::vector<Json>& args = {}) { return db().query(sql, args); }
+    Json one(const QString& sql, const std::vector<Json>& args = {})
+    {
+        auto r = rows(sql, args);
+        return r.empty() ? Json() : r.front();
+    }
+    int count(const QString& table)
+    {
+        return one(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\"").arg(table)).value("n", -1);
+    }
+    QStringList ids(const QString& sql, const std::vector<Json>& args = {})
+    {
+        QStringList out;
+        for (const Json& r : rows(sql, args))
+            out << toQ(r.value("id", std::string()));
+        return out;
+    }
+    // Today's error log.
+    QString errorLog()
+    {
+        QFile file(logger->dayFilePath());
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+};
