@@ -60,7 +60,10 @@ public:
                     done.complete(std::move(*value));
             }, Qt::QueuedConnection);
         });
-        co_return co_await done;
+        if constexpr (std::is_void_v<R>)
+            co_await done;
+        else
+            co_return co_await done;
     }
 
     // Blocks until the worker has run every job posted so far (their results are then waiting

@@ -50,7 +50,7 @@ QCoro::Task<bool> SqlReplace::commit()
     const QStringList tables = m_tables;
     try {
         // On the worker: building the indexes of 100,000 rows takes a while.
-        co_await SqlDatabase::current().inWorker<void>([tables](SqlConnection& c) {
+        std::function<void(SqlConnection&)> job = [tables](SqlConnection& c) {
             c.transaction([&] {
                 for (const QString& t : tables) {
                     const TableDef* def = CreateTableSql::table(t);
@@ -60,7 +60,9 @@ QCoro::Task<bool> SqlReplace::commit()
                         c.exec(s);
                 }
             });
-        });
+        };
+        auto task = SqlDatabase::current().inWorker<void>(std::move(job));
+        co_await task;
         m_done = true;
         co_return true;
     } catch (const std::exception& e) {

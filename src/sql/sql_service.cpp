@@ -129,9 +129,11 @@ QCoro::Task<bool> SqlService::writeRowsInWorker(SqlTable table, std::function<st
                                                 SqlConflict rule, QString into, QString operation)
 {
     try {
-        co_await SqlDatabase::current().inWorker<void>([table, makeRows, rule, into](SqlConnection& c) {
+        std::function<void(SqlConnection&)> job = [table, makeRows, rule, into](SqlConnection& c) {
             table.insertAll(c, makeRows(), rule, into);
-        });
+        };
+        auto task = SqlDatabase::current().inWorker<void>(std::move(job));
+        co_await task;
         co_return true;
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("%1.%2: %3").arg(table.name(), operation, QString::fromUtf8(e.what())));

@@ -135,11 +135,15 @@ QCoro::Task<bool> SqlService::writeBatch(std::vector<R> records, ToRow toRow, Sq
         });
     }
     auto shared = std::make_shared<std::vector<R>>(std::move(records));
-    co_return co_await writeRowsInWorker(m_table, [shared, toRow]() {
+    // Named, not a temporary inside co_await: the compiler mis-destroys those.
+    std::function<std::vector<Json>()> makeRows = [shared, toRow]() {
         std::vector<Json> rows;
         rows.reserve(shared->size());
         for (const R& r : *shared)
             rows.push_back(toRow(r));
         return rows;
-    }, rule, into, QString::fromLatin1(operation));
+    };
+    auto task = writeRowsInWorker(m_table, std::move(makeRows), rule, into, QString::fromLatin1(operation));
+    const bool ok = co_await task;
+    co_return ok;
 }

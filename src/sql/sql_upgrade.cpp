@@ -174,17 +174,20 @@ QCoro::Task<bool> SqlUpgrade::updateDbSql()
     try {
         Stage stage = onStage;
         // On the worker: rebuilding a catalogue of 100,000 SKUs takes longer than a frame.
-        co_await SqlDatabase::current().inWorker<void>([v, stage](SqlConnection& c) {
+        std::function<void(SqlConnection&)> job = [v, stage](SqlConnection& c) {
             runLadder(c, v, stage);
             reconcile(c, stage);
-        });
+        };
+        auto task = SqlDatabase::current().inWorker<void>(std::move(job));
+        co_await task;
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("upgrade from version %1 failed: %2").arg(v).arg(QString::fromUtf8(e.what())));
         co_return false;
     }
     if (ladder) {
         status(QStringLiteral("升级数据库成功"));
-        co_await Clock::current().sleep(2000);
+        auto pause = Clock::current().sleep(2000);
+        co_await pause;
     }
     try {
         SqlDatabase::current().connection().setUserVersion(kVersion);

@@ -4,6 +4,7 @@
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
 #include "sql/sql_init.h"
+#include "sql/sql_table.h"
 #include "common/registry.h"
 #include "service/core/logger_service.h"
 #include "support/test_env.h"
@@ -34,6 +35,20 @@ struct SqlTestEnv : TestEnv {
         for (const Json& r : rows(sql, args))
             out << toQ(r.value("id", std::string()));
         return out;
+    }
+    // Inserts a row whose NOT NULL columns hold placeholders, overridden by values.
+    void put(const QString& table, Json values)
+    {
+        Json row = Json::object();
+        for (const ColumnDef& c : *CreateTableSql::table(table)->columns) {
+            if (!c.notNull)
+                continue;
+            const QString type = QString::fromLatin1(c.type);
+            row[c.name] = type.startsWith("TEXT") || type.isEmpty() ? Json("x") : Json(0);
+        }
+        for (auto it = values.begin(); it != values.end(); ++it)
+            row[it.key()] = it.value();
+        SqlTable(table).insert(db(), row, SqlConflict::none);
     }
     // Today's error log.
     QString errorLog()
