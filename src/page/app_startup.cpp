@@ -11,6 +11,7 @@
 #include "platform_service/install_settings.h"
 #include "service/core/logger_service.h"
 #include "service/core/queue_service.h"
+#include "sql/sql_init.h"
 #include "utils/preference_utils.h"
 #include "utils/startup_route.h"
 #include <QApplication>
@@ -63,6 +64,7 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              q->init();
              reg.put(q);
          }},
+        {QStringLiteral("database"), [] { SqlInit::init(); }},
         {QStringLiteral("preferences"), [] { PreferenceUtils::instance().checkFile(); }},
     };
 }
