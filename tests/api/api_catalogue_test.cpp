@@ -24,7 +24,8 @@ bool contains(const Json& actual, const Json& subset)
 
 QCoro::Task<bool> addThenCancelReservation()
 {
-    auto id = co_await store_api::addTableSubscribe(TableSubscribeEntity::fromJson({{"tableId", "rt02"}, {"tableName", "A02"}}));
+    const Json reservation{{"tableId", "rt02"}, {"tableName", "A02"}};
+    auto id = co_await store_api::addTableSubscribe(TableSubscribeEntity::fromJson(reservation));
     co_return co_await store_api::cancelTableSubscribe(id.value_or(QString()));
 }
 
@@ -226,12 +227,12 @@ TEST_F(ApiCatalogueTest, EveryCallReachesItsEndpointAndReadsTheReply)
         {"store_api.updateDepositAbandon", "PATCH", "/netty/user-stockpile-record/abandon-out/" + depositId, 'S',
          [depositId] { return summarize(store_api::updateDepositAbandon(depositId)); }, isTrue},
         {"store_api.addTableSubscribe", "POST", "/netty/cashier/table-subscribe/table/rt01", 'S',
-         [] { return summarize(store_api::addTableSubscribe(TableSubscribeEntity::fromJson({{"tableId", "rt01"}, {"tableName", "A01"}, {"counts", 4}}))); },
+         [] { return summarize(store_api::addTableSubscribe(TableSubscribeEntity::fromJson({{"tableId", "rt01"}, {"tableName", "A01"}, {"persons", 4}}))); },
          [&reservationId](const Json& r) {
              reservationId = r.is_string() ? QString::fromStdString(r.get<std::string>()) : QString();
              return !reservationId.isEmpty();
          },
-         {{"tableId", "rt01"}, {"counts", 4}}},
+         {{"tableId", "rt01"}, {"persons", 4}}},
         {"store_api.tableSubscribeOpen", "PATCH", "/netty/cashier/table-subscribe/effect/", 'S',
          [&reservationId] { return summarize(store_api::tableSubscribeOpen(reservationId)); }, isTrue},
         {"store_api.cancelTableSubscribe", "PATCH", "/netty/cashier/table-subscribe/cancel/", 'S',
