@@ -87,6 +87,26 @@ TEST_F(ControlsTest, PhysicalKeysReachOnlyTheKeypadOfTheTopLayer)
     EXPECT_TRUE(hub->handlerNames().isEmpty());
 }
 
+TEST_F(ControlsTest, TheWindowSystemsKeysReachTheHubOnceEach)
+{
+    auto* edit = new QLineEdit(&window);
+    edit->show();
+    window.activateWindow();
+    edit->setFocus();
+    QtHardwareKeyboard keyboard;
+    QList<KeyEvent> seen;
+    keyboard.addHandler([&](const KeyEvent& e) { seen << e; });
+    QTest::keyClick(window.windowHandle(), Qt::Key_5, Qt::NoModifier);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(seen.size(), 4); // down and up of each, once
+    EXPECT_EQ(seen[0].kind, KeyEventKind::down);
+    EXPECT_EQ(seen[0].character, "5");
+    EXPECT_EQ(seen[1].kind, KeyEventKind::up);
+    EXPECT_TRUE(seen[2].isAnyEnter());
+    EXPECT_FALSE(seen[2].isMainEnter());
+    EXPECT_EQ(edit->text(), "5"); // the focused field still gets its key
+}
+
 TEST_F(ControlsTest, TheNumberDialogEditsConfirmsAndGivesBackTheSingleHandler)
 {
     int pageHandlerCalls = 0;
