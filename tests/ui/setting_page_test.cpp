@@ -8,6 +8,8 @@
 #include "components/public_confirm_dialog.h"
 #include "controller/main_controller.h"
 #include "controller/setting_controller.h"
+#include "page/my_app.h"
+#include "page/main_window.h"
 #include "page/reset_terminal_dialog.h"
 #include "page/route_config.h"
 #include "page/setting_page.h"
@@ -200,4 +202,25 @@ TEST_F(SettingPageTest, TheMainHeaderShowsShopClerkAndSwitchesTheTileMode)
     pending = 4;
     EXPECT_TRUE(row.badgeVisible());
     EXPECT_EQ(row.badgeCount(), 4);
+}
+
+TEST_F(SettingPageTest, ClosingTheWindowOnTheCashierScreenAsksFirst)
+{
+    // (the route table's "/main" binding arrives with the cashier screen; here the fixture's
+    // navigator stands in, so the application root is checked through its window alone)
+    Registry::instance().remove<Navigator>();
+    MyApp app("/test");
+    app.run(false);
+    Registry::instance().put(std::make_shared<MainController>());
+    app.navigator()->toNamed("/setting");
+    app.window()->close();
+    ASSERT_FALSE(DialogHost::openDialogs().isEmpty());
+    EXPECT_TRUE(app.window()->isVisible());
+    auto* ask = qobject_cast<PublicConfirmDialog*>(DialogHost::openDialogs().last()->content());
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->findChild<QLabel*>("message")->text(), "您还没有交班确认退出吗？");
+    ask->confirmButton()->click();
+    clock().settle();
+    clock().settle();
+    EXPECT_FALSE(app.window()->isVisible());
 }
