@@ -12,6 +12,7 @@ const { Router, HttpError, Refusal, readBody, decodeBody, envelope, send } = req
 const { Channel } = require('./socket');
 const { Effects } = require('./effects');
 const { Payments } = require('./payments');
+const { Files } = require('./files');
 const { stringify, clone } = require('./json');
 const controlInterface = require('./control');
 
@@ -33,6 +34,7 @@ function createApp({ dataDir, fixturesDir = path.join(__dirname, '..', 'fixtures
   app.faults = new Faults();
   app.effects = new Effects(app);
   app.payments = new Payments(app);
+  app.files = new Files(app);
 
   app.router = new Router();
   for (const family of ['login', 'init', 'member', 'order', 'goods', 'customer']) {
@@ -54,6 +56,7 @@ function createApp({ dataDir, fixturesDir = path.join(__dirname, '..', 'fixtures
     app.records.clear();
     app.faults.clear();
     app.channel.resetSettings();
+    app.files.reset();
     if (!keepSessions) app.channel.drop();
   };
 
@@ -103,6 +106,7 @@ function createApp({ dataDir, fixturesDir = path.join(__dirname, '..', 'fixtures
 async function handle(app, req, res) {
   const url = new URL(req.url, 'http://localhost');
   if (url.pathname.startsWith('/__control/')) return app.control(req, res, url);
+  if (app.files.serve(req, res, url)) return;
   if (!url.pathname.startsWith(API_PREFIX + '/')) {
     return send(res, 404, envelope(null, 404, 'not found'));
   }

@@ -257,6 +257,31 @@ module.exports = function controlInterface(app) {
     return target;
   });
 
+  // Plain files under /files/ and the version the update check offers.
+  router.get('/__control/files', () => app.files.list());
+  router.post('/__control/files', (ctx) => {
+    const b = ctx.body || {};
+    if (typeof b.name !== 'string') throw bad('"name" is required');
+    try {
+      app.files.put(b.name, Buffer.from(String(b.base64 || ''), 'base64'), b.contentType || undefined);
+    } catch (e) {
+      throw bad(e.message);
+    }
+    return { ok: true, url: `http://${ctx.req.headers.host}/files/${b.name}` };
+  });
+  router.post('/__control/app-update', (ctx) => {
+    const b = ctx.body || {};
+    if (b.none) {
+      app.files.appUpdate = null;
+      return null;
+    }
+    try {
+      return app.files.offerUpdate({ ...b, baseUrl: `http://${ctx.req.headers.host}` });
+    } catch (e) {
+      throw bad(e.message);
+    }
+  });
+
   return async function handle(req, res, url) {
     try {
       const m = router.match(req.method, url.pathname);
@@ -264,7 +289,7 @@ module.exports = function controlInterface(app) {
       if (m.methodNotAllowed) throw new HttpError(405, 405, 'method not allowed');
       const raw = await readBody(req);
       const body = decodeBody(req, raw).value;
-      const result = await m.route.handler({ params: m.params, query: Object.fromEntries(url.searchParams), body });
+      const result = await m.route.handler({ params: m.params, query: Object.fromEntries(url.searchParams), body, req });
       send(res, 200, stringify(result === undefined ? null : result));
     } catch (e) {
       const status = e instanceof HttpError ? e.status : 500;

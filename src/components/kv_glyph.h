@@ -5,6 +5,7 @@
 namespace KvGlyph {
 constexpr unsigned point = 0xE62C;
 constexpr unsigned backspace = 0xE61F;
+constexpr unsigned download = 0xE713;
 constexpr unsigned close = 0xE715;
 constexpr unsigned networkOn = 0xE752;
 constexpr unsigned networkOff = 0xE753;

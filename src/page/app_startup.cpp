@@ -5,6 +5,7 @@
 #include "controller/main_controller.h"
 #include "page/example_sub_window.h"
 #include "service/audio_service.h"
+#include "service/file_download_service.h"
 #include "service/espeak_speech_engine.h"
 #include "service/keyboard_service.h"
 #include "page/my_app.h"
@@ -55,6 +56,11 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              k->init();
              installKeyboardProbes(*k);
              reg.put(k);
+         }},
+        {QStringLiteral("FileDownloadService"), [&reg] {
+             auto f = std::make_shared<FileDownloadService>();
+             f->init();
+             reg.put(f);
          }},
         {QStringLiteral("AudioService"), [&reg] {
              auto a = std::make_shared<AudioService>(std::make_unique<EspeakSpeechEngine>());

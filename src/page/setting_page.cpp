@@ -4,6 +4,7 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
+#include "components/page_background.h"
 #include "components/page_sub_header.h"
 #include "components/public_confirm_dialog.h"
 #include "controller/main_controller.h"
@@ -70,14 +71,6 @@ protected:
     }
 };
 
-QString assetResource(const QString& path)
-{
-    // "assets/images/bg1.jpg" is compiled in as ":/images/bg1.jpg"
-    QString p = path;
-    if (p.startsWith(QLatin1String("assets/")))
-        p = QStringLiteral(":/") + p.mid(7);
-    return p;
-}
 } // namespace
 
 QString SettingPage::helpSubtitle()
@@ -87,10 +80,7 @@ QString SettingPage::helpSubtitle()
 
 SettingPage::SettingPage(QWidget* parent) : QWidget(parent), m_controller(Registry::instance().find<SettingController>())
 {
-    const QString bg = PreferenceUtils::instance().getString(PreferencesKey::bg, QStringLiteral("assets/images/bg1.jpg"));
-    m_background = QPixmap(assetResource(bg));
-    if (m_background.isNull())
-        m_background = QPixmap(QStringLiteral(":/images/bg1.jpg"));
+    m_background = PageBackground::load();
 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

@@ -31,7 +31,7 @@ void PJQueue::process()
 
 void PJQueue::startNext()
 {
-    if (m_paused || m_waiting.isEmpty() || !m_active.empty())
+    if (m_paused || m_holds > 0 || m_waiting.isEmpty() || !m_active.empty())
         return;
     QueuedFuture f = m_waiting.first();
     m_active.insert(f.id);
@@ -62,6 +62,16 @@ void PJQueue::resume()
     m_paused = false;
     if (m_active.empty())
         startNext(); // resume does not wait for the pause to end
+}
+
+void PJQueue::hold() { ++m_holds; }
+
+void PJQueue::release()
+{
+    if (m_holds == 0)
+        return;
+    if (--m_holds == 0 && m_active.empty() && !m_inGap)
+        startNext();
 }
 
 void PJQueue::cancel()

@@ -95,6 +95,12 @@ public:
 
     void pause();
     void resume();
+    // A hold keeps every waiting task from starting, apart from pause() (which the owner of the
+    // queue uses for its own ends): a rebuild of tables that the tasks write holds the queue
+    // and releases it when done. Holds count; the running task is not stopped.
+    void hold();
+    void release();
+    bool isHeld() const { return m_holds > 0; }
     // Fails every waiting task with QueueCancelledException; the running task goes on.
     void cancel();
     bool isPaused() const { return m_paused; }
@@ -142,4 +148,5 @@ private:
     std::set<QString> m_active;
     bool m_paused = false;
     bool m_inGap = false;
+    int m_holds = 0;
 };

@@ -117,7 +117,8 @@ module.exports = function loginRoutes(router, app) {
     return app.newShop({ account, passwordMd5: text(b.password).toLowerCase(), shopName: text(b.shopName), registerType: text(b.registerType) });
   });
 
-  router.get('/netty/app-version/get-last-version', { auth: 'temporary' }, () => null);
+  // Null (no newer version) unless a test offered one (control: app-update).
+  router.get('/netty/app-version/get-last-version', { auth: 'temporary' }, () => app.files.appUpdate);
 
   router.get('/netty/shop/info/transfer-manage', { auth: 'signIn' }, () => ({ token: randomHex(16) }));
 

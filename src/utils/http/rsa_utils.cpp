@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
+#include <QFile>
 #include <memory>
 
 namespace {
@@ -13,6 +14,9 @@ struct BioFree {
 };
 struct PkeyFree {
     void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+struct MdCtxFree {
+    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 struct CtxFree {
     void operator()(EVP_PKEY_CTX* c) const { EVP_PKEY_CTX_free(c); }
@@ -82,3 +86,40 @@ QString RsaUtils::backendPublicKey()
 }
 
 QString RsaUtils::encryptWithBackendKey(const QByteArray& plain) { return encryptBase64(plain, backendPublicKey()); }
+
+bool RsaUtils::verifyFileSignature(const QString& filePath, const QByteArray& signature, const QString& publicKeyPem)
+{
+    Pkey key = readKey(publicKeyPem);
+    QByteArray sig = signature;
+    if (sig.size() != EVP_PKEY_get_size(key.get())) {
+        const auto decoded = QByteArray::fromBase64Encoding(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return false;
+        sig = *decoded;
+    }
+    if (sig.size() != EVP_PKEY_get_size(key.get()))
+        return false;
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly))
+        throw RsaError("cannot read " + filePath.toStdString() + ": " + f.errorString().toStdString());
+    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+    EVP_PKEY_CTX* pctx = nullptr;
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), &pctx, EVP_sha256(), nullptr, key.get()) <= 0
+        || EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) <= 0)
+        throw RsaError("RSA set-up failed: " + opensslError());
+    while (!f.atEnd()) {
+        const QByteArray chunk = f.read(1 << 16);
+        if (chunk.isEmpty() && f.error() != QFileDevice::NoError)
+            throw RsaError("cannot read " + filePath.toStdString() + ": " + f.errorString().toStdString());
+        if (EVP_DigestVerifyUpdate(ctx.get(), chunk.constData(), size_t(chunk.size())) <= 0)
+            throw RsaError("RSA verification failed: " + opensslError());
+    }
+    const int ok = EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()), size_t(sig.size()));
+    ERR_clear_error();
+    return ok == 1;
+}
+
+bool RsaUtils::verifyFileWithBackendKey(const QString& filePath, const QByteArray& signature)
+{
+    return verifyFileSignature(filePath, signature, backendPublicKey());
+}

@@ -1,5 +1,6 @@
 #pragma once
-// RSA with the backend's public key: the sign of the account check and of the socket channel.
+// RSA with the backend's public key: the sign of the account check and of the socket channel,
+// and the check of a downloaded installer's detached signature.
 // The key is a PEM public key (SubjectPublicKeyInfo, 1024 bits); it is parsed afresh for every
 // use, so a key file replaced while the till runs takes effect at once.
 #include <QByteArray>
@@ -23,4 +24,11 @@ public:
     static QString backendPublicKey();
     // The largest plaintext the key takes, in bytes.
     static int maxPlainBytes(const QString& publicKeyPem);
+
+    // True when signature (raw bytes, or their Base64 text) is an RSA PKCS#1 v1.5 signature of
+    // the SHA-256 digest of the file's bytes under the private half of the PEM public key, as
+    // "openssl dgst -sha256 -sign key.pem -out file.sig file" makes it. False for any other
+    // signature; throws RsaError when the key or the file cannot be read.
+    static bool verifyFileSignature(const QString& filePath, const QByteArray& signature, const QString& publicKeyPem);
+    static bool verifyFileWithBackendKey(const QString& filePath, const QByteArray& signature);
 };

@@ -1,0 +1,108 @@
+// The receipt-picture queue: names that stay inside the cache folder, the 1 s gathering of a
+// burst, the newest request first, and the files it keeps (served by the stand-in backend).
+#include "platform_service/app_paths.h"
+#include "service/file_download_service.h"
+#include "support/dev_backend.h"
+#include "support/test_env.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+struct FileDownloadTest : TestEnv {
+    std::unique_ptr<FileDownloadService> service;
+    QStringList saved; // "head path" / "footer path", in order
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        service = std::make_unique<FileDownloadService>();
+        QObject::connect(service.get(), &FileDownloadService::printerHeadImageSaved,
+                         [this](const QString& p) { saved << QStringLiteral("head ") + QFileInfo(p).fileName(); });
+        QObject::connect(service.get(), &FileDownloadService::printerFooterImageSaved,
+                         [this](const QString& p) { saved << QStringLiteral("footer ") + QFileInfo(p).fileName(); });
+    }
+    static FileDownloadEntity request(const QString& type, const QString& url)
+    {
+        FileDownloadEntity e;
+        e.type = type;
+        e.url = url;
+        return e;
+    }
+    // Lets the network answer while virtual time stands.
+    bool settle(int ms = 5000)
+    {
+        return QTest::qWaitFor([this] { return !service->isWorking() && service->downloadList().empty(); }, ms);
+    }
+};
+} // namespace
+
+TEST(FileDownloadNames, TheNameComesFromTheAddressAndNeverLeavesTheFolder)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"http://h/pics/logo.png", "logo.png"},
+        {"https://h/pics/logo.png?x-oss-process=resize&v=2#top", "logo.png"},
+        {"http://h/pics/", ""},
+        {"http://h/%2e%2e", ""},
+        {"http://h/a/..%2F..%2F..%2Fetc%2Fpasswd", "passwd"},
+        {"http://h/a/%2E%2E%5C%2E%2E%5Cwin.ini", "win.ini"},
+        {"http://h/a/.hidden.png", "hidden.png"},
+        {"http://h/a/my%20logo:1.png", "my_logo_1.png"},
+        {"http://h/a/店铺标志.png", "店铺标志.png"},
+        {"C:\\pics\\foot.jpg", "foot.jpg"},
+        {"", ""},
+    };
+    for (const auto& [url, name] : cases)
+        EXPECT_EQ(FileDownloadService::cacheFileName(url), name) << url.toStdString();
+    const QString path = FileDownloadService::cachedPath(QStringLiteral("http://h/a/..%2F..%2Fx.png"));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(FileDownloadService::updatePath()).absoluteFilePath());
+}
+
+TEST_F(FileDownloadTest, ABurstIsWorkedOffOneSecondAfterItsLastRequestNewestFirst)
+{
+    REQUIRE_DEV_BACKEND(b);
+    b->reset();
+    const QString base = b->socketUrl() + QStringLiteral("/files/");
+    service->addDownload(request(FileDownloadService::headImageType, base + QStringLiteral("logo.png")));
+    clock().advance(600);
+    service->addDownload(request(FileDownloadService::footerImageType, base + QStringLiteral("footer.png")));
+    service->addDownload(request(QStringLiteral("shopLogo"), base + QStringLiteral("logo.png")));
+    service->addDownload(request(FileDownloadService::headImageType, base)); // no file name
+    clock().advance(999);
+    EXPECT_FALSE(service->isWorking()) << "the timer restarts with each request";
+    EXPECT_EQ(service->downloadList().size(), 4u);
+    clock().advance(1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(saved, (QStringList{"footer footer.png", "head logo.png"}));
+    QFile logo(QDir(AppPaths::cacheDir()).filePath(QStringLiteral("logo.png")));
+    ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(logo.readAll().startsWith("\x89PNG"));
+    EXPECT_EQ(QDir(AppPaths::cacheDir()).entryList(QDir::Files), (QStringList{"footer.png", "logo.png"}));
+}
+
+TEST_F(FileDownloadTest, ARequestDuringAPassWaitsForTheNextAndAFailedDownloadKeepsTheOldFile)
+{
+    REQUIRE_DEV_BACKEND(b);
+    b->reset();
+    const QString base = b->socketUrl() + QStringLiteral("/files/");
+    service->addDownload(request(FileDownloadService::headImageType, base + QStringLiteral("logo.png")));
+    clock().advance(1000);
+    ASSERT_TRUE(service->isWorking());
+    service->addDownload(request(FileDownloadService::footerImageType, base + QStringLiteral("footer.png")));
+    clock().advance(1000); // ends while the pass still runs: no second pass beside it
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !service->isWorking(); }, 5000));
+    EXPECT_EQ(saved, QStringList{"head logo.png"});
+    EXPECT_EQ(service->downloadList().size(), 1u);
+    clock().advance(1000);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(saved, (QStringList{"head logo.png", "footer footer.png"}));
+
+    // A picture that is gone: nothing announced, the kept file stays as it was.
+    b->post(QStringLiteral("reset"));
+    const QString missing = b->socketUrl() + QStringLiteral("/files/nothing/logo.png");
+    service->addDownload(request(FileDownloadService::headImageType, missing));
+    clock().advance(1000);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(saved.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(QDir(AppPaths::cacheDir()).filePath(QStringLiteral("logo.png"))));
+}

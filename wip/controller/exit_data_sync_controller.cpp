@@ -1,0 +1,64 @@
+#include "controller/exit_data_sync_controller.h"
+#include "common/clock.h"
+#include "common/navigator.h"
+#include "service/socket/socket_service.h"
+#include "service/sync/sync_data_service.h"
+#include "utils/async_utils.h"
+#include "utils/preference_utils.h"
+
+ExitDataSyncController::ExitDataSyncController()
+{
+    if (auto* sync = SyncDataService::to())
+        sync->remainingCount.listen(this, [this] { remaining = currentRemaining(); });
+    remaining = currentRemaining();
+}
+
+int ExitDataSyncController::currentRemaining() const
+{
+    auto* sync = SyncDataService::to();
+    if (!sync)
+        return 0;
+    return sync->remainingCount.get() + (sync->currentUploadId().isEmpty() ? 0 : 1);
+}
+
+void ExitDataSyncController::onReady()
+{
+    m_timer = Clock::current().createTimer(this);
+    m_timer->setSingleShot(false);
+    connect(m_timer, &Timer::timeout, this, [this] { tick(); });
+    m_timer->start(checkIntervalMs);
+}
+
+void ExitDataSyncController::onClose()
+{
+    if (m_timer)
+        m_timer->stop();
+}
+
+bool ExitDataSyncController::isTimerActive() const { return m_timer && m_timer->isActive(); }
+
+void ExitDataSyncController::tick()
+{
+    remaining = currentRemaining();
+    if (remaining.get() != 0)
+        return;
+    auto* nav = Navigator::find();
+    if (!nav || nav->currentRoute() != route)
+        return;
+    spawn(logout(), "exit-sync sign-out");
+}
+
+QCoro::Task<void> ExitDataSyncController::logout()
+{
+    if (m_leaving)
+        co_return;
+    m_leaving = true;
+    if (m_timer)
+        m_timer->stop();
+    PreferenceUtils::instance().removeKey(PreferencesKey::token);
+    if (auto* socket = SocketService::to())
+        socket->closeSocket();
+    if (auto* nav = Navigator::find())
+        nav->offAllNamed(QStringLiteral("/clerk/login"));
+    co_return;
+}
