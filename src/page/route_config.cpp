@@ -1,6 +1,8 @@
 #include "page/route_config.h"
 #include "common/registry.h"
+#include "controller/exit_data_sync_controller.h"
 #include "controller/setting_controller.h"
+#include "page/exit_data_sync_page.h"
 #include "page/setting_page.h"
 #include "page/test_page.h"
 
@@ -25,6 +27,7 @@ std::vector<RouteEntry> RouteConfig::getPages()
 {
     return {
         pageWith<SettingPage, SettingController>("/setting"),
+        pageWith<ExitDataSyncPage, ExitDataSyncController>("/exit-data-sync"),
         page<TestPage>("/test"),
     };
 }

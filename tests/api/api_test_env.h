@@ -8,6 +8,7 @@
 #include "service/core/logger_service.h"
 #include "support/dev_backend.h"
 #include "support/test_env.h"
+#include "api/user_api.h"
 #include "utils/http/http_utils.h"
 #include "utils/preference_utils.h"
 #include <QEventLoop>
@@ -76,7 +77,16 @@ protected:
     void fault(Json rule) { backend().post(QStringLiteral("faults"), rule); }
 
     // Signs in as the demo manager at the restaurant shop: both tokens stored.
-    void signIn();
+    void signIn()
+    {
+        auto& prefs = PreferenceUtils::instance();
+        const Json shops = runTask(user_api::getShopList(QStringLiteral("13800000000"), QStringLiteral("123456"), macId()));
+        ASSERT_TRUE(shops.is_object());
+        prefs.saveString(PreferencesKey::temporaryToken, QString::fromStdString(shops["token"].get<std::string>()));
+        const auto token = runTask(user_api::bindShopInfoByToken(QStringLiteral("s1001")));
+        ASSERT_TRUE(token.has_value());
+        prefs.saveString(PreferencesKey::token, *token);
+    }
     static QString macId() { return QStringLiteral("test-mac-1"); }
     QString token() const { return PreferenceUtils::instance().getString(PreferencesKey::token); }
     QString temporaryToken() const { return PreferenceUtils::instance().getString(PreferencesKey::temporaryToken); }

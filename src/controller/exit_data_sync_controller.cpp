@@ -1,24 +1,25 @@
 #include "controller/exit_data_sync_controller.h"
 #include "common/clock.h"
 #include "common/navigator.h"
-#include "service/socket/socket_service.h"
-#include "service/sync/sync_data_service.h"
+#include "common/registry.h"
+#include "service/startup_services.h"
+#include "service/sync_engine_link.h"
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 
 ExitDataSyncController::ExitDataSyncController()
 {
-    if (auto* sync = SyncDataService::to())
-        sync->remainingCount.listen(this, [this] { remaining = currentRemaining(); });
+    if (auto* sync = SyncEngineLink::to())
+        sync->remainingCount().listen(this, [this] { remaining = currentRemaining(); });
     remaining = currentRemaining();
 }
 
 int ExitDataSyncController::currentRemaining() const
 {
-    auto* sync = SyncDataService::to();
+    auto* sync = SyncEngineLink::to();
     if (!sync)
         return 0;
-    return sync->remainingCount.get() + (sync->currentUploadId().isEmpty() ? 0 : 1);
+    return sync->remainingCount().get() + (sync->uploadInFlight() ? 1 : 0);
 }
 
 void ExitDataSyncController::onReady()
@@ -56,8 +57,8 @@ QCoro::Task<void> ExitDataSyncController::logout()
     if (m_timer)
         m_timer->stop();
     PreferenceUtils::instance().removeKey(PreferencesKey::token);
-    if (auto* socket = SocketService::to())
-        socket->closeSocket();
+    if (auto* services = Registry::instance().find<StartupServices>(); services && services->closeSocket)
+        services->closeSocket();
     if (auto* nav = Navigator::find())
         nav->offAllNamed(QStringLiteral("/clerk/login"));
     co_return;

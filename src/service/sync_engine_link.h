@@ -1,0 +1,31 @@
+#pragma once
+// What the start-up, exit and download screens need of the sync engine, found in the registry
+// under this type (null while the engine is not there): its task queue, which a rebuild of the
+// master-data tables holds so that no pushed change lands in a table being replaced; the
+// observable count of its queued tasks and the upload that waits for its acknowledgement; and the
+// values it keeps for other parts (business mode, background picture, this till's record).
+#include "common/observable.h"
+#include "model/terminal_info_entity.h"
+#include <QString>
+#include <optional>
+
+class PJQueue;
+
+class SyncEngineLink {
+public:
+    virtual ~SyncEngineLink() = default;
+
+    static SyncEngineLink* to();
+
+    virtual PJQueue& queue() = 0;
+    // Tasks queued or running in the engine's queue.
+    virtual Observable<int>& remainingCount() = 0;
+    // An uploaded record still waits for its acknowledgement (it is not counted above).
+    virtual bool uploadInFlight() const = 0;
+
+    virtual QString registerType() const = 0;
+    virtual void setRegisterType(const QString& type) = 0;
+    virtual void setBackground(const QString& path) = 0;
+    virtual std::optional<TerminalInfoEntity> terminal() const = 0;
+    virtual void setTerminal(const TerminalInfoEntity& terminal) = 0;
+};
