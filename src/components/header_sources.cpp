@@ -5,7 +5,7 @@
 HeaderSources HeaderSources::current()
 {
     HeaderSources s;
-    s.shopInfoDialog = [](QWidget* context) { shopInfoDialog(context); };
+    s.shopInfoDialog = [](QWidget* context) { ::shopInfoDialog(context); };
     s.quit = [](int code) { QCoreApplication::exit(code); };
     return s;
 }

@@ -2,10 +2,10 @@
 // A picture fetched from an address: a small progress ring while it loads, the fallback picture
 // when the address is empty or the picture cannot be fetched or read.
 #include <QPixmap>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QWidget>
 
-class QNetworkReply;
 class Timer;
 
 class NetworkImage : public QWidget {

@@ -161,7 +161,7 @@ QCoro::Task<void> ClerkLoginController::getShopList()
     if (!self || !data.is_object())
         co_return;
     PreferenceUtils::instance().saveString(PreferencesKey::temporaryToken, text(data, "token"));
-    std::vector<ShopInfoEntity> shops = state.shopList.get();
+    QList<ShopInfoEntity> shops = state.shopList.get();
     auto list = data.find("shopList");
     if (list != data.end() && list->is_array()) {
         for (const Json& s : *list) {

@@ -57,7 +57,7 @@ public:
     void setPassword(const QString& password) { state.password = password; }
     QCoro::Task<void> getNewVersion();
     // "取消" of the shop list.
-    void clearShopList() { state.shopList = {}; }
+    void clearShopList() { state.shopList.set(QList<ShopInfoEntity>()); }
     void setOffline(bool offline) { state.isOffline = offline; }
     void toggleObscure() { state.isObscure = !state.isObscure.get(); }
 

@@ -3,6 +3,7 @@
 // number, then the sign-up form. On success the new account becomes the seller number that the
 // clerk sign-in keeps.
 #include "common/controller.h"
+#include "common/json.h"
 #include "state/regedit_state.h"
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -17,6 +17,7 @@
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -384,7 +385,7 @@ void ClerkLoginPage::rebuildShops()
 {
     for (QWidget* card : shopCards())
         delete card;
-    const auto& shops = m_controller ? m_controller->state.shopList.get() : std::vector<ShopInfoEntity>{};
+    const auto& shops = m_controller ? m_controller->state.shopList.get() : QList<ShopInfoEntity>{};
     int at = 0;
     for (const ShopInfoEntity& shop : shops) {
         auto* card = new ShopCard(shop, m_cards->parentWidget());

@@ -4,7 +4,7 @@
 #include "common/observable.h"
 #include "model/shop_info_entity.h"
 #include <QString>
-#include <vector>
+#include <QList>
 
 class ClerkLoginState {
 public:
@@ -14,7 +14,7 @@ public:
     Observable<QString> copyToken;
     Observable<bool> isObscure{true};
     Observable<bool> isOffline{false};
-    Observable<std::vector<ShopInfoEntity>> shopList;
+    Observable<QList<ShopInfoEntity>> shopList;
     // The messages under the fields (empty: the field passed or was not checked yet).
     Observable<QString> accountError;
     Observable<QString> passwordError;

@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -39,10 +40,10 @@ std::optional<Parsed> parse(const QString& stored)
         return std::nullopt;
     const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto digest = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !digest || salt->size() < 8 || digest->size() != PasswordHash::digestBytes)
+    if (!salt || !digest || salt.decoded.size() < 8 || digest.decoded.size() != PasswordHash::digestBytes)
         return std::nullopt;
-    p.salt = *salt;
-    p.digest = *digest;
+    p.salt = salt.decoded;
+    p.digest = digest.decoded;
     return p;
 }
 } // namespace
