@@ -266,6 +266,7 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
     setSyncClerk(*clerk);
     prefs.saveInteger(PreferencesKey::workStartTime, Clock::current().nowMs());
     // Leaving the route removes this controller: nothing of it is touched after this line.
+    // "/data-sync" is the data-sync page's route (the data-sync work adds it to the route table).
     if (auto* nav = Navigator::find())
         nav->offNamed(hasTerminal ? QStringLiteral("/data-sync") : QStringLiteral("/init-terminal"));
 }
@@ -311,6 +312,7 @@ QCoro::Task<void> ClerkLoginController::offlineGetToken()
     prefs.saveMap(PreferencesKey::cashierInfo, entry["cashierInfo"]);
     setSyncClerk(*clerk);
     prefs.saveInteger(PreferencesKey::workStartTime, Clock::current().nowMs());
+    // On to the data-sync page's route (the data-sync work adds it to the route table).
     if (auto* nav = Navigator::find())
         nav->offNamed(QStringLiteral("/data-sync"));
     co_return;

@@ -81,6 +81,7 @@ QCoro::Task<void> InitTerminalController::bindTerminal()
     prefs.saveMap(PreferencesKey::terminal, terminal);
     prefs.saveString(PreferencesKey::bg, bgAsset(state.bgIndex.get()));
     ToastUtils::dismiss();
+    // On to the data-sync page's route (the data-sync work adds it to the route table).
     if (auto* nav = Navigator::find())
         nav->offNamed(QStringLiteral("/data-sync"));
 }

@@ -1,5 +1,6 @@
 #include "controller/sign_in_test_env.h"
 #include "model/cashier_info_entity.h"
+#include "model/http_error_code.h"
 #include "sql/sql_database.h"
 #include "sql/sql_init.h"
 #include "utils/password_hash.h"
@@ -272,7 +273,8 @@ TEST_F(ClerkLoginTest, NoNetworkIsSaidAndTheCheckStillRuns)
     c->setPrompts(p);
     checkAccount(c, demoAccount, demoPassword);
     EXPECT_EQ(asked, QStringList{"提示|请检查网络连接"});
-    EXPECT_EQ(toasts().toasts, QStringList{"error: 服务器走丢了"}); // nothing answers on the test port
+    // nothing answers on the test port: the cashier sees the text of code 500
+    EXPECT_EQ(toasts().toasts, QStringList{"error: " + HttpErrorCode::getErrorMessage("500")});
 }
 
 TEST_F(ClerkLoginTest, AccountSuggestionsComeFromTheClerksWhoSignedInHere)

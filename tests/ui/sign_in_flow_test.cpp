@@ -70,7 +70,14 @@ protected:
         f->lineEdit()->setFocus();
         f->lineEdit()->selectAll();
         QTest::keyClick(f->lineEdit(), Qt::Key_Backspace);
-        QTest::keyClicks(f->lineEdit(), text);
+        // QTest types ASCII only; other text arrives as an input method would hand it over.
+        bool ascii = true;
+        for (QChar ch : text)
+            ascii = ascii && ch.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(f->lineEdit(), text);
+        else
+            f->lineEdit()->insert(text);
     }
     // Enter as the keyboard gives it: to the window, which hands it to the focused field.
     void pressEnter() { QTest::keyClick(window.windowHandle(), Qt::Key_Return); }
