@@ -33,6 +33,12 @@ DialogHeaderBar::DialogHeaderBar(const QString& title, double titleSize, double 
     connect(m_close, &QToolButton::clicked, this, &DialogHeaderBar::closeClicked);
 }
 
+void DialogHeaderBar::setTitle(const QString& title)
+{
+    m_fullTitle = title;
+    m_title->setText(m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, qMax(0, m_title->width())));
+}
+
 void DialogHeaderBar::resizeEvent(QResizeEvent* e)
 {
     // one line, cut with an ellipsis

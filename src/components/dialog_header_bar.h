@@ -13,6 +13,8 @@ public:
                     QColor textColor = Qt::white);
     QToolButton* closeButton() const { return m_close; }
     QLabel* titleLabel() const { return m_title; }
+    const QString& title() const { return m_fullTitle; }
+    void setTitle(const QString& title);
 
 Q_SIGNALS:
     void closeClicked();

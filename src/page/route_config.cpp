@@ -2,6 +2,7 @@
 #include "common/registry.h"
 #include "controller/clerk_login_controller.h"
 #include "controller/clerk_setting_controller.h"
+#include "controller/data_sync_controller.h"
 #include "controller/exit_data_sync_controller.h"
 #include "controller/init_terminal_controller.h"
 #include "controller/login_controller.h"
@@ -10,6 +11,7 @@
 #include "controller/system_config_controller.h"
 #include "page/clerk_login_page.h"
 #include "page/clerk_setting_page.h"
+#include "page/data_sync_page.h"
 #include "page/exit_data_sync_page.h"
 #include "page/init_terminal_page.h"
 #include "page/login_page.h"
@@ -45,6 +47,7 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<SettingPage, SettingController>("/setting"),
         pageWith<ClerkSettingPage, ClerkSettingController>("/clerk-setting"),
         pageWith<SystemConfigPage, SystemConfigController>("/setting/system-config"),
+        pageWith<DataSyncPage, DataSyncController>("/data-sync"),
         pageWith<ExitDataSyncPage, ExitDataSyncController>("/exit-data-sync"),
         page<TestPage>("/test"),
     };

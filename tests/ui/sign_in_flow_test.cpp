@@ -49,6 +49,7 @@ protected:
         AppStartup::installKeyboardProbes(*k);
         Registry::instance().put(k);
         auto routes = RouteConfig::getPages();
+        std::erase_if(routes, [](const RouteEntry& r) { return r.name == "/data-sync"; }); // the road ends here
         routes.push_back({"/data-sync", nullptr, nullptr});
         nav = Registry::instance().put(std::make_shared<Navigator>(routes));
         window.resize(1920, 1080);

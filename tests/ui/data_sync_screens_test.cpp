@@ -1,0 +1,182 @@
+// The data-sync page, the data download dialog and the pending-sync list as the cashier sees
+// them: which title, percent and button show in each moment, and the screenshots.
+#include "common/registry.h"
+#include "components/await_sync_data_dialog.h"
+#include "components/data_null.h"
+#include "components/dialog_header_bar.h"
+#include "components/dialog_host.h"
+#include "components/down_system_data_dialog.h"
+#include "components/linear_progress_bar.h"
+#include "components/refresh_list_view.h"
+#include "controller/data_sync_controller.h"
+#include "page/data_sync_page.h"
+#include "page/exit_data_sync_page.h"
+#include "controller/exit_data_sync_controller.h"
+#include "screenshot.h"
+#include "sql/service/sync_data_sql_service.h"
+#include "sql/sql_init.h"
+#include "support/fake_sync_engine.h"
+#include "support/test_env.h"
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+// The page without its start-up sequence: the test sets the state.
+class StillDataSync : public DataSyncController {
+public:
+    void onReady() override {}
+};
+
+QString shown(QWidget* w) { return w->isVisible() ? w->property("text").toString() : QStringLiteral("-"); }
+} // namespace
+
+using DataSyncScreensTest = TestEnv;
+
+TEST_F(DataSyncScreensTest, ThePageShowsEachMomentOfTheStartUp)
+{
+    auto* ctl = Registry::instance().put<DataSyncController>(std::make_shared<StillDataSync>());
+    DataSyncPage page;
+    page.resize(1920, 1080);
+    page.show();
+    auto* title = page.findChild<QLabel*>(QStringLiteral("title"));
+    auto* percent = page.findChild<QLabel*>(QStringLiteral("percent"));
+    auto* skip = page.findChild<QPushButton*>(QStringLiteral("skip"));
+    auto* retry = page.findChild<QPushButton*>(QStringLiteral("retry"));
+    const auto moment = [&] {
+        return QStringLiteral("%1|%2|%3|%4").arg(title->text(), shown(percent), shown(skip), shown(retry));
+    };
+    auto& s = ctl->state;
+    s.status = QStringLiteral("升级本地数据库");
+    EXPECT_EQ(moment(), "初始化服务|-|-|-"); // no skipping before the upgrade is over
+    ctl->canSkip = true;
+    EXPECT_EQ(moment(), "初始化服务|-|跳过初始化|-");
+
+    s.loading = true;
+    s.progress = 47;
+    s.status = QStringLiteral("正在初始化商品单位数据");
+    EXPECT_EQ(moment(), "初始化基础数据|47%|-|-");
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("status"))->text(), "正在初始化商品单位数据");
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("version"))->text(), "Kavento v2 Ver3.0.0");
+    saveScreenshot(&page, QStringLiteral("data_sync_page_downloading"));
+
+    s.success = false;
+    EXPECT_EQ(moment(), "初始化基础数据|47%|-|刷新重试");
+    saveScreenshot(&page, QStringLiteral("data_sync_page_failed"));
+    s.success = true;
+    s.loading = false;
+    s.progress = 100;
+    EXPECT_EQ(moment(), "初始化服务|-|跳过初始化|-");
+}
+
+TEST_F(DataSyncScreensTest, TheDownloadDialogCannotBeClosedWhileItRuns)
+{
+    QWidget window;
+    window.resize(1920, 1080);
+    window.show();
+    auto* dialog = new DownSystemDataDialog();
+    auto result = DialogHost::show<bool>(&window, dialog);
+    EXPECT_EQ(dialog->progressLabel()->text(), "数据下载 0%");
+    EXPECT_TRUE(dialog->downloadButton()->isVisible());
+    EXPECT_FALSE(dialog->bar()->isVisible());
+    saveScreenshot(&window, QStringLiteral("down_system_data_dialog"));
+
+    // Running: the bar in place of the buttons, and the close icon does nothing.
+    dialog->state().success = true;
+    dialog->state().progress = 48;
+    dialog->state().status = QStringLiteral("正在初始化商品分类数据");
+    EXPECT_FALSE(dialog->downloadButton()->isVisible());
+    EXPECT_TRUE(dialog->bar()->isVisible());
+    EXPECT_DOUBLE_EQ(dialog->bar()->value(), 0.48);
+    saveScreenshot(&window, QStringLiteral("down_system_data_dialog_running"));
+    auto* header = dialog->findChild<DialogHeaderBar*>();
+    ASSERT_NE(header, nullptr);
+    Q_EMIT header->closeClicked();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Stopped: the buttons again; "取消" closes.
+    dialog->state().success = false;
+    EXPECT_TRUE(dialog->cancelButton()->isVisible());
+    dialog->cancelButton()->click();
+    EXPECT_EQ(runTask(result), std::nullopt);
+}
+
+TEST_F(DataSyncScreensTest, ThePendingListPagesTwentyAtATime)
+{
+    SqlInit::init();
+    auto* engine = static_cast<FakeSyncEngine*>(Registry::instance().put<SyncEngineLink>(std::make_shared<FakeSyncEngine>()));
+    engine->count = 3;
+    QWidget window;
+    window.resize(1920, 1080);
+    window.show();
+
+    // Empty: the empty view and the engine's count in the title.
+    {
+        auto* dialog = new AwaitSyncDataDialog();
+        auto result = DialogHost::show<bool>(&window, dialog);
+        runTask(dialog->refresh());
+        EXPECT_EQ(dialog->titleText(), "待同步数据列表-3条");
+        EXPECT_EQ(dialog->list()->rowCount(), 0);
+        EXPECT_TRUE(dialog->findChild<DataNull*>()->isVisible());
+        DialogHost::cancel(dialog);
+        runTask(result);
+    }
+
+    SyncDataSqlService sql;
+    for (int i = 0; i < 45; ++i) {
+        SyncDataInfoEntity r;
+        r.id = QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
+        r.type = i % 3 == 0 ? QStringLiteral("orderEvent") : i % 3 == 1 ? QStringLiteral("memberChange") : QStringLiteral("tableEvent");
+        r.content = i % 3 == 0 ? QStringLiteral(R"({"orderNo":"NO%1","amount":12.5})").arg(i) : QStringLiteral("{}");
+        r.createdAt = 1767225600000 + i * 60000;
+        r.isUp = 1;
+        r.route = QStringLiteral("add");
+        ASSERT_TRUE(runTask(sql.add(r)));
+    }
+
+    EXPECT_EQ(runTask(sql.getList(3)).size(), 5u);
+    auto* dialog = new AwaitSyncDataDialog();
+    auto result = DialogHost::show<bool>(&window, dialog);
+    runTask(dialog->refresh());
+    ASSERT_EQ(dialog->list()->rowCount(), 20);
+    engine->count = 7;
+    EXPECT_EQ(dialog->titleText(), "待同步数据列表-7条");
+    saveScreenshot(&window, QStringLiteral("await_sync_data_dialog"));
+    const auto texts = [](QWidget* row) {
+        QStringList t;
+        for (auto* l : row->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                t << l->text();
+        return t.join('|');
+    };
+    const auto at = [](int minute) {
+        return QDateTime::fromMSecsSinceEpoch(1767225600000 + minute * 60000).toString(QStringLiteral("MM-dd HH:mm"));
+    };
+    EXPECT_EQ(texts(dialog->list()->row(0)), at(0) + "|r00|订单号:NO0|订单金额:￥12.50");
+    EXPECT_EQ(texts(dialog->list()->row(1)), at(1) + "|会员信息变动|r01");
+    EXPECT_EQ(texts(dialog->list()->row(2)), at(2) + "|Error|r02");
+
+    runTask(dialog->loadMore());
+    EXPECT_EQ(dialog->list()->rowCount(), 40);
+    EXPECT_FALSE(dialog->list()->noMore());
+    runTask(dialog->loadMore());
+    EXPECT_EQ(dialog->list()->rowCount(), 45);
+    EXPECT_TRUE(dialog->list()->noMore());
+    DialogHost::cancel(dialog);
+    runTask(result);
+}
+
+TEST_F(DataSyncScreensTest, TheExitPageShowsTheCount)
+{
+    auto* engine = static_cast<FakeSyncEngine*>(Registry::instance().put<SyncEngineLink>(std::make_shared<FakeSyncEngine>()));
+    engine->count = 12;
+    Registry::instance().put(std::make_shared<ExitDataSyncController>());
+    ExitDataSyncPage page;
+    page.resize(1920, 1080);
+    page.show();
+    EXPECT_EQ(page.countLabel()->text(), "12");
+    engine->count = 4;
+    EXPECT_EQ(page.countLabel()->text(), "4");
+    saveScreenshot(&page, QStringLiteral("exit_data_sync_page"));
+}
