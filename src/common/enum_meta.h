@@ -11,6 +11,7 @@ struct EnumEntry {
     E value;
     const char* name;
     const char* label = nullptr; // null: no label
+    bool stored = true;          // false: has a label but no stored name to be found by
 };
 
 template <class E> struct EnumMeta; // specialised by KV_ENUM_TABLE
@@ -35,7 +36,7 @@ template <class E> QString enumName(E v)
 template <class E> std::optional<E> enumFromName(const QString& name)
 {
     for (const auto& e : EnumMeta<E>::entries())
-        if (name == QLatin1String(e.name))
+        if (e.stored && name == QLatin1String(e.name))
             return e.value;
     return std::nullopt;
 }

@@ -1,0 +1,7 @@
+#include "model/cashier_menu_entity.h"
+
+KV_RECORD_FIELDS(CashierMenuCashierSales, KV_F(order))
+
+KV_RECORD_FIELDS(CashierMenuCashier, KV_F(sales))
+
+KV_RECORD_FIELDS(CashierMenuEntity, KV_F(Cashier))
