@@ -3,6 +3,8 @@
 #include "common/registry.h"
 #include "service/core/logger_service.h"
 #include "service/socket/socket_service.h"
+#include "sql/service/sync_data_sql_service.h"
+#include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include <QPointer>
 
@@ -23,18 +25,58 @@ SyncDataService* SyncDataService::init()
     return this;
 }
 
+// ---- the sync queue table
+
+Completer<bool> SyncDataService::alreadyStored()
+{
+    Completer<bool> c;
+    c.complete(true);
+    return c;
+}
+
+Completer<bool> SyncDataService::store(const SyncDataInfoEntity& record)
+{
+    Completer<bool> done;
+    spawn([](SyncDataInfoEntity r, Completer<bool> done) -> QCoro::Task<void> {
+        bool ok = false;
+        try {
+            ok = co_await SyncDataSqlService().add(r);
+        } catch (...) {
+        }
+        done.complete(ok);
+    }(record, done),
+          "sync store");
+    return done;
+}
+
+void SyncDataService::removeStored(const QString& id)
+{
+    spawn([](QString id) -> QCoro::Task<void> { co_await SyncDataSqlService().delById(id); }(id), "sync delete");
+}
+
+QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataService::storedRecords() const
+{
+    co_return co_await SyncDataSqlService().getAllList();
+}
+
+QCoro::Task<int> SyncDataService::pendingUploadCount() const
+{
+    int n = 0;
+    for (const auto& r : co_await storedRecords())
+        if (r.isUp == 1)
+            ++n;
+    co_return n;
+}
+
 // ---- publishing and uploading
 
 void SyncDataService::addSyncDataInfo(SyncDataInfoEntity record, bool isAdd)
 {
-    const bool stored = !isAdd || store(record);
-    if (record.isUp == 1) {
-        enqueueUpload(std::move(record));
-        return;
-    }
-    if (stored)
-        acknowledgeIfOrder(record);
-    syncServiceData(record);
+    Completer<bool> stored = isAdd ? store(record) : alreadyStored();
+    if (record.isUp == 1)
+        enqueueUpload(std::move(record), stored);
+    else
+        acceptIncoming(std::move(record), stored, false);
 }
 
 void SyncDataService::spawnQueued(QCoro::Task<void> task, QString what)
@@ -52,7 +94,7 @@ void SyncDataService::spawnQueued(QCoro::Task<void> task, QString what)
     }(std::move(task), std::move(what));
 }
 
-void SyncDataService::enqueueUpload(SyncDataInfoEntity record)
+void SyncDataService::enqueueUpload(SyncDataInfoEntity record, Completer<bool> stored)
 {
     const QString id = record.id.value_or(QString());
     if (id.isEmpty()) {
@@ -62,12 +104,18 @@ void SyncDataService::enqueueUpload(SyncDataInfoEntity record)
     if (m_queuedUploads.count(id) || m_setAside.count(id))
         return; // already on its way (a second replay, a repeated publish)
     m_queuedUploads.insert(id);
-    spawnQueued(m_queue->add([this, record]() { return uploadTask(record); }), QStringLiteral("sync upload ") + id);
+    spawnQueued(m_queue->add([this, record, stored]() { return uploadTask(record, stored); }),
+                QStringLiteral("sync upload ") + id);
 }
 
-QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record)
+QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Completer<bool> stored)
 {
     const QString id = *record.id;
+    // Sent only once stored: the acknowledgement's delete can never overtake the insert.
+    if (!co_await stored)
+        LoggerService::log(QStringLiteral("sync: record %1 could not be stored; it is uploaded from memory and is lost "
+                                          "if the program ends before the acknowledgement")
+                               .arg(id));
     const QString type = record.type.value_or(QString());
     QString fault;
     if (!SocketService::uploadEventOf(type))
@@ -85,7 +133,6 @@ QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record)
     m_currentUploadId = id;
     m_inFlight = std::move(record);
     m_resendTimer->start(resendIntervalMs);
-    co_return;
 }
 
 void SyncDataService::onResendTick()
@@ -140,18 +187,32 @@ void SyncDataService::acknowledgeIfOrder(const SyncDataInfoEntity& record)
         socket->eventNoticeReply(id, *kind);
 }
 
-void SyncDataService::syncServiceData(const SyncDataInfoEntity& record) { dispatchIncoming(record, handlers()); }
+void SyncDataService::acceptIncoming(SyncDataInfoEntity record, Completer<bool> stored, bool device)
+{
+    // A pushed order is acknowledged once it is safe here: stored (or else applied, below).
+    spawn([](QPointer<SyncDataService> self, SyncDataInfoEntity r, Completer<bool> stored) -> QCoro::Task<void> {
+        if (co_await stored && self)
+            self->acknowledgeIfOrder(r);
+    }(this, record, stored),
+          "sync acknowledge");
+    dispatchIncoming(record, device ? deviceHandlers() : handlers(), stored);
+}
+
+void SyncDataService::syncServiceData(const SyncDataInfoEntity& record) { dispatchIncoming(record, handlers(), alreadyStored()); }
 
 void SyncDataService::addDeviceSyncDataInfo(SyncDataInfoEntity record)
 {
-    if (store(record))
-        acknowledgeIfOrder(record);
-    syncDeviceDataServiceData(record);
+    Completer<bool> stored = store(record);
+    acceptIncoming(std::move(record), stored, true);
 }
 
-void SyncDataService::syncDeviceDataServiceData(const SyncDataInfoEntity& record) { dispatchIncoming(record, deviceHandlers()); }
+void SyncDataService::syncDeviceDataServiceData(const SyncDataInfoEntity& record)
+{
+    dispatchIncoming(record, deviceHandlers(), alreadyStored());
+}
 
-void SyncDataService::dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table)
+void SyncDataService::dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table,
+                                       Completer<bool> stored)
 {
     const QString type = record.type.value_or(QString());
     const QString id = record.id.value_or(QString());
@@ -167,11 +228,11 @@ void SyncDataService::dispatchIncoming(const SyncDataInfoEntity& record, const s
         return; // the same change again: applied once
     if (!id.isEmpty())
         m_pendingIncoming.insert(id);
-    spawnQueued(m_queue->add([this, handler, record]() { return applyTask(handler, record); }),
+    spawnQueued(m_queue->add([this, handler, record, stored]() { return applyTask(handler, record, stored); }),
                 QStringLiteral("sync apply %1 %2").arg(type, id));
 }
 
-QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity record)
+QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored)
 {
     const QString id = record.id.value_or(QString());
     const quint64 generation = m_generation;
@@ -186,35 +247,35 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
     if (id.isEmpty())
         co_return;
     m_appliedIncoming.insert(id);
-    // Applied: gone from the table at once, so that a restart does not apply it twice.
-    removeStored(id);
+    // Applied: gone from the table at once (after its insert), so that a restart does not
+    // apply it twice.
+    const bool wasStored = co_await stored;
+    if (wasStored)
+        removeStored(id);
     if (generation == m_generation)
-        acknowledgeIfOrder(record); // when storing it had failed, the change is safe only now
+        acknowledgeIfOrder(record); // not stored: the change is safe only now
 }
 
 // ---- replay
 
 QCoro::Task<void> SyncDataService::initData()
 {
-    for (const SyncDataInfoEntity& r : storedRecords()) {
+    const auto rows = co_await storedRecords();
+    for (const SyncDataInfoEntity& r : rows) {
         if (r.isUp == 1) {
-            enqueueUpload(r);
+            enqueueUpload(r, alreadyStored());
             continue;
         }
-        acknowledgeIfOrder(r);
+        // Records of the other tills are replayed like the others.
         const QString type = r.type.value_or(QString());
         bool device = false;
         for (const auto& e : deviceHandlers())
             device = device || type == QLatin1String(e.type);
-        if (device)
-            syncDeviceDataServiceData(r);
-        else
-            syncServiceData(r);
+        acceptIncoming(r, alreadyStored(), device);
     }
     auto& prefs = PreferenceUtils::instance();
     if (auto m = prefs.getMap(PreferencesKey::cashierInfo))
         cashierInfo = CashierInfoEntity::fromJson(*m);
     if (auto m = prefs.getMap(PreferencesKey::terminal))
         terminalInfoEntity = TerminalInfoEntity::fromJson(*m);
-    co_return;
 }

@@ -5,6 +5,7 @@
 // acknowledgement deletes it. The backend's own changes arrive here as incoming records: stored,
 // applied to the local tables one at a time by one handler per type, and deleted once applied.
 // What is still stored when the program stops is replayed when the main screen next starts.
+#include "common/completer.h"
 #include "common/observable.h"
 #include "model/cashier_info_entity.h"
 #include "model/order_entity.h"
@@ -53,7 +54,7 @@ public:
     // the stored rows stay and go out after the next replay.
     void stopSync();
     // Outgoing records stored and not yet acknowledged (what a sign-out would leave unsent).
-    int pendingUploadCount() const;
+    QCoro::Task<int> pendingUploadCount() const;
     // Outgoing records that cannot be sent (unknown type, content that is not JSON): kept in
     // the table, left out of the upload order.
     const std::set<QString>& setAsideIds() const { return m_setAside; }
@@ -77,13 +78,17 @@ private:
     static const std::vector<HandlerEntry>& handlers();
     static const std::vector<HandlerEntry>& deviceHandlers();
 
-    bool store(const SyncDataInfoEntity& record);
+    // Writes the record to the sync queue table; the completer says whether it was stored.
+    Completer<bool> store(const SyncDataInfoEntity& record);
+    static Completer<bool> alreadyStored();
     void removeStored(const QString& id);
-    void enqueueUpload(SyncDataInfoEntity record);
-    QCoro::Task<void> uploadTask(SyncDataInfoEntity record);
+    QCoro::Task<std::vector<SyncDataInfoEntity>> storedRecords() const;
+    void enqueueUpload(SyncDataInfoEntity record, Completer<bool> stored);
+    QCoro::Task<void> uploadTask(SyncDataInfoEntity record, Completer<bool> stored);
     void onResendTick();
-    void dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table);
-    QCoro::Task<void> applyTask(Handler handler, SyncDataInfoEntity record);
+    void acceptIncoming(SyncDataInfoEntity record, Completer<bool> stored, bool device);
+    void dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table, Completer<bool> stored);
+    QCoro::Task<void> applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored);
     void acknowledgeIfOrder(const SyncDataInfoEntity& record);
     void spawnQueued(QCoro::Task<void> task, QString what);
 
