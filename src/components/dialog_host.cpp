@@ -1,4 +1,5 @@
 #include "components/dialog_host.h"
+#include "service/keyboard_service.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -81,6 +82,9 @@ void DialogMask::finish(const QVariant& result, bool cancelled)
 
 DialogMask* DialogHost::open(QWidget* context, QWidget* content, bool barrier)
 {
+    // digits collected for a scan before the dialog do not belong to what follows it
+    if (auto* k = KeyboardService::to())
+        k->clearScanBuffer();
     QWidget* window = context ? context->window() : nullptr;
     if (!window) {
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,16 +1,42 @@
 #include "page/app_startup.h"
 #include "common/registry.h"
+#include "components/dialog_host.h"
+#include "controller/main_controller.h"
+#include "page/example_sub_window.h"
+#include "service/audio_service.h"
+#include "service/espeak_speech_engine.h"
+#include "service/keyboard_service.h"
 #include "page/my_app.h"
 #include "platform_service/app_paths.h"
 #include "platform_service/install_settings.h"
 #include "service/core/logger_service.h"
 #include "service/core/queue_service.h"
+#include "sql/sql_init.h"
 #include "utils/preference_utils.h"
 #include "utils/startup_route.h"
 #include <QApplication>
-#include <QLabel>
+#include "common/my_theme_data.h"
 #include <QMessageBox>
 #include <exception>
+
+void AppStartup::installKeyboardProbes(KeyboardService& k)
+{
+    k.setDialogProbe([] { return !DialogHost::openDialogs().isEmpty(); });
+    // A keypad gets physical keys only while it is shown on the topmost layer: inside the
+    // topmost dialog when one is open, else outside every dialog.
+    k.setLayerProbe([](const QObject* owner) {
+        auto* w = qobject_cast<const QWidget*>(owner);
+        if (!w)
+            return true;
+        if (!w->isVisible())
+            return false;
+        const QList<DialogMask*> dialogs = DialogHost::openDialogs();
+        if (dialogs.isEmpty())
+            return true;
+        return dialogs.last()->isAncestorOf(w);
+    });
+    k.setCashierLookup([]() -> CashierKeyTarget* { return MainController::find(); });
+}
 
 std::vector<AppStartup::Step> AppStartup::serviceSteps()
 {
@@ -22,11 +48,23 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              l->init();
              reg.put(l);
          }},
+        {QStringLiteral("KeyboardService"), [&reg] {
+             auto k = std::make_shared<KeyboardService>();
+             k->init();
+             installKeyboardProbes(*k);
+             reg.put(k);
+         }},
+        {QStringLiteral("AudioService"), [&reg] {
+             auto a = std::make_shared<AudioService>(std::make_unique<EspeakSpeechEngine>());
+             a->init();
+             reg.put(a);
+         }},
         {QStringLiteral("QueueService"), [&reg] {
              auto q = std::make_shared<QueueService>();
              q->init();
              reg.put(q);
          }},
+        {QStringLiteral("database"), [] { SqlInit::init(); }},
         {QStringLiteral("preferences"), [] { PreferenceUtils::instance().checkFile(); }},
     };
 }
@@ -69,11 +107,12 @@ int AppStartup::runTill()
 
 int AppStartup::runCustomerDisplay(qint64 windowId, const QString& argsJson)
 {
-    QLabel w(QStringLiteral("Kavento v2"));
-    w.setWindowTitle(QStringLiteral("Kavento v2 #%1").arg(windowId));
-    w.setAlignment(Qt::AlignCenter);
-    w.resize(1280, 720);
-    w.show();
-    Q_UNUSED(argsJson);
-    return QApplication::exec();
+    Q_UNUSED(argsJson); // the window arguments carry nothing the window reads
+    MyThemeData::installFontSubstitutes();
+    ExampleSubWindow w(windowId);
+    w.connectToTill();
+    w.showOnCustomerScreen();
+    const int code = QApplication::exec();
+    Registry::instance().clear();
+    return code;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class KeyboardService;
 class MyApp;
 
 class AppStartup {
@@ -19,6 +20,8 @@ public:
     static QString runSteps(const std::vector<Step>& steps);
     // Till mode: runs everything and returns the process exit code once the event loop ends.
     static int runTill();
+    // Connects the keyboard hub to the dialogs and the cashier controller.
+    static void installKeyboardProbes(KeyboardService& k);
     // Customer-display mode.
     static int runCustomerDisplay(qint64 windowId, const QString& argsJson);
 };

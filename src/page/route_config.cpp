@@ -1,5 +1,7 @@
 #include "page/route_config.h"
 #include "common/registry.h"
+#include "controller/setting_controller.h"
+#include "page/setting_page.h"
 #include "page/test_page.h"
 
 namespace {
@@ -22,6 +24,7 @@ RouteEntry pageWith(const char* name)
 std::vector<RouteEntry> RouteConfig::getPages()
 {
     return {
+        pageWith<SettingPage, SettingController>("/setting"),
         page<TestPage>("/test"),
     };
 }

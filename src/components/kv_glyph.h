@@ -1,0 +1,19 @@
+#pragma once
+// Code points of the till's own icon set (drawn by Utils::cashFontIcon from assets/icons/).
+// The E/EE range are the glyphs the screens name; the F1 range are the plain pictograms that the
+// shared controls use for check, add, remove, close and paging.
+namespace KvGlyph {
+constexpr unsigned point = 0xE62C;
+constexpr unsigned backspace = 0xE61F;
+constexpr unsigned close = 0xE715;
+constexpr unsigned networkOn = 0xE752;
+constexpr unsigned networkOff = 0xE753;
+constexpr unsigned check = 0xF100;
+constexpr unsigned addOutlined = 0xF101;
+constexpr unsigned removeOutlined = 0xF102;
+constexpr unsigned clear = 0xF103;
+constexpr unsigned firstPage = 0xF104;
+constexpr unsigned chevronLeft = 0xF105;
+constexpr unsigned chevronRight = 0xF106;
+constexpr unsigned lastPage = 0xF107;
+} // namespace KvGlyph

@@ -1,0 +1,40 @@
+#pragma once
+// A plus / value / minus stepper; the value can also be typed through the number dialog.
+// Values stay between the minimum (0 unless given) and 9999999.
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QToolButton;
+
+class NumberAddSubGroupWidget : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double maxValue = 9999999;
+    NumberAddSubGroupWidget(std::function<void(double)> onChanged, double value, std::optional<double> min = std::nullopt, QWidget* parent = nullptr);
+
+    // The owner's rebuild: the shown value becomes the owner's value.
+    void setValue(double v);
+    double value() const { return m_value; }
+    void plus();
+    void minus();
+    // Opens the number dialog ("数量") and takes what is typed.
+    void typeValue();
+    QToolButton* plusButton() const { return m_plus; }
+    QToolButton* minusButton() const { return m_minus; }
+    QWidget* valueArea() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void change(double v);
+    std::function<void(double)> m_onChanged;
+    double m_value = 0;
+    double m_min;
+    QToolButton* m_plus;
+    QToolButton* m_minus;
+    QLabel* m_label;
+};

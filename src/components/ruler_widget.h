@@ -1,0 +1,24 @@
+#pragma once
+// A millimetre ruler along the top (horizontal, centimetres 0 to 19) or the left edge
+// (vertical, 0 at the top to 20) of a drawing area, 42 logical pixels thick.
+#include <QList>
+#include <QScrollArea>
+
+class RulerBarWidget;
+
+class RulerWidget : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit RulerWidget(QColor backgroundColor, Qt::Orientation axis = Qt::Horizontal, QWidget* parent = nullptr);
+    const QList<RulerBarWidget*>& scaleWidgetList() const { return m_bars; }
+    Qt::Orientation axis() const { return m_axis; }
+    int contentLength() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QList<RulerBarWidget*> m_bars;
+    Qt::Orientation m_axis;
+    QColor m_background;
+};

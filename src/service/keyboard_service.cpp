@@ -1,0 +1,155 @@
+#include "service/keyboard_service.h"
+#include "common/clock.h"
+#include "common/navigator.h"
+#include "common/registry.h"
+
+KeyboardService::KeyboardService() = default;
+
+KeyboardService::~KeyboardService() { onClose(); }
+
+KeyboardService* KeyboardService::to() { return Registry::instance().find<KeyboardService>(); }
+
+KeyboardService* KeyboardService::init(std::shared_ptr<HardwareKeyboard> keyboard)
+{
+    m_keyboard = keyboard ? std::move(keyboard) : std::make_shared<QtHardwareKeyboard>();
+    m_keyboardHandlerId = m_keyboard->addHandler([this](const KeyEvent& e) { keyEventFunction(e); });
+    return this;
+}
+
+void KeyboardService::onClose()
+{
+    if (m_keyboard && m_keyboardHandlerId)
+        m_keyboard->removeHandler(m_keyboardHandlerId);
+    m_keyboardHandlerId = 0;
+    m_keyboard.reset();
+}
+
+void KeyboardService::addHandler(const QString& name, Handler h, QObject* owner)
+{
+    Entry e{name, std::move(h), owner, owner != nullptr, ++m_serial};
+    for (Entry& x : m_table)
+        if (x.name == name) {
+            x = std::move(e); // a name keeps its place
+            return;
+        }
+    m_table.push_back(std::move(e));
+}
+
+void KeyboardService::removeHandler(const QString& name)
+{
+    std::erase_if(m_table, [&](const Entry& e) { return e.name == name; });
+}
+
+bool KeyboardService::hasHandler(const QString& name) const
+{
+    return std::any_of(m_table.begin(), m_table.end(), [&](const Entry& e) { return e.name == name; });
+}
+
+QStringList KeyboardService::handlerNames() const
+{
+    QStringList r;
+    for (auto& e : m_table)
+        r << e.name;
+    return r;
+}
+
+void KeyboardService::clearScanBuffer()
+{
+    if (!m_cashier)
+        return;
+    if (auto* c = m_cashier())
+        c->scanBuffer().clear();
+}
+
+bool KeyboardService::isPaymentCode(const QString& code)
+{
+    if (code.size() != 18)
+        return false;
+    bool ok = false;
+    const int p = code.left(2).toInt(&ok);
+    return ok && ((p >= 10 && p <= 15) || (p >= 25 && p <= 30) || (p >= 35 && p <= 40) || (p >= 61 && p <= 64));
+}
+
+bool KeyboardService::isMemberCardNumber(const QString& code)
+{
+    if (code.size() != 10)
+        return false;
+    bool ok = false;
+    const int p = code.left(2).toInt(&ok);
+    static const int prefixes[] = {12, 18, 25, 27, 36, 38, 49, 61, 72, 87, 92};
+    return ok && std::find(std::begin(prefixes), std::end(prefixes), p) != std::end(prefixes);
+}
+
+void KeyboardService::cashierKey(CashierKeyTarget& c, const KeyEvent& e)
+{
+    Navigator* nav = Navigator::find();
+    if (!nav || nav->currentRoute() != QStringLiteral("/main") || dialogOpen() || !e.isDown())
+        return;
+    const CashierKeyTarget::Context ctx = c.keyContext();
+    const bool selling = ctx.tabIndex == ctx.goodsTabIndex;
+    const bool stock = !selling && ctx.tabIndex == ctx.stockTabIndex;
+    if (!stock && !(selling && ctx.searchBoxEmpty))
+        return;
+
+    QString& buffer = c.scanBuffer();
+    const qint64 now = Clock::current().nowMs();
+    if (!buffer.isEmpty() && now - m_lastScanKeyMs > scanKeyGapMs)
+        buffer.clear(); // stale digits: typed by hand or left over, not part of this scan
+
+    if (e.isDigit()) {
+        buffer += e.character;
+        m_lastScanKeyMs = now;
+        return;
+    }
+    if (!e.isMainEnter())
+        return;
+    if (stock) {
+        if (buffer.isEmpty())
+            return;
+        const QString code = buffer;
+        buffer.clear();
+        c.stockKeyboardSearchGoods(code);
+        return;
+    }
+    if (!buffer.isEmpty()) {
+        const QString code = buffer;
+        buffer.clear();
+        if (ctx.isMaster == 0 && isPaymentCode(code))
+            c.fastScanCodePay(code);
+        else if (ctx.isMaster == 0 && isMemberCardNumber(code))
+            c.searchMemberByCardNumber(code);
+        else
+            c.marketSearchGoodsByBarCode(code);
+        return;
+    }
+    // Enter alone is the settle key.
+    if (ctx.cartLineCount > 0 && ctx.masterOrderIdEmpty)
+        c.openPayment();
+}
+
+bool KeyboardService::keyEventFunction(const KeyEvent& e)
+{
+    if (m_cashier) {
+        if (auto* c = m_cashier())
+            cashierKey(*c, e);
+    }
+    if (m_single) {
+        Handler h = m_single; // the handler may replace itself
+        h(e);
+    }
+    // Handlers may add or remove entries while they run: walk a copy and skip removed ones.
+    const std::vector<Entry> snapshot = m_table;
+    for (const Entry& entry : snapshot) {
+        const bool stillThere = std::any_of(m_table.begin(), m_table.end(), [&](const Entry& x) { return x.serial == entry.serial; });
+        if (!stillThere)
+            continue;
+        if (entry.hasOwner) {
+            if (!entry.owner)
+                continue;
+            if (m_onTopLayer && !m_onTopLayer(entry.owner.data()))
+                continue;
+        }
+        entry.handler(e);
+    }
+    return false;
+}

@@ -1,0 +1,129 @@
+#include "sql/sql_connection.h"
+#include "sql/sql_error.h"
+#include "sql/sql_names.h"
+#include <sqlite3.h>
+
+namespace {
+constexpr int kBusyTimeoutMs = 5000;
+constexpr size_t kCacheLimit = 64;
+} // namespace
+
+SqlConnection::SqlConnection(const QString& path) : m_path(path)
+{
+    const QByteArray p = path.toUtf8();
+    const int rc = sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw SqlError(QStringLiteral("cannot open %1: %2").arg(path, msg), rc);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    try {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;"));
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+SqlConnection::~SqlConnection()
+{
+    m_cache.clear();
+    sqlite3_close_v2(m_db);
+}
+
+void SqlConnection::exec(const QString& sql)
+{
+    char* err = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_exec(m_db, u.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "error");
+        sqlite3_free(err);
+        throw SqlError(QStringLiteral("%1 [%2]").arg(msg, sql.left(300)), sqlite3_extended_errcode(m_db));
+    }
+}
+
+SqlStatement& SqlConnection::statement(const QString& sql)
+{
+    const std::string key = sql.toStdString();
+    auto it = m_cache.find(key);
+    if (it != m_cache.end())
+        return *it->second;
+    if (m_cache.size() >= kCacheLimit)
+        m_cache.clear();
+    auto st = std::make_unique<SqlStatement>(m_db, sql);
+    return *m_cache.emplace(key, std::move(st)).first->second;
+}
+
+std::vector<Json> SqlConnection::query(const QString& sql, const std::vector<Json>& args)
+{
+    SqlStatement& st = statement(sql);
+    st.bindAll(args);
+    return st.rows();
+}
+
+int SqlConnection::execute(const QString& sql, const std::vector<Json>& args)
+{
+    SqlStatement& st = statement(sql);
+    st.bindAll(args);
+    return st.run();
+}
+
+qint64 SqlConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+
+bool SqlConnection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+void SqlConnection::transaction(const std::function<void()>& f)
+{
+    if (inTransaction()) {
+        f();
+        return;
+    }
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        f();
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (inTransaction())
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+int SqlConnection::userVersion()
+{
+    const auto r = query(QStringLiteral("PRAGMA user_version"));
+    if (r.empty() || r.front().empty())
+        return 0;
+    const Json& v = r.front().begin().value();
+    return v.is_number_integer() ? v.get<int>() : 0;
+}
+
+void SqlConnection::setUserVersion(int v) { exec(QStringLiteral("PRAGMA user_version = %1").arg(v)); }
+
+QStringList SqlConnection::tableNames()
+{
+    QStringList out;
+    for (const Json& r : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"))) {
+        const QString n = toQ(r.value("name", std::string()));
+        if (!n.contains(QLatin1String("sqlite")))
+            out << n;
+    }
+    return out;
+}
+
+bool SqlConnection::hasTable(const QString& name)
+{
+    return !query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {toStd(name)}).empty();
+}
+
+QStringList SqlConnection::tableColumns(const QString& name)
+{
+    QStringList out;
+    for (const Json& r : query(QStringLiteral("PRAGMA table_info(%1)").arg(SqlNames::quote(name))))
+        out << toQ(r.value("name", std::string()));
+    return out;
+}

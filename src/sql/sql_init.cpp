@@ -1,0 +1,58 @@
+#include "sql/sql_init.h"
+#include "sql/create_table_sql.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
+#include <QDebug>
+#include <QSet>
+
+QStringList SqlInit::getNoCreateTables(SqlConnection& c, const std::vector<std::pair<QString, QString>>& catalogue)
+{
+    QSet<QString> existing;
+    for (const Json& r : c.query(QStringLiteral("SELECT name FROM sqlite_master"))) {
+        const QString n = toQ(r.value("name", std::string()));
+        if (!n.contains(QLatin1String("sqlite")))
+            existing.insert(n);
+    }
+    QStringList missing;
+    for (const auto& [name, statement] : catalogue)
+        if (!existing.contains(name))
+            missing << name;
+    return missing;
+}
+
+void SqlInit::ensureIndexes(SqlConnection& c)
+{
+    QSet<QString> present;
+    for (const Json& r : c.query(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type='index'")))
+        present.insert(toQ(r.value("tbl_name", std::string())) + QLatin1Char('/') + toQ(r.value("name", std::string())));
+    const QStringList tables = c.tableNames();
+    for (const TableDef& t : CreateTableSql::tables()) {
+        if (t.indexes.empty() || !tables.contains(t.name))
+            continue;
+        bool complete = true;
+        for (const IndexDef& i : t.indexes)
+            complete = complete && present.contains(t.name + QLatin1Char('/') + t.name + QLatin1Char('_') + QLatin1String(i.suffix));
+        if (!complete)
+            for (const QString& s : t.indexStatements())
+                c.exec(s);
+    }
+}
+
+void SqlInit::init()
+{
+    SqlDatabase& db = SqlDatabase::current();
+    SqlConnection& c = db.connection();
+    qDebug().noquote() << QStringLiteral("数据库存储路径:") + c.path();
+    const auto catalogue = CreateTableSql::getAllTables();
+    const QStringList missing = getNoCreateTables(c, catalogue);
+    qDebug().noquote() << QStringLiteral("noCreateTables:") + missing.join(QLatin1Char(','));
+    for (const auto& [name, statement] : catalogue)
+        if (missing.contains(name))
+            c.exec(statement);
+    ensureIndexes(c);
+    if (missing.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("表都存在，db已打开");
+        return;
+    }
+    db.close();
+}

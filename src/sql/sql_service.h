@@ -1,0 +1,149 @@
+#pragma once
+// The base of every table service. A table service is a cheap object that names its table and
+// the columns that hold JSON text; every object shares the one connection of SqlDatabase. Its
+// operations never throw: each catches its own error, writes it to the error log and completes
+// with its empty result (false, 0, nothing, an empty list).
+#include "common/json.h"
+#include "sql/sql_error.h"
+#include "sql/sql_table.h"
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+class SqlConnection;
+class SqlReplace;
+
+// A page of a paged query: {"totalPages", "list"}.
+template <class R> struct SqlPageResult {
+    int totalPages = 1;
+    std::vector<R> list;
+};
+
+class SqlService {
+public:
+    SqlService() = default;
+    explicit SqlService(const QString& table, std::vector<JsonColumn> json = {}) : m_table(table, std::move(json)) {}
+    virtual ~SqlService() = default;
+
+    const QString& tableName() const { return m_table.name(); }
+
+    // The shared connection, opened when closed; null (the failure logged) when the file
+    // cannot be opened.
+    static SqlConnection* getDb();
+
+    // Whole-database operations. None throws: a failure is logged.
+    // DROP TABLE `name`;
+    static QCoro::Task<void> deleteTable(QString name);
+    // ALTER TABLE `from` RENAME TO `to`;
+    static QCoro::Task<void> tableRename(QString from, QString to);
+    // Deletes every row; the number deleted (0 on failure).
+    static QCoro::Task<int> clearTableData(QString name);
+    // Drops a catalogue table and creates it again empty, with its look-up indexes.
+    static QCoro::Task<bool> recreateTable(QString name);
+    // Drops every catalogue table (catalogue order) and the holding copies of the upgrade.
+    static QCoro::Task<void> dropAllTables();
+    // Empties every catalogue table (catalogue order); the tables stay.
+    static QCoro::Task<void> clearAllTables();
+
+    // Runs a complete SELECT with bound arguments (fixed statements of the program only).
+    QCoro::Task<std::vector<Json>> queryList(QString sql, std::vector<Json> args = {}) const;
+
+protected:
+    const SqlTable& table() const { return m_table; }
+    // The shared connection; throws SqlError when it cannot be opened.
+    static SqlConnection& db();
+
+    void logError(const char* operation, const std::exception& e) const;
+    void logError(const char* operation) const;
+
+    // Runs f, catching every error: logged with the table and the operation, then failValue.
+    template <class T, class F> T guard(const char* operation, T failValue, F&& f) const
+    {
+        try {
+            return f();
+        } catch (const std::exception& e) {
+            logError(operation, e);
+        } catch (...) {
+            logError(operation);
+        }
+        return failValue;
+    }
+
+    // Rows to records with the reader R::fromJson after decoding the JSON columns. When partial
+    // is set, a row that cannot be read ends the list there (the rows before it are kept);
+    // otherwise the error reaches the caller.
+    template <class R, class D> std::vector<R> readAll(const std::vector<Json>& rows, D decode, bool partial = false,
+                                                       const char* operation = "read") const
+    {
+        std::vector<R> out;
+        out.reserve(rows.size());
+        for (const Json& row : rows) {
+            if (!partial) {
+                out.push_back(decode(row));
+                continue;
+            }
+            try {
+                out.push_back(decode(row));
+            } catch (const std::exception& e) {
+                logError(operation, e);
+                break;
+            }
+        }
+        return out;
+    }
+
+    // Rows in one transaction: a short list on the shared connection at once, a long one on
+    // the database worker (made into rows there too). Into a staging copy when replace is given.
+    // True when every row was written; false (logged) when none was.
+    template <class R, class ToRow>
+    QCoro::Task<bool> writeBatch(std::vector<R> records, ToRow toRow, SqlConflict rule, SqlReplace* replace,
+                                 const char* operation) const;
+
+    static constexpr size_t kWorkerBatch = 500;
+
+private:
+    static QCoro::Task<bool> writeRowsInWorker(SqlTable table, std::function<std::vector<Json>()> makeRows,
+                                               SqlConflict rule, QString into, QString operation);
+    QString targetOf(SqlReplace* replace) const;
+
+    SqlTable m_table;
+};
+
+// Implementation of the template (needs SqlConnection).
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
+
+template <class R, class ToRow>
+QCoro::Task<bool> SqlService::writeBatch(std::vector<R> records, ToRow toRow, SqlConflict rule, SqlReplace* replace,
+                                         const char* operation) const
+{
+    const QString into = targetOf(replace);
+    if (replace && into.isEmpty()) {
+        logError(operation, SqlError(QStringLiteral("the replace of %1 has not begun").arg(tableName())));
+        co_return false;
+    }
+    if (records.size() <= kWorkerBatch) {
+        co_return guard(operation, false, [&] {
+            std::vector<Json> rows;
+            rows.reserve(records.size());
+            for (const R& r : records)
+                rows.push_back(toRow(r));
+            m_table.insertAll(db(), rows, rule, into);
+            return true;
+        });
+    }
+    auto shared = std::make_shared<std::vector<R>>(std::move(records));
+    // Named, not a temporary inside co_await: the compiler mis-destroys those.
+    std::function<std::vector<Json>()> makeRows = [shared, toRow]() {
+        std::vector<Json> rows;
+        rows.reserve(shared->size());
+        for (const R& r : *shared)
+            rows.push_back(toRow(r));
+        return rows;
+    };
+    auto task = writeRowsInWorker(m_table, std::move(makeRows), rule, into, QString::fromLatin1(operation));
+    const bool ok = co_await task;
+    co_return ok;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Fixture of the backend-link tests: the stand-in backend reset to its seed and named by the
+// settings, a navigator showing "/main", the logging service writing the test's own log file,
+// and helpers to run a call while virtual time moves and to read back what the server got.
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "platform_service/install_settings.h"
+#include "service/core/logger_service.h"
+#include "support/dev_backend.h"
+#include "support/test_env.h"
+#include "utils/preference_utils.h"
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QUrl>
+
+class ApiTestEnv : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        m_backend = DevBackend::shared();
+        if (!m_backend)
+            GTEST_SKIP() << "stand-in backend not available";
+        m_backend->reset();
+        m_backend->useInSettings();
+        std::vector<RouteEntry> routes = {{QStringLiteral("/clerk/login"), nullptr, nullptr},
+                                          {QStringLiteral("/main"), nullptr, nullptr}};
+        m_nav = Registry::instance().put(std::make_shared<Navigator>(std::move(routes)));
+        m_nav->offAllNamed(QStringLiteral("/main"));
+        m_logger = Registry::instance().put(std::make_shared<LoggerService>());
+    }
+
+    DevBackend& backend() { return *m_backend; }
+    Navigator& nav() { return *m_nav; }
+
+    // What the day's log file holds so far.
+    QString logText() const
+    {
+        QFile f(m_logger->dayFilePath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // The HTTP calls the server recorded for a path ("/netty/..."; a trailing * matches a prefix).
+    Json calls(const QString& path)
+    {
+        return backend().get(QStringLiteral("http-calls?path=") + QString::fromLatin1(QUrl::toPercentEncoding(path)));
+    }
+    Json lastCall(const QString& path)
+    {
+        const Json c = calls(path);
+        return c.is_array() && !c.empty() ? c.back() : Json();
+    }
+    // A fault rule on the server (see the stand-in backend's README).
+    void fault(Json rule) { backend().post(QStringLiteral("faults"), rule); }
+
+    // Signs in as the demo manager at the restaurant shop: both tokens stored.
+    void signIn();
+
+    // Runs a task to its end while virtual time moves stepMs every few real milliseconds
+    // (network replies arrive in real time meanwhile).
+    template <class T> T runVirtual(QCoro::Task<T>& task, qint64 stepMs)
+    {
+        QTimer pump;
+        pump.setInterval(5);
+        QObject::connect(&pump, &QTimer::timeout, [this, stepMs] { clock().advance(stepMs); });
+        pump.start();
+        return runTask(task);
+    }
+    template <class T> T runVirtual(QCoro::Task<T>&& t, qint64 stepMs) { return runVirtual(t, stepMs); }
+
+private:
+    DevBackend* m_backend = nullptr;
+    Navigator* m_nav = nullptr;
+    LoggerService* m_logger = nullptr;
+};

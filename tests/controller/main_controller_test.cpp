@@ -1,0 +1,91 @@
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "common/user_activity.h"
+#include "controller/main_controller.h"
+#include "platform_service/platform_service.h"
+#include "support/test_env.h"
+#include "utils/cash_config_holder.h"
+#include "utils/preference_utils.h"
+#include <QSignalSpy>
+
+namespace {
+struct UrlPlatform : LinuxPlatformService {
+    QStringList opened;
+    bool openUrl(const QString& url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+} // namespace
+
+using MainControllerTest = TestEnv;
+
+TEST_F(MainControllerTest, LoadsTheStoredSettingsAndSwitchesTheTileMode)
+{
+    auto& prefs = PreferenceUtils::instance();
+    prefs.saveMap(PreferencesKey::cashConfig, Json::parse(R"({"currency":"$","decimalsDigits":1,"autoLockScreen":0,"voiceNotification":1})"));
+    prefs.saveMap(PreferencesKey::storeInfo, Json::parse(R"({"shopName":"一号店"})"));
+    prefs.saveMap(PreferencesKey::cashierInfo, Json::parse(R"({"employeeSnap":{"name":"小王"}})"));
+    auto* c = Registry::instance().put(std::make_shared<MainController>());
+    EXPECT_EQ(c->cashConfig.voiceNotification, 1);
+    EXPECT_EQ(CashConfigHolder::current().decimalsDigits, 1);
+    EXPECT_EQ(c->state.shopName(), std::optional<QString>("一号店"));
+    EXPECT_EQ(c->state.cashierName(), std::optional<QString>("小王"));
+    EXPECT_EQ(c->state.goodsShowMode.get(), "text");
+
+    c->setGoodsShowMode("image");
+    c->setGoodsShowMode("text");
+    EXPECT_EQ(toasts().toasts, (QStringList{"info: 图片模式", "info: 文字模式"}));
+    EXPECT_EQ(prefs.getString(PreferencesKey::goodsShowMode), "text");
+}
+
+TEST_F(MainControllerTest, MissingCashSettingsAreReported)
+{
+    Registry::instance().put(std::make_shared<MainController>());
+    EXPECT_EQ(toasts().toasts, QStringList{"error: 收银端配置读取失败"});
+}
+
+TEST_F(MainControllerTest, TheIdleTimerLocksAndEveryTouchRestartsIt)
+{
+    PreferenceUtils::instance().saveMap(PreferencesKey::cashConfig, Json::parse(R"({"autoLockScreen":60})"));
+    auto* c = Registry::instance().put(std::make_shared<MainController>());
+    QSignalSpy locked(c, &MainController::screenLocked);
+    clock().advance(50'000);
+    UserActivity::current().notify(); // a touch: the full minute again
+    clock().advance(50'000);
+    EXPECT_EQ(locked.count(), 0);
+    clock().advance(10'001);
+    EXPECT_EQ(locked.count(), 1);
+    EXPECT_TRUE(c->isLock());
+    UserActivity::current().notify(); // locked: touches do not re-arm
+    clock().advance(120'000);
+    EXPECT_EQ(locked.count(), 1);
+    c->closeLockScreen();
+    clock().advance(60'001);
+    EXPECT_EQ(locked.count(), 2);
+}
+
+TEST_F(MainControllerTest, TheScanBufferBelongsToItsTabAndRoute)
+{
+    auto nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{{"/main", nullptr, nullptr}, {"/setting", nullptr, nullptr}}));
+    nav->offAllNamed("/main");
+    auto* c = Registry::instance().put(std::make_shared<MainController>());
+    c->scanCode = "69";
+    c->state.tabIndex = 3;
+    EXPECT_TRUE(c->scanCode.isEmpty());
+    c->scanCode = "69";
+    nav->toNamed("/setting");
+    EXPECT_TRUE(c->scanCode.isEmpty());
+}
+
+TEST_F(MainControllerTest, TheManagementSiteOpensInTheBrowser)
+{
+    auto platform = std::make_shared<UrlPlatform>();
+    Registry::instance().put<PlatformService>(platform);
+    auto* c = Registry::instance().put(std::make_shared<MainController>());
+    runTask(c->jumpSystemManageBackground());
+    ASSERT_EQ(platform->opened.size(), 1);
+    EXPECT_TRUE(platform->opened[0].endsWith("/manage"));
+    EXPECT_FALSE(toasts().loading);
+}
