@@ -7,7 +7,9 @@
 // What is still stored when the program stops is replayed when the main screen next starts.
 #include "common/completer.h"
 #include "common/observable.h"
+#include "model/cash_printer_config_entity.h"
 #include "model/cashier_info_entity.h"
+#include "model/kitchen_print_entity.h"
 #include "model/order_entity.h"
 #include "model/sync_data_info_entity.h"
 #include "model/terminal_info_entity.h"
@@ -69,6 +71,18 @@ public:
     std::optional<TerminalInfoEntity> terminalInfoEntity;
     Observable<int> remainingCount{0}; // tasks queued or running in the engine's queue
 
+Q_SIGNALS:
+    // For the printing service: a pushed order's receipt, its kitchen tickets, new receipt settings.
+    void printReceipt(const OrderEntity& order);
+    void printKitchen(const KitchenPrintEntity& job);
+    void cashPrinterConfigChanged(const CashPrinterConfigEntity& config);
+    // For the voice prompts (only sent when the cash-desk settings turn them on).
+    void announceCashPay(const OrderEntityPaymentList& payment);
+    void announceAutoOrder();
+    void announceNewOrder();
+    // The backend removed this till while count of its changes were still unsent.
+    void unsentRecordsDropped(int count);
+
 private:
     using Handler = QCoro::Task<void> (SyncDataService::*)(SyncDataInfoEntity);
     struct HandlerEntry {
@@ -91,6 +105,40 @@ private:
     QCoro::Task<void> applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored);
     void acknowledgeIfOrder(const SyncDataInfoEntity& record);
     void spawnQueued(QCoro::Task<void> task, QString what);
+
+    // Handlers of incoming records, one per type.
+    enum class Patch { update, upsert };
+    static Json contentMap(const SyncDataInfoEntity& record);
+    static QString deleteIdOf(const Json& map);
+    template <class E, class Sql, Patch P, void (*Refresh)()> QCoro::Task<void> syncTableData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncGoodsData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncGoodsStockData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncSalePromotionData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncPrintTemplateData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncShopData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncPrinterDeviceData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncCashConfigData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncTerminalData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncTableSubscribeConfigData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncOrderNoConfigData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncCashExtendRecipeData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncShopScoreConfigData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncNothing(SyncDataInfoEntity record);
+    QCoro::Task<void> syncOrder(SyncDataInfoEntity record);
+    QCoro::Task<void> syncSubOrder(SyncDataInfoEntity record);
+    QCoro::Task<void> syncMemberChargeOrder(SyncDataInfoEntity record);
+    QCoro::Task<void> deviceSyncOrder(SyncDataInfoEntity record);
+    QCoro::Task<void> deviceSyncSubOrder(SyncDataInfoEntity record);
+    // The pieces the order handlers share.
+    bool isAcceptingTill() const;
+    bool acceptingTillKnown() const;
+    void setCashier(OrderEntity& order, bool fromRecord) const;
+    QCoro::Task<void> refreshMemberOfClosedOrder(OrderEntity& order) const;
+    QCoro::Task<void> putOnWaitingList(OrderEntity order, bool recountFirst);
+    void publishAcceptance(const OrderEntity& order, bool subOrder);
+    void printOrderAndKitchen(const OrderEntity& order);
+    void leaveCheckoutIfSettling(const QString& orderId);
+    bool voiceOn() const;
 
     std::unique_ptr<PJQueue> m_queue;
     Timer* m_resendTimer = nullptr;

@@ -1,0 +1,319 @@
+// The sync engine's handlers of pushed orders, table sub-orders, recharges and the orders of the
+// shop's other tills, and the acceptance of an online order.
+#include "api/member_api.h"
+#include "common/clock.h"
+#include "common/decimal.h"
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "model/member_balance_entity.h"
+#include "model/member_charge_record_entity.h"
+#include "model/member_info_entity.h"
+#include "service/sync/cashier_sync_hooks.h"
+#include "service/sync/checkout_sync_hooks.h"
+#include "service/sync/online_order_sync_hooks.h"
+#include "service/sync/sync_data_service.h"
+#include "service/sync/table_sync_hooks.h"
+#include "sql/service/member_charge_record_sql_service.h"
+#include "sql/service/net_order_sql_service.h"
+#include "sql/service/order_sql_service.h"
+#include "sql/service/sale_statistic_sql_service.h"
+#include "sql/service/sub_order_sql_service.h"
+#include "utils/preference_utils.h"
+#include "utils/toast_utils.h"
+#include "utils/utils.h"
+#include <stdexcept>
+
+namespace {
+CashierSyncHooks* cashier() { return Registry::instance().find<CashierSyncHooks>(); }
+TableSyncHooks* tables() { return Registry::instance().find<TableSyncHooks>(); }
+
+// The cashier screen is needed: without it the record waits for the main screen's replay.
+CashierSyncHooks& requireCashier()
+{
+    auto* c = cashier();
+    if (!c)
+        throw std::runtime_error("the cashier screen is not up; the record waits for its replay");
+    return *c;
+}
+
+QString numberText(const Json& v)
+{
+    if (v.is_string())
+        return toQ(v.get<std::string>());
+    return v.is_number() ? toQ(v.dump()) : QString();
+}
+
+double decimalOf(const Json& v)
+{
+    const auto d = Decimal::parseText(numberText(v));
+    if (!d)
+        throw std::invalid_argument("not a decimal number: " + v.dump());
+    return d->toDouble();
+}
+} // namespace
+
+bool SyncDataService::isAcceptingTill() const
+{
+    const auto terminal = requireCashier().terminalInfo();
+    return terminal && terminal->isAccept != 0;
+}
+
+bool SyncDataService::acceptingTillKnown() const
+{
+    // The other tills' orders are stored on every till; only the printing asks which one this is.
+    if (auto* c = cashier()) {
+        const auto terminal = c->terminalInfo();
+        return terminal && terminal->isAccept != 0;
+    }
+    return terminalInfoEntity && terminalInfoEntity->isAccept != 0;
+}
+
+bool SyncDataService::voiceOn() const
+{
+    if (auto* c = cashier())
+        return c->cashConfig().voiceNotification == 1;
+    return false;
+}
+
+void SyncDataService::setCashier(OrderEntity& order, bool fromRecord) const
+{
+    if (!cashierInfo) {
+        if (fromRecord)
+            throw std::runtime_error("no clerk signed in to take the sub-order");
+        order.cashierId = QStringLiteral("system");
+        OrderEntityCashierSnap snap;
+        snap.id = QStringLiteral("system");
+        snap.name = QStringLiteral("收银员");
+        snap.telephone = QStringLiteral("-");
+        order.cashierSnap = snap;
+        return;
+    }
+    order.cashierId = cashierInfo->id.value_or(QString());
+    Json snap = cashierInfo->employeeSnap ? cashierInfo->employeeSnap->toJson() : Json::object();
+    if (fromRecord) { // the clerk's record also gives the snapshot its id and code
+        snap["id"] = toStd(cashierInfo->id.value_or(QString()));
+        if (cashierInfo->code)
+            snap["code"] = toStd(*cashierInfo->code);
+    }
+    order.cashierSnap = OrderEntityCashierSnap::fromJson(snap);
+}
+
+QCoro::Task<void> SyncDataService::refreshMemberOfClosedOrder(OrderEntity& order) const
+{
+    if (order.memberId.value_or(QString()).isEmpty() || !order.memberSnap)
+        co_return;
+    MemberBalanceEntity query;
+    query.payAmount = order.amount;
+    const MemberBalanceEntity balance = co_await member_api::getMemberBalanceAndScore(*order.memberId, query);
+    order.memberSnap->amount = balance.balance;
+    order.memberSnap->score = balance.score;
+}
+
+void SyncDataService::publishAcceptance(const OrderEntity& order, bool subOrder)
+{
+    Json content = Json::object();
+    content["id"] = toStd(order.id);
+    if (subOrder)
+        content["masterId"] = order.masterId ? Json(toStd(*order.masterId)) : Json();
+    content["type"] = subOrder ? "subOrder" : "order";
+    Json r = Json::object();
+    r["id"] = toStd(Utils::uuid());
+    r["type"] = "eventAcceptOrder";
+    r["route"] = "patch";
+    r["content"] = toStd(jsonText(content));
+    r["createdAt"] = Clock::current().nowMs();
+    addSyncDataInfo(SyncDataInfoEntity::fromJson(r));
+}
+
+void SyncDataService::printOrderAndKitchen(const OrderEntity& order)
+{
+    Q_EMIT printReceipt(order);
+    Q_EMIT printKitchen(KitchenPrintEntity::fromJson(order.toJson()));
+}
+
+void SyncDataService::leaveCheckoutIfSettling(const QString& orderId)
+{
+    auto* nav = Navigator::find();
+    auto* checkout = Registry::instance().find<CheckoutSyncHooks>();
+    if (!nav || !checkout || nav->currentRoute() != QLatin1String("/order/payment") || checkout->settlingOrderId() != orderId)
+        return;
+    nav->back();
+    ToastUtils::toastSuccess(QStringLiteral("支付成功"));
+}
+
+QCoro::Task<void> SyncDataService::putOnWaitingList(OrderEntity order, bool recountFirst)
+{
+    co_await NetOrderSqlService().add(order, 0);
+    if (recountFirst)
+        if (auto* c = cashier())
+            c->getWaitOrderNum();
+    if (auto* page = Registry::instance().find<OnlineOrderSyncHooks>())
+        page->insertNetOrder(order);
+    if (voiceOn())
+        Q_EMIT announceNewOrder();
+    if (!recountFirst)
+        if (auto* c = cashier())
+            c->getWaitOrderNum();
+}
+
+QCoro::Task<void> SyncDataService::saveTakeawayOrder(OrderEntity order)
+{
+    // Accepted once: a second push of the same order stops here.
+    if (!co_await NetOrderSqlService().add(order, 1))
+        co_return;
+    co_await OrderSqlService().add(order);
+    if (auto* c = cashier())
+        c->batchUpdateCheckGoods(order.cartList, false);
+    printOrderAndKitchen(order);
+    publishAcceptance(order, false);
+}
+
+QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
+{
+    if (!isAcceptingTill())
+        co_return;
+    OrderEntity order = OrderEntity::fromJson(contentMap(record));
+    setCashier(order, false);
+    const QString route = record.route.value_or(QString());
+    if (route == QLatin1String("add") || route == QLatin1String("patch")) {
+        co_await OrderSqlService().add(order);
+        co_return;
+    }
+    if (route != QLatin1String("closed"))
+        co_return;
+    if (order.productType == QLatin1String("fastPay")) {
+        co_await saveTakeawayOrder(order);
+        if (voiceOn() && !order.paymentList.empty())
+            Q_EMIT announceCashPay(order.paymentList.front());
+        co_return;
+    }
+    if (registerType == QLatin1String("restaurant") && order.sendType == QLatin1String("table")) {
+        // A table order paid on line.
+        co_await refreshMemberOfClosedOrder(order);
+        co_await OrderSqlService().updateInfoById(order);
+        Q_EMIT printReceipt(order);
+        if (auto* t = tables())
+            t->closeTable(order.tableId.value_or(QString()), false);
+        co_await SaleStatisticSqlService().batchAddBySale(order.cartList, order.id);
+        leaveCheckoutIfSettling(order.id);
+        if (auto* t = tables())
+            t->getAllList();
+        co_return;
+    }
+    if (requireCashier().isAutoAccept()) {
+        co_await saveTakeawayOrder(order);
+        if (voiceOn())
+            Q_EMIT announceAutoOrder();
+    } else {
+        co_await putOnWaitingList(order, false);
+    }
+}
+
+QCoro::Task<void> SyncDataService::syncSubOrder(SyncDataInfoEntity record)
+{
+    if (!isAcceptingTill())
+        co_return;
+    OrderEntity order = OrderEntity::fromJson(contentMap(record));
+    setCashier(order, true);
+    CashierSyncHooks& c = requireCashier();
+    if (c.isAutoAccept()) {
+        const bool merged = co_await c.saveSubOrder(order, false);
+        if (merged) {
+            co_await NetOrderSqlService().add(order, 1);
+            publishAcceptance(order, true);
+            if (auto* t = tables())
+                t->getAllList();
+            if (voiceOn())
+                Q_EMIT announceAutoOrder();
+            co_return;
+        }
+    }
+    co_await putOnWaitingList(order, true);
+}
+
+QCoro::Task<void> SyncDataService::syncMemberChargeOrder(SyncDataInfoEntity record)
+{
+    const Json map = contentMap(record);
+    if (record.route.value_or(QString()) != QLatin1String("memberCharge"))
+        co_return;
+    const Json snap = map.value("memberSnap", Json::object());
+    Json memberMap = Json::object();
+    memberMap["id"] = map.value("memberId", Json());
+    memberMap["name"] = snap.is_object() ? snap.value("name", Json()) : Json();
+    memberMap["telephone"] = snap.is_object() ? snap.value("telephone", Json()) : Json();
+    OrderEntity order = requireCashier().initMemberChargeOrder(MemberInfoEntity::fromJson(memberMap));
+
+    const auto payAmount = Num::fromJson(map.value("payAmount", Json()));
+    if (!payAmount)
+        throw std::invalid_argument("a recharge without a number \"payAmount\"");
+    order.payAmount = *payAmount;
+    order.amount = decimalOf(map.value("amount", Json()));
+    const qint64 now = Clock::current().nowMs();
+    const Json payments = map.value("paymentList", Json::array());
+    if (payments.is_array())
+        for (const Json& p : payments) {
+            Json row = Json::object();
+            row["id"] = toStd(Utils::uuid());
+            for (const char* key : {"payType", "orderId", "payTypeId", "payName", "relationId"})
+                row[key] = p.value(key, Json());
+            row["memberId"] = order.memberId ? Json(toStd(*order.memberId)) : Json();
+            row["isOpenCashDrawer"] = 0;
+            row["received"] = p.value("amount", Json());
+            row["amount"] = p.value("amount", Json());
+            row["changeFee"] = 0;
+            row["createdAt"] = now;
+            order.paymentList.push_back(OrderEntityPaymentList::fromJson(row));
+        }
+
+    MemberChargeRecordEntity charge = MemberChargeRecordEntity::fromJson(order.toJson());
+    if (charge.memberSnap)
+        charge.memberSnap->walletAmount = decimalOf(map.value("balance", Json()));
+    charge.status = 1;
+    co_await MemberChargeRecordSqlService().add(charge);
+}
+
+QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
+{
+    OrderEntity order = OrderEntity::fromJson(contentMap(record));
+    const QString route = record.route.value_or(QString());
+    if (route == QLatin1String("refund")) {
+        co_await SubOrderSqlService().add(order);
+        if (auto* t = tables())
+            t->refundMasterOrder(order);
+        if (acceptingTillKnown())
+            printOrderAndKitchen(order);
+    } else if (route == QLatin1String("patch")) {
+        co_await SubOrderSqlService().updateInfoById(order.id, order);
+    } else if (route == QLatin1String("closed")) {
+        co_await requireCashier().saveSubOrder(order, false);
+    }
+    if (auto* t = tables())
+        t->getAllList();
+}
+
+QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
+{
+    OrderEntity order = OrderEntity::fromJson(contentMap(record));
+    const QString route = record.route.value_or(QString());
+    OrderSqlService orders;
+    if (route == QLatin1String("add") || route == QLatin1String("patch")) {
+        co_await orders.add(order);
+        co_return;
+    }
+    if (route != QLatin1String("closed"))
+        co_return;
+    co_await refreshMemberOfClosedOrder(order);
+    if (order.sendType == QLatin1String("table") && !(co_await orders.getInfoById(order.id)))
+        co_await orders.add(order);
+    else
+        co_await orders.updateInfoById(order);
+    if (acceptingTillKnown())
+        Q_EMIT printReceipt(order);
+    if (!order.tableId.value_or(QString()).isEmpty())
+        if (auto* t = tables())
+            t->closeTable(*order.tableId, false);
+    co_await SaleStatisticSqlService().batchAddBySale(order.cartList, order.id);
+    leaveCheckoutIfSettling(order.id);
+    if (auto* t = tables())
+        t->getAllList();
+}
