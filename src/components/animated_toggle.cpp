@@ -23,11 +23,13 @@ AnimatedToggle::AnimatedToggle(QStringList values, std::function<void(int)> onTo
     });
 }
 
-QRectF AnimatedToggle::knobRect() const
+QRectF AnimatedToggle::knobRect() const { return knobRectAt(m_position ? 0 : 1); }
+
+QRectF AnimatedToggle::knobRectAt(double pos) const
 {
     const double margin = Scale::w(4);
     const double kw = width() / 2.0 - Scale::w(4);
-    const double left = margin + m_knobPos * (width() - kw - 2 * margin);
+    const double left = margin + pos * (width() - kw - 2 * margin);
     return QRectF(left, (height() - m_knobHeight) / 2.0, kw, m_knobHeight);
 }
 
@@ -47,7 +49,7 @@ void AnimatedToggle::paintEvent(QPaintEvent*)
     const double pad = Scale::w(20);
     p.drawText(track.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter, m_values[0]);
     p.drawText(track.adjusted(pad, 0, -pad, 0), Qt::AlignRight | Qt::AlignVCenter, m_values[1]);
-    const QRectF knob = knobRect();
+    const QRectF knob = knobRectAt(m_knobPos);
     const double kr = round ? qMin(m_knobHeight, knob.height() / 2) : 0;
     p.setPen(Qt::NoPen);
     p.setBrush(m_primary);

@@ -21,6 +21,7 @@ public:
     bool position() const { return m_position; }
     // A rebuild with another initial position keeps the knob where it is.
     void setInitialPosition(bool) {}
+    // Where the knob stands (its end, also while it slides there).
     QRectF knobRect() const;
     AnimatedToggleShape shape() const { return m_shape; }
 
@@ -29,6 +30,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    QRectF knobRectAt(double pos) const;
     QStringList m_values;
     std::function<void(int)> m_onToggle;
     double m_knobHeight;

@@ -158,9 +158,9 @@ void SubWindowOrderInfo::rebuild()
         qtyLabel->setTextFormat(Qt::RichText);
         const QString sub = subtotalText(n, r, t);
         QString subCss;
-        if (sub == QLatin1String("已退"))
+        if (sub == QStringLiteral("已退"))
             subCss = QStringLiteral("color: #F44336; border: 1px solid #F44336; padding: 0 4px;");
-        else if (sub == QLatin1String("赠送"))
+        else if (sub == QStringLiteral("赠送"))
             subCss = QStringLiteral("color: #F44336;");
         auto* subLabel = right(label(sub, 22, kNumberFont, subCss, content));
         columns(label(g.name, 22, kLabelFont, QString(), content), qtyLabel, right(label(shortText(g.salePrice), 22, kNumberFont, QString(), content)), subLabel);

@@ -12,6 +12,7 @@
 #include "utils/toast_utils.h"
 #include <QDebug>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QUrl>
 #include <QUrlQuery>
@@ -167,12 +168,30 @@ void MainController::openSubWindow()
     if (screens.size() < 2)
         return;
     // The window places itself on the first screen that is not the primary one.
-    m_subWindow = std::make_unique<CustomerDisplayLink>();
-    if (!m_subWindow->open(subWindowArgs())) {
-        m_subWindow.reset();
+    auto link = std::make_unique<CustomerDisplayLink>();
+    if (!link->open(subWindowArgs()))
         return;
-    }
+    attachSubWindow(std::move(link));
+}
+
+void MainController::attachSubWindow(std::unique_ptr<CustomerDisplayLink> link)
+{
+    closeSubWindow();
+    m_subWindow = std::move(link);
     connect(m_subWindow.get(), &CustomerDisplayLink::connected, this, &MainController::sendOrderToSubWindow);
+    // The window closed on its own (or could not start): forget it, so that it can open again.
+    if (QProcess* proc = m_subWindow->process()) {
+        connect(proc, &QProcess::finished, this, [this, proc] {
+            if (m_subWindow && m_subWindow->process() == proc)
+                m_subWindow.release()->deleteLater();
+        });
+        connect(proc, &QProcess::errorOccurred, this, [this, proc](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart && m_subWindow && m_subWindow->process() == proc) {
+                LoggerService::log(QStringLiteral("the customer display could not be started"));
+                m_subWindow.release()->deleteLater();
+            }
+        });
+    }
 }
 
 void MainController::closeSubWindow()

@@ -50,6 +50,8 @@ public:
     // The customer-display window: opened when the computer has a second screen.
     CustomerDisplayLink* subWindow() const { return m_subWindow.get(); }
     void openSubWindow();
+    // Keeps an open window link (openSubWindow's, or one started elsewhere).
+    void attachSubWindow(std::unique_ptr<CustomerDisplayLink> link);
     void closeSubWindow();
     // Sends the current order to the window ("orderEvent").
     void sendOrderToSubWindow();

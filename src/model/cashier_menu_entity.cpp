@@ -2,6 +2,6 @@
 
 KV_RECORD_FIELDS(CashierMenuCashierSales, KV_F(order))
 
-KV_RECORD_FIELDS(CashierMenuCashier, KV_F(sales))
+KV_RECORD_FIELDS(CashierMenuCashier, KV_F_STRICT(sales))
 
-KV_RECORD_FIELDS(CashierMenuEntity, KV_F(Cashier))
+KV_RECORD_FIELDS(CashierMenuEntity, KV_F_STRICT(Cashier))

@@ -22,9 +22,11 @@ struct RecordType {
 class JsonConvertClassCollection {
 public:
     bool containsKey(std::string_view name) const { return m_index.count(name) != 0; }
+    bool containsKey(const char* name) const { return containsKey(std::string_view(name)); }
     bool containsKey(const QString& name) const { return containsKey(std::string_view(name.toStdString())); }
     // The entry under that name, or null.
     const RecordType* operator[](std::string_view name) const;
+    const RecordType* operator[](const char* name) const { return (*this)[std::string_view(name)]; }
     const RecordType* operator[](const QString& name) const { return (*this)[std::string_view(name.toStdString())]; }
     // Every entry, in registry order.
     const std::vector<RecordType>& entries() const { return m_entries; }

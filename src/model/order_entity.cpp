@@ -17,7 +17,7 @@ KV_RECORD_FIELDS(OrderEntityAddressSnap, KV_F(id), KV_F(name), KV_F(telephone), 
 KV_RECORD_FIELDS(OrderEntityOperatorSnap, KV_F(id), KV_F(name), KV_F(telephone))
 
 KV_RECORD_FIELDS(OrderEntityTableParty, KV_F(id), KV_F(orderId), KV_F(tableId), KV_F(shopId), KV_F(status),
-                 KV_F(tableName), KV_F(counts), KV_F(reckonId), KV_F(openTime), KV_F(endTime))
+                 KV_F(tableName), KV_F(counts), KV_F(reckonId), KV_F(openTime), KV_F(endTime), KV_F(pauseDuration))
 
 KV_RECORD_FIELDS(OrderEntityPaymentList, KV_F(id), KV_F(orderId), KV_F(payType), KV_F(payTypeId), KV_F(memberId),
                  KV_F(payName), KV_F(authCode), KV_F(amount), KV_F(received), KV_F(changeFee), KV_F(status),

@@ -90,6 +90,7 @@ struct OrderEntityTableParty {
     std::optional<QString> reckonId; // time-charge rule
     std::optional<qint64> openTime;
     std::optional<qint64> endTime;
+    std::optional<qint64> pauseDuration; // milliseconds the time charge was paused, never charged
 
     KV_RECORD(OrderEntityTableParty)
 };

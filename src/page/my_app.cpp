@@ -4,12 +4,16 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/user_activity.h"
+#include "components/public_confirm_dialog.h"
 #include "components/toast_overlay.h"
+#include "controller/main_controller.h"
+#include "utils/async_utils.h"
 #include "page/main_window.h"
 #include "page/route_config.h"
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
 
 MyApp::MyApp(const QString& firstRoute, QObject* parent) : QObject(parent), m_first(firstRoute) {}
@@ -37,6 +41,22 @@ void MyApp::run(bool fullScreen)
     // the overlay is the sink of every toast; it lives as long as the window
     Registry::instance().put<ToastSink>(std::shared_ptr<ToastSink>(m_window->overlay(), [](ToastSink*) {}));
     qApp->installEventFilter(this);
+    // While the cashier screen is up, closing the window asks first: the shift is not handed over.
+    connect(m_nav, &Navigator::routeChanged, m_window.get(), [w = m_window.get()] {
+        if (!MainController::find()) {
+            w->setCloseGuard(nullptr);
+            return;
+        }
+        w->setCloseGuard([w] {
+            spawn([](QPointer<MainWindow> w) -> QCoro::Task<void> {
+                const QString message = QStringLiteral("您还没有交班确认退出吗？");
+                auto ask = publicConfirmDialog(w.data(), message, ConfirmTexts{});
+                const std::optional<bool> yes = co_await std::move(ask);
+                if (yes == std::optional<bool>(true) && w)
+                    w->forceClose();
+            }(QPointer<MainWindow>(w)), "close question");
+        });
+    });
 
     if (fullScreen) {
         m_window->setWindowFlag(Qt::FramelessWindowHint, true);

@@ -144,6 +144,9 @@ SettingPage::SettingPage(QWidget* parent) : QWidget(parent), m_controller(Regist
             const std::optional<bool> r = co_await std::move(ask);
             co_return r;
         };
+        // The manager-authorisation dialog and the sync engine's count of unacknowledged records
+        // (the one in flight included) are given here by the parts that own them: until then
+        // the reset asks no authoriser and counts no records.
         m_controller->setPrompts(std::move(prompts));
     }
     auto tap = [this](const char* name, std::function<void()> f) { static_cast<SettingTile*>(tile(QString::fromLatin1(name)))->onTap = std::move(f); };

@@ -6,6 +6,10 @@
 #include "support/test_env.h"
 #include "utils/cash_config_holder.h"
 #include "utils/preference_utils.h"
+#include "service/customer_display_client.h"
+#include "service/customer_display_link.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 namespace {
@@ -88,4 +92,39 @@ TEST_F(MainControllerTest, TheManagementSiteOpensInTheBrowser)
     ASSERT_EQ(platform->opened.size(), 1);
     EXPECT_TRUE(platform->opened[0].endsWith("/manage"));
     EXPECT_FALSE(toasts().loading);
+}
+
+TEST_F(MainControllerTest, EveryChangeOfTheOrderGoesToTheCustomerDisplayAndSignOutClosesIt)
+{
+    auto nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{{"/main", nullptr, nullptr}, {"/clerk/login", nullptr, nullptr}}));
+    nav->offAllNamed("/main");
+    auto* c = Registry::instance().put(std::make_shared<MainController>());
+    clock().advance(MainController::subWindowDelayMs);
+    EXPECT_EQ(c->subWindow(), nullptr); // one screen: no window
+
+    auto link = std::make_unique<CustomerDisplayLink>();
+    ASSERT_TRUE(link->listen());
+    CustomerDisplayClient window(link->serverName(), link->token());
+    QStringList got;
+    QObject::connect(&window, &CustomerDisplayClient::message, [&](const QString& m, const QString& a) { got << m + " " + a; });
+    c->attachSubWindow(std::move(link));
+    window.connectToTill();
+    OrderEntity order;
+    order.id = "7";
+    order.serialNo = "12";
+    c->state.actionOrder = order;
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < 2 && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(got.size(), 2); // the order at connection, and the change
+    EXPECT_TRUE(got[1].startsWith(R"(orderEvent {"id":"7","masterId":null,"orderNo":"","shopId":"")"));
+    EXPECT_TRUE(got[1].contains(R"("serialNo":"12")"));
+    EXPECT_FALSE(got[1].contains("actionOrderGoods")); // read-only keys stay in memory
+
+    QSignalSpy gone(&window, &CustomerDisplayClient::disconnected);
+    runTask(c->logout());
+    EXPECT_EQ(c->subWindow(), nullptr);
+    EXPECT_TRUE(gone.wait(3000));
+    EXPECT_EQ(nav->stack(), QStringList{"/clerk/login"});
 }

@@ -1,4 +1,5 @@
 #include "model/kitchen_print_entity.h"
+#include "model/member_charge_record_entity.h"
 #include "model/order_entity.h"
 #include "model/sync_data_info_entity.h"
 #include "support/test_env.h"
@@ -127,4 +128,23 @@ TEST(SyncDataInfoEntity, ReaderDefaultsAndDroppedKey)
     EXPECT_EQ(SyncDataInfoEntity::fromJson(parse(R"({"isUp": "0"})")).isUp, 0);
     EXPECT_EQ(SyncDataInfoEntity::fromJson(parse(R"({"isUp": true})")).isUp, 1);
     EXPECT_EQ(SyncDataInfoEntity::fromJson(parse(R"({"isUp": 2})")).isUp, 2);
+}
+
+TEST(MemberChargeRecordEntity, ReadFromAPaidTopUpOrder)
+{
+    OrderEntity o = OrderEntity::fromJson(parse(R"({
+        "id": "o9", "orderNo": "N9", "status": "closed", "orderType": "memberCharge", "memberId": "m1",
+        "amount": 120.0, "payAmount": 100, "cashierId": "c1", "terminalId": "t1", "createdAt": 5, "updatedAt": 6,
+        "memberSnap": {"id": "m1", "name": "A", "telephone": "139", "score": 3},
+        "cashierSnap": {"id": "c1", "name": "王"}, "terminalSnap": {"id": "t1", "name": "1号", "macId": "M"},
+        "paymentList": [{"id": "p1", "payType": "cash", "amount": 100, "memberName": "A", "status": 1}]})"));
+    const Json record = MemberChargeRecordEntity::fromJson(o.toJson()).toJson();
+    EXPECT_EQ(record.dump(),
+              R"({"id":"o9","orderNo":"N9","paymentList":[{"id":"p1","orderId":null,"payType":"cash","payTypeId":null,)"
+              R"("memberId":null,"payName":null,"authCode":null,"amount":100,"received":null,"changeFee":null,"status":1,)"
+              R"("isIdeal":0,"isPrePay":0,"isOpenCashDrawer":0,"tradeNumber":null,"relationId":null,"mainstayId":null,)"
+              R"("createdAt":null}],"memberId":"m1","memberSnap":{"id":"m1","name":"A","telephone":"139","sex":null,)"
+              R"("integral":0,"walletAmount":0.0},"amount":120.0,"payAmount":100.0,"remark":"","cashierId":"c1",)"
+              R"("relationId":null,"cashierSnap":{"id":"c1","name":"王","code":null,"telephone":null,"headImg":""},)"
+              R"("status":0,"terminalId":"t1","terminalSnap":{"id":"t1","name":"1号","macId":"M"},"updatedAt":6,"createdAt":5})");
 }

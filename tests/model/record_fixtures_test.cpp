@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kFamilies[] = {"order", "goods", "catalogue", "promotion", "shop", "table"};
+const char* const kFamilies[] = {"order", "goods", "catalogue", "promotion", "shop", "table", "member", "device", "handover"};
 
 QString fixturePath(const QString& family)
 {

@@ -162,6 +162,32 @@ template <auto M> constexpr FieldSpec<typename MemberOf<M>::Record> field(std::s
     return f;
 }
 
+// A nested record whose own reader failing fails this record too (instead of leaving the field
+// null); a value that is not a map still leaves the default.
+template <auto M> constexpr FieldSpec<typename MemberOf<M>::Record> strictField(std::string_view key)
+{
+    using R = typename MemberOf<M>::Record;
+    using T = typename MemberOf<M>::Type;
+    FieldSpec<R> f = field<M>(key);
+    f.read = [](R& r, const Json& v, const FieldSpec<R>& s) {
+        if constexpr (IsOptional<T>::value) {
+            static_assert(Record<typename T::value_type>, "strict fields hold a record");
+            if (v.is_object()) {
+                r.*M = T::value_type::fromJson(v);
+                return;
+            }
+        } else {
+            static_assert(Record<T>, "strict fields hold a record");
+            if (v.is_object()) {
+                r.*M = T::fromJson(v);
+                return;
+            }
+        }
+        readValue<T>(r.*M, v, R::kTypeName, s.key);
+    };
+    return f;
+}
+
 // A key the reader converts as type T and drops: the record keeps no field for it (a failing
 // list still fails the record).
 template <class R, class T> constexpr FieldSpec<R> dropped(std::string_view key)
@@ -266,5 +292,7 @@ private:
 // A key named as its member; a key whose member name differs (C++ words: "operator").
 #define KV_F(member) ::kvjson::field<&Self::member>(#member)
 #define KV_FK(member, key) ::kvjson::field<&Self::member>(key)
+// A nested record whose failing reader fails this record.
+#define KV_F_STRICT(member) ::kvjson::strictField<&Self::member>(#member)
 // A key read as type TYPE and dropped.
 #define KV_DROP(key, ...) ::kvjson::dropped<Self, __VA_ARGS__>(key)

@@ -1,0 +1,371 @@
+#include "utils/order_calc/promotion_passes.h"
+#include "model/sale_promotion_entity.h"
+#include "utils/order_calc/order_calc_error.h"
+#include "utils/order_calc/order_calc_utils.h"
+#include "utils/order_calc/stored_copy.h"
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+std::string idOf(const SalePromotionEntity& p) { return p.id.value_or(QString()).toStdString(); }
+
+[[noreturn]] void fail(const SalePromotionEntity& p, const std::string& why)
+{
+    throw OrderCalcError("promotion " + idOf(p) + ": " + why);
+}
+
+// A value the promotion record keeps unconverted, used as a number (a numeric text is accepted).
+Decimal numberOf(const SalePromotionEntity& p, const Json& v, const char* what)
+{
+    if (v.is_number())
+        return Decimal::fromDouble(v.get<double>());
+    if (v.is_string())
+        if (auto d = Decimal::parse(v.get<std::string>()))
+            return *d;
+    fail(p, std::string(what) + " is not a number");
+}
+
+const Decimal kOne(1);
+
+} // namespace
+
+void PromotionPasses::runPasses()
+{
+    using Pass = void (PromotionPasses::*)(const SalePromotionEntity&);
+    static const struct {
+        const char* kind;
+        Pass pass;
+    } passes[] = {
+        {"saleDiscount", &PromotionPasses::saleDiscount},
+        {"intervalDiscount", &PromotionPasses::intervalDiscount},
+        {"reduction", &PromotionPasses::reduction},
+        {"productDiscount", &PromotionPasses::productDiscount},
+        {"cheapFree", &PromotionPasses::cheapFreeCandidate},
+    };
+    for (const auto& pass : passes) {
+        const QString kind = QString::fromLatin1(pass.kind);
+        for (const SalePromotionEntity* p : m_s.ctx.promotions) {
+            if (!p || p->discountType != kind || !passesGate(*p))
+                continue;
+            (this->*pass.pass)(*p);
+        }
+    }
+}
+
+bool PromotionPasses::passesGate(const SalePromotionEntity& p) const
+{
+    if (m_s.ctx.excludedPromotionIds && m_s.ctx.excludedPromotionIds->contains(p.id.value_or(QString())))
+        return false;
+    if (p.overlying.order != 1 && m_s.wholeOrderDiscountPresent)
+        return false;
+    if (p.overlying.coupon != 1 && m_s.couponPresent)
+        return false;
+    if (p.matchCrowdType == QLatin1String("level")) {
+        if (!m_s.order.memberSnap)
+            return false;
+        if (!p.matchCrowd)
+            fail(p, "matchCrowd absent for a level promotion");
+        const QString level = m_s.order.memberSnap->levelId.value_or(QStringLiteral("_"));
+        return std::any_of(p.matchCrowd->begin(), p.matchCrowd->end(),
+                           [&](const SalePromotionMatchCrowd& c) { return c.id.value_or(QString()) == level; });
+    }
+    return true;
+}
+
+CartScope PromotionPasses::scopeOf(const SalePromotionEntity& p) const
+{
+    const bool byGoods = p.relationType == QLatin1String("product");
+    const bool byCategory = p.relationType == QLatin1String("category");
+    if (!byGoods && !byCategory)
+        return CartScope();
+    if (!p.relationSnap)
+        fail(p, "relationSnap absent");
+    QSet<QString> keys;
+    for (const auto& r : *p.relationSnap) {
+        const auto& key = byGoods ? r.barCode : r.id;
+        if (!key)
+            fail(p, byGoods ? "a target without barCode" : "a target without id");
+        keys.insert(*key);
+    }
+    return byGoods ? CartScope::byBarCodes(std::move(keys)) : CartScope::byCategories(std::move(keys));
+}
+
+bool PromotionPasses::takesMemberLine(const SalePromotionEntity& p, const GoodsCartEntity& line)
+{
+    return !line.isMemberPrice || p.overlying.memberPrice == 1;
+}
+
+void PromotionPasses::applied(const SalePromotionEntity& p, const Decimal& amount)
+{
+    const QString id = p.id.value_or(QString());
+    m_s.appliedPromotionIds << id;
+    m_s.addEntry(id, p.discountType.value_or(QString()), p.title.value_or(QString()), amount);
+}
+
+// A special unit price, or a ratio of the list price, on the goods in scope. A member price on
+// such a line is withdrawn first, whatever the promotion's switches say.
+void PromotionPasses::saleDiscount(const SalePromotionEntity& p)
+{
+    const CartScope scope = scopeOf(p);
+    const bool byRatio = p.specifyType == QLatin1String("ratio");
+    std::optional<Decimal> ratio;
+    Decimal saved;
+    for (GoodsCartEntity& line : m_s.order.cartList) {
+        if (!scope.contains(line))
+            continue;
+        if (line.isMemberPrice) {
+            m_s.memberPriceSum -= CalcArith::dec(line.discountPrice);
+            line.salePrice = OrderCalcUtils::calcPackPlus(line.originPrice, line);
+            line.discountPrice = 0;
+            line.isMemberPrice = false;
+        }
+        const Decimal n = CalcArith::dec(line.number);
+        const Decimal origin = CalcArith::dec(line.originPrice);
+        Decimal sale, b;
+        if (byRatio) {
+            if (!ratio)
+                ratio = numberOf(p, p.discountRatio, "discountRatio");
+            sale = origin * *ratio; // recipes and pack fee are not added
+            b = (origin - sale) * n;
+        } else {
+            if (!p.discountAmount)
+                fail(p, "discountAmount absent for a special price");
+            sale = CalcArith::dec(*p.discountAmount);
+            b = (CalcArith::dec(line.salePrice) - sale) * n;
+        }
+        line.salePrice = sale.toDouble();
+        line.totalPrice = m_s.arith.cash(sale * n);
+        line.discountPrice = b.toDouble();
+        saved += b;
+    }
+    if (saved.sign() > 0)
+        applied(p, -saved);
+}
+
+// Each time the count of one goods item reaches the promotion's number of pieces, one unit of
+// the line that reached it is discounted. Lines are counted from the end of the cart.
+void PromotionPasses::intervalDiscount(const SalePromotionEntity& p)
+{
+    const CartScope scope = scopeOf(p);
+    const bool cycle = p.isCycle == 1;
+    QHash<QString, Decimal> counts;
+    QSet<QString> done; // goods already discounted once (no cycle)
+    Decimal total;
+    auto& cart = m_s.order.cartList;
+    for (auto it = cart.rbegin(); it != cart.rend(); ++it) {
+        GoodsCartEntity& line = *it;
+        if (!scope.contains(line) || !takesMemberLine(p, line))
+            continue;
+        const QString key = line.barCode.value_or(QString());
+        if (done.contains(key))
+            continue;
+        const Decimal n = CalcArith::dec(line.number);
+        auto c = counts.find(key);
+        Decimal count = c == counts.end() ? n : *c + n;
+        if (!p.minNumberPerOrder)
+            fail(p, "minNumberPerOrder absent");
+        const Decimal pieces(*p.minNumberPerOrder);
+        if (count < pieces) {
+            counts.insert(key, count);
+            continue;
+        }
+        const Decimal sale = CalcArith::dec(line.salePrice);
+        Decimal v;
+        if (p.specifyType == QLatin1String("specify")) {
+            const Decimal amount = p.discountAmount ? CalcArith::dec(*p.discountAmount) : Decimal();
+            v = p.discountAmount && amount.isZero() ? sale : amount; // an amount of 0 makes the piece free
+        } else {
+            v = sale * (kOne - numberOf(p, p.discountRatio, "discountRatio"));
+        }
+        v = -v;
+        if (cycle) {
+            if (pieces.isZero())
+                fail(p, "minNumberPerOrder 0 in a cycle");
+            const Decimal k = CalcArith::wholeQuotient(count, pieces);
+            counts.insert(key, count - k * pieces);
+            v = v * k;
+        } else {
+            done.insert(key);
+            counts.remove(key);
+        }
+        const Decimal lineTotal = CalcArith::dec(line.totalPrice);
+        if (!lineTotal.isNegative() && (lineTotal + v).isNegative())
+            v = -lineTotal; // never below 0
+        line.discountPrice = (line.isMemberPrice ? v + CalcArith::dec(line.discountPrice) : v).toDouble();
+        total += v;
+        const Decimal f = CalcArith::divAt(lineTotal + v, lineTotal.isZero() ? kOne : lineTotal, 6);
+        m_s.scaleLine(line, f);
+    }
+    if (total.isNegative())
+        applied(p, total);
+}
+
+// An amount off when the subtotal in scope reaches a tier, spread over the scoped lines.
+void PromotionPasses::reduction(const SalePromotionEntity& p)
+{
+    const CartScope scope = scopeOf(p);
+    const bool withMember = p.overlying.memberPrice == 1;
+    const Decimal subtotal = OrderCalcUtils::cartListTotal(m_s.order.cartList, !withMember, scope);
+    if (!p.conditionRules || p.conditionRules->empty())
+        return;
+    const SalePromotionConditionRules* tier = nullptr;
+    for (auto it = p.conditionRules->rbegin(); it != p.conditionRules->rend(); ++it)
+        if (subtotal >= CalcArith::dec(it->limitAmount.value_or(0))) {
+            tier = &*it;
+            break;
+        }
+    if (!tier)
+        return;
+    if (!tier->discountAmount)
+        fail(p, "a tier without discountAmount");
+    Decimal off = CalcArith::dec(*tier->discountAmount);
+    if (p.isCycle == 1) {
+        if (!tier->limitAmount || *tier->limitAmount == 0)
+            fail(p, "a cycle tier without limitAmount");
+        off = off * CalcArith::wholeQuotient(subtotal, CalcArith::dec(*tier->limitAmount));
+    }
+    if (off > subtotal)
+        off = subtotal.isNegative() ? Decimal() : subtotal; // at most the goods it applies to
+    const Decimal f = CalcArith::divAt(subtotal - off, subtotal.isZero() ? kOne : subtotal, 6);
+    for (GoodsCartEntity& line : m_s.order.cartList) {
+        if (!scope.contains(line) || !takesMemberLine(p, line))
+            continue;
+        m_s.scaleLine(line, f);
+        line.discountPrice = Money::sub(line.totalOriginPrice, line.totalPrice);
+    }
+    applied(p, -off);
+}
+
+// A ratio off the lines in scope when their count of pieces reaches a tier.
+void PromotionPasses::productDiscount(const SalePromotionEntity& p)
+{
+    const CartScope scope = scopeOf(p);
+    const bool withMember = p.overlying.memberPrice == 1;
+    const Decimal pieces = OrderCalcUtils::cartListTotal(m_s.order.cartList, !withMember, scope, true);
+    if (!p.conditionRules)
+        return;
+    const SalePromotionConditionRules* tier = nullptr;
+    for (auto it = p.conditionRules->rbegin(); it != p.conditionRules->rend(); ++it)
+        if (pieces >= CalcArith::dec(it->minNumberPerOrder.value_or(0))) {
+            tier = &*it;
+            break;
+        }
+    if (!tier)
+        return;
+    if (!tier->discountRatio)
+        fail(p, "a tier without discountRatio");
+    const Decimal off = kOne - CalcArith::dec(*tier->discountRatio);
+    Decimal total;
+    for (GoodsCartEntity& line : m_s.order.cartList) {
+        if (!scope.contains(line) || !takesMemberLine(p, line))
+            continue;
+        const Decimal lineTotal = CalcArith::dec(line.totalPrice);
+        Decimal w = lineTotal * off;
+        if (!lineTotal.isNegative() && w > lineTotal)
+            w = lineTotal;
+        const Decimal f = CalcArith::divAt(lineTotal - w, lineTotal.isZero() ? kOne : lineTotal, 6);
+        line.discountPrice = w.toDouble();
+        m_s.scaleLine(line, f);
+        total += w;
+    }
+    applied(p, -total);
+}
+
+// Of every group of pieces in scope the cheapest are free. Each promotion of this kind makes a
+// candidate; only the best one is applied (applyBestCheapFree). Lines sold by weight (a
+// fractional quantity) cannot be counted in pieces and stay out.
+void PromotionPasses::cheapFreeCandidate(const SalePromotionEntity& p)
+{
+    const CartScope scope = scopeOf(p);
+    struct Unit {
+        int line;
+        Decimal price;
+    };
+    std::vector<Unit> units;
+    Candidate cand;
+    cand.promotion = &p;
+    const auto& cart = m_s.order.cartList;
+    for (int i = 0; i < int(cart.size()); ++i) {
+        const GoodsCartEntity& line = cart[size_t(i)];
+        if (!scope.contains(line) || !takesMemberLine(p, line))
+            continue;
+        const Decimal n = CalcArith::dec(line.number);
+        if (!CalcArith::isWhole(n) || n.sign() <= 0)
+            continue;
+        cand.scopeIds.insert(line.id);
+        const Decimal price = CalcArith::dec(line.salePrice);
+        for (long long j = n.toLongLong(); j > 0; --j)
+            units.push_back({i, price});
+    }
+    if (!p.minNumberPerOrder)
+        fail(p, "minNumberPerOrder absent");
+    if (*p.minNumberPerOrder == 0)
+        fail(p, "minNumberPerOrder 0");
+    if (p.giveNumber.is_null())
+        fail(p, "giveNumber absent");
+    const Decimal give = numberOf(p, p.giveNumber, "giveNumber");
+    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.price > b.price; });
+
+    const long long groupSize = *p.minNumberPerOrder;
+    const long long count = qint64(units.size());
+    const Decimal paidD = Decimal(count / groupSize) * (Decimal(groupSize) - give) + Decimal(count % groupSize);
+    const long long paid = std::clamp<long long>(paidD.toLongLong(), 0, count);
+
+    // Merge the units back into one line per line id, in the order the sorted units meet them.
+    QHash<QString, size_t> index;
+    std::vector<Decimal> totals;
+    std::vector<bool> anyFree;
+    for (long long j = 0; j < count; ++j) {
+        const Unit& u = units[size_t(j)];
+        const GoodsCartEntity& src = cart[size_t(u.line)];
+        const bool free = j >= paid;
+        const Decimal unitTotal = free ? Decimal() : u.price;
+        if (free)
+            cand.discount += u.price;
+        auto at = index.find(src.id);
+        if (at == index.end()) {
+            GoodsCartEntity m = storedCopy(src);
+            m.number = 1;
+            m.salePrice = free ? 0.0 : src.salePrice;
+            m.totalPrice = unitTotal.toDouble();
+            m.discountPrice = free ? src.originPrice : src.discountPrice;
+            index.insert(src.id, cand.lines.size());
+            cand.lines.push_back(std::move(m));
+            totals.push_back(unitTotal);
+            anyFree.push_back(free);
+            continue;
+        }
+        GoodsCartEntity& m = cand.lines[*at];
+        m.number += 1;
+        totals[*at] += unitTotal;
+        anyFree[*at] = anyFree[*at] || free;
+        m.totalPrice = totals[*at].toDouble();
+        m.discountPrice = (Decimal(qint64(m.number)) * CalcArith::dec(m.originPrice) - totals[*at]).toDouble();
+    }
+    for (size_t i = 0; i < cand.lines.size(); ++i) {
+        GoodsCartEntity& m = cand.lines[i];
+        m.totalPrice = m_s.arith.cash(totals[i]);
+        if (anyFree[i] && m.number > 0)
+            m.salePrice = CalcArith::divAt(totals[i], CalcArith::dec(m.number), 4).toDouble();
+    }
+    if (cand.discount.sign() > 0)
+        m_candidates.push_back(std::move(cand));
+}
+
+void PromotionPasses::applyBestCheapFree()
+{
+    if (m_candidates.empty())
+        return;
+    std::stable_sort(m_candidates.begin(), m_candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.discount > b.discount; });
+    Candidate& best = m_candidates.front();
+    auto& cart = m_s.order.cartList;
+    cart.erase(std::remove_if(cart.begin(), cart.end(),
+                              [&](const GoodsCartEntity& l) { return best.scopeIds.contains(l.id); }),
+               cart.end());
+    for (auto& l : best.lines)
+        cart.push_back(std::move(l));
+    applied(*best.promotion, -best.discount);
+    m_candidates.clear();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The sales-promotion passes of a recomputation: sale discount, interval discount ("the Mth
+// piece at N"), reduction, product discount and cheapest-free, in that order, each walking the
+// promotions in force; then the best cheapest-free candidate is applied. Every applied promotion
+// adds one discount entry and its id to the applied ids.
+#include "model/goods_cart_entity.h"
+#include "utils/order_calc/cart_scope.h"
+#include "utils/order_calc/recalc_state.h"
+#include <vector>
+
+struct SalePromotionEntity;
+
+class PromotionPasses {
+public:
+    explicit PromotionPasses(RecalcState& s) : m_s(s) {}
+
+    void runPasses();
+    void applyBestCheapFree();
+
+private:
+    struct Candidate {
+        const SalePromotionEntity* promotion = nullptr;
+        Decimal discount;                   // what the free pieces were worth
+        QSet<QString> scopeIds;             // the lines it replaces
+        std::vector<GoodsCartEntity> lines; // the merged lines, in order of first insertion
+    };
+
+    bool passesGate(const SalePromotionEntity& p) const;
+    CartScope scopeOf(const SalePromotionEntity& p) const;
+    // Member-priced lines take part only when the promotion stacks with member prices.
+    static bool takesMemberLine(const SalePromotionEntity& p, const GoodsCartEntity& line);
+
+    void saleDiscount(const SalePromotionEntity& p);
+    void intervalDiscount(const SalePromotionEntity& p);
+    void reduction(const SalePromotionEntity& p);
+    void productDiscount(const SalePromotionEntity& p);
+    void cheapFreeCandidate(const SalePromotionEntity& p);
+
+    void applied(const SalePromotionEntity& p, const Decimal& amount);
+
+    RecalcState& m_s;
+    std::vector<Candidate> m_candidates;
+};

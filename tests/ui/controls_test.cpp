@@ -1,0 +1,401 @@
+#include "clippers/coupon_clipper.h"
+#include "common/registry.h"
+#include "components/animated_toggle.h"
+#include "components/check_select_box.h"
+#include "components/data_null.h"
+#include "components/date_picker/date_picker.h"
+#include "components/date_picker/date_picker_wheel.h"
+#include "components/dialog_host.h"
+#include "components/kv_checkbox.h"
+#include "components/message_popup_menu.h"
+#include "components/message_popup_menu_controller.h"
+#include "components/network_info_dialog.h"
+#include "components/num_keyboard.h"
+#include "components/number_add_sub_group_widget.h"
+#include "components/number_keyboard_dialog.h"
+#include "components/number_pagination/control_button.h"
+#include "components/number_pagination/number_pagination.h"
+#include "components/public_confirm_dialog.h"
+#include "components/public_text_field.h"
+#include "components/ruler_bar_widget.h"
+#include "components/ruler_widget.h"
+#include "components/table_input_box.h"
+#include "components/triangle_painter.h"
+#include "page/app_startup.h"
+#include "service/keyboard_service.h"
+#include "support/test_env.h"
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+struct NullKeyboard : HardwareKeyboard {
+    int addHandler(Handler) override { return 1; }
+    void removeHandler(int) override {}
+};
+
+class ControlsTest : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        hub = Registry::instance().put(std::make_shared<KeyboardService>());
+        hub->init(std::make_shared<NullKeyboard>());
+        AppStartup::installKeyboardProbes(*hub);
+        window.resize(1920, 1080);
+        window.show();
+    }
+    void key(int k, const QString& text = {}, KeyEventKind kind = KeyEventKind::down) { hub->keyEventFunction(KeyEvent{kind, text, k, false}); }
+    QWidget* topDialog() { return DialogHost::openDialogs().last()->content(); }
+    KeyboardService* hub = nullptr;
+    QWidget window;
+};
+} // namespace
+
+TEST_F(ControlsTest, PhysicalKeysReachOnlyTheKeypadOfTheTopLayer)
+{
+    QStringList pageKeys;
+    auto* pagePad = new NumKeyboard([&](const QString& k) { pageKeys << k; }, 380, "清空", "结算", QColor(), std::nullopt, &window);
+    pagePad->show();
+    key(Qt::Key_5, "5");
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace, {}, KeyEventKind::repeat);
+    key(Qt::Key_5, "5", KeyEventKind::repeat); // a held digit reports once
+    key(Qt::Key_A, "a");
+    key(Qt::Key_Escape);
+    key(Qt::Key_Return);
+    key(Qt::Key_Period, ".");
+    EXPECT_EQ(pageKeys, (QStringList{"5", "del", "del", "esc", "enter", "."}));
+
+    // a number dialog above the page: the typed digits go to the dialog only
+    pageKeys.clear();
+    auto answer = numberKeyboardDialog(&window, "数量");
+    key(Qt::Key_1, "1");
+    key(Qt::Key_2, "2");
+    EXPECT_TRUE(pageKeys.isEmpty());
+    auto* dlg = static_cast<NumberKeyboardDialog*>(topDialog());
+    EXPECT_EQ(dlg->input()->text(), "12");
+    key(Qt::Key_Enter); // the keypad's Enter confirms here
+    EXPECT_EQ(runTask(answer), std::optional<double>(12));
+    clock().settle();
+    key(Qt::Key_3, "3");
+    EXPECT_EQ(pageKeys, QStringList{"3"});
+    delete pagePad;
+    EXPECT_TRUE(hub->handlerNames().isEmpty());
+}
+
+TEST_F(ControlsTest, TheWindowSystemsKeysReachTheHubOnceEach)
+{
+    auto* edit = new QLineEdit(&window);
+    edit->show();
+    window.activateWindow();
+    edit->setFocus();
+    QtHardwareKeyboard keyboard;
+    QList<KeyEvent> seen;
+    keyboard.addHandler([&](const KeyEvent& e) { seen << e; });
+    QTest::keyClick(window.windowHandle(), Qt::Key_5, Qt::NoModifier);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(seen.size(), 4); // down and up of each, once
+    EXPECT_EQ(seen[0].kind, KeyEventKind::down);
+    EXPECT_EQ(seen[0].character, "5");
+    EXPECT_EQ(seen[1].kind, KeyEventKind::up);
+    EXPECT_TRUE(seen[2].isAnyEnter());
+    EXPECT_FALSE(seen[2].isMainEnter());
+    EXPECT_EQ(edit->text(), "5"); // the focused field still gets its key
+}
+
+TEST_F(ControlsTest, TheNumberDialogEditsConfirmsAndGivesBackTheSingleHandler)
+{
+    int pageHandlerCalls = 0;
+    hub->setSingleHandler([&](const KeyEvent&) { ++pageHandlerCalls; });
+
+    struct Case {
+        std::optional<double> defaultValue;
+        QStringList keys;
+        QString shown;
+        std::optional<double> result;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, {"enter"}, "", 0.0},                                     // empty confirms as 0
+        {12.5, {}, "12.5", std::nullopt},                                       // default without a trailing zero; esc
+        {std::nullopt, {"1", "2", "3", "4", "5", "6", "7"}, "123456", std::nullopt}, // a seventh character is refused
+        {std::nullopt, {"1", ".", "5", "0", "0", "9"}, "1.5", std::nullopt},   // full decimals: shortest form
+        {std::nullopt, {"9", "del", "clear", "4", "enter"}, "4", 4.0},
+    };
+    for (const Case& c : cases) {
+        auto answer = numberKeyboardDialog(&window, "重量", c.defaultValue);
+        auto* dlg = static_cast<NumberKeyboardDialog*>(topDialog());
+        EXPECT_EQ(dlg->input()->placeholderText(), "请输入重量");
+        bool entered = false;
+        for (const QString& k : c.keys) {
+            if (k == "enter")
+                entered = true;
+            else
+                EXPECT_EQ(entered, false);
+            dlg->onKey(k);
+            if (!entered && k != c.keys.last())
+                continue;
+        }
+        if (!entered)
+            EXPECT_EQ(dlg->input()->text(), c.shown);
+        if (!entered)
+            dlg->onKey("esc");
+        EXPECT_EQ(runTask(answer), c.result);
+        clock().settle();
+    }
+    // the page's handler is still the one in place
+    key(Qt::Key_1, "1");
+    EXPECT_EQ(pageHandlerCalls, 1);
+
+    // the close mark answers nothing
+    auto closed = numberKeyboardDialog(&window, "数量");
+    topDialog()->findChild<QToolButton*>("dialogClose")->click();
+    EXPECT_EQ(runTask(closed), std::nullopt);
+}
+
+TEST_F(ControlsTest, TheStepperStaysWithinItsBoundsAndIgnoresAnEmptyConfirm)
+{
+    QList<double> reported;
+    NumberAddSubGroupWidget s([&](double v) { reported << v; }, 0, std::nullopt, &window);
+    s.minus();
+    EXPECT_TRUE(reported.isEmpty());
+    s.plus();
+    EXPECT_EQ(reported, QList<double>{1});
+    s.setValue(0.5);
+    s.minus(); // clamps to the minimum
+    EXPECT_EQ(s.value(), 0);
+    s.setValue(9999999);
+    s.plus();
+    EXPECT_EQ(s.value(), 9999999);
+
+    NumberAddSubGroupWidget m([&](double v) { reported << v; }, 5, 2.0, &window);
+    reported.clear();
+    m.typeValue();
+    auto* dlg = static_cast<NumberKeyboardDialog*>(topDialog());
+    dlg->onKey("enter"); // empty: nothing changes
+    clock().settle();
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_EQ(m.value(), 5);
+    m.typeValue();
+    dlg = static_cast<NumberKeyboardDialog*>(topDialog());
+    dlg->onKey("0");
+    dlg->onKey("enter"); // below the minimum: the minimum
+    clock().settle();
+    EXPECT_EQ(reported, QList<double>{2});
+    m.setValue(7); // the owner's rebuild wins
+    EXPECT_EQ(m.valueArea()->property("text").toString(), "7");
+}
+
+TEST_F(ControlsTest, TheConfirmDialogAnswersByButtonAndCloseMark)
+{
+    auto yes = publicConfirmDialog(&window, "确认删除吗？");
+    auto* d = static_cast<PublicConfirmDialog*>(topDialog());
+    EXPECT_EQ(d->findChild<QLabel*>("dialogTitle")->text(), "提示");
+    EXPECT_EQ(d->cancelButton()->text(), "取消");
+    d->confirmButton()->click();
+    EXPECT_EQ(runTask(yes), std::optional<bool>(true));
+    auto no = publicConfirmDialog(&window, "确认删除吗？");
+    static_cast<PublicConfirmDialog*>(topDialog())->cancelButton()->click();
+    EXPECT_EQ(runTask(no), std::optional<bool>(false));
+    auto none = publicConfirmDialog(&window, "确认删除吗？");
+    topDialog()->findChild<QToolButton*>("dialogClose")->click();
+    EXPECT_EQ(runTask(none), std::nullopt);
+}
+
+TEST_F(ControlsTest, TheNetworkInfoFollowsTheChannelLive)
+{
+    Observable<bool> connected{true};
+    auto shown = networkInfoDialog(&window, &connected, std::nullopt);
+    auto* d = static_cast<NetworkInfoDialog*>(topDialog());
+    EXPECT_EQ(d->ipText(), "IP: IP获取失败");
+    EXPECT_EQ(d->statusText(), "与服器连接正常");
+    EXPECT_EQ(d->glyph(), 0xE752u);
+    connected = false;
+    EXPECT_EQ(d->statusText(), "与服器断开连接");
+    EXPECT_EQ(d->glyph(), 0xE753u);
+    DialogHost::finish(d, true);
+    runTask(shown);
+}
+
+TEST_F(ControlsTest, TheDatePickerCountsTheDaysOfTheChosenYearAndMonth)
+{
+    QStringList results;
+    DatePicker p([&](const QString& r) { results << r; }, &window);
+    const auto& years = p.dataSource()[DatePicker::year].list;
+    ASSERT_EQ(years.size(), 60);
+    EXPECT_EQ(years.last(), "2026");
+    p.confirmButton()->click();
+    p.cancelButton()->click();
+    EXPECT_EQ(results, (QStringList{"1967-01-01", ""}));
+
+    const double e = p.itemExtent();
+    auto choose = [&](DatePicker::Wheel w, int index) {
+        p.wheel(w)->setOffset(index * e);
+        p.settle(w);
+    };
+    choose(DatePicker::day, 30);                                  // the 31st of January
+    choose(DatePicker::year, int(years.indexOf("2024")));         // a leap year
+    choose(DatePicker::month, 1);                                 // February
+    EXPECT_EQ(p.dataSource()[DatePicker::day].list.size(), 29);
+    EXPECT_EQ(p.chosenDate(), "2024-02-29");
+    choose(DatePicker::year, int(years.indexOf("2025")));         // the year alone changes
+    EXPECT_EQ(p.dataSource()[DatePicker::day].list.size(), 28);
+    EXPECT_EQ(p.chosenDate(), "2025-02-28");
+
+    EXPECT_EQ(DatePickerWheel::indexForOffset(1.499 * e, e), 1);
+    EXPECT_EQ(DatePickerWheel::indexForOffset(1.5 * e, e), 2);
+    EXPECT_EQ(DatePickerWheel::durationMs(0.5 * e, e), 500);
+}
+
+TEST_F(ControlsTest, PaginationShowsBlocksOfFiveAndKeepsItsPage)
+{
+    QList<int> changes;
+    NumberPagination bar([&](int p) { changes << p; }, 12, 4, 4, 4, QColor(0xFFE6EAEE), 22, NumberPagination::standardIcons(22), &window);
+    EXPECT_EQ(bar.visiblePages(), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(bar.firstButton()->isEnabled());
+    bar.changePage(5);
+    bar.nextButton()->click();
+    EXPECT_EQ(bar.visiblePages(), (QList<int>{6, 7, 8, 9, 10}));
+    bar.changePage(6); // the current page: no report
+    bar.lastButton()->click();
+    EXPECT_EQ(bar.visiblePages(), (QList<int>{11, 12}));
+    EXPECT_EQ(changes, (QList<int>{5, 6, 12}));
+    EXPECT_FALSE(bar.nextButton()->isEnabled());
+
+    changes.clear();
+    bar.setTotalPages(20); // a rebuild keeps the page
+    EXPECT_EQ(bar.currentPage(), 12);
+    EXPECT_TRUE(changes.isEmpty());
+    bar.setTotalPages(3); // the page is gone: the last one that exists
+    EXPECT_EQ(bar.currentPage(), 3);
+    EXPECT_EQ(changes, QList<int>{3});
+
+    changes.clear();
+    bar.setTotalPages(0); // nothing to page: one disabled "1"
+    EXPECT_EQ(bar.currentPage(), 1);
+    ASSERT_EQ(bar.numberButtons().size(), 1);
+    EXPECT_FALSE(bar.numberButtons()[0]->isEnabled());
+    EXPECT_FALSE(bar.nextButton()->isEnabled());
+    EXPECT_FALSE(bar.lastButton()->isEnabled());
+    bar.changePage(2);
+    EXPECT_EQ(changes, QList<int>{1});
+}
+
+TEST_F(ControlsTest, ThePopupMenuOpensOnceBesideItsAnchorAndClosesOnTheBarrier)
+{
+    using P = MessagePopupMenu::MenuPosition;
+    const QSizeF area(1900, 1080), arrow(10, 10), content(300, 200);
+    auto below = MessagePopupMenu::computeLayout(area, {800, 100}, {100, 40}, content, arrow, 4);
+    EXPECT_EQ(below.position, P::bottomCenter);
+    EXPECT_EQ(below.content, QPointF(700, 154));
+    EXPECT_EQ(below.arrow, QPointF(845, 144.1));
+    auto above = MessagePopupMenu::computeLayout(area, {800, 900}, {100, 40}, content, arrow, 4);
+    EXPECT_EQ(above.position, P::topCenter);
+    EXPECT_EQ(above.content, QPointF(700, 686));
+    auto left = MessagePopupMenu::computeLayout(area, {10, 100}, {40, 40}, content, arrow, 4);
+    EXPECT_EQ(left.position, P::bottomLeft);
+    EXPECT_EQ(left.content.x(), 0);
+    EXPECT_EQ(left.arrow.x(), 25);
+    EXPECT_EQ(MessagePopupMenu::computeLayout(area, {1850, 900}, {40, 40}, content, arrow, 4).position, P::topRight);
+
+    int built = 0;
+    auto* anchor = new QLabel("工具", &window);
+    MessagePopupMenu menu(anchor, [&](MessagePopupMenuController*) {
+        ++built;
+        return new QLabel("菜单");
+    }, 4, nullptr, 10, &window);
+    menu.show();
+    QTest::mouseClick(anchor, Qt::LeftButton);
+    EXPECT_TRUE(menu.isMenuOpen());
+    menu.controller()->showMenu(); // a second open changes nothing
+    EXPECT_EQ(built, 1);
+    QTest::mouseClick(menu.overlay(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(menu.isMenuOpen());
+}
+
+TEST_F(ControlsTest, ToggleCheckboxAndSelectBox)
+{
+    QList<int> toggles;
+    AnimatedToggle t({"开启", "关闭"}, [&](int i) { toggles << i; }, 200, 50, 22, Qt::lightGray, Qt::blue, true, Qt::white, AnimatedToggleShape::standard, &window);
+    t.show();
+    QTest::mouseClick(&t, Qt::LeftButton, {}, t.knobRect().center().toPoint()); // the knob itself: nothing
+    QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(180, 29));
+    EXPECT_FALSE(t.position());
+    QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(20, 29));
+    EXPECT_EQ(toggles, (QList<int>{1, 0}));
+    AnimatedToggle still({"是", "否"}, nullptr, 200, 50, 22, Qt::lightGray, Qt::blue, true, Qt::white, AnimatedToggleShape::square, &window);
+    still.show();
+    QTest::mouseClick(&still, Qt::LeftButton, {}, QPoint(180, 29));
+    EXPECT_TRUE(still.position());
+
+    QList<bool> asked;
+    KvCheckbox box(30, false, [&](bool v) { asked << v; }, Qt::gray, nullptr, &window);
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton);
+    EXPECT_EQ(asked, QList<bool>{true});
+    EXPECT_FALSE(box.value()); // the owner decides
+
+    CheckSelectBox plain("收银台", std::nullopt, 60, false, &window);
+    CheckSelectBox two("堂食", QString("店内"), 80, false, &window);
+    EXPECT_EQ(plain.titleColor(), QColor(0xFF9E9E9E));
+    EXPECT_EQ(two.titleColor(), QColor(0, 0, 0, 222));
+    two.setSelected(true);
+    EXPECT_EQ(two.markColor(), QColor(0xFF187EAD));
+}
+
+TEST_F(ControlsTest, TextFieldRowsAndPainters)
+{
+    PublicTextFieldOptions o;
+    o.request = true;
+    o.backgroundColor = Qt::yellow;
+    o.error = true;
+    o.readOnly = true;
+    PublicTextField f("", "请输入", o, &window);
+    EXPECT_EQ(f.labelWidget(), nullptr); // no label line, so no "*"
+    EXPECT_EQ(f.boxColor(), QColor(0xFF, 0x52, 0x52, 51)); // the error wins
+    f.setText("abc");
+    f.clearButton()->click(); // clears a read-only field too
+    EXPECT_EQ(f.text(), "");
+    PublicTextFieldOptions m;
+    m.maxLines = 3;
+    m.maxLength = 11;
+    EXPECT_EQ(PublicTextField("备注", "", m, &window).keyboardType(), "multiline");
+    PublicTextFieldOptions phone;
+    phone.maxLength = 11;
+    PublicTextField p("手机号", "", phone, &window);
+    QTest::keyClicks(p.lineEdit(), "138000000001");
+    EXPECT_EQ(p.text(), "13800000000");
+
+    TableInputBox plain(new QLineEdit(), "名称", std::nullopt, false, &window);
+    EXPECT_FALSE(plain.captionLabel()->text().contains("*"));
+    EXPECT_EQ(plain.suffixLabel(), nullptr);
+    EXPECT_EQ(DataNull().text(), "什么也没有");
+    EXPECT_EQ(DataNull().pictureWidth(), 260);
+
+    const QPainterPath coupon = CouponClipper(40, 26).getClip(QSizeF(300, 120));
+    EXPECT_FALSE(coupon.contains(QPointF(4, 53)));  // inside the left notch
+    EXPECT_TRUE(coupon.contains(QPointF(10, 53)));  // just past it (26 / 3 deep)
+    EXPECT_TRUE(coupon.contains(QPointF(4, 30)));   // above it
+    EXPECT_FALSE(coupon.contains(QPointF(296, 53)));
+    const QPainterPath tri = TrianglePainter::outline(QSizeF(50, 50));
+    EXPECT_TRUE(tri.contains(QPointF(45, 5)));
+    EXPECT_FALSE(tri.contains(QPointF(5, 45)));
+}
+
+TEST_F(ControlsTest, RulersMarkEveryMillimetre)
+{
+    RulerWidget h(Qt::white);
+    EXPECT_EQ(h.scaleWidgetList().size(), 20);
+    EXPECT_EQ(h.contentLength(), 1397);
+    EXPECT_EQ(h.scaleWidgetList().first()->markPositions().first(), 0);
+    RulerWidget v(Qt::white, Qt::Vertical);
+    EXPECT_EQ(v.scaleWidgetList().size(), 21);
+    EXPECT_EQ(v.contentLength(), 1404);
+    const QList<int> marks = RulerBarWidget(3, false).markPositions();
+    ASSERT_EQ(marks.size(), 10);
+    for (int i = 1; i < marks.size(); ++i)
+        EXPECT_EQ(marks[i] - marks[i - 1], 7);
+}

@@ -1,0 +1,226 @@
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "common/screen_scale.h"
+#include "components/dialog_host.h"
+#include "components/header_action_row.h"
+#include "components/page_header.h"
+#include "components/page_sub_header.h"
+#include "components/public_confirm_dialog.h"
+#include "controller/main_controller.h"
+#include "controller/setting_controller.h"
+#include "page/my_app.h"
+#include "page/main_window.h"
+#include "page/reset_terminal_dialog.h"
+#include "page/route_config.h"
+#include "page/setting_page.h"
+#include "platform_service/platform_service.h"
+#include "support/test_env.h"
+#include "ui/screenshot.h"
+#include "utils/async_utils.h"
+#include "utils/preference_utils.h"
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+struct FakePlatform : LinuxPlatformService {
+    QStringList opened;
+    bool openUrl(const QString& url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+
+class SettingPageTest : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
+        auto& prefs = PreferenceUtils::instance();
+        prefs.saveString(PreferencesKey::token, "t0k3n");
+        prefs.saveMap(PreferencesKey::cashConfig, Json::parse(R"({"decimalsDigits":2})"));
+        platform = std::make_shared<FakePlatform>();
+        Registry::instance().put<PlatformService>(platform);
+        auto routes = RouteConfig::getPages();
+        routes.push_back({"/main", nullptr, [](const QVariant&) -> QObject* {
+                              Registry::instance().put(std::make_shared<MainController>());
+                              return nullptr;
+                          }});
+        routes.push_back({"/clerk/login", nullptr, nullptr});
+        routes.push_back({"/setting/system-config", nullptr, nullptr});
+        routes.push_back({"/goods-sale-statistic", nullptr, nullptr});
+        nav = Registry::instance().put(std::make_shared<Navigator>(routes));
+        window.resize(1920, 1080);
+        QObject::connect(nav, &Navigator::pageAdded, &window, [this](QObject* p, const QString&) {
+            if (auto* w = qobject_cast<QWidget*>(p)) {
+                w->setParent(&window);
+                w->setGeometry(window.rect());
+                w->show();
+                page = qobject_cast<SettingPage*>(w);
+            }
+        });
+        window.show();
+        nav->offAllNamed("/main");
+        nav->toNamed("/setting");
+    }
+    void tap(const char* tile)
+    {
+        QWidget* t = page->tile(tile);
+        QTest::mouseClick(t, Qt::LeftButton, {}, t->rect().center());
+    }
+    QWidget* topDialog() { return DialogHost::openDialogs().isEmpty() ? nullptr : DialogHost::openDialogs().last()->content(); }
+    std::shared_ptr<FakePlatform> platform;
+    Navigator* nav = nullptr;
+    QWidget window;
+    SettingPage* page = nullptr;
+};
+} // namespace
+
+TEST_F(SettingPageTest, TheFourTilesUnderTheSubHeader)
+{
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->header()->titleText(), "设置 | 当前版本:3.0.0");
+    EXPECT_EQ(page->findChild<QLabel*>("version")->text(), "Kavento v2 Ver3.0.0");
+    QStringList titles;
+    for (const char* name : {"reset", "manage", "systemConfig", "help"})
+        titles << page->tile(name)->findChild<QLabel*>("tileTitle")->text();
+    EXPECT_EQ(titles, (QStringList{"重置终端", "店铺管理", "系统配置", "远程协助"}));
+    saveScreenshot(&window, "setting_page");
+
+    tap("systemConfig");
+    EXPECT_EQ(nav->currentRoute(), "/setting/system-config");
+    nav->back();
+    tap("manage");
+    clock().settle();
+    ASSERT_EQ(platform->opened.size(), 1);
+    EXPECT_TRUE(platform->opened[0].endsWith("/manage"));
+}
+
+TEST_F(SettingPageTest, ResetAsksThenWipesAndSignsOut)
+{
+    auto* ctl = page->controller();
+    ASSERT_NE(ctl, nullptr);
+    // 取消: nothing cleared
+    tap("reset");
+    auto* dlg = qobject_cast<ResetTerminalDialog*>(topDialog());
+    ASSERT_NE(dlg, nullptr);
+    saveScreenshot(&window, "setting_reset_dialog");
+    dlg->cancelButton()->click();
+    clock().settle();
+    EXPECT_EQ(PreferenceUtils::instance().getString(PreferencesKey::token), "t0k3n");
+
+    // waiting records: the warning first; refusing it keeps the reset dialog open
+    ctl->setPendingCount([] { return 2; });
+    tap("reset");
+    dlg = qobject_cast<ResetTerminalDialog*>(topDialog());
+    dlg->confirmButton()->click();
+    clock().settle();
+    auto* warning = qobject_cast<PublicConfirmDialog*>(topDialog());
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->findChild<QLabel*>("dialogTitle")->text(), "警告");
+    EXPECT_EQ(warning->findChild<QLabel*>("message")->text(), SettingController::warningText());
+    warning->cancelButton()->click();
+    clock().settle();
+    EXPECT_EQ(topDialog(), dlg);
+    // accepting it resets
+    dlg->confirmButton()->click();
+    clock().settle();
+    qobject_cast<PublicConfirmDialog*>(topDialog())->confirmButton()->click();
+    for (int i = 0; i < 5; ++i)
+        clock().settle();
+    EXPECT_TRUE(PreferenceUtils::instance().getString(PreferencesKey::token).isEmpty());
+    EXPECT_EQ(nav->stack(), QStringList{"/clerk/login"});
+}
+
+TEST_F(SettingPageTest, ExitFromTheHeaderGoesToTheShiftOrEndsAfterTheDevices)
+{
+    QStringList steps;
+    HeaderSources src;
+    src.stopSerialDevices = [&]() -> QCoro::Task<void> {
+        steps << "devices";
+        co_return;
+    };
+    src.quit = [&](int code) { steps << QString("quit %1").arg(code); };
+    auto* main = MainController::find();
+    OrderEntity order;
+    order.id = "42";
+    main->state.actionOrder = order;
+    PageSubHeader header(main, "交班管理", src, &window);
+    HeaderActionRow* row = header.actions();
+
+    spawn(row->exitFlow(), "exit");
+    auto* ask = qobject_cast<PublicConfirmDialog*>(topDialog());
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->confirmButton()->text(), "前往交班");
+    EXPECT_EQ(ask->cancelButton()->text(), "直接退出");
+    ask->confirmButton()->click();
+    clock().settle();
+    EXPECT_EQ(nav->currentRoute(), "/goods-sale-statistic");
+    EXPECT_TRUE(steps.isEmpty());
+
+    spawn(row->exitFlow(), "exit");
+    topDialog()->findChild<QToolButton*>("dialogClose")->click();
+    clock().settle();
+    EXPECT_TRUE(steps.isEmpty());
+
+    spawn(row->exitFlow(), "exit");
+    qobject_cast<PublicConfirmDialog*>(topDialog())->cancelButton()->click();
+    clock().settle();
+    clock().settle();
+    EXPECT_EQ(steps, (QStringList{"devices", "quit 0"}));
+    // the counter order was written before the end
+    auto saved = PreferenceUtils::instance().getMap(PreferencesKey::actionOrder);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ((*saved)["id"], "42");
+}
+
+TEST_F(SettingPageTest, TheMainHeaderShowsShopClerkAndSwitchesTheTileMode)
+{
+    auto* main = MainController::find();
+    PageHeader header(HeaderSources{}, &window);
+    EXPECT_EQ(header.shopText().trimmed(), "未知店铺");
+    ShopInfoEntity shop;
+    shop.shopName = "星光便利店";
+    main->state.shopInfo = shop;
+    EXPECT_EQ(header.shopText().trimmed(), "星光便利店");
+    EXPECT_EQ(header.clerkText(), "收银员:  | v3.0.0");
+    main->state.goodsShowMode = QString("odd");
+    EXPECT_EQ(header.modeGlyph(), 0xE6E8u);
+    header.modeButton()->click();
+    EXPECT_EQ(main->state.goodsShowMode.get(), "image");
+    EXPECT_EQ(header.modeGlyph(), 0xE6EFu);
+
+    Observable<int> pending{0};
+    HeaderSources src;
+    src.pendingCount = &pending;
+    HeaderActionRow row(main, src, 50, &window);
+    EXPECT_FALSE(row.badgeVisible());
+    pending = 4;
+    EXPECT_TRUE(row.badgeVisible());
+    EXPECT_EQ(row.badgeCount(), 4);
+}
+
+TEST_F(SettingPageTest, ClosingTheWindowOnTheCashierScreenAsksFirst)
+{
+    // (the route table's "/main" binding arrives with the cashier screen; here the fixture's
+    // navigator stands in, so the application root is checked through its window alone)
+    Registry::instance().remove<Navigator>();
+    MyApp app("/test");
+    app.run(false);
+    Registry::instance().put(std::make_shared<MainController>());
+    app.navigator()->toNamed("/setting");
+    app.window()->close();
+    ASSERT_FALSE(DialogHost::openDialogs().isEmpty());
+    EXPECT_TRUE(app.window()->isVisible());
+    auto* ask = qobject_cast<PublicConfirmDialog*>(DialogHost::openDialogs().last()->content());
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->findChild<QLabel*>("message")->text(), "您还没有交班确认退出吗？");
+    ask->confirmButton()->click();
+    clock().settle();
+    clock().settle();
+    EXPECT_FALSE(app.window()->isVisible());
+}
