@@ -3,6 +3,8 @@
 // been quiet for a while. A failed write keeps its items and is tried again (after a growing
 // pause); what is still pending when the owner goes away is written at once.
 #include "common/clock.h"
+#include "common/registry.h"
+#include "sql/sql_database.h"
 #include "service/core/logger_service.h"
 #include <QString>
 #include <functional>
@@ -20,8 +22,12 @@ public:
     }
     ~SqlDelayedBatch()
     {
-        if (!m_items.empty())
+        if (m_items.empty())
+            return;
+        if (Registry::instance().isRegistered<SqlDatabase>())
             flushNow();
+        else
+            LoggerService::log(QStringLiteral("%1: %2 not written, the database is gone").arg(m_what).arg(m_items.size()));
     }
     SqlDelayedBatch(const SqlDelayedBatch&) = delete;
     SqlDelayedBatch& operator=(const SqlDelayedBatch&) = delete;

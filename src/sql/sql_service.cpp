@@ -125,18 +125,26 @@ QCoro::Task<std::vector<Json>> SqlService::queryList(QString sql, std::vector<Js
     co_return guard("queryList", std::vector<Json>{}, [&] { return db().query(sql, args); });
 }
 
-QCoro::Task<bool> SqlService::writeRowsInWorker(SqlTable table, std::function<std::vector<Json>()> makeRows,
-                                                SqlConflict rule, QString into, QString operation)
+QCoro::Task<bool> SqlService::runWrite(size_t rows, std::function<void(SqlConnection&)> job, const char* operation) const
 {
+    if (rows <= kWorkerBatch) {
+        co_return guard(operation, false, [&] {
+            job(db());
+            return true;
+        });
+    }
     try {
-        std::function<void(SqlConnection&)> job = [table, makeRows, rule, into](SqlConnection& c) {
-            table.insertAll(c, makeRows(), rule, into);
-        };
         auto task = SqlDatabase::current().inWorker<void>(std::move(job));
         co_await task;
         co_return true;
     } catch (const std::exception& e) {
-        LoggerService::log(QStringLiteral("%1.%2: %3").arg(table.name(), operation, QString::fromUtf8(e.what())));
+        logError(operation, e);
     }
     co_return false;
+}
+
+QString SqlService::stagingOr(SqlReplace* replace, const QString& table) const
+{
+    const QString staging = replace ? replace->stagingName(table) : QString();
+    return staging.isEmpty() ? table : staging;
 }

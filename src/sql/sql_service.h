@@ -101,11 +101,14 @@ protected:
     QCoro::Task<bool> writeBatch(std::vector<R> records, ToRow toRow, SqlConflict rule, SqlReplace* replace,
                                  const char* operation) const;
 
+    // Runs job (which opens its own transaction) on the shared connection when it writes few
+    // rows, on the database worker when it writes many. True when it ran through.
+    QCoro::Task<bool> runWrite(size_t rows, std::function<void(SqlConnection&)> job, const char* operation) const;
+    QString stagingOr(SqlReplace* replace, const QString& table) const;
+
     static constexpr size_t kWorkerBatch = 500;
 
 private:
-    static QCoro::Task<bool> writeRowsInWorker(SqlTable table, std::function<std::vector<Json>()> makeRows,
-                                               SqlConflict rule, QString into, QString operation);
     QString targetOf(SqlReplace* replace) const;
 
     SqlTable m_table;
@@ -124,26 +127,18 @@ QCoro::Task<bool> SqlService::writeBatch(std::vector<R> records, ToRow toRow, Sq
         logError(operation, SqlError(QStringLiteral("the replace of %1 has not begun").arg(tableName())));
         co_return false;
     }
-    if (records.size() <= kWorkerBatch) {
-        co_return guard(operation, false, [&] {
-            std::vector<Json> rows;
-            rows.reserve(records.size());
-            for (const R& r : records)
-                rows.push_back(toRow(r));
-            m_table.insertAll(db(), rows, rule, into);
-            return true;
-        });
-    }
+    const size_t n = records.size();
     auto shared = std::make_shared<std::vector<R>>(std::move(records));
+    const SqlTable t = m_table;
     // Named, not a temporary inside co_await: the compiler mis-destroys those.
-    std::function<std::vector<Json>()> makeRows = [shared, toRow]() {
+    std::function<void(SqlConnection&)> job = [shared, toRow, t, rule, into](SqlConnection& c) {
         std::vector<Json> rows;
         rows.reserve(shared->size());
         for (const R& r : *shared)
             rows.push_back(toRow(r));
-        return rows;
+        t.insertAll(c, rows, rule, into);
     };
-    auto task = writeRowsInWorker(m_table, std::move(makeRows), rule, into, QString::fromLatin1(operation));
+    auto task = runWrite(n, std::move(job), operation);
     const bool ok = co_await task;
     co_return ok;
 }

@@ -1,0 +1,210 @@
+// The local database on a catalogue of 100,000 goods and 100,000 SKUs: the download's batch
+// write next to a bare prepared-statement loop of the same rows, a bar-code look-up and a paged
+// name search. Run with: bash scripts/bench.sh sql
+#include "common/registry.h"
+#include "platform_service/install_settings.h"
+#include "sql/service/goods_sql_service.h"
+#include "sql/sql_init.h"
+#include "sql/sql_replace.h"
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <sqlite3.h>
+
+namespace {
+constexpr int kGoods = 100000;
+constexpr int kPage = 1000; // goods per download page
+
+template <class T> T wait(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    QEventLoop loop;
+    auto waiter = [&]() -> QCoro::Task<void> {
+        result = co_await task;
+        loop.quit();
+    };
+    auto w = waiter();
+    if (!result)
+        loop.exec();
+    return *result;
+}
+
+GoodsInfoEntity makeGoods(int i)
+{
+    GoodsInfoEntity g;
+    g.id = QStringLiteral("g%1").arg(i, 6, 10, QChar('0'));
+    g.categoryId = QStringLiteral("c%1.c%2").arg(i % 20).arg(i % 200);
+    g.shopId = QStringLiteral("shop1");
+    g.name = QStringLiteral("商品%1号").arg(i);
+    g.searchWord = QStringLiteral("商品%1号|sp%1|SPU%1").arg(i);
+    g.typeEnum = QStringLiteral("normal");
+    g.unitName = QStringLiteral("个");
+    g.lowPrice = 3.5;
+    g.isShowCash = 1;
+    g.sort = i % 7;
+    g.createdAt = 1700000000000 + i;
+    g.images = std::vector<QString>{QStringLiteral("https://img.example/%1.png").arg(i)};
+    GoodsInfoSkuList s;
+    s.id = QStringLiteral("k%1").arg(i, 6, 10, QChar('0'));
+    s.productId = g.id;
+    s.barCode = QStringLiteral("69%1").arg(i, 11, 10, QChar('0'));
+    s.salePrice = 3.5;
+    s.originPrice = 4.0;
+    s.costPrice = 2.0;
+    s.stockNumber = 10;
+    s.specSnap = QStringLiteral("默认");
+    g.skuList = {s};
+    return g;
+}
+
+struct Catalogue {
+    QTemporaryDir dir;
+    std::vector<GoodsInfoEntity> goods;
+    Catalogue()
+    {
+        auto settings = std::make_shared<InstallSettings>();
+        settings->dataDir = dir.path();
+        settings->preferencesDir = dir.path();
+        Registry::instance().put(settings);
+        SqlInit::init();
+        goods.reserve(kGoods);
+        for (int i = 0; i < kGoods; ++i)
+            goods.push_back(makeGoods(i));
+    }
+};
+
+Catalogue& catalogue()
+{
+    static Catalogue c;
+    return c;
+}
+
+// The download: staging copies of goods and goodsSku, page by page, swapped in at the end.
+void BM_DownloadBatch(benchmark::State& state)
+{
+    auto& c = catalogue();
+    GoodsSqlService service;
+    for (auto _ : state) {
+        SqlReplace replace({QStringLiteral("goods"), QStringLiteral("goodsSku")});
+        wait(replace.begin());
+        for (int p = 0; p < kGoods; p += kPage)
+            wait(service.batchAddByList({c.goods.begin() + p, c.goods.begin() + std::min(p + kPage, kGoods)}, &replace));
+        if (!wait(replace.commit()))
+            state.SkipWithError("download failed");
+    }
+    state.counters["rows"] = 2.0 * kGoods;
+}
+
+// The same rows (as the goods writer makes them), bound by hand into two prepared statements
+// in one transaction on a file of its own.
+void BM_BarePreparedLoop(benchmark::State& state)
+{
+    auto& c = catalogue();
+    std::vector<Json> goodsRows, skuRows;
+    for (const auto& g : c.goods) {
+        Json row = g.toJson();
+        for (const char* k : {"images", "tips", "skuSnap", "groupSnap", "recipeInfoMap"})
+            row[k] = row[k].dump();
+        goodsRows.push_back(std::move(row));
+        skuRows.push_back(g.skuList.front().toJson());
+    }
+    const QString file = c.dir.filePath(QStringLiteral("bare_data"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        sqlite3* db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        for (const char* t : {"goods", "goodsSku"})
+            sqlite3_exec(db, CreateTableSql::table(t)->createStatement().toUtf8().constData(), nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        auto insertAll = [&](const char* table, const std::vector<Json>& rows) {
+            std::string sql = std::string("INSERT OR REPLACE INTO ") + table + " (";
+            std::string marks;
+            for (auto it = rows.front().begin(); it != rows.front().end(); ++it) {
+                sql += (marks.empty() ? "\"" : ",\"") + it.key() + "\"";
+                marks += marks.empty() ? "?" : ",?";
+            }
+            sql += ") VALUES (" + marks + ")";
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+            for (const Json& r : rows) {
+                int i = 1;
+                for (const auto& v : r) {
+                    if (v.is_string())
+                        sqlite3_bind_text(st, i, v.get_ref<const std::string&>().c_str(), -1, SQLITE_STATIC);
+                    else if (v.is_number_integer())
+                        sqlite3_bind_int64(st, i, v.get<std::int64_t>());
+                    else if (v.is_number())
+                        sqlite3_bind_double(st, i, v.get<double>());
+                    else
+                        sqlite3_bind_null(st, i);
+                    ++i;
+                }
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+        };
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        insertAll("goods", goodsRows);
+        insertAll("goodsSku", skuRows);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = 2.0 * kGoods;
+}
+
+void BM_BarCodeLookup(benchmark::State& state)
+{
+    GoodsSkuSqlService skus;
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        const QString code = QStringLiteral("69%1").arg(int(rng() % kGoods), 11, 10, QChar('0'));
+        auto g = wait(skus.getInfoByCode(code));
+        if (!g)
+            state.SkipWithError("bar code not found");
+        benchmark::DoNotOptimize(g);
+    }
+}
+
+void BM_NameSearchPage(benchmark::State& state)
+{
+    GoodsSqlService goods;
+    const QString text = state.range(0) == 0 ? QStringLiteral("商品9") : QStringLiteral("sp4242");
+    for (auto _ : state) {
+        auto page = wait(goods.getListByCash(2, QString(), text));
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+void BM_CategoryPage(benchmark::State& state)
+{
+    GoodsSqlService goods;
+    for (auto _ : state) {
+        auto page = wait(goods.getListByCash(int(state.range(0)), QStringLiteral("c7"), QString()));
+        benchmark::DoNotOptimize(page);
+    }
+}
+} // namespace
+
+BENCHMARK(BM_DownloadBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BarePreparedLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BarCodeLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameSearchPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategoryPage)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Registry::instance().clear();
+    return 0;
+}

@@ -1,0 +1,138 @@
+#include "sql/service/goods_sql_service.h"
+#include "common/clock.h"
+#include "sql/service/goods_rows.h"
+#include <QHash>
+
+namespace {
+const SqlOrderBy kGoodsOrder{{QStringLiteral("sort"), true}, {QStringLiteral("createdAt"), true}};
+
+void writeGoods(SqlConnection& c, const std::vector<GoodsInfoEntity>& list, bool allSkus, qint64 now, const QString& goodsInto,
+                const QString& skuInto, qint64* lastRowId)
+{
+    for (const GoodsInfoEntity& g : list) {
+        if (g.skuList.empty())
+            continue;
+        for (GoodsInfoSkuList s : allSkus ? g.skuList : GoodsRows::skusToWrite(g)) {
+            s.createdAt = now;
+            GoodsRows::skus().insert(c, s.toJson(), SqlConflict::replace, skuInto);
+        }
+        const qint64 id = GoodsRows::goods().insert(c, GoodsRows::goodsRow(g), SqlConflict::replace, goodsInto);
+        if (lastRowId)
+            *lastRowId = id;
+    }
+}
+} // namespace
+
+GoodsSqlService::GoodsSqlService() : SqlRecordService(QStringLiteral("goods")) {}
+
+Json GoodsSqlService::rowOf(const GoodsInfoEntity& g) const { return GoodsRows::goodsRow(g); }
+
+GoodsInfoEntity GoodsSqlService::recordOf(const Json& row) const { return GoodsRows::goodsOf(row, {}, false); }
+
+QCoro::Task<qint64> GoodsSqlService::add(GoodsInfoEntity goods)
+{
+    if (goods.skuList.empty())
+        co_return 0;
+    co_return guard("add", qint64(0), [&] {
+        qint64 rowId = 0;
+        SqlConnection& c = db();
+        c.transaction([&] { writeGoods(c, {goods}, false, Clock::current().nowMs(), QString(), QString(), &rowId); });
+        return rowId;
+    });
+}
+
+QCoro::Task<bool> GoodsSqlService::batchAddByList(std::vector<GoodsInfoEntity> list, SqlReplace* replace)
+{
+    if (replace && !replace->isActive()) {
+        logError("batchAddByList", SqlError(QStringLiteral("the replace of goods has not begun")));
+        co_return false;
+    }
+    const QString goodsInto = stagingOr(replace, QStringLiteral("goods"));
+    const QString skuInto = stagingOr(replace, QStringLiteral("goodsSku"));
+    size_t rows = 0;
+    for (const GoodsInfoEntity& g : list)
+        rows += 1 + g.skuList.size();
+    const qint64 now = Clock::current().nowMs();
+    auto shared = std::make_shared<std::vector<GoodsInfoEntity>>(std::move(list));
+    std::function<void(SqlConnection&)> job = [shared, now, goodsInto, skuInto](SqlConnection& c) {
+        c.transaction([&] { writeGoods(c, *shared, true, now, goodsInto, skuInto, nullptr); });
+    };
+    auto task = runWrite(rows, std::move(job), "batchAddByList");
+    const bool ok = co_await task;
+    co_return ok;
+}
+
+QCoro::Task<bool> GoodsSqlService::updateInfoById(QString id, Json values)
+{
+    co_return (co_await updateWhere(std::move(values), SqlWhere().eq("id", toStd(id)), SqlConflict::none, "updateInfoById")) > 0;
+}
+
+QCoro::Task<bool> GoodsSqlService::delById(QString id)
+{
+    co_return guard("delById", false, [&] {
+        int deleted = 0;
+        SqlConnection& c = db();
+        c.transaction([&] {
+            GoodsRows::skus().remove(c, SqlWhere().eq("productId", toStd(id)));
+            deleted = table().remove(c, SqlWhere().eq("id", toStd(id)));
+        });
+        return deleted > 0;
+    });
+}
+
+std::vector<GoodsInfoEntity> GoodsSqlService::withSkus(const std::vector<Json>& rows) const
+{
+    std::vector<Json> ids;
+    for (const Json& r : rows)
+        ids.push_back(r.value("id", Json()));
+    // One query for the SKUs of the whole page.
+    QHash<QString, std::vector<GoodsInfoSkuList>> byGoods;
+    if (!ids.empty())
+        for (const Json& s : GoodsRows::skus().select(db(), SqlWhere().in("productId", ids), {{QStringLiteral("createdAt"), true}})) {
+            GoodsInfoSkuList sku = GoodsInfoSkuList::fromJson(s);
+            byGoods[sku.productId.value_or(QString())].push_back(std::move(sku));
+        }
+    std::vector<GoodsInfoEntity> out;
+    out.reserve(rows.size());
+    for (const Json& r : rows)
+        out.push_back(GoodsRows::goodsOf(r, byGoods.value(toQ(r.value("id", std::string()))), true));
+    return out;
+}
+
+QCoro::Task<std::vector<GoodsInfoEntity>> GoodsSqlService::page(int page, SqlWhere where, QString categoryPath, QString searchText)
+{
+    if (!categoryPath.isEmpty())
+        where.startsWith("categoryId", categoryPath);
+    if (!searchText.isEmpty())
+        where.contains("searchWord", searchText);
+    co_return guard("getList", std::vector<GoodsInfoEntity>{}, [&] {
+        return withSkus(table().select(db(), where, kGoodsOrder, kPageSize, (qMax(1, page) - 1) * kPageSize));
+    });
+}
+
+QCoro::Task<std::vector<GoodsInfoEntity>> GoodsSqlService::getList(int p, QString categoryPath, QString searchText)
+{
+    return page(p, SqlWhere(), std::move(categoryPath), std::move(searchText));
+}
+
+QCoro::Task<std::vector<GoodsInfoEntity>> GoodsSqlService::getListByCash(int p, QString categoryPath, QString searchText)
+{
+    return page(p, SqlWhere().eq("isShowCash", 1), std::move(categoryPath), std::move(searchText));
+}
+
+QCoro::Task<std::vector<GoodsInfoEntity>> GoodsSqlService::getOpenStockList(int p, QString categoryPath)
+{
+    return page(p, SqlWhere().eq("isStock", 1), std::move(categoryPath), QString());
+}
+
+QCoro::Task<std::optional<GoodsInfoEntity>> GoodsSqlService::getInfoById(QString id)
+{
+    co_return guard("getInfoById", std::optional<GoodsInfoEntity>{}, [&]() -> std::optional<GoodsInfoEntity> {
+        const auto rows = table().select(db(), SqlWhere().eq("id", toStd(id)), {}, 1);
+        if (rows.empty())
+            return std::nullopt;
+        return withSkus(rows).front();
+    });
+}
+
+QCoro::Task<std::optional<GoodsInfoEntity>> GoodsSqlService::getInfoNoSkuById(QString id) { return byId(std::move(id), "getInfoNoSkuById"); }

@@ -1,0 +1,34 @@
+#include "sql/service/net_order_sql_service.h"
+#include "sql/history_purge.h"
+
+NetOrderSqlService::NetOrderSqlService() : OrderRowsService(QStringLiteral("netOrder"), false) {}
+
+QCoro::Task<NetOrderAdd> NetOrderSqlService::add(OrderEntity order, qint64 isHandle)
+{
+    co_return guard("add", NetOrderAdd::failed, [&] {
+        Json row = rowOf(order);
+        row["isHandle"] = isHandle;
+        if (table().insert(db(), row, SqlConflict::ignore) > 0)
+            return NetOrderAdd::added;
+        if (table().count(db(), SqlWhere().eq("id", toStd(order.id))) > 0)
+            return NetOrderAdd::alreadyStored;
+        throw SqlError(QStringLiteral("online order %1 was not stored").arg(order.id));
+    });
+}
+
+QCoro::Task<bool> NetOrderSqlService::updateInfoById(QString id, Json values)
+{
+    co_return (co_await updateWhere(std::move(values), SqlWhere().eq("id", toStd(id)), SqlConflict::none, "updateInfoById")) > 0;
+}
+
+QCoro::Task<int> NetOrderSqlService::getWaitOrderNum()
+{
+    return countWhere(SqlWhere().eq("isHandle", 0).eq("refundAmount", 0), "getWaitOrderNum");
+}
+
+QCoro::Task<std::vector<OrderEntity>> NetOrderSqlService::getList(int page)
+{
+    return pageWhere(page, kPageSize, SqlWhere(), {{QStringLiteral("createdAt"), true}});
+}
+
+QCoro::Task<bool> NetOrderSqlService::delHistoryData() { co_return HistoryPurge::netOrder(); }

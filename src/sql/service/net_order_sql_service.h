@@ -1,0 +1,23 @@
+#pragma once
+// Online orders pushed by the backend, each with its handling flag isHandle (0 waiting,
+// 1 handled, -1 refused).
+#include "sql/service/order_rows.h"
+
+enum class NetOrderAdd { added, alreadyStored, failed };
+
+class NetOrderSqlService : public OrderRowsService {
+public:
+    static constexpr int kPageSize = 20;
+
+    NetOrderSqlService();
+
+    // Stores a new online order; one already stored is left as it is (alreadyStored), so a
+    // pushed order delivered twice is handled once; failed on an error (logged).
+    QCoro::Task<NetOrderAdd> add(OrderEntity order, qint64 isHandle);
+    // Sets the given columns (such as {"isHandle": 1}) of the stored order.
+    QCoro::Task<bool> updateInfoById(QString id, Json values);
+    // Orders still waiting for the cashier (not handled, nothing refunded).
+    QCoro::Task<int> getWaitOrderNum();
+    QCoro::Task<std::vector<OrderEntity>> getList(int page);
+    QCoro::Task<bool> delHistoryData();
+};

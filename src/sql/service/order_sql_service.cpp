@@ -1,0 +1,73 @@
+#include "sql/service/order_sql_service.h"
+#include "common/clock.h"
+#include "sql/history_purge.h"
+
+namespace {
+const QString kStatus = QStringLiteral("status");
+const QString kCreatedAt = QStringLiteral("createdAt");
+const QString kUpdatedAt = QStringLiteral("updatedAt");
+const QString kPaidTime = QStringLiteral("paidTime");
+} // namespace
+
+OrderSqlService::OrderSqlService() : OrderRowsService(QStringLiteral("orders"), false) {}
+
+QCoro::Task<bool> OrderSqlService::add(OrderEntity order) { return insertOk(std::move(order)); }
+
+QCoro::Task<bool> OrderSqlService::updateInfoById(OrderEntity order)
+{
+    order.updatedAt = Clock::current().nowMs();
+    return insertOk(std::move(order), SqlConflict::replace, "updateInfoById");
+}
+
+QCoro::Task<bool> OrderSqlService::delById(QString id)
+{
+    co_return (co_await deleteById(std::move(id))) > 0;
+}
+
+QCoro::Task<std::optional<OrderEntity>> OrderSqlService::getInfoById(QString id) { return byId(std::move(id)); }
+
+QCoro::Task<std::optional<OrderEntity>> OrderSqlService::getInfoByTableId(QString tableId, QString status)
+{
+    return firstWhere(SqlWhere().eq("tableId", toStd(tableId)).eq(kStatus, toStd(status)), {{kCreatedAt, true}}, "getInfoByTableId");
+}
+
+QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getAllListByStatus(QString status)
+{
+    return listWhere(SqlWhere().eq(kStatus, toStd(status)), {}, -1, 0, true, "getAllListByStatus");
+}
+
+QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getWorkTimeRangeAllList(qint64 workStart)
+{
+    return listWhere(SqlWhere().ge(kPaidTime, workStart), {{kPaidTime, true}}, -1, 0, false, "getWorkTimeRangeAllList");
+}
+
+QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getList(int page, qint64 workStart)
+{
+    return pageWhere(page, kPageSize, SqlWhere().ge(kUpdatedAt, workStart).ne(kStatus, "poster"), {{kCreatedAt, true}});
+}
+
+QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getAllOpeningList(qint64 workStart)
+{
+    return listWhere(SqlWhere().lt(kUpdatedAt, workStart).in(kStatus, {"opening", "poster"}), {{kUpdatedAt, true}}, -1, 0,
+                     false, "getAllOpeningList");
+}
+
+QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getBackCheckoutOrderList(int page, qint64 workStart)
+{
+    return pageWhere(page, kBackCheckoutPageSize, SqlWhere().ge(kPaidTime, workStart).eq("refundAmount", 0).eq(kStatus, "closed"),
+                     {{kUpdatedAt, true}}, "getBackCheckoutOrderList");
+}
+
+QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getAllRefundListByMasterId(QString orderId)
+{
+    return listWhere(SqlWhere().eq("masterId", toStd(orderId)).eq(kStatus, "refund"), {{kCreatedAt, true}}, -1, 0, true,
+                     "getAllRefundListByMasterId");
+}
+
+QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getPickupOrderListByCode(QString code)
+{
+    return listWhere(SqlWhere().eq("claimNo", toStd(code)).eq(kStatus, "closed").eq("claimStatus", 0), {{kCreatedAt, true}},
+                     kPickupLimit, 0, false, "getPickupOrderListByCode");
+}
+
+QCoro::Task<bool> OrderSqlService::delHistoryData() { co_return HistoryPurge::orders(); }

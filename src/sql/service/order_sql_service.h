@@ -1,0 +1,32 @@
+#pragma once
+// The till's orders: settled, held ("poster"), open at a table ("opening"), refunded, fetched.
+#include "sql/service/order_rows.h"
+
+class OrderSqlService : public OrderRowsService {
+public:
+    static constexpr int kPageSize = 30;
+    static constexpr int kBackCheckoutPageSize = 20;
+    static constexpr int kPickupLimit = 20;
+
+    OrderSqlService();
+
+    // Insert or replace the whole row.
+    QCoro::Task<bool> add(OrderEntity order);
+    // The whole row with updatedAt now (the caller's record keeps its own); inserted when new.
+    QCoro::Task<bool> updateInfoById(OrderEntity order);
+    QCoro::Task<bool> delById(QString id);
+    QCoro::Task<std::optional<OrderEntity>> getInfoById(QString id);
+    // The newest order of the table in that status.
+    QCoro::Task<std::optional<OrderEntity>> getInfoByTableId(QString tableId, QString status);
+
+    // Lists; the shift start is a lower bound in milliseconds.
+    QCoro::Task<std::vector<OrderEntity>> getAllListByStatus(QString status);
+    QCoro::Task<std::vector<OrderEntity>> getWorkTimeRangeAllList(qint64 workStart);
+    QCoro::Task<std::vector<OrderEntity>> getList(int page, qint64 workStart);
+    QCoro::Task<std::vector<OrderEntity>> getAllOpeningList(qint64 workStart);
+    QCoro::Task<std::vector<OrderEntity>> getBackCheckoutOrderList(int page, qint64 workStart);
+    QCoro::Task<std::vector<OrderEntity>> getAllRefundListByMasterId(QString orderId);
+    QCoro::Task<std::vector<OrderEntity>> getPickupOrderListByCode(QString code);
+
+    QCoro::Task<bool> delHistoryData();
+};

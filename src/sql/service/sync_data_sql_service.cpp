@@ -1,0 +1,82 @@
+#include "sql/service/sync_data_sql_service.h"
+#include "sql/history_purge.h"
+
+SyncDataSqlService::SyncDataSqlService()
+    : SqlRecordService(QStringLiteral("syncData")),
+      m_inserts(kInsertDelayMs, QStringLiteral("syncData.batchAdd"), [this](const auto& r) { writeRecords(r); }),
+      m_deletes(kDeleteDelayMs, QStringLiteral("syncData.batchDelById"), [this](const auto& ids) {
+          m_inserts.flushNow(); // a record is never deleted before it was written
+          deleteIds(ids);
+      })
+{
+}
+
+SyncDataSqlService::~SyncDataSqlService() = default;
+
+void SyncDataSqlService::writeRecords(const std::vector<SyncDataInfoEntity>& records) const
+{
+    SqlConnection& c = db();
+    c.transaction([&] {
+        for (const SyncDataInfoEntity& r : records)
+            table().insert(c, rowOf(r), SqlConflict::ignore);
+    });
+}
+
+void SyncDataSqlService::deleteIds(const std::vector<QString>& ids) const
+{
+    SqlConnection& c = db();
+    c.transaction([&] {
+        for (const QString& id : ids)
+            table().remove(c, SqlWhere().eq(QStringLiteral("id"), toStd(id)));
+    });
+}
+
+void SyncDataSqlService::batchAdd(SyncDataInfoEntity record)
+{
+    if (record.isUp == 1) {
+        try {
+            writeRecords({record});
+            return;
+        } catch (const std::exception& e) {
+            logError("batchAdd", e);
+        }
+        m_inserts.add(std::move(record), 1000); // tried again until it is stored
+        return;
+    }
+    m_inserts.add(std::move(record));
+}
+
+void SyncDataSqlService::batchDelById(QString id) { m_deletes.add(std::move(id)); }
+
+void SyncDataSqlService::batchDelByIds(QStringList ids)
+{
+    for (QString& id : ids)
+        m_deletes.add(std::move(id), kDeleteIdsDelayMs);
+}
+
+QCoro::Task<bool> SyncDataSqlService::add(SyncDataInfoEntity record)
+{
+    co_return guard("add", false, [&] {
+        writeRecords({record});
+        return true;
+    });
+}
+
+QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataSqlService::getList(int page)
+{
+    return pageWhere(page, kPageSize, SqlWhere(), {{QStringLiteral("createdAt"), false}});
+}
+
+QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataSqlService::getAllList()
+{
+    return listWhere(SqlWhere(), {{QStringLiteral("createdAt"), false}}, -1, 0, false, "getAllList");
+}
+
+QCoro::Task<bool> SyncDataSqlService::delHistoryData() { co_return HistoryPurge::syncData(); }
+
+bool SyncDataSqlService::flush()
+{
+    const bool a = m_inserts.flushNow();
+    const bool b = m_deletes.flushNow();
+    return a && b;
+}

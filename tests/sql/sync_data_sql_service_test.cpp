@@ -1,0 +1,84 @@
+#include "common/registry.h"
+#include "sql/service/sync_data_sql_service.h"
+#include "sql_test_env.h"
+
+namespace {
+struct SyncQueueTest : SqlTestEnv {
+    void SetUp() override
+    {
+        SqlTestEnv::SetUp();
+        SqlInit::init();
+    }
+    static SyncDataInfoEntity record(const char* id, qint64 isUp, qint64 createdAt = 1)
+    {
+        SyncDataInfoEntity r;
+        r.id = id;
+        r.type = "orderEvent";
+        r.isUp = isUp;
+        r.route = "closed";
+        r.content = "{}";
+        r.createdAt = createdAt;
+        return r;
+    }
+};
+} // namespace
+
+TEST_F(SyncQueueTest, AnOutgoingRecordIsStoredBeforeThePublishReturns)
+{
+    {
+        SyncDataSqlService queue;
+        queue.batchAdd(record("sale1", 1));
+        EXPECT_EQ(queue.pendingInserts(), 0u);
+    }
+    // The program stops right after the publish: the file still holds the sale.
+    Registry::instance().remove<SqlDatabase>();
+    EXPECT_EQ(ids("SELECT id FROM syncData"), QStringList({"sale1"}));
+}
+
+TEST_F(SyncQueueTest, IncomingRecordsAreBatchedAndARepeatedIdLosesNothing)
+{
+    SyncDataSqlService queue;
+    queue.batchAdd(record("in1", 0, 3));
+    clock().advance(100);
+    queue.batchAdd(record("in2", 0, 2));
+    queue.batchAdd(record("in1", 0, 3)); // the backend sent it twice
+    clock().advance(499);
+    EXPECT_EQ(count("syncData"), 0);
+    clock().advance(1);
+    EXPECT_EQ(ids("SELECT id FROM syncData ORDER BY id"), QStringList({"in1", "in2"}));
+    EXPECT_EQ(runTask(queue.getAllList()).front().id, "in2"); // oldest first
+}
+
+TEST_F(SyncQueueTest, AFailedWriteIsTriedAgainUntilItIsStored)
+{
+    SyncDataSqlService queue;
+    db().exec("ALTER TABLE syncData RENAME TO syncDataAway");
+    queue.batchAdd(record("sale1", 1));
+    EXPECT_EQ(queue.pendingInserts(), 1u);
+    clock().advance(1000);
+    EXPECT_EQ(queue.pendingInserts(), 1u); // still failing, kept
+    db().exec("ALTER TABLE syncDataAway RENAME TO syncData");
+    clock().advance(30000);
+    EXPECT_EQ(queue.pendingInserts(), 0u);
+    EXPECT_EQ(ids("SELECT id FROM syncData"), QStringList({"sale1"}));
+    EXPECT_TRUE(errorLog().contains("syncData.batchAdd"));
+}
+
+TEST_F(SyncQueueTest, AcknowledgedAndAppliedRecordsLeaveAfterTheirQuietTime)
+{
+    SyncDataSqlService queue;
+    queue.batchAdd(record("sale1", 1));
+    queue.batchAdd(record("sale2", 1));
+    queue.batchAdd(record("in1", 0));
+    queue.batchDelByIds({"in1"}); // applied before its insert was flushed
+    clock().advance(500);
+    EXPECT_EQ(ids("SELECT id FROM syncData ORDER BY id"), QStringList({"sale1", "sale2"}));
+    queue.batchDelById("sale1");
+    clock().advance(1999);
+    EXPECT_EQ(count("syncData"), 2);
+    clock().advance(1);
+    EXPECT_EQ(ids("SELECT id FROM syncData"), QStringList({"sale2"}));
+    for (int i = 0; i < 45; ++i)
+        queue.batchAdd(record(qPrintable(QString("r%1").arg(i, 2, 10, QChar('0'))), 1, 100 + i));
+    EXPECT_EQ(runTask(queue.getList(3)).size(), 6u); // 46 rows: 41st to 46th
+}
