@@ -105,16 +105,22 @@ void ToastOverlay::paintEvent(QPaintEvent*)
         p.setFont(f);
         QFontMetrics fm(f);
         const double pad = Scale::w(24);
-        const double tw = qMin(r.width() * 0.8, fm.horizontalAdvance(m_toast) + pad * 2 + Scale::w(36));
+        // A plain toast is the text alone; the others lead with a coloured mark.
+        const bool marked = m_kind != ToastKind::plain;
+        const double d = marked ? Scale::w(22) : 0;
+        const double gap = marked ? Scale::w(10) : 0;
+        const double tw = qMin(r.width() * 0.8, fm.horizontalAdvance(m_toast) + pad * 2 + d + gap + Scale::w(4));
         QRectF b(r.center().x() - tw / 2, r.height() * 0.72, tw, fm.height() + pad);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 200));
         p.drawRoundedRect(b, 10, 10);
-        const QColor mark = m_kind == ToastKind::success ? QColor(0xFF4CAF50) : m_kind == ToastKind::error ? QColor(0xFFE53935) : QColor(0xFF2196F3);
-        const double d = Scale::w(22);
-        p.setBrush(mark);
-        p.drawEllipse(QRectF(b.left() + pad, b.center().y() - d / 2, d, d));
+        if (marked) {
+            const QColor mark = m_kind == ToastKind::success ? QColor(0xFF4CAF50) : m_kind == ToastKind::error ? QColor(0xFFE53935) : QColor(0xFF2196F3);
+            p.setBrush(mark);
+            p.drawEllipse(QRectF(b.left() + pad, b.center().y() - d / 2, d, d));
+        }
         p.setPen(Qt::white);
-        p.drawText(b.adjusted(pad + d + Scale::w(10), 0, -pad, 0), Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(m_toast, Qt::ElideRight, int(b.width() - pad * 2 - d - Scale::w(10))));
+        p.drawText(b.adjusted(pad + d + gap, 0, -pad, 0), Qt::AlignVCenter | (marked ? Qt::AlignLeft : Qt::AlignHCenter),
+                   fm.elidedText(m_toast, Qt::ElideRight, int(b.width() - pad * 2 - d - gap)));
     }
 }

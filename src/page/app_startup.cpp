@@ -1,4 +1,5 @@
 #include "page/app_startup.h"
+#include "api/api_startup.h"
 #include "common/registry.h"
 #include "components/dialog_host.h"
 #include "controller/main_controller.h"
@@ -46,6 +47,7 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
         {QStringLiteral("LoggerService"), [&reg] {
              auto l = std::make_shared<LoggerService>();
              l->init();
+             ApiStartup::init(*l);
              reg.put(l);
          }},
         {QStringLiteral("KeyboardService"), [&reg] {

@@ -14,6 +14,7 @@ void show(ToastKind k, const QString& t)
 } // namespace
 
 void ToastUtils::toastInfo(const QString& text) { show(ToastKind::info, text); }
+void ToastUtils::toast(const QString& text) { show(ToastKind::plain, text); }
 void ToastUtils::toastSuccess(const QString& text) { show(ToastKind::success, text); }
 void ToastUtils::toastError(const QString& text) { show(ToastKind::error, text); }
 void ToastUtils::showLoading(const QString& status)

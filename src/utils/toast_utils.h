@@ -3,7 +3,7 @@
 // into the registry as a ToastSink by the main window; headless tests put a recording sink.
 #include <QString>
 
-enum class ToastKind { info, success, error };
+enum class ToastKind { info, success, error, plain };
 
 class ToastSink {
 public:
@@ -16,6 +16,8 @@ public:
 class ToastUtils {
 public:
     static void toastInfo(const QString& text);
+    // The text alone, without a mark.
+    static void toast(const QString& text);
     static void toastSuccess(const QString& text);
     static void toastError(const QString& text);
     // The busy spinner, optionally with a status text; stays until dismissed (every route change

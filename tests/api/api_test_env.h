@@ -8,11 +8,32 @@
 #include "service/core/logger_service.h"
 #include "support/dev_backend.h"
 #include "support/test_env.h"
+#include "utils/http/http_utils.h"
 #include "utils/preference_utils.h"
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
+
+template <class T> concept HasToJson = requires(const T& t) { { t.toJson() } -> std::same_as<Json>; };
+
+// A result written as JSON, so that one table can hold every call.
+inline Json summary(const Json& j) { return j; }
+inline Json summary(bool b) { return b; }
+inline Json summary(qint64 i) { return i; }
+inline Json summary(double d) { return d; }
+inline Json summary(const QString& s) { return s.toStdString(); }
+inline Json summary(const std::optional<QString>& s) { return s ? Json(s->toStdString()) : Json(); }
+template <HasToJson T> Json summary(const T& r) { return r.toJson(); }
+template <HasToJson T> Json summary(const std::optional<T>& r) { return r ? r->toJson() : Json(); }
+template <HasToJson T> Json summary(const std::vector<T>& v)
+{
+    Json a = Json::array();
+    for (const auto& e : v)
+        a.push_back(e.toJson());
+    return a;
+}
+template <class T> QCoro::Task<Json> summarize(QCoro::Task<T> t) { co_return summary(co_await std::move(t)); }
 
 class ApiTestEnv : public TestEnv {
 protected:
@@ -56,6 +77,14 @@ protected:
 
     // Signs in as the demo manager at the restaurant shop: both tokens stored.
     void signIn();
+    static QString macId() { return QStringLiteral("test-mac-1"); }
+    QString token() const { return PreferenceUtils::instance().getString(PreferencesKey::token); }
+    QString temporaryToken() const { return PreferenceUtils::instance().getString(PreferencesKey::temporaryToken); }
+    // A fault that answers the next call of path with HTTP 200 and this envelope data.
+    void replyData(const QString& path, Json data)
+    {
+        fault({{"path", path.toStdString()}, {"status", 200}, {"body", {{"data", std::move(data)}, {"code", 200}, {"message", "success"}}}});
+    }
 
     // Runs a task to its end while virtual time moves stepMs every few real milliseconds
     // (network replies arrive in real time meanwhile).

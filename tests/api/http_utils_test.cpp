@@ -279,3 +279,40 @@ TEST_F(HttpUtilsTest, ADroppedPostIsNotSentAgain)
     EXPECT_EQ(outcomeOf(HttpUtils::request(kSms, MethodType::post, QStringLiteral("手机验证码"))).code, 500);
     EXPECT_EQ(calls(kSms).size(), 1u);
 }
+
+namespace {
+QStringList* g_console = nullptr;
+void captureConsole(QtMsgType, const QMessageLogContext&, const QString& msg)
+{
+    if (g_console)
+        *g_console << msg;
+}
+} // namespace
+
+// The console trace of a call shows its body and query with every secret masked, on the way out
+// and in the failure lines.
+TEST_F(HttpUtilsTest, TheConsoleTraceMasksEverySecret)
+{
+    QStringList console;
+    g_console = &console;
+    QtMessageHandler old = qInstallMessageHandler(captureConsole);
+    PreferenceUtils::instance().saveString(PreferencesKey::token, QStringLiteral("tok-SECRET-0"));
+    RequestArgs a;
+    a.isAuth = true;
+    a.data = {{"account", "13800000000"}, {"password", "SECRET-1"}, {"authCode", "SECRET-2"}, {"smsCode", "SECRET-3"},
+              {"verifyCode", "SECRET-4"}, {"sign", "SECRET-5"}, {"token", "SECRET-6"}};
+    a.queryParameters = Json{{"Authorization", "SECRET-7"}, {"smsCode", "SECRET-8"}};
+    fault({{"path", kSms.toStdString()}, {"code", 321}, {"message", "refused"}});
+    outcomeOf(HttpUtils::request(kSms, MethodType::post, QStringLiteral("手机验证码"), a));
+    fault({{"path", kSms.toStdString()}, {"drop", true}});
+    outcomeOf(HttpUtils::request(kSms, MethodType::post, QStringLiteral("手机验证码"), a));
+    qInstallMessageHandler(old);
+    g_console = nullptr;
+
+    const QString all = console.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("13800000000")));
+    EXPECT_TRUE(all.contains(QStringLiteral("错误描述:手机验证码")));
+    EXPECT_FALSE(all.contains(QStringLiteral("SECRET"))) << all.toStdString();
+    // The server still got them.
+    EXPECT_EQ(lastCall(kSms)["body"]["password"], "SECRET-1");
+}

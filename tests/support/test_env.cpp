@@ -8,7 +8,7 @@
 
 void RecordingToastSink::toast(ToastKind k, const QString& t)
 {
-    const char* kind = k == ToastKind::info ? "info" : k == ToastKind::success ? "success" : "error";
+    const char* kind = k == ToastKind::info ? "info" : k == ToastKind::success ? "success" : k == ToastKind::plain ? "plain" : "error";
     toasts << QString::fromLatin1(kind) + QStringLiteral(": ") + t;
 }
 

@@ -13,7 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 struct RecordingToastSink : ToastSink {
-    QStringList toasts;   // "info: text", "success: text", "error: text"
+    QStringList toasts;   // "info: text", "success: text", "error: text", "plain: text"
     QStringList loadings; // status texts of showLoading
     int dismissed = 0;
     bool loading = false;

@@ -227,7 +227,7 @@ QCoro::Task<Json> HttpUtils::request(QString path, MethodType method, QString de
     }
 
     if (a.ok()) {
-        const ApiException envelope = ApiException::fromEnvelope(parseEnvelope(a.body, desc));
+        const ApiException envelope(ApiResponseEntity::fromJson(parseEnvelope(a.body, desc)));
         if (envelope.code() == 200)
             co_return envelope.data();
         qCWarning(lcHttp).noquote() << QStringLiteral("错误描述: %1 %2 %3").arg(desc).arg(envelope.code()).arg(Redact::text(envelope.message()));
@@ -238,7 +238,7 @@ QCoro::Task<Json> HttpUtils::request(QString path, MethodType method, QString de
                                        .arg(desc, base, path, bodyTrace, a.failureText());
     if (!a.replied)
         throw ApiException(500, QStringLiteral("服务器走丢了"));
-    const ApiException envelope = ApiException::fromEnvelope(parseEnvelope(a.body, desc));
+    const ApiException envelope(ApiResponseEntity::fromJson(parseEnvelope(a.body, desc)));
     if (a.status == 401 && args.navigateOn401) {
         if (Navigator* nav = Navigator::find(); nav && nav->currentRoute() != signInRoute)
             nav->offAllNamed(signInRoute);
