@@ -230,7 +230,7 @@ void SocketService::onShopInitEvent(const Json& m)
     r["type"] = m.value("type", Json());
     r["isUp"] = 0;
     r["route"] = "add";
-    r["content"] = jsonText(m.value("content", Json()));
+    r["content"] = toStd(jsonText(m.value("content", Json())));
     r["createdAt"] = m.value("createdAt", Json());
     if (auto* sync = SyncDataService::to())
         sync->addSyncDataInfo(SyncDataInfoEntity::fromJson(r));
@@ -245,7 +245,7 @@ void SocketService::onShopSyncEvent(const Json& m, bool device)
         r["syncType"] = "sync";
         r["isUp"] = 0;
         r["route"] = m.value("route", Json());
-        r["content"] = jsonText(m.value("content", Json()));
+        r["content"] = toStd(jsonText(m.value("content", Json())));
         r["createdAt"] = m.value("time", Json());
         if (auto* sync = SyncDataService::to()) {
             SyncDataInfoEntity record = SyncDataInfoEntity::fromJson(r);
@@ -270,7 +270,8 @@ void SocketService::onMemberEvent(const Json& m)
                 auto* c = Registry::instance().find<CashierSyncHooks>();
                 if (!c)
                     co_return;
-                auto found = co_await c->searchMemberByTelephone(telephone);
+                auto search = c->searchMemberByTelephone(telephone);
+                auto found = co_await std::move(search);
                 c = Registry::instance().find<CashierSyncHooks>(); // the screen may have gone meanwhile
                 if (found && c) {
                     const auto still = c->attachedMember();
@@ -313,8 +314,10 @@ void SocketService::onEventNoticeReply(const Json& m)
     const Json time = m.value("time", Json());
     QPointer<SocketService> self(this);
     spawn([](QPointer<SocketService> self, QString id, Json time) -> QCoro::Task<void> {
-        if (auto* sync = SyncDataService::to())
-            co_await sync->delSyncDataInfoById(id);
+        if (auto* sync = SyncDataService::to()) {
+            auto ack = sync->delSyncDataInfoById(id);
+            co_await std::move(ack);
+        }
         if (self)
             self->updateSyncTime(time);
     }(self, id, time),

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <optional>
 
-class SocketIoClient;
+#include "service/socket/socket_io_client.h"
 class Timer;
 
 class SocketService : public QObject {

@@ -8,7 +8,8 @@
 #include "utils/preference_utils.h"
 #include <QPointer>
 
-SyncDataService::SyncDataService(QObject* parent) : QObject(parent), m_queue(std::make_unique<PJQueue>())
+SyncDataService::SyncDataService(QObject* parent)
+    : QObject(parent), m_queue(std::make_unique<PJQueue>()), m_syncSql(std::make_shared<SyncDataSqlService>())
 {
     m_resendTimer = Clock::current().createTimer(this);
     m_resendTimer->setSingleShot(false);
@@ -37,32 +38,38 @@ Completer<bool> SyncDataService::alreadyStored()
 Completer<bool> SyncDataService::store(const SyncDataInfoEntity& record)
 {
     Completer<bool> done;
-    spawn([](SyncDataInfoEntity r, Completer<bool> done) -> QCoro::Task<void> {
-        bool ok = false;
-        try {
-            ok = co_await SyncDataSqlService().add(r);
-        } catch (...) {
-        }
+    spawn([](std::shared_ptr<SyncDataSqlService> sql, SyncDataInfoEntity r, Completer<bool> done) -> QCoro::Task<void> {
+        auto add = sql->add(r);
+        const bool ok = co_await std::move(add);
+        if (!ok) // the table service keeps it and tries again until it is stored
+            sql->batchAdd(r);
         done.complete(ok);
-    }(record, done),
+    }(m_syncSql, record, done),
           "sync store");
     return done;
 }
 
-void SyncDataService::removeStored(const QString& id)
+void SyncDataService::removeAcknowledged(const QString& id) { m_syncSql->batchDelById(id); }
+
+void SyncDataService::removeApplied(const QString& id)
 {
-    spawn([](QString id) -> QCoro::Task<void> { co_await SyncDataSqlService().delById(id); }(id), "sync delete");
+    m_syncSql->batchDelByIds({id});
+    m_syncSql->flush(); // now: a restart must not find an applied record
 }
 
 QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataService::storedRecords() const
 {
-    co_return co_await SyncDataSqlService().getAllList();
+    m_syncSql->flush();
+    auto list = m_syncSql->getAllList();
+    co_return co_await std::move(list);
 }
 
 QCoro::Task<int> SyncDataService::pendingUploadCount() const
 {
+    auto list = storedRecords();
+    const auto rows = co_await std::move(list);
     int n = 0;
-    for (const auto& r : co_await storedRecords())
+    for (const auto& r : rows)
         if (r.isUp == 1)
             ++n;
     co_return n;
@@ -112,10 +119,9 @@ QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Complet
 {
     const QString id = *record.id;
     // Sent only once stored: the acknowledgement's delete can never overtake the insert.
-    if (!co_await stored)
-        LoggerService::log(QStringLiteral("sync: record %1 could not be stored; it is uploaded from memory and is lost "
-                                          "if the program ends before the acknowledgement")
-                               .arg(id));
+    const bool wasStored = co_await stored;
+    if (!wasStored)
+        LoggerService::log(QStringLiteral("sync: record %1 could not be stored yet (tried again); uploaded meanwhile").arg(id));
     const QString type = record.type.value_or(QString());
     QString fault;
     if (!SocketService::uploadEventOf(type))
@@ -150,7 +156,7 @@ QCoro::Task<void> SyncDataService::delSyncDataInfoById(QString id)
 {
     if (id.isEmpty() || id != m_currentUploadId)
         co_return;
-    removeStored(id);
+    removeAcknowledged(id);
     m_queuedUploads.erase(id);
     m_currentUploadId.clear();
     m_inFlight.reset();
@@ -191,7 +197,8 @@ void SyncDataService::acceptIncoming(SyncDataInfoEntity record, Completer<bool> 
 {
     // A pushed order is acknowledged once it is safe here: stored (or else applied, below).
     spawn([](QPointer<SyncDataService> self, SyncDataInfoEntity r, Completer<bool> stored) -> QCoro::Task<void> {
-        if (co_await stored && self)
+        const bool ok = co_await stored;
+        if (ok && self)
             self->acknowledgeIfOrder(r);
     }(this, record, stored),
           "sync acknowledge");
@@ -237,7 +244,8 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
     const QString id = record.id.value_or(QString());
     const quint64 generation = m_generation;
     try {
-        co_await (this->*handler)(record);
+        auto apply = (this->*handler)(record);
+        co_await std::move(apply);
     } catch (...) {
         // Stays stored: the next replay applies it again.
         m_pendingIncoming.erase(id);
@@ -249,9 +257,9 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
     m_appliedIncoming.insert(id);
     // Applied: gone from the table at once (after its insert), so that a restart does not
     // apply it twice.
-    const bool wasStored = co_await stored;
-    if (wasStored)
-        removeStored(id);
+    // (A record whose store failed is still pending in the table service; the delete waits for it.)
+    co_await stored;
+    removeApplied(id);
     if (generation == m_generation)
         acknowledgeIfOrder(record); // not stored: the change is safe only now
 }
@@ -260,7 +268,8 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
 
 QCoro::Task<void> SyncDataService::initData()
 {
-    const auto rows = co_await storedRecords();
+    auto list = storedRecords();
+    const auto rows = co_await std::move(list);
     for (const SyncDataInfoEntity& r : rows) {
         if (r.isUp == 1) {
             enqueueUpload(r, alreadyStored());

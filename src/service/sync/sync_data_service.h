@@ -22,6 +22,7 @@
 #include <set>
 #include <qcoro/qcorotask.h>
 
+class SyncDataSqlService;
 class Timer;
 
 class SyncDataService : public QObject {
@@ -95,7 +96,8 @@ private:
     // Writes the record to the sync queue table; the completer says whether it was stored.
     Completer<bool> store(const SyncDataInfoEntity& record);
     static Completer<bool> alreadyStored();
-    void removeStored(const QString& id);
+    void removeAcknowledged(const QString& id);
+    void removeApplied(const QString& id);
     QCoro::Task<std::vector<SyncDataInfoEntity>> storedRecords() const;
     void enqueueUpload(SyncDataInfoEntity record, Completer<bool> stored);
     QCoro::Task<void> uploadTask(SyncDataInfoEntity record, Completer<bool> stored);
@@ -141,6 +143,7 @@ private:
     bool voiceOn() const;
 
     std::unique_ptr<PJQueue> m_queue;
+    std::shared_ptr<SyncDataSqlService> m_syncSql; // one: it holds the batched writes
     Timer* m_resendTimer = nullptr;
     QString m_currentUploadId;
     std::optional<SyncDataInfoEntity> m_inFlight;

@@ -27,17 +27,38 @@
 #include "service/sync/cashier_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/table_sync_hooks.h"
+#if __has_include("sql/service/area_sql_service.h")
 #include "sql/service/area_sql_service.h"
+#define KV_HAS_AREA_SQL_SERVICE 1
+#endif
+#if __has_include("sql/service/device_sql_service.h")
 #include "sql/service/device_sql_service.h"
+#define KV_HAS_DEVICE_SQL_SERVICE 1
+#endif
 #include "sql/service/goods_augment_sql_service.h"
 #include "sql/service/goods_category_sql_service.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/goods_sql_service.h"
+#if __has_include("sql/service/goods_time_span_show_sql_service.h")
 #include "sql/service/goods_time_span_show_sql_service.h"
+#define KV_HAS_GOODS_TIME_SPAN_SHOW_SQL_SERVICE 1
+#endif
+#if __has_include("sql/service/label_print_template_sql_service.h")
 #include "sql/service/label_print_template_sql_service.h"
+#define KV_HAS_LABEL_PRINT_TEMPLATE_SQL_SERVICE 1
+#endif
+#if __has_include("sql/service/member_card_config_sql_service.h")
 #include "sql/service/member_card_config_sql_service.h"
+#define KV_HAS_MEMBER_CARD_CONFIG_SQL_SERVICE 1
+#endif
+#if __has_include("sql/service/member_charge_sql_service.h")
 #include "sql/service/member_charge_sql_service.h"
+#define KV_HAS_MEMBER_CHARGE_SQL_SERVICE 1
+#endif
+#if __has_include("sql/service/member_level_sql_service.h")
 #include "sql/service/member_level_sql_service.h"
+#define KV_HAS_MEMBER_LEVEL_SQL_SERVICE 1
+#endif
 #include "sql/service/pay_type_sql_service.h"
 #include "sql/service/sale_promotion_sql_service.h"
 #include "sql/service/sales_clerk_sql_service.h"
@@ -94,11 +115,16 @@ QCoro::Task<void> SyncDataService::syncTableData(SyncDataInfoEntity record)
     const QString route = record.route.value_or(QString());
     Sql sql;
     if (route == QLatin1String("delete")) {
-        co_await sql.delById(deleteIdOf(map));
+        auto t = sql.delById(deleteIdOf(map));
+        co_await std::move(t);
     } else if (route == QLatin1String("add") || (route == QLatin1String("patch") && P == Patch::upsert)) {
-        co_await sql.add(E::fromJson(map));
+        auto t = sql.add(E::fromJson(map));
+        co_await std::move(t);
     } else if (route == QLatin1String("patch")) {
-        co_await sql.updateInfo(E::fromJson(map));
+        if constexpr (P == Patch::update) {
+            auto t = sql.updateInfo(E::fromJson(map));
+            co_await std::move(t);
+        }
     }
     Refresh();
 }
@@ -109,14 +135,20 @@ QCoro::Task<void> SyncDataService::syncGoodsData(SyncDataInfoEntity record)
     const QString route = record.route.value_or(QString());
     if (route == QLatin1String("delete")) {
         const QString id = deleteIdOf(map);
-        co_await GoodsSqlService().delById(id);
+        GoodsSqlService goods;
+        auto t = goods.delById(id);
+        co_await std::move(t);
         if (auto* c = cashier())
             c->delGoodsByList(id);
     } else if (route == QLatin1String("add") || route == QLatin1String("patch")) {
         const GoodsInfoEntity goods = GoodsInfoEntity::fromJson(map);
-        if (route == QLatin1String("patch")) // no stale SKUs when the goods has fewer now
-            co_await GoodsSkuSqlService().delByGoodsId(goods.id);
-        co_await GoodsSqlService().add(goods);
+        GoodsSqlService sql;
+        if (route == QLatin1String("patch")) { // no stale SKUs when the goods has fewer now
+            auto clear = sql.skus().delByGoodsId(goods.id);
+            co_await std::move(clear);
+        }
+        auto t = sql.add(goods);
+        co_await std::move(t);
         if (auto* c = cashier())
             c->refreshGoodsInfo(textOf(map, "id"));
     }
@@ -127,7 +159,9 @@ QCoro::Task<void> SyncDataService::syncGoodsStockData(SyncDataInfoEntity record)
     const Json map = contentMap(record);
     Json columns = Json::object();
     columns["stockNumber"] = map.value("stockNumber", Json());
-    co_await GoodsSkuSqlService().updateInfoById(textOf(map, "skuId"), columns);
+    GoodsSkuSqlService skus;
+    auto t = skus.updateInfoById(textOf(map, "skuId"), columns);
+    co_await std::move(t);
     if (auto* c = cashier())
         c->refreshGoodsInfo(textOf(map, "productId"));
 }
@@ -137,27 +171,36 @@ QCoro::Task<void> SyncDataService::syncSalePromotionData(SyncDataInfoEntity reco
     Json map = contentMap(record);
     const QString route = record.route.value_or(QString());
     if (route == QLatin1String("delete")) {
-        co_await SalePromotionSqlService().delById(deleteIdOf(map));
+        SalePromotionSqlService sql;
+        auto t = sql.delById(deleteIdOf(map));
+        co_await std::move(t);
     } else if (route == QLatin1String("add") || route == QLatin1String("patch")) {
         const SalePromotionEntity promotion = SalePromotionEntity::fromJson(map);
         if (promotion.discountType.value_or(QString()) == QLatin1String("productDiscount")) {
             GoodsSqlService goods;
             Json columns = Json::object();
             columns["strategyId"] = toStd(promotion.id.value_or(QString()));
-            for (const QString& goodsId : promotion.relationList)
-                co_await goods.updateInfoById(goodsId, columns);
+            for (const QString& goodsId : promotion.relationList) {
+                auto t = goods.updateInfoById(goodsId, columns);
+                co_await std::move(t);
+            }
         }
-        co_await SalePromotionSqlService().add(promotion);
+        SalePromotionSqlService sql;
+        auto t = sql.add(promotion);
+        co_await std::move(t);
     }
     refreshPromotions();
 }
 
 QCoro::Task<void> SyncDataService::syncPrintTemplateData(SyncDataInfoEntity record)
 {
+#if KV_HAS_LABEL_PRINT_TEMPLATE_SQL_SERVICE
     Json map = contentMap(record);
     const QString route = record.route.value_or(QString());
     if (route == QLatin1String("delete")) {
-        co_await LabelPrintTemplateSqlService().delById(deleteIdOf(map));
+        LabelPrintTemplateSqlService sql;
+        auto t = sql.delById(deleteIdOf(map));
+        co_await std::move(t);
     } else if (route == QLatin1String("add") || route == QLatin1String("patch")) {
         // The template's components arrive as JSON text.
         if (map.contains("content") && map["content"].is_string()) {
@@ -166,8 +209,13 @@ QCoro::Task<void> SyncDataService::syncPrintTemplateData(SyncDataInfoEntity reco
                 throw std::invalid_argument("label template content is not JSON");
             map["content"] = *components;
         }
-        co_await LabelPrintTemplateSqlService().add(LabelPrintTemplateConfigEntity::fromJson(map));
+        LabelPrintTemplateSqlService sql;
+        auto t = sql.add(LabelPrintTemplateConfigEntity::fromJson(map));
+        co_await std::move(t);
     }
+#else
+    co_return;
+#endif
 }
 
 // ---- settings
@@ -211,7 +259,8 @@ QCoro::Task<void> SyncDataService::syncTerminalData(SyncDataInfoEntity record)
     } else if (route == QLatin1String("delete")) {
         // The backend removed this till. The sign-out empties the tables, so say first how
         // many of this till's changes have not reached the backend.
-        const int unsent = co_await pendingUploadCount();
+        auto pending = pendingUploadCount();
+        const int unsent = co_await std::move(pending);
         if (unsent > 0)
             Q_EMIT unsentRecordsDropped(unsent);
         stopSync();
@@ -274,19 +323,31 @@ const std::vector<SyncDataService::HandlerEntry>& SyncDataService::handlers()
         {"category", &S::syncTableData<GoodsCategoryInfoEntity, GoodsCategorySqlService, Patch::update, refreshCategories>},
         {"unit", &S::syncTableData<UnitInfoEntity, UnitSqlService, Patch::update, refreshNone>},
         {"payType", &S::syncTableData<PayTypeInfoEntity, PayTypeSqlService, Patch::update, refreshNone>},
+#if KV_HAS_MEMBER_LEVEL_SQL_SERVICE
         {"memberLevel", &S::syncTableData<MemberLevelEntity, MemberLevelSqlService, Patch::upsert, refreshMemberLevels>},
+#endif
+#if KV_HAS_MEMBER_CHARGE_SQL_SERVICE
         {"memberChargeConfig", &S::syncTableData<MemberChargeEntity, MemberChargeSqlService, Patch::update, refreshNone>},
+#endif
+#if KV_HAS_MEMBER_CARD_CONFIG_SQL_SERVICE
         {"memberCardConfig", &S::syncTableData<MemberCardConfigEntity, MemberCardConfigSqlService, Patch::update, refreshNone>},
+#endif
+#if KV_HAS_AREA_SQL_SERVICE
         {"area", &S::syncTableData<AreaInfoEntity, AreaSqlService, Patch::update, refreshAreas>},
+#endif
         {"table", &S::syncTableData<TableInfoEntity, TableSqlService, Patch::update, refreshFloor>},
         {"reckonRules", &S::syncTableData<TableReckonRulesEntity, TableReckonRulesSqlService, Patch::update, refreshReckonRules>},
         {"tableSubscribe", &S::syncTableData<TableSubscribeEntity, TableSubscribeSqlService, Patch::update, refreshFloor>},
+#if KV_HAS_DEVICE_SQL_SERVICE
         {"device", &S::syncTableData<DeviceInfoEntity, DeviceSqlService, Patch::update, refreshNone>},
+#endif
         {"productRecipe", &S::syncTableData<GoodsAugmentEntity, GoodsAugmentSqlService, Patch::upsert, refreshAugments>},
         {"salesPromotion", &S::syncSalePromotionData},
         {"labelTemplateConfig", &S::syncPrintTemplateData},
         {"shopGuide", &S::syncTableData<SalesClerkEntity, SalesClerkSqlService, Patch::upsert, refreshNone>},
+#if KV_HAS_GOODS_TIME_SPAN_SHOW_SQL_SERVICE
         {"productShowEvent", &S::syncTableData<GoodsTimeSpanShowEntity, GoodsTimeSpanShowSqlService, Patch::upsert, refreshTimeSpans>},
+#endif
         {"stock", &S::syncGoodsStockData},
         {"shop", &S::syncShopData},
         {"receiptSales", &S::syncPrinterDeviceData},

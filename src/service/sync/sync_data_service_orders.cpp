@@ -13,10 +13,16 @@
 #include "service/sync/online_order_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/table_sync_hooks.h"
+#if __has_include("sql/service/member_charge_record_sql_service.h")
 #include "sql/service/member_charge_record_sql_service.h"
+#define KV_HAS_MEMBER_CHARGE_RECORD_SQL_SERVICE 1
+#endif
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
+#if __has_include("sql/service/sale_statistic_sql_service.h")
 #include "sql/service/sale_statistic_sql_service.h"
+#define KV_HAS_SALE_STATISTIC_SQL_SERVICE 1
+#endif
 #include "sql/service/sub_order_sql_service.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
@@ -104,7 +110,8 @@ QCoro::Task<void> SyncDataService::refreshMemberOfClosedOrder(OrderEntity& order
         co_return;
     MemberBalanceEntity query;
     query.payAmount = order.amount;
-    const MemberBalanceEntity balance = co_await member_api::getMemberBalanceAndScore(*order.memberId, query);
+    auto call = member_api::getMemberBalanceAndScore(*order.memberId, query);
+    const MemberBalanceEntity balance = co_await std::move(call);
     order.memberSnap->amount = balance.balance;
     order.memberSnap->score = balance.score;
 }
@@ -143,7 +150,9 @@ void SyncDataService::leaveCheckoutIfSettling(const QString& orderId)
 
 QCoro::Task<void> SyncDataService::putOnWaitingList(OrderEntity order, bool recountFirst)
 {
-    co_await NetOrderSqlService().add(order, 0);
+    NetOrderSqlService netOrders;
+    auto t = netOrders.add(order, 0);
+    co_await std::move(t);
     if (recountFirst)
         if (auto* c = cashier())
             c->getWaitOrderNum();
@@ -159,9 +168,13 @@ QCoro::Task<void> SyncDataService::putOnWaitingList(OrderEntity order, bool reco
 QCoro::Task<void> SyncDataService::saveTakeawayOrder(OrderEntity order)
 {
     // Accepted once: a second push of the same order stops here.
-    if (!co_await NetOrderSqlService().add(order, 1))
+    NetOrderSqlService netOrders;
+    auto take = netOrders.add(order, 1);
+    if (co_await std::move(take) == NetOrderAdd::alreadyStored)
         co_return;
-    co_await OrderSqlService().add(order);
+    OrderSqlService orders;
+    auto t = orders.add(order);
+    co_await std::move(t);
     if (auto* c = cashier())
         c->batchUpdateCheckGoods(order.cartList, false);
     printOrderAndKitchen(order);
@@ -175,37 +188,48 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
     OrderEntity order = OrderEntity::fromJson(contentMap(record));
     setCashier(order, false);
     const QString route = record.route.value_or(QString());
+    OrderSqlService orders;
     if (route == QLatin1String("add") || route == QLatin1String("patch")) {
-        co_await OrderSqlService().add(order);
+        auto t = orders.add(order);
+        co_await std::move(t);
         co_return;
     }
     if (route != QLatin1String("closed"))
         co_return;
     if (order.productType == QLatin1String("fastPay")) {
-        co_await saveTakeawayOrder(order);
+        auto t = saveTakeawayOrder(order);
+        co_await std::move(t);
         if (voiceOn() && !order.paymentList.empty())
             Q_EMIT announceCashPay(order.paymentList.front());
         co_return;
     }
     if (registerType == QLatin1String("restaurant") && order.sendType == QLatin1String("table")) {
         // A table order paid on line.
-        co_await refreshMemberOfClosedOrder(order);
-        co_await OrderSqlService().updateInfoById(order);
+        auto member = refreshMemberOfClosedOrder(order);
+        co_await std::move(member);
+        auto store = orders.updateInfoById(order);
+        co_await std::move(store);
         Q_EMIT printReceipt(order);
         if (auto* t = tables())
             t->closeTable(order.tableId.value_or(QString()), false);
-        co_await SaleStatisticSqlService().batchAddBySale(order.cartList, order.id);
+#if KV_HAS_SALE_STATISTIC_SQL_SERVICE
+        SaleStatisticSqlService statistics;
+        auto sale = statistics.batchAddBySale(order.cartList, order.id);
+        co_await std::move(sale);
+#endif
         leaveCheckoutIfSettling(order.id);
         if (auto* t = tables())
             t->getAllList();
         co_return;
     }
     if (requireCashier().isAutoAccept()) {
-        co_await saveTakeawayOrder(order);
+        auto t = saveTakeawayOrder(order);
+        co_await std::move(t);
         if (voiceOn())
             Q_EMIT announceAutoOrder();
     } else {
-        co_await putOnWaitingList(order, false);
+        auto t = putOnWaitingList(order, false);
+        co_await std::move(t);
     }
 }
 
@@ -217,9 +241,12 @@ QCoro::Task<void> SyncDataService::syncSubOrder(SyncDataInfoEntity record)
     setCashier(order, true);
     CashierSyncHooks& c = requireCashier();
     if (c.isAutoAccept()) {
-        const bool merged = co_await c.saveSubOrder(order, false);
+        auto merge = c.saveSubOrder(order, false);
+        const bool merged = co_await std::move(merge);
         if (merged) {
-            co_await NetOrderSqlService().add(order, 1);
+            NetOrderSqlService netOrders;
+            auto t = netOrders.add(order, 1);
+            co_await std::move(t);
             publishAcceptance(order, true);
             if (auto* t = tables())
                 t->getAllList();
@@ -228,7 +255,8 @@ QCoro::Task<void> SyncDataService::syncSubOrder(SyncDataInfoEntity record)
             co_return;
         }
     }
-    co_await putOnWaitingList(order, true);
+    auto wait = putOnWaitingList(order, true);
+    co_await std::move(wait);
 }
 
 QCoro::Task<void> SyncDataService::syncMemberChargeOrder(SyncDataInfoEntity record)
@@ -269,23 +297,31 @@ QCoro::Task<void> SyncDataService::syncMemberChargeOrder(SyncDataInfoEntity reco
     if (charge.memberSnap)
         charge.memberSnap->walletAmount = decimalOf(map.value("balance", Json()));
     charge.status = 1;
-    co_await MemberChargeRecordSqlService().add(charge);
+#if KV_HAS_MEMBER_CHARGE_RECORD_SQL_SERVICE
+    MemberChargeRecordSqlService records;
+    auto t = records.add(charge);
+    co_await std::move(t);
+#endif
 }
 
 QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
 {
     OrderEntity order = OrderEntity::fromJson(contentMap(record));
     const QString route = record.route.value_or(QString());
+    SubOrderSqlService subOrders;
     if (route == QLatin1String("refund")) {
-        co_await SubOrderSqlService().add(order);
+        auto t = subOrders.add(order);
+        co_await std::move(t);
         if (auto* t = tables())
             t->refundMasterOrder(order);
         if (acceptingTillKnown())
             printOrderAndKitchen(order);
     } else if (route == QLatin1String("patch")) {
-        co_await SubOrderSqlService().updateInfoById(order.id, order);
+        auto t = subOrders.updateInfoById(order.id, order);
+        co_await std::move(t);
     } else if (route == QLatin1String("closed")) {
-        co_await requireCashier().saveSubOrder(order, false);
+        auto t = requireCashier().saveSubOrder(order, false);
+        co_await std::move(t);
     }
     if (auto* t = tables())
         t->getAllList();
@@ -297,22 +333,27 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     const QString route = record.route.value_or(QString());
     OrderSqlService orders;
     if (route == QLatin1String("add") || route == QLatin1String("patch")) {
-        co_await orders.add(order);
+        auto t = orders.add(order);
+        co_await std::move(t);
         co_return;
     }
     if (route != QLatin1String("closed"))
         co_return;
-    co_await refreshMemberOfClosedOrder(order);
-    if (order.sendType == QLatin1String("table") && !(co_await orders.getInfoById(order.id)))
-        co_await orders.add(order);
-    else
-        co_await orders.updateInfoById(order);
+    auto member = refreshMemberOfClosedOrder(order);
+    co_await std::move(member);
+    // (updateInfoById inserts a row it does not find, so a new table order is added either way)
+    auto store = orders.updateInfoById(order);
+    co_await std::move(store);
     if (acceptingTillKnown())
         Q_EMIT printReceipt(order);
     if (!order.tableId.value_or(QString()).isEmpty())
         if (auto* t = tables())
             t->closeTable(*order.tableId, false);
-    co_await SaleStatisticSqlService().batchAddBySale(order.cartList, order.id);
+#if KV_HAS_SALE_STATISTIC_SQL_SERVICE
+    SaleStatisticSqlService statistics;
+    auto sale = statistics.batchAddBySale(order.cartList, order.id);
+    co_await std::move(sale);
+#endif
     leaveCheckoutIfSettling(order.id);
     if (auto* t = tables())
         t->getAllList();
