@@ -1,6 +1,7 @@
 // The sync engine's upload against the stand-in backend: stored first, one record at a time,
 // sent every second until acknowledged, deleted by the acknowledgement, replayed after a stop.
 #include "service/sync_test_env.h"
+#include "platform_service/install_settings.h"
 #include "sql/service/sync_data_sql_service.h"
 #include <QProcess>
 #include <csignal>
@@ -122,14 +123,18 @@ TEST_F(SyncUploadTest, RemainingCountLeavesOutTheRecordInFlight)
 {
     SyncDataService& engine = startEngine();
     engine.addSyncDataInfo(order(QStringLiteral("c1"), t0));
+    EXPECT_EQ(engine.remainingCount.get(), 1);
+    clock().advance(1000); // the task ended at once; the queue reports a second later
+    EXPECT_EQ(engine.currentUploadId(), QStringLiteral("c1"));
     EXPECT_EQ(engine.remainingCount.get(), 0);
     engine.addSyncDataInfo(order(QStringLiteral("c2"), t0 + 1));
     EXPECT_EQ(engine.remainingCount.get(), 1);
-    clock().advance(1000); // the queue's pause after the task: still paused by the upload
+    clock().advance(3000); // held back by the upload in flight
     EXPECT_EQ(engine.remainingCount.get(), 1);
     runTask(engine.delSyncDataInfoById(QStringLiteral("c1")));
-    clock().advance(1000); // the next tick resumes: c2 starts and leaves the count
+    clock().advance(1000); // the next tick resumes: c2 starts
     EXPECT_EQ(engine.currentUploadId(), QStringLiteral("c2"));
+    clock().advance(1000);
     EXPECT_EQ(engine.remainingCount.get(), 0);
 }
 
@@ -171,13 +176,13 @@ TEST_F(SyncUploadTest, ReplayAfterAStop)
     SyncDataService& engine = startEngine();
     runTask(engine.initData());
     runTask(engine.initData());
+    EXPECT_EQ(count(QStringLiteral("syncData")), 2); // not stored again
     EXPECT_EQ(engine.currentUploadId(), QStringLiteral("r1"));
     EXPECT_EQ(engine.remainingCount.get(), 1);
     SocketService& socket = startSocket();
     ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
     ASSERT_TRUE(advanceUntil([&] { return arrived().size() == 2 && engine.currentUploadId().isEmpty(); }, 10000));
     EXPECT_EQ(arrived(), (std::vector<std::pair<QString, int>>{{"r1", 1}, {"r2", 1}}));
-    EXPECT_EQ(count(QStringLiteral("syncData")), 2); // until the batched delete
 }
 
 // The till killed right after a sale was published off line: the sale reaches the backend once
