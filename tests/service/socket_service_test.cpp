@@ -1,6 +1,7 @@
 // The socket channel against the stand-in backend: the connection's query and header, the
 // greeting, the disconnect notice, the token refusal, uploads by type, payments and sync time.
 #include "service/sync_test_env.h"
+#include "service/sync/pay_sync_hooks.h"
 #include "utils/toast_utils.h"
 
 namespace {
@@ -167,10 +168,15 @@ TEST_F(SocketServiceTest, PaymentRequestAndResult)
     backend().post(QStringLiteral("socket"), Json{{"refuseConnections", false}});
     clock().advance(SocketService::checkIntervalMs);
     ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
-    Json result;
-    QObject::connect(&socket, &SocketService::payStatusReceived, [&](const Json& c) { result = c; });
+    struct Pay : PaySyncHooks {
+        std::vector<PayStatusEntity> got;
+        void onPayStatusEvent(const PayStatusEntity& s) override { got.push_back(s); }
+    };
+    auto payService = std::make_shared<Pay>();
+    Registry::instance().put<PaySyncHooks>(payService);
     socket.sendPayEvent(pay);
-    ASSERT_TRUE(waitReal([&] { return result.is_object(); }));
+    ASSERT_TRUE(waitReal([&] { return !payService->got.empty(); }));
+    const Json result = payService->got.front().toJson();
     EXPECT_EQ(result["id"], "pay1");
     EXPECT_EQ(result["status"], "success");
 }

@@ -1,4 +1,5 @@
 #include "service/socket/socket_service.h"
+#include "api/system_api.h"
 #include "common/app_info.h"
 #include "common/clock.h"
 #include "common/navigator.h"
@@ -8,6 +9,7 @@
 #include "service/core/logger_service.h"
 #include "service/socket/socket_io_client.h"
 #include "service/sync/cashier_sync_hooks.h"
+#include "service/sync/pay_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
 #include "utils/async_utils.h"
 #include "utils/http/rsa_utils.h"
@@ -287,7 +289,9 @@ void SocketService::onMemberEvent(const Json& m)
 
 void SocketService::onPayEvent(const Json& m)
 {
-    Q_EMIT payStatusReceived(m.value("content", Json()));
+    const PayStatusEntity status = PayStatusEntity::fromJson(m.value("content", Json()));
+    if (auto* pay = Registry::instance().find<PaySyncHooks>())
+        pay->onPayStatusEvent(status);
     updateSyncTime(m.value("time", Json()));
 }
 
@@ -297,7 +301,11 @@ void SocketService::onSysLogEvent(const Json& m)
         return;
     const QString file = AppPaths::databaseFile();
     if (QFile::exists(file))
-        Q_EMIT databaseUploadRequested(file);
+        spawn([](QString file) -> QCoro::Task<void> {
+            auto upload = system_api::uploadSqliteDataFile(file);
+            co_await std::move(upload); // a failure is reported by the call itself
+        }(file),
+              "database upload");
 }
 
 void SocketService::onTokenFail()

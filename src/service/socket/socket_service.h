@@ -62,10 +62,6 @@ public:
 Q_SIGNALS:
     // The disconnect notice should open (the shell connects it to the notice dialog).
     void disconnectNotice();
-    // A payment result of the backend for the payment service.
-    void payStatusReceived(const Json& content);
-    // The backend asked for the database file.
-    void databaseUploadRequested(const QString& filePath);
 
 private:
     void check();

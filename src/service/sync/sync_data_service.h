@@ -7,9 +7,7 @@
 // What is still stored when the program stops is replayed when the main screen next starts.
 #include "common/completer.h"
 #include "common/observable.h"
-#include "model/cash_printer_config_entity.h"
 #include "model/cashier_info_entity.h"
-#include "model/kitchen_print_entity.h"
 #include "model/order_entity.h"
 #include "model/sync_data_info_entity.h"
 #include "model/terminal_info_entity.h"
@@ -22,6 +20,7 @@
 #include <set>
 #include <qcoro/qcorotask.h>
 
+class AudioService;
 class SyncDataSqlService;
 class Timer;
 
@@ -73,14 +72,6 @@ public:
     Observable<int> remainingCount{0}; // tasks queued or running in the engine's queue
 
 Q_SIGNALS:
-    // For the printing service: a pushed order's receipt, its kitchen tickets, new receipt settings.
-    void printReceipt(const OrderEntity& order);
-    void printKitchen(const KitchenPrintEntity& job);
-    void cashPrinterConfigChanged(const CashPrinterConfigEntity& config);
-    // For the voice prompts (only sent when the cash-desk settings turn them on).
-    void announceCashPay(const OrderEntityPaymentList& payment);
-    void announceAutoOrder();
-    void announceNewOrder();
     // The backend removed this till while count of its changes were still unsent.
     void unsentRecordsDropped(int count);
 
@@ -138,7 +129,10 @@ private:
     QCoro::Task<void> refreshMemberOfClosedOrder(OrderEntity& order) const;
     QCoro::Task<void> putOnWaitingList(OrderEntity order, bool recountFirst);
     void publishAcceptance(const OrderEntity& order, bool subOrder);
-    void printOrderAndKitchen(const OrderEntity& order);
+    static void printReceipt(const OrderEntity& order);
+    static void printOrderAndKitchen(const OrderEntity& order);
+    // The spoken prompts, only with the cash-desk settings' voice switch on.
+    void announce(const std::function<QCoro::Task<void>(AudioService&)>& say) const;
     void leaveCheckoutIfSettling(const QString& orderId);
     bool voiceOn() const;
 

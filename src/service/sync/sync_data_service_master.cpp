@@ -25,6 +25,7 @@
 #include "model/terminal_info_entity.h"
 #include "model/unit_info_entity.h"
 #include "service/sync/cashier_sync_hooks.h"
+#include "service/sync/print_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/table_sync_hooks.h"
 #if __has_include("sql/service/area_sql_service.h")
@@ -233,7 +234,8 @@ QCoro::Task<void> SyncDataService::syncPrinterDeviceData(SyncDataInfoEntity reco
 {
     const Json map = contentMap(record);
     PreferenceUtils::instance().saveMap(PreferencesKey::cashPrintConfig, map);
-    Q_EMIT cashPrinterConfigChanged(CashPrinterConfigEntity::fromJson(map));
+    if (auto* printer = Registry::instance().find<PrintSyncHooks>())
+        printer->setCashPrinterConfig(CashPrinterConfigEntity::fromJson(map));
     co_return;
 }
 

@@ -9,8 +9,10 @@
 #include "model/member_charge_record_entity.h"
 #include "model/member_info_entity.h"
 #include "service/sync/cashier_sync_hooks.h"
+#include "service/audio_service.h"
 #include "service/sync/checkout_sync_hooks.h"
 #include "service/sync/online_order_sync_hooks.h"
+#include "service/sync/print_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/table_sync_hooks.h"
 #if __has_include("sql/service/member_charge_record_sql_service.h")
@@ -24,6 +26,7 @@
 #define KV_HAS_SALE_STATISTIC_SQL_SERVICE 1
 #endif
 #include "sql/service/sub_order_sql_service.h"
+#include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -132,10 +135,25 @@ void SyncDataService::publishAcceptance(const OrderEntity& order, bool subOrder)
     addSyncDataInfo(SyncDataInfoEntity::fromJson(r));
 }
 
+void SyncDataService::printReceipt(const OrderEntity& order)
+{
+    if (auto* printer = Registry::instance().find<PrintSyncHooks>())
+        printer->addCashPrintTask(order);
+}
+
 void SyncDataService::printOrderAndKitchen(const OrderEntity& order)
 {
-    Q_EMIT printReceipt(order);
-    Q_EMIT printKitchen(KitchenPrintEntity::fromJson(order.toJson()));
+    if (auto* printer = Registry::instance().find<PrintSyncHooks>()) {
+        printer->addCashPrintTask(order);
+        printer->addKitchenPrintTask(KitchenPrintEntity::fromJson(order.toJson()));
+    }
+}
+
+void SyncDataService::announce(const std::function<QCoro::Task<void>(AudioService&)>& say) const
+{
+    auto* audio = AudioService::to();
+    if (audio && voiceOn())
+        spawn(say(*audio), "announcement");
 }
 
 void SyncDataService::leaveCheckoutIfSettling(const QString& orderId)
@@ -158,8 +176,7 @@ QCoro::Task<void> SyncDataService::putOnWaitingList(OrderEntity order, bool reco
             c->getWaitOrderNum();
     if (auto* page = Registry::instance().find<OnlineOrderSyncHooks>())
         page->insertNetOrder(order);
-    if (voiceOn())
-        Q_EMIT announceNewOrder();
+    announce([](AudioService& a) { return a.playNewOrder(); });
     if (!recountFirst)
         if (auto* c = cashier())
             c->getWaitOrderNum();
@@ -199,8 +216,10 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
     if (order.productType == QLatin1String("fastPay")) {
         auto t = saveTakeawayOrder(order);
         co_await std::move(t);
-        if (voiceOn() && !order.paymentList.empty())
-            Q_EMIT announceCashPay(order.paymentList.front());
+        if (!order.paymentList.empty()) {
+            const OrderEntityPaymentList first = order.paymentList.front();
+            announce([first](AudioService& a) { return a.cashPay(first); });
+        }
         co_return;
     }
     if (registerType == QLatin1String("restaurant") && order.sendType == QLatin1String("table")) {
@@ -209,7 +228,7 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
         co_await std::move(member);
         auto store = orders.updateInfoById(order);
         co_await std::move(store);
-        Q_EMIT printReceipt(order);
+        printReceipt(order);
         if (auto* t = tables())
             t->closeTable(order.tableId.value_or(QString()), false);
 #if KV_HAS_SALE_STATISTIC_SQL_SERVICE
@@ -225,8 +244,7 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
     if (requireCashier().isAutoAccept()) {
         auto t = saveTakeawayOrder(order);
         co_await std::move(t);
-        if (voiceOn())
-            Q_EMIT announceAutoOrder();
+        announce([](AudioService& a) { return a.autoOrder(); });
     } else {
         auto t = putOnWaitingList(order, false);
         co_await std::move(t);
@@ -250,8 +268,7 @@ QCoro::Task<void> SyncDataService::syncSubOrder(SyncDataInfoEntity record)
             publishAcceptance(order, true);
             if (auto* t = tables())
                 t->getAllList();
-            if (voiceOn())
-                Q_EMIT announceAutoOrder();
+            announce([](AudioService& a) { return a.autoOrder(); });
             co_return;
         }
     }
@@ -345,7 +362,7 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     auto store = orders.updateInfoById(order);
     co_await std::move(store);
     if (acceptingTillKnown())
-        Q_EMIT printReceipt(order);
+        printReceipt(order);
     if (!order.tableId.value_or(QString()).isEmpty())
         if (auto* t = tables())
             t->closeTable(*order.tableId, false);
