@@ -1,17 +1,89 @@
 #include "common/decimal.h"
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 using Int = Decimal::Int;
 
+namespace {
+// Most amounts have mantissas that fit in 64 bits; those take plain integer paths.
+const Int kMaxSmall = LLONG_MAX;
+const Int kMinSmall = -LLONG_MAX;
+
+bool small(const Int& v, long long& out)
+{
+    if constexpr (sizeof(boost::multiprecision::limb_type) == 8) {
+        const auto& be = v.backend();
+        if (be.size() != 1)
+            return false;
+        const auto limb = be.limbs()[0];
+        if (limb > static_cast<boost::multiprecision::limb_type>(LLONG_MAX))
+            return false;
+        out = be.sign() ? -static_cast<long long>(limb) : static_cast<long long>(limb);
+        return true;
+    } else {
+        if (v > kMaxSmall || v < kMinSmall)
+            return false;
+        out = v.convert_to<long long>();
+        return true;
+    }
+}
+
+constexpr long long kPow10ll[] = {1LL,
+                                  10LL,
+                                  100LL,
+                                  1000LL,
+                                  10000LL,
+                                  100000LL,
+                                  1000000LL,
+                                  10000000LL,
+                                  100000000LL,
+                                  1000000000LL,
+                                  10000000000LL,
+                                  100000000000LL,
+                                  1000000000000LL,
+                                  10000000000000LL,
+                                  100000000000000LL,
+                                  1000000000000000LL,
+                                  10000000000000000LL,
+                                  100000000000000000LL,
+                                  1000000000000000000LL};
+
+bool fitsSmall(__int128 v) { return v <= LLONG_MAX && v >= -static_cast<__int128>(LLONG_MAX); }
+
+// Both mantissas brought to the larger scale in 128 bits (false when a scale gap is too wide).
+bool alignSmall(long long a, int sa, long long b, int sb, __int128& am, __int128& bm, int& s)
+{
+    s = std::max(sa, sb);
+    if (s - sa > 18 || s - sb > 18)
+        return false;
+    am = static_cast<__int128>(a) * kPow10ll[s - sa];
+    bm = static_cast<__int128>(b) * kPow10ll[s - sb];
+    return true;
+}
+
+constexpr double kPow10d[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+} // namespace
+
 Int Decimal::pow10(int n)
 {
-    Int r = 1;
-    static const Int ten = 10;
-    for (int i = 0; i < n; ++i)
-        r *= ten;
+    static const std::vector<Int> table = [] {
+        std::vector<Int> t(40);
+        t[0] = 1;
+        for (size_t i = 1; i < t.size(); ++i)
+            t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    if (n < int(table.size()))
+        return table[size_t(std::max(n, 0))];
+    Int r = table.back();
+    for (int i = int(table.size()) - 1; i < n; ++i)
+        r *= 10;
     return r;
 }
 
@@ -19,6 +91,16 @@ Decimal Decimal::fromDouble(double d)
 {
     if (!std::isfinite(d))
         return Decimal();
+    // Amounts with few decimals: the fewest places p for which k / 10^p reads back as d give the
+    // shortest text. Kept well inside 2^53 so that k is the only such mantissa at p.
+    for (int p = 0; p <= 9; ++p) {
+        const double scaled = d * kPow10d[p];
+        if (!(std::fabs(scaled) < 1e15))
+            break;
+        const double k = std::nearbyint(scaled);
+        if (k / kPow10d[p] == d)
+            return Decimal(Int(static_cast<long long>(k)), p).normalized();
+    }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, d); // shortest round-trip form
     return parse(std::string_view(buf, size_t(res.ptr - buf))).value_or(Decimal());
@@ -30,13 +112,18 @@ std::optional<Decimal> Decimal::parse(std::string_view t)
     bool neg = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
         neg = t[i++] == '-';
-    std::string digits;
+    const size_t digitsFrom = i;
+    unsigned long long acc = 0;
+    int significant = 0; // digits after the leading zeros
     int scale = 0;
     bool any = false, point = false;
     for (; i < t.size(); ++i) {
         char c = t[i];
         if (c >= '0' && c <= '9') {
-            digits.push_back(c);
+            if (significant > 0 || c != '0')
+                ++significant;
+            if (significant <= 18)
+                acc = acc * 10 + unsigned(c - '0');
             any = true;
             if (point)
                 ++scale;
@@ -67,8 +154,17 @@ std::optional<Decimal> Decimal::parse(std::string_view t)
     }
     if (i != t.size())
         return std::nullopt;
-    const size_t nz = digits.find_first_not_of('0');
-    Int m(nz == std::string::npos ? std::string("0") : digits.substr(nz)); // a leading 0 would read as octal
+    Int m;
+    if (significant <= 18) {
+        m = acc;
+    } else {
+        std::string digits;
+        for (size_t k = digitsFrom; k < t.size() && t[k] != 'e' && t[k] != 'E'; ++k)
+            if (t[k] != '.')
+                digits.push_back(t[k]);
+        const size_t nz = digits.find_first_not_of('0');
+        m = Int(digits.substr(nz)); // a leading 0 would read as octal
+    }
     if (neg)
         m = -m;
     long s = long(scale) - exp;
@@ -81,6 +177,15 @@ std::optional<Decimal> Decimal::parse(std::string_view t)
 
 Decimal Decimal::normalized() const
 {
+    long long x;
+    if (small(m_m, x)) {
+        int s = m_s;
+        while (s > 0 && x % 10 == 0) {
+            x /= 10;
+            --s;
+        }
+        return Decimal(Int(x), x == 0 ? 0 : s);
+    }
     Int m = m_m;
     int s = m_s;
     static const Int ten = 10;
@@ -102,6 +207,13 @@ void Decimal::align(const Decimal& a, const Decimal& b, Int& am, Int& bm, int& s
 
 Decimal Decimal::operator+(const Decimal& o) const
 {
+    {
+        long long x, y;
+        __int128 a, b;
+        int s;
+        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s) && fitsSmall(a + b))
+            return Decimal(Int(static_cast<long long>(a + b)), s).normalized();
+    }
     Int a, b;
     int s;
     align(*this, o, a, b, s);
@@ -109,16 +221,39 @@ Decimal Decimal::operator+(const Decimal& o) const
 }
 Decimal Decimal::operator-(const Decimal& o) const
 {
+    {
+        long long x, y;
+        __int128 a, b;
+        int s;
+        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s) && fitsSmall(a - b))
+            return Decimal(Int(static_cast<long long>(a - b)), s).normalized();
+    }
     Int a, b;
     int s;
     align(*this, o, a, b, s);
     return Decimal(a - b, s).normalized();
 }
-Decimal Decimal::operator*(const Decimal& o) const { return Decimal(m_m * o.m_m, m_s + o.m_s).normalized(); }
+Decimal Decimal::operator*(const Decimal& o) const
+{
+    long long x, y;
+    if (small(m_m, x) && small(o.m_m, y)) {
+        const __int128 p = static_cast<__int128>(x) * y;
+        if (fitsSmall(p))
+            return Decimal(Int(static_cast<long long>(p)), m_s + o.m_s).normalized();
+    }
+    return Decimal(m_m * o.m_m, m_s + o.m_s).normalized();
+}
 Decimal Decimal::operator-() const { return Decimal(-m_m, m_s); }
 
 int Decimal::compare(const Decimal& o) const
 {
+    {
+        long long x, y;
+        __int128 a, b;
+        int s;
+        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s))
+            return a < b ? -1 : (a > b ? 1 : 0);
+    }
     Int a, b;
     int s;
     align(*this, o, a, b, s);
@@ -127,8 +262,31 @@ int Decimal::compare(const Decimal& o) const
 
 namespace {
 // q = n / d rounded to an integer by mode (d > 0).
+long long roundDivSmall(long long n, long long d, RoundingMode mode)
+{
+    long long q = n / d, r = n % d;
+    if (r == 0)
+        return q;
+    const bool neg = n < 0;
+    const unsigned long long twice = 2ull * (unsigned long long)(r < 0 ? -r : r);
+    const unsigned long long ud = (unsigned long long)d;
+    bool away = false;
+    switch (mode) {
+    case RoundingMode::Down: away = false; break;
+    case RoundingMode::Up: away = true; break;
+    case RoundingMode::Floor: away = neg; break;
+    case RoundingMode::Ceiling: away = !neg; break;
+    case RoundingMode::HalfUp: away = twice >= ud; break;
+    case RoundingMode::HalfEven: away = twice > ud || (twice == ud && (q % 2) != 0); break;
+    }
+    return away ? q + (neg ? -1 : 1) : q;
+}
+
 Int roundDiv(const Int& n, const Int& d, RoundingMode mode)
 {
+    long long sn, sd;
+    if (small(n, sn) && small(d, sd))
+        return Int(roundDivSmall(sn, sd, mode));
     Int q = n / d; // truncates toward zero
     Int r = n % d; // sign of n
     if (r == 0)
@@ -212,11 +370,21 @@ bool Decimal::dividesExactly(const Decimal& by) const { return exactQuotient(by)
 std::string Decimal::toString() const
 {
     Decimal n = normalized();
-    Int m = n.m_m;
-    bool neg = m < 0;
-    if (neg)
-        m = -m;
-    std::string d = m.str();
+    std::string d;
+    bool neg;
+    long long x;
+    if (small(n.m_m, x)) {
+        neg = x < 0;
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, neg ? -x : x);
+        d.assign(buf, r.ptr);
+    } else {
+        Int m = n.m_m;
+        neg = m < 0;
+        if (neg)
+            m = -m;
+        d = m.str();
+    }
     if (n.m_s > 0) {
         if (int(d.size()) <= n.m_s)
             d.insert(0, std::string(size_t(n.m_s - int(d.size()) + 1), '0'));
@@ -241,6 +409,12 @@ std::string Decimal::toFixed(int places, RoundingMode mode) const
 
 double Decimal::toDouble() const
 {
+    long long x;
+    if (m_s >= 0 && m_s <= 22 && small(m_m, x) && x < (1ll << 53) && x > -(1ll << 53)) {
+        // Both exact in binary, so one division is correctly rounded.
+        const double d = double(x) / kPow10d[m_s];
+        return d == 0 ? 0.0 : d;
+    }
     std::string s = toString();
     double d = 0;
     std::from_chars(s.data(), s.data() + s.size(), d);

@@ -602,8 +602,11 @@ std::vector<TableDef> buildCatalogue()
     // Look-up indexes: a bar-code scan and the SKUs of a goods page must not scan a catalogue of
     // 100,000 SKUs.
     std::vector<IndexDef> skuIndexes{{"productId", "productId"}, {"barCode", "barCode"}};
+    // The goods lists walk this in their order and test their filters on it, reading only the
+    // rows of the page.
+    std::vector<IndexDef> goodsIndexes{{"listing", "sort DESC, createdAt DESC, isShowCash, isStock, categoryId, searchWord"}};
     return {
-        {QStringLiteral("goods"), &kGoodsColumns, {}},
+        {QStringLiteral("goods"), &kGoodsColumns, goodsIndexes},
         {QStringLiteral("unit"), &kUnitColumns, {}},
         {QStringLiteral("payType"), &kPayTypeColumns, {}},
         {QStringLiteral("saleStatistic"), &kSaleStatisticColumns, {}},

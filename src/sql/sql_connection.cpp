@@ -127,3 +127,13 @@ QStringList SqlConnection::tableColumns(const QString& name)
         out << toQ(r.value("name", std::string()));
     return out;
 }
+
+SqlConnection::RelaxedSync::RelaxedSync(SqlConnection& c) : m_c(c) { m_c.exec(QStringLiteral("PRAGMA synchronous=NORMAL")); }
+
+SqlConnection::RelaxedSync::~RelaxedSync()
+{
+    try {
+        m_c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    } catch (...) {
+    }
+}

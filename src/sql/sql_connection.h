@@ -42,6 +42,17 @@ public:
     bool hasTable(const QString& name);
     QStringList tableColumns(const QString& name);
 
+    // Commits without waiting for the disk while it lives (rows of a staging copy, which count
+    // only once their replace commits); WAL keeps the file consistent either way.
+    class RelaxedSync {
+    public:
+        explicit RelaxedSync(SqlConnection& c);
+        ~RelaxedSync();
+
+    private:
+        SqlConnection& m_c;
+    };
+
     // A prepared statement kept for reuse (batches run one statement many times).
     SqlStatement& statement(const QString& sql);
 

@@ -32,9 +32,18 @@ void SqlInit::ensureIndexes(SqlConnection& c)
         bool complete = true;
         for (const IndexDef& i : t.indexes)
             complete = complete && present.contains(t.name + QLatin1Char('/') + t.name + QLatin1Char('_') + QLatin1String(i.suffix));
-        if (!complete)
-            for (const QString& s : t.indexStatements())
-                c.exec(s);
+        if (complete)
+            continue;
+        // A table of an older shape may lack an indexed column: the upgrade rebuilds it with
+        // its indexes, so the opener only notes it.
+        try {
+            c.transaction([&] {
+                for (const QString& s : t.indexStatements())
+                    c.exec(s);
+            });
+        } catch (const std::exception& e) {
+            qDebug().noquote() << QStringLiteral("index of %1 left to the upgrade: %2").arg(t.name, QString::fromUtf8(e.what()));
+        }
     }
 }
 

@@ -136,6 +136,9 @@ QCoro::Task<bool> SqlService::writeBatch(std::vector<R> records, ToRow toRow, Sq
         rows.reserve(shared->size());
         for (const R& r : *shared)
             rows.push_back(toRow(r));
+        std::optional<SqlConnection::RelaxedSync> relaxed;
+        if (!into.isEmpty())
+            relaxed.emplace(c);
         t.insertAll(c, rows, rule, into);
     };
     auto task = runWrite(n, std::move(job), operation);

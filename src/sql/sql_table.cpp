@@ -207,11 +207,30 @@ int SqlTable::count(SqlConnection& c, const SqlWhere& where) const
 void SqlTable::insertAll(SqlConnection& c, const std::vector<Json>& rows, SqlConflict rule, const QString& into) const
 {
     c.transaction([&] {
+        // Rows of one record type share their keys: one statement, checked once, bound per row.
+        std::vector<std::string> keys;
+        SqlStatement* st = nullptr;
         std::vector<Json> args;
         for (const Json& row : rows) {
-            args.clear();
-            const QString sql = insertSql(row, rule, into, args);
-            c.execute(sql, args);
+            bool same = st && row.is_object() && row.size() == keys.size();
+            if (same) {
+                size_t k = 0;
+                for (auto it = row.begin(); it != row.end() && same; ++it, ++k)
+                    same = it.key() == keys[k];
+            }
+            if (!same) {
+                args.clear();
+                const QString sql = insertSql(row, rule, into, args);
+                st = &c.statement(sql);
+                keys.clear();
+                for (auto it = row.begin(); it != row.end(); ++it)
+                    keys.push_back(it.key());
+            }
+            st->reset();
+            int i = 1;
+            for (const auto& v : row)
+                st->bind(i++, v);
+            st->run();
         }
     });
 }

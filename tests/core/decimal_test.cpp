@@ -52,3 +52,23 @@ TEST(Decimal, DivisionRules)
     EXPECT_EQ(Decimal(-2).divide(Decimal(3), 2, RoundingMode::Floor).toString(), "-0.67");
     EXPECT_EQ(Decimal(7).divide(Decimal(-2), 0, RoundingMode::Ceiling).toString(), "-3");
 }
+
+// Mantissas beyond 64 bits take the arbitrary-precision path; results must not change at the
+// boundary.
+TEST(Decimal, AcrossTheSixtyFourBitBoundary)
+{
+    const Decimal max = *Decimal::parse("9223372036854775807");
+    EXPECT_EQ((max + Decimal(1)).toString(), "9223372036854775808");
+    EXPECT_EQ((-max - Decimal(2)).toString(), "-9223372036854775809");
+    EXPECT_EQ((max * Decimal(10)).toString(), "92233720368547758070");
+    EXPECT_EQ((*Decimal::parse("0.000000000000000001") * max).toString(), "9.223372036854775807");
+    EXPECT_EQ(Decimal::parse("123456789012345678901.5")->round(0).toString(), "123456789012345678902");
+    EXPECT_GT(max + Decimal(1), max);
+    EXPECT_LT(*Decimal::parse("1e-30"), *Decimal::parse("2e-30"));
+    EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2).toString(), "0.30000000000000004");
+    EXPECT_EQ(Decimal::fromDouble(1e15 + 0.25).toString(), "1000000000000000.2") << "shortest text that reads back";
+    EXPECT_EQ(Decimal::fromDouble(999999999999999.9).toString(), "999999999999999.9");
+    EXPECT_EQ(Decimal::fromDouble(123.456).toDouble(), 123.456);
+    EXPECT_EQ(Decimal::fromDouble(9007199254740993.0).toString(), "9007199254740992");
+    EXPECT_EQ(Decimal::parse("0.1234567890123456789")->toDouble(), 0.1234567890123456789);
+}

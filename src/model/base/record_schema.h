@@ -26,6 +26,20 @@ template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// UTF-8 of a text; ASCII (ids, codes, numbers) skips the intermediate byte array.
+inline std::string utf8(const QString& v)
+{
+    const qsizetype n = v.size();
+    const char16_t* d = reinterpret_cast<const char16_t*>(v.constData());
+    std::string s(size_t(n), '\0');
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] >= 0x80)
+            return v.toStdString();
+        s[size_t(i)] = char(d[i]);
+    }
+    return s;
+}
+
 // Writes one value of a declared type.
 template <class T> Json writeValue(const T& v)
 {
@@ -39,7 +53,7 @@ template <class T> Json writeValue(const T& v)
             arr.push_back(writeValue(e));
         return a;
     } else if constexpr (std::is_same_v<T, QString>) {
-        return Json(v.toStdString());
+        return Json(utf8(v));
     } else if constexpr (std::is_same_v<T, qint64>) {
         return Json(std::int64_t(v));
     } else if constexpr (std::is_same_v<T, double>) {

@@ -7,19 +7,24 @@ namespace {
 const SqlOrderBy kGoodsOrder{{QStringLiteral("sort"), true}, {QStringLiteral("createdAt"), true}};
 
 void writeGoods(SqlConnection& c, const std::vector<GoodsInfoEntity>& list, bool allSkus, qint64 now, const QString& goodsInto,
-                const QString& skuInto, qint64* lastRowId)
+                const QString& skuInto)
 {
+    std::vector<Json> goodsRows, skuRows;
+    goodsRows.reserve(list.size());
+    skuRows.reserve(list.size());
     for (const GoodsInfoEntity& g : list) {
         if (g.skuList.empty())
             continue;
         for (GoodsInfoSkuList s : allSkus ? g.skuList : GoodsRows::skusToWrite(g)) {
             s.createdAt = now;
-            GoodsRows::skus().insert(c, s.toJson(), SqlConflict::replace, skuInto);
+            skuRows.push_back(s.toJson());
         }
-        const qint64 id = GoodsRows::goods().insert(c, GoodsRows::goodsRow(g), SqlConflict::replace, goodsInto);
-        if (lastRowId)
-            *lastRowId = id;
+        goodsRows.push_back(GoodsRows::goodsRow(g));
     }
+    c.transaction([&] {
+        GoodsRows::skus().insertAll(c, skuRows, SqlConflict::replace, skuInto);
+        GoodsRows::goods().insertAll(c, goodsRows, SqlConflict::replace, goodsInto);
+    });
 }
 } // namespace
 
@@ -34,10 +39,10 @@ QCoro::Task<qint64> GoodsSqlService::add(GoodsInfoEntity goods)
     if (goods.skuList.empty())
         co_return 0;
     co_return guard("add", qint64(0), [&] {
-        qint64 rowId = 0;
         SqlConnection& c = db();
-        c.transaction([&] { writeGoods(c, {goods}, false, Clock::current().nowMs(), QString(), QString(), &rowId); });
-        return rowId;
+        writeGoods(c, {goods}, false, Clock::current().nowMs(), QString(), QString());
+        // The goods row was the transaction's last insert.
+        return c.lastInsertRowId();
     });
 }
 
@@ -55,7 +60,10 @@ QCoro::Task<bool> GoodsSqlService::batchAddByList(std::vector<GoodsInfoEntity> l
     const qint64 now = Clock::current().nowMs();
     auto shared = std::make_shared<std::vector<GoodsInfoEntity>>(std::move(list));
     std::function<void(SqlConnection&)> job = [shared, now, goodsInto, skuInto](SqlConnection& c) {
-        c.transaction([&] { writeGoods(c, *shared, true, now, goodsInto, skuInto, nullptr); });
+        std::optional<SqlConnection::RelaxedSync> relaxed;
+        if (goodsInto != QLatin1String("goods"))
+            relaxed.emplace(c);
+        writeGoods(c, *shared, true, now, goodsInto, skuInto);
     };
     auto task = runWrite(rows, std::move(job), "batchAddByList");
     const bool ok = co_await task;

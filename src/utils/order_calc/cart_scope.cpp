@@ -25,7 +25,7 @@ bool CartScope::contains(const GoodsCartEntity& line) const
         if (m_categoryIds->contains(line.categoryId))
             return true;
         const qsizetype dot = line.categoryId.indexOf(QLatin1Char('.'));
-        return dot >= 0 && m_categoryIds->contains(line.categoryId.left(dot));
+        return dot >= 0 && m_categoryIds->contains(QString(line.categoryId.constData(), dot));
     }
     return true;
 }

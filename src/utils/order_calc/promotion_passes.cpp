@@ -278,25 +278,26 @@ void PromotionPasses::productDiscount(const SalePromotionEntity& p)
 void PromotionPasses::cheapFreeCandidate(const SalePromotionEntity& p)
 {
     const CartScope scope = scopeOf(p);
-    struct Unit {
-        int line;
-        Decimal price;
+    // Each line in scope stands for its pieces, all at its unit price.
+    struct Pieces {
+        size_t line;
+        long long count;
     };
-    std::vector<Unit> units;
+    std::vector<Pieces> lines;
     Candidate cand;
     cand.promotion = &p;
     const auto& cart = m_s.order.cartList;
-    for (int i = 0; i < int(cart.size()); ++i) {
-        const GoodsCartEntity& line = cart[size_t(i)];
+    long long count = 0;
+    for (size_t i = 0; i < cart.size(); ++i) {
+        const GoodsCartEntity& line = cart[i];
         if (!scope.contains(line) || !takesMemberLine(p, line))
             continue;
         const Decimal n = CalcArith::dec(line.number);
         if (!CalcArith::isWhole(n) || n.sign() <= 0)
             continue;
         cand.scopeIds.insert(line.id);
-        const Decimal price = CalcArith::dec(line.salePrice);
-        for (long long j = n.toLongLong(); j > 0; --j)
-            units.push_back({i, price});
+        lines.push_back({i, n.toLongLong()});
+        count += lines.back().count;
     }
     if (!p.minNumberPerOrder)
         fail(p, "minNumberPerOrder absent");
@@ -305,52 +306,51 @@ void PromotionPasses::cheapFreeCandidate(const SalePromotionEntity& p)
     if (p.giveNumber.is_null())
         fail(p, "giveNumber absent");
     const Decimal give = numberOf(p, p.giveNumber, "giveNumber");
-    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.price > b.price; });
+    // The dearest pieces first; pieces of equal price keep the cart's order.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](const Pieces& a, const Pieces& b) { return cart[a.line].salePrice > cart[b.line].salePrice; });
 
     const long long groupSize = *p.minNumberPerOrder;
-    const long long count = qint64(units.size());
     const Decimal paidD = Decimal(count / groupSize) * (Decimal(groupSize) - give) + Decimal(count % groupSize);
-    const long long paid = std::clamp<long long>(paidD.toLongLong(), 0, count);
+    long long paidLeft = std::clamp<long long>(paidD.toLongLong(), 0, count);
 
-    // Merge the units back into one line per line id, in the order the sorted units meet them.
+    // Merge the pieces back into one line per line id, in the order the sorted pieces meet them.
     QHash<QString, size_t> index;
-    std::vector<Decimal> totals;
-    std::vector<bool> anyFree;
-    for (long long j = 0; j < count; ++j) {
-        const Unit& u = units[size_t(j)];
-        const GoodsCartEntity& src = cart[size_t(u.line)];
-        const bool free = j >= paid;
-        const Decimal unitTotal = free ? Decimal() : u.price;
-        if (free)
-            cand.discount += u.price;
+    for (const Pieces& l : lines) {
+        const GoodsCartEntity& src = cart[l.line];
+        const Decimal price = CalcArith::dec(src.salePrice);
+        const long long paid = std::min(paidLeft, l.count);
+        paidLeft -= paid;
+        const long long free = l.count - paid;
+        cand.discount += price * Decimal(free);
         auto at = index.find(src.id);
         if (at == index.end()) {
-            GoodsCartEntity m = storedCopy(src);
-            m.number = 1;
-            m.salePrice = free ? 0.0 : src.salePrice;
-            m.totalPrice = unitTotal.toDouble();
-            m.discountPrice = free ? src.originPrice : src.discountPrice;
-            index.insert(src.id, cand.lines.size());
-            cand.lines.push_back(std::move(m));
-            totals.push_back(unitTotal);
-            anyFree.push_back(free);
-            continue;
+            index.insert(src.id, cand.merged.size());
+            cand.merged.push_back({l.line, 0, Decimal(), paid == 0, false});
+            at = index.find(src.id);
         }
-        GoodsCartEntity& m = cand.lines[*at];
-        m.number += 1;
-        totals[*at] += unitTotal;
-        anyFree[*at] = anyFree[*at] || free;
-        m.totalPrice = totals[*at].toDouble();
-        m.discountPrice = (Decimal(qint64(m.number)) * CalcArith::dec(m.originPrice) - totals[*at]).toDouble();
-    }
-    for (size_t i = 0; i < cand.lines.size(); ++i) {
-        GoodsCartEntity& m = cand.lines[i];
-        m.totalPrice = m_s.arith.cash(totals[i]);
-        if (anyFree[i] && m.number > 0)
-            m.salePrice = CalcArith::divAt(totals[i], CalcArith::dec(m.number), 4).toDouble();
+        Merged& m = cand.merged[*at];
+        m.pieces += l.count;
+        m.total += price * Decimal(paid);
+        m.anyFree = m.anyFree || free > 0;
     }
     if (cand.discount.sign() > 0)
         m_candidates.push_back(std::move(cand));
+}
+
+GoodsCartEntity PromotionPasses::mergedLine(const Merged& m) const
+{
+    const GoodsCartEntity& src = m_s.order.cartList[m.source];
+    GoodsCartEntity line = storedCopy(src);
+    line.number = double(m.pieces);
+    line.totalPrice = m_s.arith.cash(m.total);
+    if (m.pieces == 1)
+        line.discountPrice = m.firstFree ? src.originPrice : src.discountPrice;
+    else
+        line.discountPrice = (Decimal(m.pieces) * CalcArith::dec(src.originPrice) - m.total).toDouble();
+    if (m.anyFree)
+        line.salePrice = CalcArith::divAt(m.total, Decimal(m.pieces), 4).toDouble();
+    return line;
 }
 
 void PromotionPasses::applyBestCheapFree()
@@ -361,10 +361,14 @@ void PromotionPasses::applyBestCheapFree()
                      [](const Candidate& a, const Candidate& b) { return a.discount > b.discount; });
     Candidate& best = m_candidates.front();
     auto& cart = m_s.order.cartList;
+    std::vector<GoodsCartEntity> lines;
+    lines.reserve(best.merged.size());
+    for (const Merged& m : best.merged)
+        lines.push_back(mergedLine(m));
     cart.erase(std::remove_if(cart.begin(), cart.end(),
                               [&](const GoodsCartEntity& l) { return best.scopeIds.contains(l.id); }),
                cart.end());
-    for (auto& l : best.lines)
+    for (auto& l : lines)
         cart.push_back(std::move(l));
     applied(*best.promotion, -best.discount);
     m_candidates.clear();

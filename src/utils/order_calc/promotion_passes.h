@@ -18,12 +18,22 @@ public:
     void applyBestCheapFree();
 
 private:
+    // One line that replaces the cart lines of an id: built from its source line only for the
+    // candidate that is applied.
+    struct Merged {
+        size_t source = 0;       // the cart line of its first piece
+        long long pieces = 0;
+        Decimal total;           // what its paid pieces cost
+        bool firstFree = false;  // its first piece was free
+        bool anyFree = false;
+    };
     struct Candidate {
         const SalePromotionEntity* promotion = nullptr;
-        Decimal discount;                   // what the free pieces were worth
-        QSet<QString> scopeIds;             // the lines it replaces
-        std::vector<GoodsCartEntity> lines; // the merged lines, in order of first insertion
+        Decimal discount;            // what the free pieces were worth
+        QSet<QString> scopeIds;      // the lines it replaces
+        std::vector<Merged> merged;  // in order of first insertion
     };
+    GoodsCartEntity mergedLine(const Merged& m) const;
 
     bool passesGate(const SalePromotionEntity& p) const;
     CartScope scopeOf(const SalePromotionEntity& p) const;
