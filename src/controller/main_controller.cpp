@@ -3,6 +3,7 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/user_activity.h"
+#include "controller/clerk_setting_controller.h"
 #include "platform_service/install_settings.h"
 #include "platform_service/platform_service.h"
 #include "service/core/logger_service.h"
@@ -52,6 +53,8 @@ void MainController::loadSettings()
         state.shopInfo = *shop;
     if (auto clerk = storedRecord<CashierInfoEntity>(PreferencesKey::cashierInfo))
         state.cashierInfo = *clerk;
+    if (auto terminal = storedRecord<TerminalInfoEntity>(PreferencesKey::terminal))
+        state.terminalInfo = *terminal;
     state.goodsShowMode = prefs.getString(PreferencesKey::goodsShowMode, QStringLiteral("text"));
 }
 
@@ -141,6 +144,12 @@ QCoro::Task<void> MainController::logout()
     if (auto* nav = Navigator::find())
         nav->offAllNamed(QStringLiteral("/clerk/login"));
     co_return;
+}
+
+QCoro::Task<bool> MainController::updateClerkLoginPassword(QString password)
+{
+    auto change = ClerkSettingController::changePassword(state.cashierInfo.get().id.value_or(QString()), password);
+    co_return co_await std::move(change);
 }
 
 void MainController::flushPendingWrites()

@@ -42,6 +42,8 @@ public:
     void closeLockScreen();
 
     QCoro::Task<void> logout();
+    // The drawer's password change for the signed-in clerk; true when the backend confirmed it.
+    QCoro::Task<bool> updateClerkLoginPassword(QString password);
     QCoro::Task<void> jumpSystemManageBackground();
     void setGoodsShowMode(const QString& mode);
     // Writes now what waits for a debounce (the counter order), before the program ends.

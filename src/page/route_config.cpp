@@ -1,7 +1,19 @@
 #include "page/route_config.h"
 #include "common/registry.h"
+#include "controller/clerk_login_controller.h"
+#include "controller/clerk_setting_controller.h"
+#include "controller/init_terminal_controller.h"
+#include "controller/login_controller.h"
+#include "controller/regedit_controller.h"
 #include "controller/setting_controller.h"
+#include "controller/system_config_controller.h"
+#include "page/clerk_login_page.h"
+#include "page/clerk_setting_page.h"
+#include "page/init_terminal_page.h"
+#include "page/login_page.h"
+#include "page/regedit_page.h"
 #include "page/setting_page.h"
+#include "page/system_config_page.h"
 #include "page/test_page.h"
 
 namespace {
@@ -24,7 +36,13 @@ RouteEntry pageWith(const char* name)
 std::vector<RouteEntry> RouteConfig::getPages()
 {
     return {
+        pageWith<InitTerminalPage, InitTerminalController>("/init-terminal"),
+        pageWith<LoginPage, LoginController>("/login"),
+        pageWith<RegeditPage, RegeditController>("/regedit"),
+        pageWith<ClerkLoginPage, ClerkLoginController>("/clerk/login"),
         pageWith<SettingPage, SettingController>("/setting"),
+        pageWith<ClerkSettingPage, ClerkSettingController>("/clerk-setting"),
+        pageWith<SystemConfigPage, SystemConfigController>("/setting/system-config"),
         page<TestPage>("/test"),
     };
 }

@@ -4,6 +4,7 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
+#include "components/auth_check_password_dialog.h"
 #include "components/page_sub_header.h"
 #include "components/public_confirm_dialog.h"
 #include "controller/main_controller.h"
@@ -144,9 +145,13 @@ SettingPage::SettingPage(QWidget* parent) : QWidget(parent), m_controller(Regist
             const std::optional<bool> r = co_await std::move(ask);
             co_return r;
         };
-        // The manager-authorisation dialog and the sync engine's count of unacknowledged records
-        // (the one in flight included) are given here by the parts that own them: until then
-        // the reset asks no authoriser and counts no records.
+        prompts.authorise = [self]() -> QCoro::Task<bool> {
+            auto ask = authCheckPasswordDialog(self.data());
+            const bool r = co_await std::move(ask);
+            co_return r;
+        };
+        // The sync engine's count of unacknowledged records (the one in flight included) is
+        // given here by the part that owns it: until then the reset counts no records.
         m_controller->setPrompts(std::move(prompts));
     }
     auto tap = [this](const char* name, std::function<void()> f) { static_cast<SettingTile*>(tile(QString::fromLatin1(name)))->onTap = std::move(f); };

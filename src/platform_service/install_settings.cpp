@@ -28,6 +28,7 @@ void readFile(InstallSettings& s, const QString& file)
     take("remoteHelpPath", s.remoteHelpPath);
     take("legacyAccount", s.legacyAccount);
     take("legacyPassword", s.legacyPassword);
+    take("serviceHotline", s.serviceHotline);
 }
 } // namespace
 

@@ -15,6 +15,7 @@ public:
     QString remoteHelpPath; // the remote-help client started from the settings page
     QString legacyAccount;  // preset of the legacy shop login page (empty by default)
     QString legacyPassword;
+    QString serviceHotline; // merchant service line shown when the shop's agent gives none
 
     // Reads the settings file and the environment.
     static InstallSettings load();

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QNetworkInformation>
 #include <QProcess>
 #include <QSysInfo>
 #include <QUrl>
@@ -62,4 +63,21 @@ bool LinuxPlatformService::startDetached(const QString& program, const QStringLi
     if (!QFile::exists(program))
         return false;
     return QProcess::startDetached(program, args);
+}
+
+std::optional<bool> LinuxPlatformService::networkReachable()
+{
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
+        return std::nullopt;
+    auto* info = QNetworkInformation::instance();
+    if (!info || !info->supports(QNetworkInformation::Feature::Reachability))
+        return std::nullopt;
+    switch (info->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+        return false;
+    case QNetworkInformation::Reachability::Unknown:
+        return std::nullopt;
+    default:
+        return true;
+    }
 }

@@ -3,6 +3,7 @@
 // code never touches it directly. The Linux implementation is the default; tests may put a fake.
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 struct DeviceInfo {
     QString id;    // stable machine id
@@ -20,6 +21,9 @@ public:
     virtual bool openUrl(const QString& url) = 0;
     // Starts an executable without waiting; false when it could not be started.
     virtual bool startDetached(const QString& program, const QStringList& args = {}) = 0;
+    // Whether the computer reports a network connection: false when it reports none, nothing
+    // when it cannot tell.
+    virtual std::optional<bool> networkReachable() { return std::nullopt; }
 
     // The registered platform, or the Linux one when none is registered.
     static PlatformService& current();
@@ -31,6 +35,7 @@ public:
     DeviceInfo deviceInfo() override;
     bool openUrl(const QString& url) override;
     bool startDetached(const QString& program, const QStringList& args) override;
+    std::optional<bool> networkReachable() override;
 
     // Reads the machine id from these files, first readable wins; when none can be read a UUID
     // is generated once and kept in fallbackFile.

@@ -1,10 +1,11 @@
 #pragma once
 // The cashier controller's observable state: the tabs of the main page, the current order and
-// the table master order, the goods tile mode, the shop and the signed-in clerk.
+// the table master order, the goods tile mode, the shop, this terminal and the signed-in clerk.
 #include "common/observable.h"
 #include "model/cashier_info_entity.h"
 #include "model/order_entity.h"
 #include "model/shop_info_entity.h"
+#include "model/terminal_info_entity.h"
 #include <QString>
 #include <optional>
 
@@ -29,6 +30,8 @@ public:
     Observable<QString> goodsShowMode{QStringLiteral("text")};
     Observable<ShopInfoEntity> shopInfo;
     Observable<CashierInfoEntity> cashierInfo;
+    // This till as bound to the shop.
+    Observable<TerminalInfoEntity> terminalInfo;
 
     // The shop's name and the clerk's employee name, when there are.
     std::optional<QString> shopName() const { return shopInfo.get().shopName; }

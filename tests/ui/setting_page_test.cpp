@@ -1,7 +1,11 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
+#include "api/user_api.h"
+#include "components/auth_check_password_dialog.h"
 #include "components/dialog_host.h"
+#include "components/public_text_field.h"
+#include "support/dev_backend.h"
 #include "components/header_action_row.h"
 #include "components/page_header.h"
 #include "components/page_sub_header.h"
@@ -60,7 +64,8 @@ protected:
                 w->setParent(&window);
                 w->setGeometry(window.rect());
                 w->show();
-                page = qobject_cast<SettingPage*>(w);
+                if (auto* s = qobject_cast<SettingPage*>(w))
+                    page = s;
             }
         });
         window.show();
@@ -126,14 +131,40 @@ TEST_F(SettingPageTest, ResetAsksThenWipesAndSignsOut)
     warning->cancelButton()->click();
     clock().settle();
     EXPECT_EQ(topDialog(), dlg);
-    // accepting it resets
+    // accepting it asks for a manager; closing that refuses the reset
     dlg->confirmButton()->click();
     clock().settle();
     qobject_cast<PublicConfirmDialog*>(topDialog())->confirmButton()->click();
-    for (int i = 0; i < 5; ++i)
-        clock().settle();
+    clock().settle();
+    auto* auth = qobject_cast<AuthCheckPasswordDialog*>(topDialog());
+    ASSERT_NE(auth, nullptr);
+    auth->findChild<QToolButton*>("dialogClose")->click();
+    clock().settle();
+    EXPECT_EQ(topDialog(), dlg);
+    EXPECT_EQ(PreferenceUtils::instance().getString(PreferencesKey::token), "t0k3n");
+
+    // an authoriser the backend accepts lets it reset
+    DevBackend* b = DevBackend::shared();
+    if (!b)
+        GTEST_SKIP() << "stand-in backend not available";
+    b->reset();
+    b->useInSettings();
+    auto& prefs = PreferenceUtils::instance();
+    const Json shops = runTask(user_api::getShopList("13800000000", "123456", "till-ui-0003"));
+    ASSERT_TRUE(shops.is_object());
+    prefs.saveString(PreferencesKey::temporaryToken, QString::fromStdString(shops["token"].get<std::string>()));
+    prefs.saveString(PreferencesKey::token, runTask(user_api::bindShopInfoByToken("s1001")).value_or(QString()));
+    dlg->confirmButton()->click();
+    clock().settle();
+    qobject_cast<PublicConfirmDialog*>(topDialog())->confirmButton()->click();
+    clock().settle();
+    auth = qobject_cast<AuthCheckPasswordDialog*>(topDialog());
+    ASSERT_NE(auth, nullptr);
+    auth->codeField()->setText("001");
+    auth->passwordField()->setText("888888");
+    auth->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { clock().settle(); return nav->stack() == QStringList{"/clerk/login"}; }, 15000));
     EXPECT_TRUE(PreferenceUtils::instance().getString(PreferencesKey::token).isEmpty());
-    EXPECT_EQ(nav->stack(), QStringList{"/clerk/login"});
 }
 
 TEST_F(SettingPageTest, ExitFromTheHeaderGoesToTheShiftOrEndsAfterTheDevices)

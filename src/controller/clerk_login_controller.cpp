@@ -1,0 +1,352 @@
+#include "controller/clerk_login_controller.h"
+#include "api/store_api.h"
+#include "api/system_api.h"
+#include "api/user_api.h"
+#include "common/app_info.h"
+#include "common/clock.h"
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "platform_service/app_paths.h"
+#include "platform_service/platform_service.h"
+#include "service/core/logger_service.h"
+#include "service/keyboard_service.h"
+#include "sql/sql_service.h"
+#include "utils/async_utils.h"
+#include "utils/password_hash.h"
+#include "utils/preference_utils.h"
+#include "utils/toast_utils.h"
+#include "utils/utils.h"
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+
+// Marks the controller busy for one sign-in step; the controller may be gone at the end (the
+// step navigated away), so it is held weakly.
+struct ClerkLoginBusy {
+    QPointer<ClerkLoginController> c;
+    explicit ClerkLoginBusy(ClerkLoginController* ctl) : c(ctl) { c->m_busy = true; }
+    ~ClerkLoginBusy()
+    {
+        if (c)
+            c->m_busy = false;
+    }
+};
+
+namespace {
+const QString kRoute = QStringLiteral("/clerk/login");
+
+QString text(const Json& j, const char* key)
+{
+    if (!j.is_object())
+        return QString();
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+} // namespace
+
+ClerkLoginController::ClerkLoginController() : keyEventName(Utils::uuid()) {}
+
+ClerkLoginController* ClerkLoginController::find() { return Registry::instance().find<ClerkLoginController>(); }
+
+void ClerkLoginController::onInit()
+{
+    if (auto* k = KeyboardService::to())
+        k->addHandler(keyEventName, [this](const KeyEvent& e) { handleKey(e); });
+}
+
+void ClerkLoginController::onReady()
+{
+    auto& prefs = PreferenceUtils::instance();
+    sellerNoController = prefs.getString(PreferencesKey::sellerNo);
+    // The printing service and the table floor of an earlier sign-in stop working for it now.
+    // (They are reset here once they exist in this till.)
+    state.copyToken = prefs.getString(PreferencesKey::copyToken);
+}
+
+void ClerkLoginController::onClose()
+{
+    if (auto* k = KeyboardService::to())
+        k->removeHandler(keyEventName);
+}
+
+void ClerkLoginController::handleKey(const KeyEvent& e)
+{
+    if (!e.isDown() || !e.isAnyEnter() || m_busy)
+        return;
+    // Only the view on screen answers: not the sign-up page on top, not the shop list.
+    auto* nav = Navigator::find();
+    if (nav && nav->currentRoute() != kRoute)
+        return;
+    if (!state.shopList.get().empty())
+        return;
+    if (state.isOffline.get())
+        spawn(offlineGetToken(), "off-line sign-in");
+    else
+        spawn(getShopList(), "account check");
+}
+
+std::optional<QString> ClerkLoginController::accountMessage(const QString& account)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{11}$"));
+    if (!re.match(account).hasMatch())
+        return QStringLiteral("帐号格式错误");
+    return std::nullopt;
+}
+
+std::optional<QString> ClerkLoginController::passwordMessage(const QString& password)
+{
+    if (password.isEmpty())
+        return QStringLiteral("密码格式错误");
+    return std::nullopt;
+}
+
+QString ClerkLoginController::pendingUploadsWarning(int count)
+{
+    return QStringLiteral("本机还有%1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？").arg(count);
+}
+
+bool ClerkLoginController::validateAndSave()
+{
+    const auto a = accountMessage(accountController.get());
+    const auto p = passwordMessage(passwordController.get());
+    state.accountError = a.value_or(QString());
+    state.passwordError = p.value_or(QString());
+    if (a || p)
+        return false;
+    setPassword(passwordController.get());
+    return true;
+}
+
+QCoro::Task<void> ClerkLoginController::checkNetwork()
+{
+    std::optional<bool> online;
+    try {
+        online = PlatformService::current().networkReachable();
+    } catch (const std::exception& e) {
+        LoggerService::log(QStringLiteral("network check failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (online == std::optional<bool>(false) && m_prompts.confirm) {
+        auto ask = m_prompts.confirm(QStringLiteral("提示"), QStringLiteral("请检查网络连接"));
+        co_await std::move(ask);
+    }
+}
+
+QCoro::Task<int> ClerkLoginController::pendingUploadCount()
+{
+    // The sync engine counts the outgoing records it still holds once it is part of the till.
+    co_return 0;
+}
+
+void ClerkLoginController::setSyncClerk(const CashierInfoEntity& clerk)
+{
+    Q_UNUSED(clerk); // handed to the sync engine once it is part of the till
+}
+
+QCoro::Task<void> ClerkLoginController::getShopList()
+{
+    if (m_busy)
+        co_return;
+    ClerkLoginBusy busy(this);
+    QPointer<ClerkLoginController> self(this);
+    auto net = checkNetwork();
+    co_await std::move(net);
+    if (!self || !validateAndSave())
+        co_return;
+    ToastUtils::showLoading();
+    const QString macId = QString::fromStdString(Utils::getDeviceInfo().value("id", std::string("undefined")));
+    auto call = user_api::getShopList(accountController.get(), state.password.get(), macId);
+    const Json data = co_await std::move(call);
+    ToastUtils::dismiss();
+    if (!self || !data.is_object())
+        co_return;
+    PreferenceUtils::instance().saveString(PreferencesKey::temporaryToken, text(data, "token"));
+    QList<ShopInfoEntity> shops = state.shopList.get();
+    auto list = data.find("shopList");
+    if (list != data.end() && list->is_array()) {
+        for (const Json& s : *list) {
+            try {
+                if (s.is_object())
+                    shops.push_back(ShopInfoEntity::fromJson(s));
+            } catch (const std::exception& e) {
+                LoggerService::log(QStringLiteral("a shop of the account check cannot be read: ") + QString::fromUtf8(e.what()));
+            }
+        }
+    }
+    state.shopList = std::move(shops);
+}
+
+QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
+{
+    if (m_busy)
+        co_return;
+    ClerkLoginBusy busy(this);
+    QPointer<ClerkLoginController> self(this);
+    auto net = checkNetwork();
+    co_await std::move(net);
+    if (!self)
+        co_return;
+    auto& prefs = PreferenceUtils::instance();
+    ToastUtils::showLoading();
+    auto bind = user_api::bindShopInfoByToken(shopId);
+    const std::optional<QString> token = co_await std::move(bind);
+    if (!self || !token) {
+        ToastUtils::dismiss();
+        co_return;
+    }
+    prefs.saveString(PreferencesKey::token, *token);
+    auto clerkCall = user_api::getCashierInfo();
+    const std::optional<CashierInfoEntity> clerk = co_await std::move(clerkCall);
+    std::optional<ShopInfoEntity> shop;
+    if (self && clerk) {
+        auto shopCall = store_api::info();
+        shop = co_await std::move(shopCall);
+    }
+    if (!self)
+        co_return;
+    // Nothing is cleared before both records are here: a failed fetch leaves the till as it was.
+    if (!clerk || !shop) {
+        prefs.removeKey(PreferencesKey::token);
+        ToastUtils::dismiss();
+        co_return;
+    }
+    std::optional<ShopInfoEntity> stored;
+    if (auto m = prefs.getMap(PreferencesKey::storeInfo)) {
+        try {
+            stored = ShopInfoEntity::fromJson(*m);
+        } catch (const std::exception& e) {
+            LoggerService::log(QStringLiteral("the stored shop cannot be read: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (stored && stored->id != shop->id) {
+        auto countCall = pendingUploadCount();
+        const int pending = co_await std::move(countCall);
+        if (!self)
+            co_return;
+        if (pending > 0) {
+            ToastUtils::dismiss();
+            std::optional<bool> answer;
+            if (m_prompts.confirm) {
+                auto ask = m_prompts.confirm(QStringLiteral("警告"), pendingUploadsWarning(pending));
+                answer = co_await std::move(ask);
+            }
+            if (!self)
+                co_return;
+            if (answer != std::optional<bool>(true)) {
+                prefs.removeKey(PreferencesKey::token);
+                co_return;
+            }
+            ToastUtils::showLoading();
+        }
+        // Another shop: none of the old shop's settings or rows may stay.
+        prefs.clear();
+        prefs.saveString(PreferencesKey::token, *token);
+        auto clear = SqlService::clearAllTables();
+        co_await std::move(clear);
+        if (!self)
+            co_return;
+    }
+    ToastUtils::dismiss();
+
+    const QString account = accountController.get();
+    const QString digest = PasswordHash::make(state.password.get());
+    prefs.saveString(PreferencesKey::loginPassword, digest);
+    Json clerks = prefs.getMap(PreferencesKey::cashierList).value_or(Json::object());
+    Json entry = Json::object();
+    entry["account"] = account.toStdString();
+    entry["password"] = digest.toStdString();
+    entry["cashierInfo"] = clerk->toJson();
+    entry["token"] = token->toStdString();
+    clerks[account.toStdString()] = std::move(entry);
+    prefs.saveMap(PreferencesKey::cashierList, clerks);
+    prefs.saveMap(PreferencesKey::cashierInfo, clerk->toJson());
+    prefs.saveMap(PreferencesKey::storeInfo, shop->toJson());
+    prefs.saveString(PreferencesKey::sellerNo, sellerNoController);
+    const bool hasTerminal = prefs.getMap(PreferencesKey::terminal).has_value();
+    setSyncClerk(*clerk);
+    prefs.saveInteger(PreferencesKey::workStartTime, Clock::current().nowMs());
+    // Leaving the route removes this controller: nothing of it is touched after this line.
+    // "/data-sync" is the data-sync page's route (the data-sync work adds it to the route table).
+    if (auto* nav = Navigator::find())
+        nav->offNamed(hasTerminal ? QStringLiteral("/data-sync") : QStringLiteral("/init-terminal"));
+}
+
+QCoro::Task<void> ClerkLoginController::offlineGetToken()
+{
+    if (m_busy || !validateAndSave())
+        co_return;
+    auto& prefs = PreferenceUtils::instance();
+    const std::string account = accountController.get().toStdString();
+    const auto clerks = prefs.getMap(PreferencesKey::cashierList);
+    if (!clerks || !clerks->contains(account) || !(*clerks)[account].is_object()) {
+        ToastUtils::toastInfo(QStringLiteral("店员手机号错误"));
+        co_return;
+    }
+    const Json& entry = (*clerks)[account];
+    const QString digest = text(entry, "password");
+    const QString copyToken = prefs.getString(PreferencesKey::copyToken);
+    if (copyToken.isEmpty() || !PasswordHash::verify(state.password.get(), digest)) {
+        ToastUtils::toastInfo(QStringLiteral("密码错误"));
+        co_return;
+    }
+    // The clerk goes on under the clerk's own last token, never under another clerk's copy.
+    const QString token = text(entry, "token");
+    if (token.isEmpty()) {
+        ToastUtils::toastInfo(QStringLiteral("该店员没有离线登录凭证，请在线登录"));
+        co_return;
+    }
+    std::optional<CashierInfoEntity> clerk;
+    if (entry.contains("cashierInfo") && entry["cashierInfo"].is_object()) {
+        try {
+            clerk = CashierInfoEntity::fromJson(entry["cashierInfo"]);
+        } catch (const std::exception& e) {
+            LoggerService::log(QStringLiteral("a stored clerk cannot be read: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (!prefs.getMap(PreferencesKey::terminal) || !clerk) {
+        ToastUtils::toastInfo(QStringLiteral("本地数据异常"));
+        co_return;
+    }
+    prefs.saveString(PreferencesKey::loginPassword, digest);
+    prefs.saveString(PreferencesKey::token, token);
+    prefs.saveMap(PreferencesKey::cashierInfo, entry["cashierInfo"]);
+    setSyncClerk(*clerk);
+    prefs.saveInteger(PreferencesKey::workStartTime, Clock::current().nowMs());
+    // On to the data-sync page's route (the data-sync work adds it to the route table).
+    if (auto* nav = Navigator::find())
+        nav->offNamed(QStringLiteral("/data-sync"));
+    co_return;
+}
+
+QStringList ClerkLoginController::getAccountList(const QString& typed) const
+{
+    if (typed.size() == 11)
+        return {};
+    const auto clerks = PreferenceUtils::instance().getMap(PreferencesKey::cashierList);
+    if (!clerks)
+        return {};
+    QStringList r;
+    for (auto it = clerks->begin(); it != clerks->end(); ++it) {
+        const QString key = QString::fromStdString(it.key());
+        if (key.contains(typed))
+            r << key;
+    }
+    return r;
+}
+
+QCoro::Task<void> ClerkLoginController::getNewVersion()
+{
+    QPointer<ClerkLoginController> self(this);
+    const QString old = QDir(AppPaths::updateDir()).filePath(QStringLiteral("setup_") + AppInfo::version + QStringLiteral(".exe"));
+    if (QFile::exists(old) && !QFile::remove(old))
+        LoggerService::log(QStringLiteral("the installer of this version cannot be deleted: ") + old);
+    auto call = system_api::getNewVersion();
+    const std::optional<UpdateVersionInfoEntity> version = co_await std::move(call);
+    if (!self || !version)
+        co_return;
+    PreferenceUtils::instance().saveMap(PreferencesKey::updateVersion, version->toJson());
+    if (m_prompts.updateDialog) {
+        auto dialog = m_prompts.updateDialog(*version);
+        co_await std::move(dialog);
+    }
+}

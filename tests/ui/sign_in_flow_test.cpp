@@ -1,0 +1,201 @@
+// The first start of the till as a user meets it: the sign-in page, the shop list, the terminal
+// binding and on to the data sync, against the stand-in backend; then a wrong password, and the
+// off-line sign-in with the backend gone.
+#include "common/my_theme_data.h"
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "common/screen_scale.h"
+#include "components/form_text_field.h"
+#include "controller/clerk_login_controller.h"
+#include "controller/init_terminal_controller.h"
+#include "page/app_startup.h"
+#include "page/clerk_login_page.h"
+#include "page/init_terminal_page.h"
+#include "page/route_config.h"
+#include "platform_service/install_settings.h"
+#include "platform_service/platform_service.h"
+#include "service/keyboard_service.h"
+#include "support/dev_backend.h"
+#include "support/test_env.h"
+#include "ui/screenshot.h"
+#include "utils/password_hash.h"
+#include "utils/preference_utils.h"
+#include "utils/startup_route.h"
+#include "utils/utils.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QCompleter>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+struct FixedIdPlatform : LinuxPlatformService {
+    DeviceInfo deviceInfo() override { return {QStringLiteral("till-ui-0001"), QStringLiteral("未知"), QStringLiteral("test"), QStringLiteral("Linux")}; }
+    std::optional<bool> networkReachable() override { return true; }
+};
+
+class SignInFlowTest : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        MyThemeData::installFontSubstitutes();
+        ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
+        Registry::instance().put<PlatformService>(std::make_shared<FixedIdPlatform>());
+        auto k = std::make_shared<KeyboardService>();
+        k->init();
+        AppStartup::installKeyboardProbes(*k);
+        Registry::instance().put(k);
+        auto routes = RouteConfig::getPages();
+        routes.push_back({"/data-sync", nullptr, nullptr});
+        nav = Registry::instance().put(std::make_shared<Navigator>(routes));
+        window.resize(1920, 1080);
+        QObject::connect(nav, &Navigator::pageAdded, &window, [this](QObject* p, const QString&) {
+            if (auto* w = qobject_cast<QWidget*>(p)) {
+                w->setParent(&window);
+                w->setGeometry(window.rect());
+                w->show();
+                w->raise();
+            }
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    template <class P> P* page() const { return qobject_cast<P*>(nav->currentPage()); }
+    bool waitFor(std::function<bool()> f) { return QTest::qWaitFor(f, 15000); }
+    void type(FormTextField* f, const QString& text)
+    {
+        f->lineEdit()->setFocus();
+        f->lineEdit()->selectAll();
+        QTest::keyClick(f->lineEdit(), Qt::Key_Backspace);
+        // QTest types ASCII only; other text arrives as an input method would hand it over.
+        bool ascii = true;
+        for (QChar ch : text)
+            ascii = ascii && ch.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(f->lineEdit(), text);
+        else
+            f->lineEdit()->insert(text);
+    }
+    // Enter as the keyboard gives it: to the window, which hands it to the focused field.
+    void pressEnter() { QTest::keyClick(window.windowHandle(), Qt::Key_Return); }
+    static PreferenceUtils& prefs() { return PreferenceUtils::instance(); }
+
+    Navigator* nav = nullptr;
+    QWidget window;
+};
+
+TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
+{
+    REQUIRE_DEV_BACKEND(b);
+    b->reset();
+    b->useInSettings();
+
+    nav->offAllNamed(StartupRoute::choose(prefs()));
+    auto* login = page<ClerkLoginPage>();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(nav->currentRoute(), "/clerk/login");
+    saveScreenshot(&window, "clerk_login");
+    EXPECT_FALSE(login->findChild<QPushButton*>("modeOffline")->isVisible()); // no kept token yet
+
+    // A wrong password.
+    type(login->accountField(), "13800000000");
+    type(login->passwordField(), "000000");
+    pressEnter();
+    ASSERT_TRUE(waitFor([this] { return toasts().toasts.contains("error: 帐号或密码错误"); })) << toasts().toasts.join('|').toStdString();
+    EXPECT_FALSE(login->shopListShown());
+
+    // The demo account: the shop list.
+    type(login->passwordField(), "123456");
+    pressEnter();
+    ASSERT_TRUE(waitFor([login] { return login->shopListShown(); }));
+    const QList<QWidget*> cards = login->shopCards();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[0]->findChild<QLabel*>("shopName")->text(), "青禾小馆(滨江店)");
+    EXPECT_EQ(cards[1]->findChild<QLabel*>("shopName")->text(), "邻里鲜生活超市");
+    QTest::qWait(50);
+    saveScreenshot(&window, "clerk_login_shops");
+    QTest::mouseClick(cards[0], Qt::LeftButton, {}, cards[0]->rect().center());
+
+    // The binding page, with this PC's name typed in.
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/init-terminal"; })) << toasts().toasts.join('|').toStdString();
+    auto* bind = page<InitTerminalPage>();
+    ASSERT_NE(bind, nullptr);
+    EXPECT_EQ(bind->shopLine()->text(), "绑定终端本设备已绑定到商家【青禾小馆(滨江店)】");
+    EXPECT_EQ(bind->nameField()->text(), "POS-1");
+    QTest::mouseClick(bind->bgTabs()[2], Qt::LeftButton, {}, bind->bgTabs()[2]->rect().center());
+    type(bind->nameField(), "前台收银A");
+    saveScreenshot(&window, "init_terminal");
+    pressEnter();
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/data-sync"; })) << toasts().toasts.join('|').toStdString();
+    EXPECT_EQ(nav->depth(), 1);
+    const Json terminal = *prefs().getMap(PreferencesKey::terminal);
+    EXPECT_EQ(terminal["name"], "前台收银A");
+    EXPECT_EQ(terminal["id"], Utils::md5("till-ui-0001").toStdString());
+    EXPECT_EQ(prefs().getString(PreferencesKey::bg), "assets/images/bg3.jpg");
+    EXPECT_EQ(StartupRoute::choose(prefs()), "/data-sync");
+
+    // The shift ends (its hand-over keeps the token), the backend goes away: the last clerk signs
+    // in off line.
+    prefs().saveString(PreferencesKey::copyToken, prefs().getString(PreferencesKey::token));
+    prefs().removeKey(PreferencesKey::token);
+    auto settings = std::make_shared<InstallSettings>(InstallSettings::current());
+    settings->backendUrl = QStringLiteral("http://127.0.0.1:9/web-netty");
+    Registry::instance().put(settings);
+    nav->offAllNamed(StartupRoute::choose(prefs()));
+    login = page<ClerkLoginPage>();
+    ASSERT_NE(login, nullptr);
+    auto* toOffline = login->findChild<QPushButton*>("modeOffline");
+    ASSERT_TRUE(waitFor([toOffline] { return toOffline->isVisible(); }));
+    toOffline->click();
+    EXPECT_TRUE(login->findChild<QPushButton*>("offlineLoginButton")->isVisible());
+    EXPECT_FALSE(login->findChild<QPushButton*>("loginButton")->isVisible());
+    EXPECT_TRUE(login->findChild<QPushButton*>("modeOnline")->isVisible());
+    type(login->accountField(), "13800000000");
+    type(login->passwordField(), "123456");
+    saveScreenshot(&window, "clerk_login_offline");
+    login->findChild<QPushButton*>("offlineLoginButton")->click();
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/data-sync"; })) << toasts().toasts.join('|').toStdString();
+    EXPECT_EQ(prefs().getString(PreferencesKey::token), prefs().getString(PreferencesKey::copyToken));
+    EXPECT_TRUE(PasswordHash::verify("123456", prefs().getString(PreferencesKey::loginPassword)));
+}
+
+TEST_F(SignInFlowTest, TheFormShowsItsMessagesAndTheEyeUnmasksThePassword)
+{
+    nav->offAllNamed("/clerk/login");
+    auto* login = page<ClerkLoginPage>();
+    ASSERT_NE(login, nullptr);
+    login->findChild<QPushButton*>("loginButton")->click();
+    EXPECT_EQ(login->accountField()->errorText(), "帐号格式错误");
+    EXPECT_EQ(login->passwordField()->errorText(), "密码格式错误");
+    saveScreenshot(&window, "clerk_login_errors");
+    EXPECT_EQ(login->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
+    login->findChild<QToolButton*>("eye")->click();
+    EXPECT_EQ(login->passwordField()->lineEdit()->echoMode(), QLineEdit::Normal);
+    login->findChild<QPushButton*>("forget")->click();
+    EXPECT_EQ(toasts().toasts, QStringList{"info: 请联系管理员"});
+    login->findChild<QPushButton*>("register")->click();
+    EXPECT_EQ(nav->currentRoute(), "/regedit");
+    saveScreenshot(&window, "regedit");
+    // Enter under the sign-up page does not run the sign-in page's check.
+    login->accountField()->setErrorText(QString());
+    pressEnter();
+    EXPECT_TRUE(login->accountField()->errorText().isEmpty());
+}
+
+TEST_F(SignInFlowTest, SuggestionsOfStoredAccountsFillTheField)
+{
+    prefs().saveMap(PreferencesKey::cashierList, Json{{"13800000000", Json::object()}, {"13800000001", Json::object()}});
+    nav->offAllNamed("/clerk/login");
+    auto* login = page<ClerkLoginPage>();
+    type(login->accountField(), "1380000000");
+    QCompleter* c = login->accountCompleter();
+    ASSERT_EQ(c->model()->rowCount(), 2);
+    EXPECT_EQ(c->model()->index(1, 0).data().toString(), "13800000001");
+    Q_EMIT c->activated(QStringLiteral("13800000001"));
+    EXPECT_EQ(login->accountField()->text(), "13800000001");
+    EXPECT_EQ(login->controller()->accountController.get(), "13800000001");
+}
+} // namespace
