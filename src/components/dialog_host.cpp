@@ -32,11 +32,21 @@ void DialogMask::place()
     if (!parentWidget())
         return;
     setGeometry(parentWidget()->rect());
-    if (m_content) {
+    if (m_content && m_leftPanel) {
+        m_content->setGeometry(QRect(0, 0, m_content->sizeHint().width(), height()));
+    } else if (m_content) {
         m_content->adjustSize();
         QSize s = m_content->size().boundedTo(size());
         m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
     }
+}
+
+void DialogMask::setLeftPanel(QColor shade)
+{
+    m_leftPanel = true;
+    m_shade = shade;
+    place();
+    update();
 }
 
 bool DialogMask::eventFilter(QObject* o, QEvent* e)
@@ -65,7 +75,7 @@ void DialogMask::keyPressEvent(QKeyEvent* e)
 void DialogMask::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 128));
+    p.fillRect(rect(), m_shade);
 }
 
 void DialogMask::finish(const QVariant& result, bool cancelled)

@@ -20,6 +20,8 @@ public:
     void finish(const QVariant& result, bool cancelled);
     bool isFinished() const { return m_done.isCompleted(); }
     Completer<std::optional<QVariant>>& completer() { return m_done; }
+    // A side panel: the content along the window's left edge, full height, over a lighter shade.
+    void setLeftPanel(QColor shade = QColor(0, 0, 0, 40));
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -31,6 +33,8 @@ private:
     void place();
     QPointer<QWidget> m_content;
     bool m_barrier;
+    bool m_leftPanel = false;
+    QColor m_shade{0, 0, 0, 128};
     Completer<std::optional<QVariant>> m_done;
 };
 
