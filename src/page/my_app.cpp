@@ -60,6 +60,10 @@ void MyApp::run(bool fullScreen)
 
     if (fullScreen) {
         m_window->setWindowFlag(Qt::FramelessWindowHint, true);
+        // Without a window manager (a kiosk X session) the full-screen state is never applied,
+        // so the window is given the screen's size first.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            m_window->setGeometry(screen->geometry());
         m_window->showFullScreen();
     } else {
         m_window->resize(1920, 1080);
