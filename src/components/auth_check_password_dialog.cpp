@@ -6,6 +6,7 @@
 #include "components/dialog_header_bar.h"
 #include "components/dialog_host.h"
 #include "components/public_text_field.h"
+#include "components/primary_button.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
 #include <QLabel>
@@ -43,14 +44,7 @@ AuthCheckPasswordDialog::AuthCheckPasswordDialog(QWidget* parent) : QWidget(pare
     m_password->setObjectName(QStringLiteral("authCode"));
     body->addWidget(m_password);
     body->addSpacing(Scale::hi(8));
-    m_confirm = new QPushButton(QStringLiteral("确认"), box);
-    m_confirm->setObjectName(QStringLiteral("confirm"));
-    m_confirm->setCursor(Qt::PointingHandCursor);
-    m_confirm->setFixedHeight(Scale::hi(76));
-    m_confirm->setFont(MyThemeData::font(Scale::sp(30)));
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }")
-                                 .arg(cssColor(MyThemeData::lightThemeData().primary))
-                                 .arg(PublicStyle::buttonRadius(), 0, 'f', 1));
+    m_confirm = primaryButton(QStringLiteral("确认"), QStringLiteral("confirm"), 76, 30, box);
     body->addWidget(m_confirm);
     box->body()->addLayout(body);
     connect(m_confirm, &QPushButton::clicked, this, &AuthCheckPasswordDialog::confirm);

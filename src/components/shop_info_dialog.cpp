@@ -4,6 +4,7 @@
 #include "components/dialog_box.h"
 #include "components/dialog_header_bar.h"
 #include "components/dialog_host.h"
+#include "components/primary_button.h"
 #include "controller/main_controller.h"
 #include "platform_service/install_settings.h"
 #include "utils/async_utils.h"
@@ -71,14 +72,7 @@ ShopInfoDialog::ShopInfoDialog(QWidget* parent) : QWidget(parent)
     body->setSpacing(Scale::hi(20));
     body->addWidget(card(first, box));
     body->addWidget(card(second, box));
-    m_ok = new QPushButton(QStringLiteral("确 定"), box);
-    m_ok->setObjectName(QStringLiteral("ok"));
-    m_ok->setCursor(Qt::PointingHandCursor);
-    m_ok->setFixedHeight(Scale::hi(76));
-    m_ok->setFont(MyThemeData::font(Scale::sp(30)));
-    m_ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }")
-                            .arg(cssColor(MyThemeData::lightThemeData().primary))
-                            .arg(PublicStyle::buttonRadius(), 0, 'f', 1));
+    m_ok = primaryButton(QStringLiteral("确 定"), QStringLiteral("ok"), 76, 30, box);
     body->addWidget(m_ok);
     box->body()->addLayout(body);
     connect(m_ok, &QPushButton::clicked, this, [this] { DialogHost::finish(this, true); });

@@ -1,4 +1,5 @@
 #include "controller/clerk_login_controller.h"
+#include "service/sync/sync_data_service.h"
 #include "api/store_api.h"
 #include "api/system_api.h"
 #include "api/user_api.h"
@@ -10,6 +11,7 @@
 #include "platform_service/platform_service.h"
 #include "service/core/logger_service.h"
 #include "service/keyboard_service.h"
+#include "sql/service/sync_data_sql_service.h"
 #include "sql/sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/password_hash.h"
@@ -101,9 +103,11 @@ std::optional<QString> ClerkLoginController::passwordMessage(const QString& pass
     return std::nullopt;
 }
 
-QString ClerkLoginController::pendingUploadsWarning(int count)
+QString ClerkLoginController::pendingUploadsWarning(std::optional<int> count)
 {
-    return QStringLiteral("本机还有%1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？").arg(count);
+    if (!count)
+        return QStringLiteral("无法确认本机数据是否已全部同步到服务器，切换店铺将清除本机数据，确认切换吗？");
+    return QStringLiteral("本机还有%1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？").arg(*count);
 }
 
 bool ClerkLoginController::validateAndSave()
@@ -132,15 +136,21 @@ QCoro::Task<void> ClerkLoginController::checkNetwork()
     }
 }
 
-QCoro::Task<int> ClerkLoginController::pendingUploadCount()
+QCoro::Task<std::optional<int>> ClerkLoginController::pendingUploadCount()
 {
-    // The sync engine counts the outgoing records it still holds once it is part of the till.
-    co_return 0;
+    // An outgoing record stays in the sync queue's table until the backend acknowledges it.
+    SyncDataSqlService syncData;
+    auto query = syncData.queryList(QStringLiteral("SELECT COUNT(*) AS n FROM syncData WHERE isUp = 1"));
+    const std::vector<Json> rows = co_await std::move(query);
+    if (rows.size() != 1 || !rows.front().contains("n") || !rows.front()["n"].is_number_integer())
+        co_return std::nullopt; // the failure is in the error log
+    co_return rows.front()["n"].get<int>();
 }
 
 void ClerkLoginController::setSyncClerk(const CashierInfoEntity& clerk)
 {
-    Q_UNUSED(clerk); // handed to the sync engine once it is part of the till
+    if (auto* sync = SyncDataService::to())
+        sync->cashierInfo = clerk;
 }
 
 QCoro::Task<void> ClerkLoginController::getShopList()
@@ -220,10 +230,10 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
     }
     if (stored && stored->id != shop->id) {
         auto countCall = pendingUploadCount();
-        const int pending = co_await std::move(countCall);
+        const std::optional<int> pending = co_await std::move(countCall);
         if (!self)
             co_return;
-        if (pending > 0) {
+        if (pending != std::optional<int>(0)) {
             ToastUtils::dismiss();
             std::optional<bool> answer;
             if (m_prompts.confirm) {

@@ -65,8 +65,9 @@ public:
     bool validateAndSave();
     static std::optional<QString> accountMessage(const QString& account);
     static std::optional<QString> passwordMessage(const QString& password);
-    // The message of a shop switch that would drop outgoing records not yet acknowledged.
-    static QString pendingUploadsWarning(int count);
+    // The message of a shop switch that would drop outgoing records not yet acknowledged
+    // (nothing: they could not be counted).
+    static QString pendingUploadsWarning(std::optional<int> count);
     // True while a sign-in step runs (a second press of Enter does nothing then).
     bool isBusy() const { return m_busy; }
     void handleKey(const KeyEvent& e);
@@ -74,7 +75,8 @@ public:
 private:
     friend struct ClerkLoginBusy;
     QCoro::Task<void> checkNetwork();
-    QCoro::Task<int> pendingUploadCount();
+    // The outgoing records still waiting for the backend; nothing when they cannot be counted.
+    static QCoro::Task<std::optional<int>> pendingUploadCount();
     void setSyncClerk(const CashierInfoEntity& clerk);
     Prompts m_prompts;
     bool m_busy = false;

@@ -6,8 +6,12 @@
 #include "page/example_sub_window.h"
 #include "service/audio_service.h"
 #include "service/file_download_service.h"
+#include "service/socket/socket_service.h"
+#include "service/startup_services.h"
+#include "service/sync_data_service_link.h"
 #include "service/espeak_speech_engine.h"
 #include "service/keyboard_service.h"
+#include "service/sync/sync_data_service.h"
 #include "page/my_app.h"
 #include "platform_service/app_paths.h"
 #include "platform_service/install_settings.h"
@@ -74,6 +78,28 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
          }},
         {QStringLiteral("database"), [] { SqlInit::init(); }},
         {QStringLiteral("preferences"), [] { PreferenceUtils::instance().checkFile(); }},
+        {QStringLiteral("SyncDataService"), [&reg] {
+             auto s = std::make_shared<SyncDataService>();
+             s->init();
+             reg.put(s);
+             reg.put<SyncEngineLink>(std::make_shared<SyncDataServiceLink>(s.get()));
+         }},
+        {QStringLiteral("StartupServices"), [] {
+             auto& services = StartupServices::instance();
+             services.socket = []() -> QCoro::Task<void> {
+                 auto& r = Registry::instance();
+                 if (!r.isRegistered<SocketService>()) {
+                     auto socket = std::make_shared<SocketService>();
+                     socket->init();
+                     r.put(socket);
+                 }
+                 co_return;
+             };
+             services.closeSocket = [] {
+                 if (auto* socket = SocketService::to())
+                     socket->closeSocket();
+             };
+         }},
     };
 }
 

@@ -8,6 +8,7 @@
 #include "components/form_text_field.h"
 #include "components/kv_glyph.h"
 #include "components/network_image.h"
+#include "components/primary_button.h"
 #include "components/public_confirm_dialog.h"
 #include "controller/clerk_login_controller.h"
 #include "utils/async_utils.h"
@@ -31,22 +32,6 @@
 
 namespace {
 const int kColumnWidth = 700; // design units of the form and of the shop list
-
-QPushButton* primaryButton(const QString& text, const char* name, QWidget* parent)
-{
-    const ThemeData theme = MyThemeData::lightThemeData();
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFixedHeight(Scale::hi(84));
-    b->setFont(MyThemeData::font(Scale::sp(32)));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
-                                    "QPushButton:pressed { background: %3; }")
-                         .arg(cssColor(theme.primary))
-                         .arg(Scale::w(8), 0, 'f', 1)
-                         .arg(cssColor(theme.primary.darker(115))));
-    return b;
-}
 
 QPushButton* linkButton(const QString& text, const char* name, QWidget* parent, QColor color, unsigned glyph = 0)
 {
@@ -145,9 +130,9 @@ private:
 ClerkLoginPage::ClerkLoginPage(QWidget* parent, HeaderSources sources)
     : QWidget(parent), m_controller(Registry::instance().find<ClerkLoginController>()), m_sources(std::move(sources))
 {
-    setObjectName(QStringLiteral("clerkLoginPage"));
+    // Selected by class: the main window names each page after its route.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#clerkLoginPage { background: white; }"));
+    setStyleSheet(QStringLiteral("ClerkLoginPage { background: white; }"));
     setFocusPolicy(Qt::ClickFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -245,6 +230,8 @@ QWidget* ClerkLoginPage::buildForm()
     auto* col = new QVBoxLayout(form);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(Scale::hi(20));
+    // The shop list view sets the height of both views: the form stays together in its middle.
+    col->addStretch(1);
 
     FormTextField::Options ao;
     ao.icon = KvGlyph::mobile;
@@ -271,8 +258,8 @@ QWidget* ClerkLoginPage::buildForm()
     col->addWidget(m_password);
     col->addSpacing(Scale::hi(30));
 
-    m_login = primaryButton(QStringLiteral("登录"), "loginButton", form);
-    m_offlineLogin = primaryButton(QStringLiteral("离线登录"), "offlineLoginButton", form);
+    m_login = primaryButton(QStringLiteral("登录"), QStringLiteral("loginButton"), 84, 32, form);
+    m_offlineLogin = primaryButton(QStringLiteral("离线登录"), QStringLiteral("offlineLoginButton"), 84, 32, form);
     col->addWidget(m_login);
     col->addWidget(m_offlineLogin);
 
@@ -283,6 +270,7 @@ QWidget* ClerkLoginPage::buildForm()
     links->addStretch(1);
     links->addWidget(reg);
     col->addLayout(links);
+    col->addStretch(1);
 
     connect(forget, &QPushButton::clicked, this, [] { ToastUtils::toastInfo(QStringLiteral("请联系管理员")); });
     connect(reg, &QPushButton::clicked, this, [] {

@@ -5,6 +5,7 @@
 #include "common/screen_scale.h"
 #include "components/clerk_update_password_dialog.h"
 #include "components/kv_glyph.h"
+#include "components/primary_button.h"
 #include "controller/clerk_setting_controller.h"
 #include "utils/async_utils.h"
 #include "utils/utils.h"
@@ -19,9 +20,9 @@
 ClerkSettingPage::ClerkSettingPage(QWidget* parent) : QWidget(parent), m_controller(Registry::instance().find<ClerkSettingController>())
 {
     const ThemeData theme = MyThemeData::lightThemeData();
-    setObjectName(QStringLiteral("clerkSettingPage"));
+    // Selected by class: the main window names each page after its route.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#clerkSettingPage { background: %1; }").arg(cssColor(theme.pageBackground)));
+    setStyleSheet(QStringLiteral("ClerkSettingPage { background: %1; }").arg(cssColor(theme.pageBackground)));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
@@ -53,14 +54,8 @@ ClerkSettingPage::ClerkSettingPage(QWidget* parent) : QWidget(parent), m_control
     auto* cc = new QVBoxLayout(card);
     cc->setContentsMargins(Scale::wi(40), Scale::hi(30), Scale::wi(40), Scale::hi(30));
     cc->setSpacing(Scale::hi(22));
-    auto* change = new QPushButton(QStringLiteral("修改密码"), card);
-    change->setObjectName(QStringLiteral("changePassword"));
-    change->setCursor(Qt::PointingHandCursor);
-    change->setFixedSize(Scale::wi(240), Scale::hi(70));
-    change->setFont(MyThemeData::font(Scale::sp(28)));
-    change->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }")
-                              .arg(cssColor(theme.primary))
-                              .arg(PublicStyle::buttonRadius(), 0, 'f', 1));
+    auto* change = primaryButton(QStringLiteral("修改密码"), QStringLiteral("changePassword"), 70, 28, card);
+    change->setFixedWidth(Scale::wi(240));
     cc->addWidget(change);
     auto* rule = new QFrame(card);
     rule->setFixedHeight(1);

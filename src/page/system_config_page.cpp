@@ -5,6 +5,7 @@
 #include "components/animated_toggle.h"
 #include "components/kv_glyph.h"
 #include "components/page_sub_header.h"
+#include "components/primary_button.h"
 #include "controller/main_controller.h"
 #include "controller/system_config_controller.h"
 #include "utils/async_utils.h"
@@ -79,14 +80,7 @@ SystemConfigPage::SystemConfigPage(QWidget* parent) : QWidget(parent), m_control
     icon->setObjectName(QStringLiteral("logIcon"));
     icon->setPixmap(Utils::cashFontIcon(KvGlyph::logFile, MyThemeData::lightThemeData().primary, Scale::w(180)));
     right->addWidget(icon, 0, Qt::AlignHCenter);
-    m_upload = new QPushButton(logs);
-    m_upload->setObjectName(QStringLiteral("upload"));
-    m_upload->setCursor(Qt::PointingHandCursor);
-    m_upload->setFixedHeight(Scale::hi(76));
-    m_upload->setFont(MyThemeData::font(Scale::sp(28)));
-    m_upload->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; padding: 0 30px; }")
-                                .arg(cssColor(MyThemeData::lightThemeData().primary))
-                                .arg(PublicStyle::buttonRadius(), 0, 'f', 1));
+    m_upload = primaryButton(QString(), QStringLiteral("upload"), 76, 28, logs, true);
     right->addWidget(m_upload);
     right->addStretch(1);
     row->addWidget(logs, 2, Qt::AlignTop);

@@ -133,12 +133,14 @@ QCoro::Task<bool> SqlService::runWrite(size_t rows, std::function<void(SqlConnec
             return true;
         });
     }
+    // The service object may be gone when the worker finishes: nothing of it is used after the wait.
+    const QString what = tableName() + QLatin1Char('.') + QLatin1String(operation);
     try {
         auto task = SqlDatabase::current().inWorker<void>(std::move(job));
         co_await task;
         co_return true;
     } catch (const std::exception& e) {
-        logError(operation, e);
+        logStatic(what, e);
     }
     co_return false;
 }

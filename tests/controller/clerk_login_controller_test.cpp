@@ -132,7 +132,38 @@ TEST_F(ClerkLoginTest, AnotherShopClearsTheOldShopOnlyAfterItsRecordsArrived)
     EXPECT_TRUE(prefs().getMap(PreferencesKey::terminal).has_value());
     EXPECT_EQ(unitCount(), 1u);
 
-    // Both records come: the old shop's settings and rows go, the seller number stays.
+    // One outgoing record is not acknowledged yet: the cashier is told, and refusing keeps it all.
+    db.execute(QStringLiteral("INSERT INTO syncData (id, type, syncType, isUp, route, content, createdAt) VALUES "
+                              "('up1', 'orderEvent', 'init', 1, 'add', '{}', 1), ('in1', 'product', 'sync', 0, 'add', '{}', 2)"));
+    auto syncCount = [&db] { return db.query(QStringLiteral("SELECT id FROM syncData")).size(); };
+    QStringList asked;
+    std::optional<bool> answer = false;
+    ClerkLoginController::Prompts p;
+    p.confirm = [&asked, &answer](QString title, QString message) -> QCoro::Task<std::optional<bool>> {
+        asked << title + QLatin1Char('|') + message;
+        co_return answer;
+    };
+    auto* c = openSignIn();
+    c->setPrompts(p);
+    checkAccount(c, demoAccount, demoPassword);
+    runTask(c->getToken("s1001"));
+    EXPECT_EQ(asked, QStringList{"警告|本机还有1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？"});
+    EXPECT_EQ(nav->currentRoute(), "/clerk/login");
+    EXPECT_FALSE(c->state.shopList.get().empty());
+    EXPECT_TRUE(prefs().getString(PreferencesKey::token).isEmpty());
+    EXPECT_EQ(prefs().getMap(PreferencesKey::storeInfo)->value("id", ""), "s2001");
+    EXPECT_EQ(unitCount(), 1u);
+    EXPECT_EQ(syncCount(), 2u);
+    EXPECT_FALSE(toasts().loading);
+
+    // Confirmed, or nothing pending: the old shop's settings and rows go, the seller number stays.
+    answer = true;
+    runTask(c->getToken("s1001"));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(syncCount(), 0u);
+    prefs().saveMap(PreferencesKey::storeInfo, Json{{"id", "s2001"}, {"shopName", "邻里鲜生活超市"}});
+    prefs().saveString(PreferencesKey::sellerNo, "13911112222");
+    db.execute(QStringLiteral("INSERT INTO unit (id, name, type) VALUES ('u1', '份', 'x')"));
     signInOnline();
     EXPECT_EQ(nav->currentRoute(), "/init-terminal");
     EXPECT_EQ(prefs().getMap(PreferencesKey::storeInfo)->value("id", ""), "s1001");

@@ -5,6 +5,7 @@
 #include "common/registry.h"
 #include "controller/clerk_login_controller.h"
 #include "controller/init_terminal_controller.h"
+#include "controller/login_controller.h"
 #include "controller/regedit_controller.h"
 #include "platform_service/install_settings.h"
 #include "platform_service/platform_service.h"
@@ -37,6 +38,7 @@ protected:
             {"/clerk/login", nullptr, put([] { Registry::instance().put(std::make_shared<ClerkLoginController>()); })},
             {"/init-terminal", nullptr, put([] { Registry::instance().put(std::make_shared<InitTerminalController>()); })},
             {"/regedit", nullptr, put([] { Registry::instance().put(std::make_shared<RegeditController>()); })},
+            {"/login", nullptr, put([] { Registry::instance().put(std::make_shared<LoginController>()); })},
             {"/data-sync", nullptr, nullptr},
             {"/main", nullptr, nullptr}}));
     }

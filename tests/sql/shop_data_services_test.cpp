@@ -117,6 +117,10 @@ TEST_F(ShopDataServicesTest, SaleStatisticsReplaceAnOrdersRowsAndRefundsOffsetTh
     EXPECT_EQ(rows[1]["isGive"], 1.0);
     EXPECT_EQ(runTask(stats.batchAddBySale({}, "o3")), std::vector<qint64>{});
     EXPECT_EQ(runTask(stats.getAllList()).size(), 3u);
+
+    // The hand-over must not total a list it could not read whole.
+    db().exec("ALTER TABLE saleStatistic RENAME TO away");
+    EXPECT_ANY_THROW(runTask(stats.getAllList()));
 }
 
 TEST_F(ShopDataServicesTest, StatisticDeletesOfABurstGoTogetherAfterItsQuietTime)

@@ -64,5 +64,10 @@ void SaleStatisticSqlService::batchDel(QString id) { m_deletes.add(std::move(id)
 
 QCoro::Task<std::vector<SaleStatisticInfoEntity>> SaleStatisticSqlService::getAllList()
 {
-    co_return read(table().select(db(), SqlWhere()));
+    try {
+        co_return read(table().select(db(), SqlWhere()));
+    } catch (const std::exception& e) {
+        logError("getAllList", e);
+        throw;
+    }
 }
