@@ -130,9 +130,9 @@ private:
 ClerkLoginPage::ClerkLoginPage(QWidget* parent, HeaderSources sources)
     : QWidget(parent), m_controller(Registry::instance().find<ClerkLoginController>()), m_sources(std::move(sources))
 {
-    setObjectName(QStringLiteral("clerkLoginPage"));
+    // Selected by class: the main window names each page after its route.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#clerkLoginPage { background: white; }"));
+    setStyleSheet(QStringLiteral("ClerkLoginPage { background: white; }"));
     setFocusPolicy(Qt::ClickFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

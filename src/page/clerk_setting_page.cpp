@@ -20,9 +20,9 @@
 ClerkSettingPage::ClerkSettingPage(QWidget* parent) : QWidget(parent), m_controller(Registry::instance().find<ClerkSettingController>())
 {
     const ThemeData theme = MyThemeData::lightThemeData();
-    setObjectName(QStringLiteral("clerkSettingPage"));
+    // Selected by class: the main window names each page after its route.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#clerkSettingPage { background: %1; }").arg(cssColor(theme.pageBackground)));
+    setStyleSheet(QStringLiteral("ClerkSettingPage { background: %1; }").arg(cssColor(theme.pageBackground)));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

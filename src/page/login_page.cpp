@@ -20,9 +20,9 @@
 LoginPage::LoginPage(QWidget* parent) : QWidget(parent), m_controller(Registry::instance().find<LoginController>())
 {
     const ThemeData theme = MyThemeData::lightThemeData();
-    setObjectName(QStringLiteral("loginPage"));
+    // Selected by class: the main window names each page after its route.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#loginPage { background: white; }"));
+    setStyleSheet(QStringLiteral("LoginPage { background: white; }"));
     setFocusPolicy(Qt::ClickFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -97,9 +97,9 @@ private:
 RegeditPage::RegeditPage(QWidget* parent) : QWidget(parent), m_controller(Registry::instance().find<RegeditController>())
 {
     const ThemeData theme = MyThemeData::lightThemeData();
-    setObjectName(QStringLiteral("regeditPage"));
+    // Selected by class: the main window names each page after its route.
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#regeditPage { background: white; }"));
+    setStyleSheet(QStringLiteral("RegeditPage { background: white; }"));
     setFocusPolicy(Qt::ClickFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

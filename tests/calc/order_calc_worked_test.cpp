@@ -256,3 +256,34 @@ TEST_F(OrderCalcWorked, StackingGates)
     ASSERT_TRUE(OrderCalcUtils::orderCalc(o, ctx));
     EXPECT_EQ(entriesOf(o), "");
 }
+
+TEST_F(OrderCalcWorked, DialogEntriesReplaceTheirKindAndDropWipeZero)
+{
+    const auto ctx = contextWith();
+    OrderEntity o = orderOf("{'cartList':[{'id':'a','originPrice':100,'number':1}],'couponInfo':[{'id':'c1','amount':10}],"
+                            "'discountAmountList':[{'id':'discount','type':'discount','amount':-5},{'id':'w','type':'wipeZero','amount':-0.5}]}");
+    ASSERT_TRUE(OrderCalcUtils::orderCalc(o, ctx));
+    EXPECT_EQ(num(o.payAmount.toDouble()), "84.5");
+
+    // The dialog sees the payable amount without the earlier discount, coupons still counted.
+    const auto copy = OrderCalcUtils::dialogCopy(o, "discount", ctx);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(num(copy->payAmount.toDouble()), "89.5");
+    EXPECT_EQ(entriesOf(o), "discount -5, wipeZero -0.5, coupon -10") << "the order itself is unchanged";
+
+    OrderEntityDiscountAmountList d;
+    d.id = "discount";
+    d.type = "discount";
+    d.amount = 20;
+    OrderCalcUtils::putDialogEntry(o, d);
+    OrderEntityDiscountAmountList s;
+    s.id = "score";
+    s.type = "score";
+    s.amount = 3;
+    s.score = 300;
+    OrderCalcUtils::putDialogEntry(o, s);
+    ASSERT_TRUE(OrderCalcUtils::orderCalc(o, ctx));
+    EXPECT_EQ(entriesOf(o), "discount -20, score -3, coupon -10");
+    EXPECT_EQ(o.deductScore.value_or(0), 300);
+    EXPECT_EQ(num(o.payAmount.toDouble()), "67");
+}

@@ -52,8 +52,9 @@ protected:
         routes.push_back({"/data-sync", nullptr, nullptr});
         nav = Registry::instance().put(std::make_shared<Navigator>(routes));
         window.resize(1920, 1080);
-        QObject::connect(nav, &Navigator::pageAdded, &window, [this](QObject* p, const QString&) {
+        QObject::connect(nav, &Navigator::pageAdded, &window, [this](QObject* p, const QString& name) {
             if (auto* w = qobject_cast<QWidget*>(p)) {
+                w->setObjectName(name); // as the main window names its pages
                 w->setParent(&window);
                 w->setGeometry(window.rect());
                 w->show();
@@ -171,6 +172,8 @@ TEST_F(SignInFlowTest, TheFormShowsItsMessagesAndTheEyeUnmasksThePassword)
     EXPECT_EQ(login->accountField()->errorText(), "帐号格式错误");
     EXPECT_EQ(login->passwordField()->errorText(), "密码格式错误");
     saveScreenshot(&window, "clerk_login_errors");
+    // The form's side of the page is white whatever the window's own colour.
+    EXPECT_EQ(window.grab().toImage().pixelColor(window.width() - 40, window.height() - 40), QColor(Qt::white));
     EXPECT_EQ(login->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
     login->findChild<QToolButton*>("eye")->click();
     EXPECT_EQ(login->passwordField()->lineEdit()->echoMode(), QLineEdit::Normal);

@@ -188,3 +188,28 @@ OrderEntity& OrderCalcUtils::tableServiceAmountCalc(OrderEntity& order, const Ta
     TableFeeCalc::applyTo(order, rule, ctx);
     return order;
 }
+
+std::optional<OrderEntity> OrderCalcUtils::dialogCopy(const OrderEntity& order, const QString& entryId, const OrderCalcContext& ctx)
+{
+    OrderEntity copy = order;
+    auto& list = copy.discountAmountList;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.id == entryId; }), list.end());
+    if (!orderCalc(copy, ctx))
+        return std::nullopt;
+    return copy;
+}
+
+void OrderCalcUtils::putDialogEntry(OrderEntity& order, OrderEntityDiscountAmountList entry)
+{
+    entry.amount = -Decimal::fromDouble(entry.amount.value_or(0)).abs().toDouble();
+    if (entry.type == enumName(DiscountType::score))
+        order.deductScore = entry.score;
+    auto& list = order.discountAmountList;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& e) { return e.type == enumName(DiscountType::wipeZero); }),
+               list.end());
+    auto same = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.type == entry.type; });
+    if (same != list.end())
+        *same = std::move(entry);
+    else
+        list.push_back(std::move(entry));
+}

@@ -12,6 +12,8 @@
 #include <vector>
 
 struct OrderEntity;
+struct OrderEntityDiscountAmountList;
+
 struct GoodsCartEntity;
 class CartScope;
 
@@ -49,4 +51,13 @@ public:
     // The table time fee of a master order by the party's rule (see TableFeeCalc).
     static OrderEntity& tableServiceAmountCalc(OrderEntity& order, const TableReckonRulesEntity& rule,
                                                const OrderCalcContext& ctx);
+
+    // The order the discount and points dialogs work on: a copy without the entries of entryId
+    // ("discount" or "score"), recomputed; null when the recomputation fails. A plain copy, so
+    // the coupons on the order (not part of its stored form) still count.
+    static std::optional<OrderEntity> dialogCopy(const OrderEntity& order, const QString& entryId, const OrderCalcContext& ctx);
+    // Puts an entry from the discount or points dialog on the order: its amount negated, in
+    // place of the entry of the same type (else appended); every wipe-zero entry goes, as it was
+    // made for the old amount. A points entry also sets deductScore. Recompute afterwards.
+    static void putDialogEntry(OrderEntity& order, OrderEntityDiscountAmountList entry);
 };

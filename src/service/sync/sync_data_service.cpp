@@ -1,0 +1,290 @@
+#include "service/sync/sync_data_service.h"
+#include "common/clock.h"
+#include "common/registry.h"
+#include "service/core/logger_service.h"
+#include "service/socket/socket_service.h"
+#include "sql/service/sync_data_sql_service.h"
+#include "utils/async_utils.h"
+#include "utils/preference_utils.h"
+#include <QPointer>
+
+SyncDataService::SyncDataService(QObject* parent)
+    : QObject(parent), m_queue(std::make_unique<PJQueue>()), m_syncSql(std::make_shared<SyncDataSqlService>())
+{
+    m_resendTimer = Clock::current().createTimer(this);
+    m_resendTimer->setSingleShot(false);
+    connect(m_resendTimer, &Timer::timeout, this, &SyncDataService::onResendTick);
+}
+
+SyncDataService::~SyncDataService() = default;
+
+SyncDataService* SyncDataService::to() { return Registry::instance().find<SyncDataService>(); }
+
+SyncDataService* SyncDataService::init()
+{
+    connect(m_queue.get(), &PJQueue::remainingItems, this, [this](int n) { remainingCount.set(n); });
+    return this;
+}
+
+// ---- the sync queue table
+
+Completer<bool> SyncDataService::alreadyStored()
+{
+    Completer<bool> c;
+    c.complete(true);
+    return c;
+}
+
+Completer<bool> SyncDataService::store(const SyncDataInfoEntity& record)
+{
+    Completer<bool> done;
+    spawn([](std::shared_ptr<SyncDataSqlService> sql, SyncDataInfoEntity r, Completer<bool> done) -> QCoro::Task<void> {
+        auto add = sql->add(r);
+        const bool ok = co_await std::move(add);
+        if (!ok) // the table service keeps it and tries again until it is stored
+            sql->batchAdd(r);
+        done.complete(ok);
+    }(m_syncSql, record, done),
+          "sync store");
+    return done;
+}
+
+void SyncDataService::removeAcknowledged(const QString& id) { m_syncSql->batchDelById(id); }
+
+void SyncDataService::removeApplied(const QString& id)
+{
+    m_syncSql->batchDelByIds({id});
+    m_syncSql->flush(); // now: a restart must not find an applied record
+}
+
+QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataService::storedRecords() const
+{
+    m_syncSql->flush();
+    auto list = m_syncSql->getAllList();
+    co_return co_await std::move(list);
+}
+
+QCoro::Task<int> SyncDataService::pendingUploadCount() const
+{
+    auto list = storedRecords();
+    const auto rows = co_await std::move(list);
+    int n = 0;
+    for (const auto& r : rows)
+        if (r.isUp == 1)
+            ++n;
+    co_return n;
+}
+
+// ---- publishing and uploading
+
+void SyncDataService::addSyncDataInfo(SyncDataInfoEntity record, bool isAdd)
+{
+    Completer<bool> stored = isAdd ? store(record) : alreadyStored();
+    if (record.isUp == 1)
+        enqueueUpload(std::move(record), stored);
+    else
+        acceptIncoming(std::move(record), stored, false);
+}
+
+void SyncDataService::spawnQueued(QCoro::Task<void> task, QString what)
+{
+    // A task dropped by stopSync ends with the cancellation, which is no error.
+    [](QCoro::Task<void> t, QString what) -> QCoro::Task<void> {
+        try {
+            co_await std::move(t);
+        } catch (const QueueCancelledException&) {
+        } catch (const std::exception& e) {
+            LoggerService::log(what + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        } catch (...) {
+            LoggerService::log(what + QStringLiteral(": unknown error"));
+        }
+    }(std::move(task), std::move(what));
+}
+
+void SyncDataService::enqueueUpload(SyncDataInfoEntity record, Completer<bool> stored)
+{
+    const QString id = record.id.value_or(QString());
+    if (id.isEmpty()) {
+        LoggerService::log(QStringLiteral("sync: an outgoing record without an id is not uploaded: ") + jsonText(record.toJson()));
+        return;
+    }
+    if (m_queuedUploads.count(id) || m_setAside.count(id))
+        return; // already on its way (a second replay, a repeated publish)
+    m_queuedUploads.insert(id);
+    spawnQueued(m_queue->add([this, record, stored]() { return uploadTask(record, stored); }),
+                QStringLiteral("sync upload ") + id);
+}
+
+QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Completer<bool> stored)
+{
+    const QString id = *record.id;
+    // Sent only once stored: the acknowledgement's delete can never overtake the insert.
+    const bool wasStored = co_await stored;
+    if (!wasStored)
+        LoggerService::log(QStringLiteral("sync: record %1 could not be stored yet (tried again); uploaded meanwhile").arg(id));
+    const QString type = record.type.value_or(QString());
+    QString fault;
+    if (!SocketService::uploadEventOf(type))
+        fault = QStringLiteral("its type \"%1\" is never uploaded").arg(type);
+    else if (!parseJson(record.content.value_or(QString())))
+        fault = QStringLiteral("its content is not JSON");
+    if (!fault.isEmpty()) {
+        // Sending it would never be acknowledged and would hold every later record back.
+        LoggerService::log(QStringLiteral("sync: record %1 set aside, %2; it stays stored").arg(id, fault));
+        m_queuedUploads.erase(id);
+        m_setAside.insert(id);
+        co_return;
+    }
+    m_queue->pause();
+    m_currentUploadId = id;
+    m_inFlight = std::move(record);
+    m_resendTimer->start(resendIntervalMs);
+}
+
+void SyncDataService::onResendTick()
+{
+    if (!m_currentUploadId.isEmpty()) {
+        if (auto* socket = SocketService::to(); socket && m_inFlight)
+            socket->sendSyncData(*m_inFlight);
+        return;
+    }
+    m_resendTimer->stop();
+    m_queue->resume();
+}
+
+QCoro::Task<void> SyncDataService::delSyncDataInfoById(QString id)
+{
+    if (id.isEmpty() || id != m_currentUploadId)
+        co_return;
+    removeAcknowledged(id);
+    m_queuedUploads.erase(id);
+    m_currentUploadId.clear();
+    m_inFlight.reset();
+}
+
+void SyncDataService::stopSync()
+{
+    ++m_generation;
+    m_queue->cancel();
+    m_resendTimer->stop();
+    m_currentUploadId.clear();
+    m_inFlight.reset();
+    m_queuedUploads.clear();
+    m_pendingIncoming.clear();
+    m_queue->resume();
+}
+
+// ---- incoming records
+
+void SyncDataService::acknowledgeIfOrder(const SyncDataInfoEntity& record)
+{
+    const QString type = record.type.value_or(QString());
+    std::optional<EventNoticeReplyType> kind;
+    if (type == QLatin1String("orderEvent") || type == QLatin1String("subOrderEvent") || type == QLatin1String("deviceOrderEvent")
+        || type == QLatin1String("deviceSubOrderEvent"))
+        kind = EventNoticeReplyType::order;
+    else if (type == QLatin1String("memberCharge"))
+        kind = EventNoticeReplyType::memberCharge;
+    const QString id = record.id.value_or(QString());
+    if (!kind || id.isEmpty() || m_acknowledged.count(id))
+        return;
+    m_acknowledged.insert(id);
+    if (auto* socket = SocketService::to())
+        socket->eventNoticeReply(id, *kind);
+}
+
+void SyncDataService::acceptIncoming(SyncDataInfoEntity record, Completer<bool> stored, bool device)
+{
+    // A pushed order is acknowledged once it is safe here: stored (or else applied, below).
+    spawn([](QPointer<SyncDataService> self, SyncDataInfoEntity r, Completer<bool> stored) -> QCoro::Task<void> {
+        const bool ok = co_await stored;
+        if (ok && self)
+            self->acknowledgeIfOrder(r);
+    }(this, record, stored),
+          "sync acknowledge");
+    dispatchIncoming(record, device ? deviceHandlers() : handlers(), stored);
+}
+
+void SyncDataService::syncServiceData(const SyncDataInfoEntity& record) { dispatchIncoming(record, handlers(), alreadyStored()); }
+
+void SyncDataService::addDeviceSyncDataInfo(SyncDataInfoEntity record)
+{
+    Completer<bool> stored = store(record);
+    acceptIncoming(std::move(record), stored, true);
+}
+
+void SyncDataService::syncDeviceDataServiceData(const SyncDataInfoEntity& record)
+{
+    dispatchIncoming(record, deviceHandlers(), alreadyStored());
+}
+
+void SyncDataService::dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table,
+                                       Completer<bool> stored)
+{
+    const QString type = record.type.value_or(QString());
+    const QString id = record.id.value_or(QString());
+    Handler handler = nullptr;
+    for (const auto& e : table)
+        if (type == QLatin1String(e.type)) {
+            handler = e.handler;
+            break;
+        }
+    if (!handler)
+        return; // a type no handler knows stays stored, unapplied
+    if (!id.isEmpty() && (m_pendingIncoming.count(id) || m_appliedIncoming.count(id)))
+        return; // the same change again: applied once
+    if (!id.isEmpty())
+        m_pendingIncoming.insert(id);
+    spawnQueued(m_queue->add([this, handler, record, stored]() { return applyTask(handler, record, stored); }),
+                QStringLiteral("sync apply %1 %2").arg(type, id));
+}
+
+QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored)
+{
+    const QString id = record.id.value_or(QString());
+    const quint64 generation = m_generation;
+    try {
+        auto apply = (this->*handler)(record);
+        co_await std::move(apply);
+    } catch (...) {
+        // Stays stored: the next replay applies it again.
+        m_pendingIncoming.erase(id);
+        throw;
+    }
+    m_pendingIncoming.erase(id);
+    if (id.isEmpty())
+        co_return;
+    m_appliedIncoming.insert(id);
+    // Applied: gone from the table at once (after its insert), so that a restart does not
+    // apply it twice.
+    // (A record whose store failed is still pending in the table service; the delete waits for it.)
+    co_await stored;
+    removeApplied(id);
+    if (generation == m_generation)
+        acknowledgeIfOrder(record); // not stored: the change is safe only now
+}
+
+// ---- replay
+
+QCoro::Task<void> SyncDataService::initData()
+{
+    auto list = storedRecords();
+    const auto rows = co_await std::move(list);
+    for (const SyncDataInfoEntity& r : rows) {
+        if (r.isUp == 1) {
+            enqueueUpload(r, alreadyStored());
+            continue;
+        }
+        // Records of the other tills are replayed like the others.
+        const QString type = r.type.value_or(QString());
+        bool device = false;
+        for (const auto& e : deviceHandlers())
+            device = device || type == QLatin1String(e.type);
+        acceptIncoming(r, alreadyStored(), device);
+    }
+    auto& prefs = PreferenceUtils::instance();
+    if (auto m = prefs.getMap(PreferencesKey::cashierInfo))
+        cashierInfo = CashierInfoEntity::fromJson(*m);
+    if (auto m = prefs.getMap(PreferencesKey::terminal))
+        terminalInfoEntity = TerminalInfoEntity::fromJson(*m);
+}

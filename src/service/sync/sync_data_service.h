@@ -1,0 +1,150 @@
+#pragma once
+// The sync engine. Every change this till makes to shared data is published here as one sync
+// record: stored in the local sync queue first, then uploaded over the socket channel one record
+// at a time and sent again every second until the backend acknowledges it by its id; only the
+// acknowledgement deletes it. The backend's own changes arrive here as incoming records: stored,
+// applied to the local tables one at a time by one handler per type, and deleted once applied.
+// What is still stored when the program stops is replayed when the main screen next starts.
+#include "common/completer.h"
+#include "common/observable.h"
+#include "model/cashier_info_entity.h"
+#include "model/order_entity.h"
+#include "model/sync_data_info_entity.h"
+#include "model/terminal_info_entity.h"
+#include "utils/pj_queue.h"
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <qcoro/qcorotask.h>
+
+class AudioService;
+class SyncDataSqlService;
+class Timer;
+
+class SyncDataService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 resendIntervalMs = 1000;
+
+    explicit SyncDataService(QObject* parent = nullptr);
+    ~SyncDataService() override;
+
+    // The registered engine (null when none).
+    static SyncDataService* to();
+    // Subscribes the remaining count to the queue. Returns this.
+    SyncDataService* init();
+
+    // Publishes an outgoing record ("isUp" 1) or accepts an incoming one; returns at once.
+    // isAdd false: the record is already stored.
+    void addSyncDataInfo(SyncDataInfoEntity record, bool isAdd = true);
+    // The backend acknowledged an upload: only the record in flight counts.
+    QCoro::Task<void> delSyncDataInfoById(QString id);
+    // The replay at the start of the main screen: every stored record in "createdAt" order, then
+    // the clerk and terminal records from the preferences.
+    QCoro::Task<void> initData();
+    // Incoming records: the general dispatcher, and the records of the shop's other tills.
+    void syncServiceData(const SyncDataInfoEntity& record);
+    void addDeviceSyncDataInfo(SyncDataInfoEntity record);
+    void syncDeviceDataServiceData(const SyncDataInfoEntity& record);
+    // Accepts a paid online order (also the orders page's manual acceptance); once per order.
+    QCoro::Task<void> saveTakeawayOrder(OrderEntity order);
+
+    // Sign-out: drops the queued tasks, stops the resend timer and forgets the record in flight;
+    // the stored rows stay and go out after the next replay.
+    void stopSync();
+    // Outgoing records stored and not yet acknowledged (what a sign-out would leave unsent).
+    QCoro::Task<int> pendingUploadCount() const;
+    // Outgoing records that cannot be sent (unknown type, content that is not JSON): kept in
+    // the table, left out of the upload order.
+    const std::set<QString>& setAsideIds() const { return m_setAside; }
+
+    PJQueue& queue() { return *m_queue; }
+    QString currentUploadId() const { return m_currentUploadId; }
+
+    // Values other parts read.
+    QString registerType = QStringLiteral("market"); // the shop's business mode
+    QString bg;                                      // the pages' background picture
+    std::optional<CashierInfoEntity> cashierInfo;    // the signed-in clerk
+    std::optional<TerminalInfoEntity> terminalInfoEntity;
+    Observable<int> remainingCount{0}; // tasks queued or running in the engine's queue
+
+Q_SIGNALS:
+    // The backend removed this till while count of its changes were still unsent.
+    void unsentRecordsDropped(int count);
+
+private:
+    using Handler = QCoro::Task<void> (SyncDataService::*)(SyncDataInfoEntity);
+    struct HandlerEntry {
+        const char* type;
+        Handler handler;
+    };
+    static const std::vector<HandlerEntry>& handlers();
+    static const std::vector<HandlerEntry>& deviceHandlers();
+
+    // Writes the record to the sync queue table; the completer says whether it was stored.
+    Completer<bool> store(const SyncDataInfoEntity& record);
+    static Completer<bool> alreadyStored();
+    void removeAcknowledged(const QString& id);
+    void removeApplied(const QString& id);
+    QCoro::Task<std::vector<SyncDataInfoEntity>> storedRecords() const;
+    void enqueueUpload(SyncDataInfoEntity record, Completer<bool> stored);
+    QCoro::Task<void> uploadTask(SyncDataInfoEntity record, Completer<bool> stored);
+    void onResendTick();
+    void acceptIncoming(SyncDataInfoEntity record, Completer<bool> stored, bool device);
+    void dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table, Completer<bool> stored);
+    QCoro::Task<void> applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored);
+    void acknowledgeIfOrder(const SyncDataInfoEntity& record);
+    void spawnQueued(QCoro::Task<void> task, QString what);
+
+    // Handlers of incoming records, one per type.
+    enum class Patch { update, upsert };
+    static Json contentMap(const SyncDataInfoEntity& record);
+    static QString deleteIdOf(const Json& map);
+    template <class E, class Sql, Patch P, void (*Refresh)()> QCoro::Task<void> syncTableData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncGoodsData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncGoodsStockData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncSalePromotionData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncPrintTemplateData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncShopData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncPrinterDeviceData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncCashConfigData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncTerminalData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncTableSubscribeConfigData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncOrderNoConfigData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncCashExtendRecipeData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncShopScoreConfigData(SyncDataInfoEntity record);
+    QCoro::Task<void> syncNothing(SyncDataInfoEntity record);
+    QCoro::Task<void> syncOrder(SyncDataInfoEntity record);
+    QCoro::Task<void> syncSubOrder(SyncDataInfoEntity record);
+    QCoro::Task<void> syncMemberChargeOrder(SyncDataInfoEntity record);
+    QCoro::Task<void> deviceSyncOrder(SyncDataInfoEntity record);
+    QCoro::Task<void> deviceSyncSubOrder(SyncDataInfoEntity record);
+    // The pieces the order handlers share.
+    bool isAcceptingTill() const;
+    bool acceptingTillKnown() const;
+    void setCashier(OrderEntity& order, bool fromRecord) const;
+    QCoro::Task<void> refreshMemberOfClosedOrder(OrderEntity& order) const;
+    QCoro::Task<void> putOnWaitingList(OrderEntity order, bool recountFirst);
+    void publishAcceptance(const OrderEntity& order, bool subOrder);
+    static void printReceipt(const OrderEntity& order);
+    static void printOrderAndKitchen(const OrderEntity& order);
+    // The spoken prompts, only with the cash-desk settings' voice switch on.
+    void announce(const std::function<QCoro::Task<void>(AudioService&)>& say) const;
+    void leaveCheckoutIfSettling(const QString& orderId);
+    bool voiceOn() const;
+
+    std::unique_ptr<PJQueue> m_queue;
+    std::shared_ptr<SyncDataSqlService> m_syncSql; // one: it holds the batched writes
+    Timer* m_resendTimer = nullptr;
+    QString m_currentUploadId;
+    std::optional<SyncDataInfoEntity> m_inFlight;
+    std::set<QString> m_queuedUploads;   // queued or in flight, not acknowledged
+    std::set<QString> m_pendingIncoming; // queued, not applied yet
+    std::set<QString> m_appliedIncoming; // applied in this run (a repeated push is not applied again)
+    std::set<QString> m_acknowledged;    // pushed orders acknowledged in this run
+    std::set<QString> m_setAside;
+    quint64 m_generation = 0; // moves on at each stopSync: tasks of an earlier session end quietly
+};

@@ -1,0 +1,377 @@
+// The sync engine's handlers of pushed orders, table sub-orders, recharges and the orders of the
+// shop's other tills, and the acceptance of an online order.
+#include "api/member_api.h"
+#include "common/clock.h"
+#include "common/decimal.h"
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "model/member_balance_entity.h"
+#include "model/member_charge_record_entity.h"
+#include "model/member_info_entity.h"
+#include "service/sync/cashier_sync_hooks.h"
+#include "service/audio_service.h"
+#include "service/sync/checkout_sync_hooks.h"
+#include "service/sync/online_order_sync_hooks.h"
+#include "service/sync/print_sync_hooks.h"
+#include "service/sync/sync_data_service.h"
+#include "service/sync/table_sync_hooks.h"
+#if __has_include("sql/service/member_charge_record_sql_service.h")
+#include "sql/service/member_charge_record_sql_service.h"
+#define KV_HAS_MEMBER_CHARGE_RECORD_SQL_SERVICE 1
+#endif
+#include "sql/service/net_order_sql_service.h"
+#include "sql/service/order_sql_service.h"
+#if __has_include("sql/service/sale_statistic_sql_service.h")
+#include "sql/service/sale_statistic_sql_service.h"
+#define KV_HAS_SALE_STATISTIC_SQL_SERVICE 1
+#endif
+#include "sql/service/sub_order_sql_service.h"
+#include "utils/async_utils.h"
+#include "utils/preference_utils.h"
+#include "utils/toast_utils.h"
+#include "utils/utils.h"
+#include <stdexcept>
+
+namespace {
+CashierSyncHooks* cashier() { return Registry::instance().find<CashierSyncHooks>(); }
+TableSyncHooks* tables() { return Registry::instance().find<TableSyncHooks>(); }
+
+// The cashier screen is needed: without it the record waits for the main screen's replay.
+CashierSyncHooks& requireCashier()
+{
+    auto* c = cashier();
+    if (!c)
+        throw std::runtime_error("the cashier screen is not up; the record waits for its replay");
+    return *c;
+}
+
+QString numberText(const Json& v)
+{
+    if (v.is_string())
+        return toQ(v.get<std::string>());
+    return v.is_number() ? toQ(v.dump()) : QString();
+}
+
+double decimalOf(const Json& v)
+{
+    const auto d = Decimal::parseText(numberText(v));
+    if (!d)
+        throw std::invalid_argument("not a decimal number: " + v.dump());
+    return d->toDouble();
+}
+} // namespace
+
+bool SyncDataService::isAcceptingTill() const
+{
+    const auto terminal = requireCashier().terminalInfo();
+    return terminal && terminal->isAccept != 0;
+}
+
+bool SyncDataService::acceptingTillKnown() const
+{
+    // The other tills' orders are stored on every till; only the printing asks which one this is.
+    if (auto* c = cashier()) {
+        const auto terminal = c->terminalInfo();
+        return terminal && terminal->isAccept != 0;
+    }
+    return terminalInfoEntity && terminalInfoEntity->isAccept != 0;
+}
+
+bool SyncDataService::voiceOn() const
+{
+    if (auto* c = cashier())
+        return c->cashConfig().voiceNotification == 1;
+    return false;
+}
+
+void SyncDataService::setCashier(OrderEntity& order, bool fromRecord) const
+{
+    if (!cashierInfo) {
+        if (fromRecord)
+            throw std::runtime_error("no clerk signed in to take the sub-order");
+        order.cashierId = QStringLiteral("system");
+        OrderEntityCashierSnap snap;
+        snap.id = QStringLiteral("system");
+        snap.name = QStringLiteral("收银员");
+        snap.telephone = QStringLiteral("-");
+        order.cashierSnap = snap;
+        return;
+    }
+    order.cashierId = cashierInfo->id.value_or(QString());
+    Json snap = cashierInfo->employeeSnap ? cashierInfo->employeeSnap->toJson() : Json::object();
+    if (fromRecord) { // the clerk's record also gives the snapshot its id and code
+        snap["id"] = toStd(cashierInfo->id.value_or(QString()));
+        if (cashierInfo->code)
+            snap["code"] = toStd(*cashierInfo->code);
+    }
+    order.cashierSnap = OrderEntityCashierSnap::fromJson(snap);
+}
+
+QCoro::Task<void> SyncDataService::refreshMemberOfClosedOrder(OrderEntity& order) const
+{
+    if (order.memberId.value_or(QString()).isEmpty() || !order.memberSnap)
+        co_return;
+    MemberBalanceEntity query;
+    query.payAmount = order.amount;
+    auto call = member_api::getMemberBalanceAndScore(*order.memberId, query);
+    const MemberBalanceEntity balance = co_await std::move(call);
+    order.memberSnap->amount = balance.balance;
+    order.memberSnap->score = balance.score;
+}
+
+void SyncDataService::publishAcceptance(const OrderEntity& order, bool subOrder)
+{
+    Json content = Json::object();
+    content["id"] = toStd(order.id);
+    if (subOrder)
+        content["masterId"] = order.masterId ? Json(toStd(*order.masterId)) : Json();
+    content["type"] = subOrder ? "subOrder" : "order";
+    Json r = Json::object();
+    r["id"] = toStd(Utils::uuid());
+    r["type"] = "eventAcceptOrder";
+    r["route"] = "patch";
+    r["content"] = toStd(jsonText(content));
+    r["createdAt"] = Clock::current().nowMs();
+    addSyncDataInfo(SyncDataInfoEntity::fromJson(r));
+}
+
+void SyncDataService::printReceipt(const OrderEntity& order)
+{
+    if (auto* printer = Registry::instance().find<PrintSyncHooks>())
+        printer->addCashPrintTask(order);
+}
+
+void SyncDataService::printOrderAndKitchen(const OrderEntity& order)
+{
+    if (auto* printer = Registry::instance().find<PrintSyncHooks>()) {
+        printer->addCashPrintTask(order);
+        printer->addKitchenPrintTask(KitchenPrintEntity::fromJson(order.toJson()));
+    }
+}
+
+void SyncDataService::announce(const std::function<QCoro::Task<void>(AudioService&)>& say) const
+{
+    auto* audio = AudioService::to();
+    if (audio && voiceOn())
+        spawn(say(*audio), "announcement");
+}
+
+void SyncDataService::leaveCheckoutIfSettling(const QString& orderId)
+{
+    auto* nav = Navigator::find();
+    auto* checkout = Registry::instance().find<CheckoutSyncHooks>();
+    if (!nav || !checkout || nav->currentRoute() != QLatin1String("/order/payment") || checkout->settlingOrderId() != orderId)
+        return;
+    nav->back();
+    ToastUtils::toastSuccess(QStringLiteral("支付成功"));
+}
+
+QCoro::Task<void> SyncDataService::putOnWaitingList(OrderEntity order, bool recountFirst)
+{
+    NetOrderSqlService netOrders;
+    auto t = netOrders.add(order, 0);
+    co_await std::move(t);
+    if (recountFirst)
+        if (auto* c = cashier())
+            c->getWaitOrderNum();
+    if (auto* page = Registry::instance().find<OnlineOrderSyncHooks>())
+        page->insertNetOrder(order);
+    announce([](AudioService& a) { return a.playNewOrder(); });
+    if (!recountFirst)
+        if (auto* c = cashier())
+            c->getWaitOrderNum();
+}
+
+QCoro::Task<void> SyncDataService::saveTakeawayOrder(OrderEntity order)
+{
+    // Accepted once: a second push of the same order stops here.
+    NetOrderSqlService netOrders;
+    auto take = netOrders.add(order, 1);
+    if (co_await std::move(take) == NetOrderAdd::alreadyStored)
+        co_return;
+    OrderSqlService orders;
+    auto t = orders.add(order);
+    co_await std::move(t);
+    if (auto* c = cashier())
+        c->batchUpdateCheckGoods(order.cartList, false);
+    printOrderAndKitchen(order);
+    publishAcceptance(order, false);
+}
+
+QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
+{
+    if (!isAcceptingTill())
+        co_return;
+    OrderEntity order = OrderEntity::fromJson(contentMap(record));
+    setCashier(order, false);
+    const QString route = record.route.value_or(QString());
+    OrderSqlService orders;
+    if (route == QLatin1String("add") || route == QLatin1String("patch")) {
+        auto t = orders.add(order);
+        co_await std::move(t);
+        co_return;
+    }
+    if (route != QLatin1String("closed"))
+        co_return;
+    if (order.productType == QLatin1String("fastPay")) {
+        auto t = saveTakeawayOrder(order);
+        co_await std::move(t);
+        if (!order.paymentList.empty()) {
+            const OrderEntityPaymentList first = order.paymentList.front();
+            announce([first](AudioService& a) { return a.cashPay(first); });
+        }
+        co_return;
+    }
+    if (registerType == QLatin1String("restaurant") && order.sendType == QLatin1String("table")) {
+        // A table order paid on line.
+        auto member = refreshMemberOfClosedOrder(order);
+        co_await std::move(member);
+        auto store = orders.updateInfoById(order);
+        co_await std::move(store);
+        printReceipt(order);
+        if (auto* t = tables())
+            t->closeTable(order.tableId.value_or(QString()), false);
+#if KV_HAS_SALE_STATISTIC_SQL_SERVICE
+        SaleStatisticSqlService statistics;
+        auto sale = statistics.batchAddBySale(order.cartList, order.id);
+        co_await std::move(sale);
+#endif
+        leaveCheckoutIfSettling(order.id);
+        if (auto* t = tables())
+            t->getAllList();
+        co_return;
+    }
+    if (requireCashier().isAutoAccept()) {
+        auto t = saveTakeawayOrder(order);
+        co_await std::move(t);
+        announce([](AudioService& a) { return a.autoOrder(); });
+    } else {
+        auto t = putOnWaitingList(order, false);
+        co_await std::move(t);
+    }
+}
+
+QCoro::Task<void> SyncDataService::syncSubOrder(SyncDataInfoEntity record)
+{
+    if (!isAcceptingTill())
+        co_return;
+    OrderEntity order = OrderEntity::fromJson(contentMap(record));
+    setCashier(order, true);
+    CashierSyncHooks& c = requireCashier();
+    if (c.isAutoAccept()) {
+        auto merge = c.saveSubOrder(order, false);
+        const bool merged = co_await std::move(merge);
+        if (merged) {
+            NetOrderSqlService netOrders;
+            auto t = netOrders.add(order, 1);
+            co_await std::move(t);
+            publishAcceptance(order, true);
+            if (auto* t = tables())
+                t->getAllList();
+            announce([](AudioService& a) { return a.autoOrder(); });
+            co_return;
+        }
+    }
+    auto wait = putOnWaitingList(order, true);
+    co_await std::move(wait);
+}
+
+QCoro::Task<void> SyncDataService::syncMemberChargeOrder(SyncDataInfoEntity record)
+{
+    const Json map = contentMap(record);
+    if (record.route.value_or(QString()) != QLatin1String("memberCharge"))
+        co_return;
+    const Json snap = map.value("memberSnap", Json::object());
+    Json memberMap = Json::object();
+    memberMap["id"] = map.value("memberId", Json());
+    memberMap["name"] = snap.is_object() ? snap.value("name", Json()) : Json();
+    memberMap["telephone"] = snap.is_object() ? snap.value("telephone", Json()) : Json();
+    OrderEntity order = requireCashier().initMemberChargeOrder(MemberInfoEntity::fromJson(memberMap));
+
+    const auto payAmount = Num::fromJson(map.value("payAmount", Json()));
+    if (!payAmount)
+        throw std::invalid_argument("a recharge without a number \"payAmount\"");
+    order.payAmount = *payAmount;
+    order.amount = decimalOf(map.value("amount", Json()));
+    const qint64 now = Clock::current().nowMs();
+    const Json payments = map.value("paymentList", Json::array());
+    if (payments.is_array())
+        for (const Json& p : payments) {
+            Json row = Json::object();
+            row["id"] = toStd(Utils::uuid());
+            for (const char* key : {"payType", "orderId", "payTypeId", "payName", "relationId"})
+                row[key] = p.value(key, Json());
+            row["memberId"] = order.memberId ? Json(toStd(*order.memberId)) : Json();
+            row["isOpenCashDrawer"] = 0;
+            row["received"] = p.value("amount", Json());
+            row["amount"] = p.value("amount", Json());
+            row["changeFee"] = 0;
+            row["createdAt"] = now;
+            order.paymentList.push_back(OrderEntityPaymentList::fromJson(row));
+        }
+
+    MemberChargeRecordEntity charge = MemberChargeRecordEntity::fromJson(order.toJson());
+    if (charge.memberSnap)
+        charge.memberSnap->walletAmount = decimalOf(map.value("balance", Json()));
+    charge.status = 1;
+#if KV_HAS_MEMBER_CHARGE_RECORD_SQL_SERVICE
+    MemberChargeRecordSqlService records;
+    auto t = records.add(charge);
+    co_await std::move(t);
+#endif
+}
+
+QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
+{
+    OrderEntity order = OrderEntity::fromJson(contentMap(record));
+    const QString route = record.route.value_or(QString());
+    SubOrderSqlService subOrders;
+    if (route == QLatin1String("refund")) {
+        auto t = subOrders.add(order);
+        co_await std::move(t);
+        if (auto* t = tables())
+            t->refundMasterOrder(order);
+        if (acceptingTillKnown())
+            printOrderAndKitchen(order);
+    } else if (route == QLatin1String("patch")) {
+        auto t = subOrders.updateInfoById(order.id, order);
+        co_await std::move(t);
+    } else if (route == QLatin1String("closed")) {
+        auto t = requireCashier().saveSubOrder(order, false);
+        co_await std::move(t);
+    }
+    if (auto* t = tables())
+        t->getAllList();
+}
+
+QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
+{
+    OrderEntity order = OrderEntity::fromJson(contentMap(record));
+    const QString route = record.route.value_or(QString());
+    OrderSqlService orders;
+    if (route == QLatin1String("add") || route == QLatin1String("patch")) {
+        auto t = orders.add(order);
+        co_await std::move(t);
+        co_return;
+    }
+    if (route != QLatin1String("closed"))
+        co_return;
+    auto member = refreshMemberOfClosedOrder(order);
+    co_await std::move(member);
+    // (updateInfoById inserts a row it does not find, so a new table order is added either way)
+    auto store = orders.updateInfoById(order);
+    co_await std::move(store);
+    if (acceptingTillKnown())
+        printReceipt(order);
+    if (!order.tableId.value_or(QString()).isEmpty())
+        if (auto* t = tables())
+            t->closeTable(*order.tableId, false);
+#if KV_HAS_SALE_STATISTIC_SQL_SERVICE
+    SaleStatisticSqlService statistics;
+    auto sale = statistics.batchAddBySale(order.cartList, order.id);
+    co_await std::move(sale);
+#endif
+    leaveCheckoutIfSettling(order.id);
+    if (auto* t = tables())
+        t->getAllList();
+}

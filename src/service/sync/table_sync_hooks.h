@@ -1,0 +1,18 @@
+#pragma once
+// What the sync engine asks of the table floor. The table controller registers itself under this
+// interface while the main screen of a mode with tables is up (see CashierSyncHooks).
+#include "model/order_entity.h"
+#include <QString>
+
+class TableSyncHooks {
+public:
+    virtual ~TableSyncHooks() = default;
+    // The debounced reload of the floor.
+    virtual void getAllList() = 0;
+    virtual void getAreaAllList() = 0;
+    virtual void getTableReckonRules() = 0;
+    // Closes a table; a sync record only when createSync.
+    virtual void closeTable(const QString& tableId, bool createSync) = 0;
+    // Applies a refund sub-order to its table's master order.
+    virtual void refundMasterOrder(const OrderEntity& refund) = 0;
+};

@@ -1,0 +1,213 @@
+// Pushed orders, table sub-orders, recharges and the orders of the shop's other tills, against
+// the stand-in backend: acknowledged once stored, accepted once, printed once, and handed to the
+// screens that show them.
+#include "service/sync_fakes.h"
+#include "service/sync_test_env.h"
+#include "utils/http/http_utils.h"
+
+class SyncOrdersTest : public SyncTestEnv {
+protected:
+    void SetUp() override
+    {
+        SyncTestEnv::SetUp();
+        if (IsSkipped())
+            return;
+        signIn();
+        engine = &startEngine();
+        cashier = &putFake<CashierSyncHooks, FakeCashier>();
+        tables = &putFake<TableSyncHooks, FakeTables>();
+        printer = &putFake<PrintSyncHooks, FakePrinter>();
+        ordersPage = &putFake<OnlineOrderSyncHooks, FakeOrdersPage>();
+        socket = &startSocket();
+        ASSERT_TRUE(waitReal([&] { return socket->isConnected.get(); }));
+    }
+    // A paid mini-app order of the restaurant (or, with a table, a batch of dishes for it).
+    Json onlineOrder(Json body)
+    {
+        const Json reply = backend().post(QStringLiteral("online-order"), body);
+        EXPECT_TRUE(reply.contains("payload")) << reply.dump();
+        return reply.value("payload", Json());
+    }
+    static Json lines(std::initializer_list<std::pair<const char*, int>> l)
+    {
+        Json a = Json::array();
+        for (const auto& [sku, n] : l)
+            a.push_back(Json::array({sku, n}));
+        return a;
+    }
+    // One of the shop's past orders as the backend sends orders, with the given fields changed.
+    Json order(const Json& changes)
+    {
+        RequestArgs a;
+        a.isAuth = true;
+        Json o = runTask(HttpUtils::request(QStringLiteral("/netty/cashier/order-info/get-by-id/or0001"), MethodType::get,
+                                            QStringLiteral("订单"), a));
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            o[it.key()] = it.value();
+        return o;
+    }
+    // Lets the engine's queue take what arrived and upload what it published.
+    void settle(qint64 ms = 4000) { advanceWithNetwork(ms); }
+    Json acks() { return eventsIn(QStringLiteral("eventNoticeReply")); }
+    Json acceptances() { return uploads(QStringLiteral("?event=eventAcceptOrder")); }
+    Json column(const QString& table, const QString& col, const QString& id)
+    {
+        const auto r = rows(QStringLiteral("SELECT \"%1\" AS v FROM \"%2\" WHERE id = ?").arg(col, table), {toStd(id)});
+        return r.empty() ? Json("<absent>") : r.front()["v"];
+    }
+
+    SyncDataService* engine = nullptr;
+    SocketService* socket = nullptr;
+    FakeCashier* cashier = nullptr;
+    FakeTables* tables = nullptr;
+    FakePrinter* printer = nullptr;
+    FakeOrdersPage* ordersPage = nullptr;
+};
+
+// A till that is not the accepting one acknowledges the order and stores nothing.
+TEST_F(SyncOrdersTest, OnlyTheAcceptingTillTakesOrders)
+{
+    cashier->terminal->isAccept = 0;
+    const Json pushed = onlineOrder(Json{{"lines", lines({{"rs011", 1}})}});
+    settle();
+    ASSERT_EQ(acks().size(), 1u);
+    EXPECT_EQ(acks()[0]["payload"], (Json{{"id", pushed["id"]}, {"type", "order"}}));
+    EXPECT_EQ(count(QStringLiteral("orders")), 0);
+    EXPECT_EQ(count(QStringLiteral("netOrder")), 0);
+    EXPECT_TRUE(printer->jobs.isEmpty());
+}
+
+// The same online order pushed twice: accepted, stored and printed once, one acceptance record,
+// which reaches the backend; both pushes are acknowledged.
+TEST_F(SyncOrdersTest, AnOnlineOrderIsAcceptedOnce)
+{
+    cashier->config.voiceNotification = 0;
+    const Json body{{"id", "net-1"}, {"lines", lines({{"rs011", 2}, {"rs021", 1}})}, {"sendType", "takeaway"}};
+    onlineOrder(body);
+    onlineOrder(body);
+    settle(6000);
+    EXPECT_EQ(acks().size(), 2u);
+    EXPECT_EQ(printer->jobs, (QStringList{"receipt net-1", "kitchen net-1"}));
+    EXPECT_EQ(column(QStringLiteral("netOrder"), QStringLiteral("isHandle"), QStringLiteral("net-1")), 1);
+    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("id = 'net-1'")), 1);
+    EXPECT_EQ(cashier->calls.filter(QStringLiteral("batchUpdateCheckGoods")), QStringList{"batchUpdateCheckGoods 2 0"});
+    const Json accepted = acceptances();
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(accepted[0]["route"], "patch");
+    EXPECT_EQ(accepted[0]["content"], (Json{{"id", "net-1"}, {"type", "order"}}));
+    // the clerk of this till takes it ("system" when none is signed in)
+    EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("cashierId"), QStringLiteral("net-1")), "system");
+}
+
+// Automatic acceptance off: the order waits for the cashier; a quick-pay order is accepted anyway.
+TEST_F(SyncOrdersTest, WaitingListAndQuickPay)
+{
+    cashier->autoAccept = false;
+    onlineOrder(Json{{"id", "net-2"}, {"lines", lines({{"rs011", 1}})}});
+    settle();
+    EXPECT_EQ(column(QStringLiteral("netOrder"), QStringLiteral("isHandle"), QStringLiteral("net-2")), 0);
+    EXPECT_EQ(ordersPage->inserted, QStringList{"net-2"});
+    EXPECT_TRUE(cashier->calls.contains(QStringLiteral("getWaitOrderNum")));
+    EXPECT_TRUE(printer->jobs.isEmpty());
+    EXPECT_TRUE(acceptances().empty());
+
+    push(QStringLiteral("orderEvent"), QStringLiteral("closed"),
+         order(Json{{"id", "fast-1"}, {"productType", "fastPay"}, {"status", "closed"}}));
+    settle();
+    EXPECT_EQ(column(QStringLiteral("netOrder"), QStringLiteral("isHandle"), QStringLiteral("fast-1")), 1);
+    EXPECT_EQ(printer->jobs, (QStringList{"receipt fast-1", "kitchen fast-1"}));
+}
+
+// In a restaurant a table order paid on line closes its table without a table record, prints the
+// receipt, and takes the checkout page off the same order with "支付成功".
+TEST_F(SyncOrdersTest, ATableOrderPaidOnLine)
+{
+    engine->registerType = QStringLiteral("restaurant");
+    auto& checkout = putFake<CheckoutSyncHooks, FakeCheckout>();
+    checkout.orderId = QStringLiteral("to-1");
+    nav().toNamed(QStringLiteral("/order/payment"));
+    push(QStringLiteral("orderEvent"), QStringLiteral("closed"),
+         order(Json{{"id", "to-1"}, {"sendType", "table"}, {"tableId", "rt03"}, {"status", "closed"}, {"memberId", "mb5001"},
+                    {"memberSnap", {{"id", "mb5001"}, {"amount", 1.0}, {"score", 1}}}}));
+    settle();
+    EXPECT_EQ(tables->calls.filter(QStringLiteral("closeTable")), QStringList{"closeTable rt03 0"});
+    EXPECT_TRUE(tables->calls.contains(QStringLiteral("getAllList")));
+    EXPECT_EQ(printer->jobs, QStringList{"receipt to-1"});
+    EXPECT_EQ(nav().currentRoute(), QStringLiteral("/main"));
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("success: 支付成功")));
+    // the member's balance and points as the backend has them now
+    const auto stored = rows(QStringLiteral("SELECT memberSnap FROM orders WHERE id = 'to-1'"));
+    ASSERT_EQ(stored.size(), 1u);
+    const Json snap = Json::parse(stored[0]["memberSnap"].get<std::string>());
+    EXPECT_EQ(snap["amount"].dump(), "500.0");
+    EXPECT_EQ(snap["score"], 1200);
+}
+
+// A batch of dishes for a table: merged into the open order when it can be, else it waits.
+TEST_F(SyncOrdersTest, SubOrdersMergeOrWait)
+{
+    CashierInfoEntity clerk;
+    clerk.id = QStringLiteral("c1001");
+    clerk.code = QStringLiteral("001");
+    engine->cashierInfo = clerk;
+    const Json merged = onlineOrder(Json{{"tableId", "rt03"}, {"lines", lines({{"rs011", 1}})}});
+    settle();
+    const QString id = toQ(merged["content"]["id"].get<std::string>());
+    EXPECT_TRUE(cashier->calls.contains(QStringLiteral("saveSubOrder %1 0").arg(id)));
+    EXPECT_EQ(column(QStringLiteral("netOrder"), QStringLiteral("isHandle"), id), 1);
+    const Json accepted = acceptances();
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(accepted[0]["content"], (Json{{"id", merged["content"]["id"]}, {"masterId", merged["content"]["masterId"]}, {"type", "subOrder"}}));
+
+    cashier->mergeResult = false; // no open master order matches
+    const Json waiting = onlineOrder(Json{{"tableId", "rt03"}, {"lines", lines({{"rs021", 1}})}});
+    settle();
+    const QString waitingId = toQ(waiting["content"]["id"].get<std::string>());
+    EXPECT_EQ(column(QStringLiteral("netOrder"), QStringLiteral("isHandle"), waitingId), 0);
+    EXPECT_EQ(ordersPage->inserted, QStringList{waitingId});
+    EXPECT_EQ(acceptances().size(), 1u);
+}
+
+// A sub-order without a signed-in clerk waits, stored, for the replay.
+TEST_F(SyncOrdersTest, ASubOrderWithoutAClerkWaitsForTheReplay)
+{
+    engine->cashierInfo.reset();
+    const Json pushed = onlineOrder(Json{{"tableId", "rt03"}, {"lines", lines({{"rs011", 1}})}});
+    settle();
+    EXPECT_EQ(acks().size(), 1u);
+    EXPECT_EQ(count(QStringLiteral("netOrder")), 0);
+    EXPECT_EQ(count(QStringLiteral("syncData"), QStringLiteral("id = '%1'").arg(toQ(pushed["id"].get<std::string>()))), 1);
+}
+
+// The other tills' orders: stored on every till; a closed one without a table closes none.
+TEST_F(SyncOrdersTest, OrdersOfTheOtherTills)
+{
+    cashier->terminal->isAccept = 0;
+    push(QStringLiteral("deviceOrderEvent"), QStringLiteral("closed"),
+         order(Json{{"id", "dev-1"}, {"status", "closed"}, {"tableId", nullptr}, {"sendType", "takeself"}}), QStringLiteral("deviceDataSyncEvent"));
+    push(QStringLiteral("deviceOrderEvent"), QStringLiteral("add"),
+         order(Json{{"id", "dev-2"}, {"status", "opening"}}), QStringLiteral("deviceDataSyncEvent"));
+    settle();
+    EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("status"), QStringLiteral("dev-1")), "closed");
+    EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("status"), QStringLiteral("dev-2")), "opening");
+    EXPECT_TRUE(tables->calls.filter(QStringLiteral("closeTable")).isEmpty());
+    EXPECT_TRUE(printer->jobs.isEmpty()); // printed only on the accepting till
+    EXPECT_EQ(acks().size(), 2u);
+    advanceWithNetwork(2000);
+    EXPECT_EQ(count(QStringLiteral("syncData")), 0);
+}
+
+// A recharge made elsewhere is acknowledged with its own kind; another route stores nothing.
+TEST_F(SyncOrdersTest, RechargesAreAcknowledged)
+{
+    const Json content{{"memberId", "mb5001"}, {"memberSnap", {{"name", "陈思远"}, {"telephone", "13900000001"}}}, {"payAmount", 100},
+                       {"amount", "100"}, {"balance", "600.0"},
+                       {"paymentList", {{{"payType", "cash"}, {"amount", 60.0}}, {{"payType", "wechatPay"}, {"amount", 40.0}}}}};
+    push(QStringLiteral("memberCharge"), QStringLiteral("memberCharge"), content);
+    push(QStringLiteral("memberCharge"), QStringLiteral("cardCharge"), content);
+    settle();
+    ASSERT_EQ(acks().size(), 2u);
+    EXPECT_EQ(acks()[0]["payload"]["type"], "memberCharge");
+    EXPECT_EQ(acks()[1]["payload"]["type"], "memberCharge");
+    EXPECT_EQ(count(QStringLiteral("syncData")), 0);
+}

@@ -1,0 +1,242 @@
+// The sync engine's upload against the stand-in backend: stored first, one record at a time,
+// sent every second until acknowledged, deleted by the acknowledgement, replayed after a stop.
+#include "service/sync_test_env.h"
+#include "platform_service/install_settings.h"
+#include "sql/service/sync_data_sql_service.h"
+#include <QProcess>
+#include <csignal>
+
+namespace {
+const qint64 t0 = 1767225600000;
+} // namespace
+
+class SyncUploadTest : public SyncTestEnv {
+protected:
+    QStringList stored()
+    {
+        QStringList ids;
+        for (const Json& r : rows(QStringLiteral("SELECT id FROM syncData ORDER BY createdAt")))
+            ids << toQ(r["id"].get<std::string>());
+        return ids;
+    }
+    // Upload ids in the order the backend first got them, with how often each came.
+    std::vector<std::pair<QString, int>> arrived()
+    {
+        Json up = uploads();
+        std::vector<std::pair<QString, int>> out;
+        std::sort(up.begin(), up.end(), [](const Json& a, const Json& b) { return a["seq"].get<int>() < b["seq"].get<int>(); });
+        for (const Json& u : up)
+            out.emplace_back(toQ(u["id"].get<std::string>()), u["count"].get<int>());
+        return out;
+    }
+    SyncDataInfoEntity order(const QString& id, qint64 at)
+    {
+        return outgoing(id, QStringLiteral("orderEvent"), QStringLiteral("closed"), Json{{"id", toStd(id)}, {"status", "closed"}, {"amount", 12.5}}, at);
+    }
+};
+
+// Published while the socket is down: stored at once, the first one in flight with the queue
+// paused; once connected they go out in publication order, each after the previous one's
+// acknowledgement, and the acknowledgement deletes the row.
+TEST_F(SyncUploadTest, PublishedOfflineGoesOutInOrderOnceConnected)
+{
+    signIn();
+    SyncDataService& engine = startEngine();
+    for (int i = 1; i <= 3; ++i)
+        engine.addSyncDataInfo(order(QStringLiteral("o%1").arg(i), t0 + i));
+    EXPECT_EQ(stored(), (QStringList{"o1", "o2", "o3"})); // written before anything is sent
+    EXPECT_EQ(engine.currentUploadId(), QStringLiteral("o1"));
+    EXPECT_TRUE(engine.queue().isPaused());
+    EXPECT_EQ(engine.remainingCount.get(), 2); // the one in flight is not counted
+    advanceWithNetwork(5000);
+    EXPECT_TRUE(uploads().empty());
+
+    SocketService& socket = startSocket();
+    ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
+    std::vector<qint64> sentAt;
+    ASSERT_TRUE(advanceUntil([&] {
+        if (sentAt.size() < arrived().size())
+            sentAt.push_back(clock().nowMs());
+        return arrived().size() == 3 && engine.currentUploadId().isEmpty();
+    }, 20000));
+    EXPECT_EQ(arrived(), (std::vector<std::pair<QString, int>>{{"o1", 1}, {"o2", 1}, {"o3", 1}}));
+    ASSERT_EQ(sentAt.size(), 3u);
+    EXPECT_GE(sentAt[1] - sentAt[0], 1000);
+    EXPECT_GE(sentAt[2] - sentAt[1], 1000);
+    advanceWithNetwork(3000); // the deletes of acknowledged rows are batched
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(engine.remainingCount.get(), 0);
+}
+
+// Without an acknowledgement the record goes out every second and holds the queue; a stray
+// acknowledgement changes nothing; the right one frees the queue, a second one is harmless.
+TEST_F(SyncUploadTest, ResentEverySecondUntilItsOwnAcknowledgement)
+{
+    signIn();
+    SyncDataService& engine = startEngine();
+    SocketService& socket = startSocket();
+    ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
+    backend().post(QStringLiteral("socket"), Json{{"ackUploads", false}});
+    engine.addSyncDataInfo(order(QStringLiteral("a1"), t0));
+    engine.addSyncDataInfo(order(QStringLiteral("a2"), t0 + 1));
+    advanceWithNetwork(3500);
+    ASSERT_EQ(arrived().size(), 1u);
+    EXPECT_EQ(arrived()[0], (std::pair<QString, int>{"a1", 3}));
+
+    const Json sid = backend().get(QStringLiteral("state"))["sockets"][0]["id"];
+    backend().post(QStringLiteral("emit"), Json{{"event", "eventNoticeReply"}, {"payload", {{"id", "a2"}, {"time", 1}}}, {"socketId", sid}});
+    advanceWithNetwork(2000);
+    EXPECT_EQ(engine.currentUploadId(), QStringLiteral("a1"));
+    EXPECT_EQ(arrived().size(), 1u);
+
+    backend().post(QStringLiteral("emit"), Json{{"event", "eventNoticeReply"}, {"payload", {{"id", "a1"}, {"time", 2}}}, {"socketId", sid}});
+    ASSERT_TRUE(advanceUntil([&] { return engine.currentUploadId() == QLatin1String("a2"); }, 3000));
+    backend().post(QStringLiteral("emit"), Json{{"event", "eventNoticeReply"}, {"payload", {{"id", "a1"}, {"time", 3}}}, {"socketId", sid}});
+    advanceWithNetwork(3000);
+    EXPECT_EQ(engine.currentUploadId(), QStringLiteral("a2"));
+    EXPECT_EQ(stored(), QStringList{"a2"});
+}
+
+// A record that can never be acknowledged (a type that is not uploaded, content that is not
+// JSON) is logged and set aside, stays stored, and does not hold the next one back.
+TEST_F(SyncUploadTest, UnsendableRecordsAreSetAside)
+{
+    signIn();
+    SyncDataService& engine = startEngine();
+    SocketService& socket = startSocket();
+    ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
+    engine.addSyncDataInfo(outgoing(QStringLiteral("x1"), QStringLiteral("shop"), QStringLiteral("add"), Json::object(), t0));
+    auto bad = order(QStringLiteral("x2"), t0 + 1);
+    bad.content = QStringLiteral("{not json");
+    engine.addSyncDataInfo(bad);
+    engine.addSyncDataInfo(order(QStringLiteral("x3"), t0 + 2));
+    ASSERT_TRUE(advanceUntil([&] { return arrived().size() == 1 && engine.currentUploadId().isEmpty(); }, 10000));
+    EXPECT_EQ(arrived()[0].first, QStringLiteral("x3"));
+    EXPECT_EQ(engine.setAsideIds(), (std::set<QString>{"x1", "x2"}));
+    advanceWithNetwork(3000);
+    EXPECT_EQ(stored(), (QStringList{"x1", "x2"}));
+    EXPECT_TRUE(logText().contains(QStringLiteral("x1 set aside"))) << logText().toStdString();
+}
+
+// The remaining count shows the tasks behind the record in flight.
+TEST_F(SyncUploadTest, RemainingCountLeavesOutTheRecordInFlight)
+{
+    SyncDataService& engine = startEngine();
+    engine.addSyncDataInfo(order(QStringLiteral("c1"), t0));
+    EXPECT_EQ(engine.remainingCount.get(), 1);
+    clock().advance(1000); // the task ended at once; the queue reports a second later
+    EXPECT_EQ(engine.currentUploadId(), QStringLiteral("c1"));
+    EXPECT_EQ(engine.remainingCount.get(), 0);
+    engine.addSyncDataInfo(order(QStringLiteral("c2"), t0 + 1));
+    EXPECT_EQ(engine.remainingCount.get(), 1);
+    clock().advance(3000); // held back by the upload in flight
+    EXPECT_EQ(engine.remainingCount.get(), 1);
+    runTask(engine.delSyncDataInfoById(QStringLiteral("c1")));
+    clock().advance(1000); // the next tick resumes: c2 starts
+    EXPECT_EQ(engine.currentUploadId(), QStringLiteral("c2"));
+    clock().advance(1000);
+    EXPECT_EQ(engine.remainingCount.get(), 0);
+}
+
+// Sign-out drops what is queued and forgets the record in flight; the rows stay and go out
+// after the next replay, never in the earlier session's resend timer.
+TEST_F(SyncUploadTest, SignOutStopsUploadsAndKeepsTheRows)
+{
+    SyncDataService& engine = startEngine();
+    engine.addSyncDataInfo(order(QStringLiteral("s1"), t0));
+    engine.addSyncDataInfo(order(QStringLiteral("s2"), t0 + 1));
+    EXPECT_EQ(runTask(engine.pendingUploadCount()), 2);
+    engine.stopSync();
+    EXPECT_TRUE(engine.currentUploadId().isEmpty());
+    EXPECT_FALSE(engine.queue().isPaused());
+    EXPECT_EQ(engine.remainingCount.get(), 0);
+    EXPECT_EQ(runTask(engine.pendingUploadCount()), 2);
+
+    signIn();
+    SocketService& socket = startSocket();
+    ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
+    advanceWithNetwork(3000);
+    EXPECT_TRUE(uploads().empty());
+    runTask(engine.initData());
+    ASSERT_TRUE(advanceUntil([&] { return arrived().size() == 2 && engine.currentUploadId().isEmpty(); }, 10000));
+    EXPECT_EQ(arrived(), (std::vector<std::pair<QString, int>>{{"s1", 1}, {"s2", 1}}));
+}
+
+// A stop in the middle: the next start queues the stored uploads and incoming records in
+// "createdAt" order, without storing them again; a second replay in the same run adds nothing.
+TEST_F(SyncUploadTest, ReplayAfterAStop)
+{
+    {
+        SyncDataService& engine = startEngine();
+        engine.addSyncDataInfo(order(QStringLiteral("r2"), t0 + 2));
+        engine.addSyncDataInfo(order(QStringLiteral("r1"), t0 + 1));
+        Registry::instance().remove<SyncDataService>();
+    }
+    signIn();
+    SyncDataService& engine = startEngine();
+    runTask(engine.initData());
+    runTask(engine.initData());
+    EXPECT_EQ(count(QStringLiteral("syncData")), 2); // not stored again
+    EXPECT_EQ(engine.currentUploadId(), QStringLiteral("r1"));
+    EXPECT_EQ(engine.remainingCount.get(), 1);
+    SocketService& socket = startSocket();
+    ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
+    ASSERT_TRUE(advanceUntil([&] { return arrived().size() == 2 && engine.currentUploadId().isEmpty(); }, 10000));
+    EXPECT_EQ(arrived(), (std::vector<std::pair<QString, int>>{{"r1", 1}, {"r2", 1}}));
+}
+
+// The till killed right after a sale was published off line: the sale reaches the backend once
+// after the next start. The child is this test program, re-run on the same data directory.
+TEST_F(SyncUploadTest, SurvivesAKillNine)
+{
+    if (qEnvironmentVariableIsSet("KV_SYNC_CHILD"))
+        GTEST_SKIP();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KV_SYNC_CHILD"), dataDir());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SyncUploadChild.PublishAndWait")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray out;
+    ASSERT_TRUE(waitReal([&] {
+        out += child.readAllStandardOutput();
+        return out.contains("published");
+    }, 20000)) << out.toStdString();
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished();
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    signIn();
+    SyncDataService& engine = startEngine();
+    runTask(engine.initData());
+    SocketService& socket = startSocket();
+    ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
+    ASSERT_TRUE(advanceUntil([&] { return !arrived().empty() && engine.currentUploadId().isEmpty(); }, 10000));
+    EXPECT_EQ(arrived(), (std::vector<std::pair<QString, int>>{{"sale-1", 1}}));
+    const Json up = uploads();
+    EXPECT_EQ(up[0]["content"]["amount"].dump(), "12.5");
+}
+
+// The child of SurvivesAKillNine: publishes a sale off line on the parent's data directory and
+// waits to be killed.
+TEST(SyncUploadChild, PublishAndWait)
+{
+    const QString dir = qEnvironmentVariable("KV_SYNC_CHILD");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "run by SurvivesAKillNine";
+    Registry::instance().clear();
+    auto settings = std::make_shared<InstallSettings>();
+    settings->dataDir = dir;
+    settings->preferencesDir = dir + QStringLiteral("/child"); // the parent's preferences stay its own
+    Registry::instance().put(settings);
+    Registry::instance().put(std::make_shared<LoggerService>());
+    SqlInit::init();
+    auto engine = std::make_shared<SyncDataService>();
+    engine->init();
+    Registry::instance().put(engine);
+    Json r{{"id", "sale-1"}, {"type", "orderEvent"}, {"route", "closed"}, {"content", R"({"id":"sale-1","amount":12.5})"}, {"createdAt", 1767225600000}};
+    engine->addSyncDataInfo(SyncDataInfoEntity::fromJson(r));
+    std::printf("published\n");
+    std::fflush(stdout);
+    QTest::qWait(60000);
+}
