@@ -78,7 +78,9 @@ OrderDiscountDialog::OrderDiscountDialog(const OrderEntity& order, QWidget* pare
             o.maxLength = 4;
         auto* f = new PublicTextField(hints[i], hints[i], o, m_frame);
         f->setObjectName(QStringLiteral("field%1").arg(i));
-        // Typing straight into the field follows the same rule as the keypad.
+        // Physical keys reach the keypad's handler; a focused field would take them a second
+        // time. Text put into the field otherwise follows the same rule as the keypad.
+        f->lineEdit()->setFocusPolicy(Qt::NoFocus);
         connect(f->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { apply(t); });
         m_frame->content()->addWidget(f);
         m_fields[size_t(i)] = f;

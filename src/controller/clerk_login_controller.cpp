@@ -1,4 +1,5 @@
 #include "controller/clerk_login_controller.h"
+#include "service/sync/sync_data_service.h"
 #include "api/store_api.h"
 #include "api/system_api.h"
 #include "api/user_api.h"
@@ -148,7 +149,8 @@ QCoro::Task<std::optional<int>> ClerkLoginController::pendingUploadCount()
 
 void ClerkLoginController::setSyncClerk(const CashierInfoEntity& clerk)
 {
-    Q_UNUSED(clerk); // handed to the sync engine once it is part of the till
+    if (auto* sync = SyncDataService::to())
+        sync->cashierInfo = clerk;
 }
 
 QCoro::Task<void> ClerkLoginController::getShopList()

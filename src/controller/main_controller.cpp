@@ -1,4 +1,6 @@
 #include "controller/main_controller.h"
+#include "service/socket/socket_service.h"
+#include "service/sync/sync_data_service.h"
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "common/registry.h"
@@ -129,10 +131,15 @@ QCoro::Task<void> MainController::jumpSystemManageBackground()
 
 QCoro::Task<void> MainController::logout()
 {
-    // Steps still to come with their subsystems: cancelling the sync engine's queue, closing the
-    // socket channel, dropping and recreating the local tables, stopping the table refresh.
+    // Steps still to come with their subsystems: dropping and recreating the local tables,
+    // stopping the table refresh.
     try {
         ToastUtils::showLoading();
+        // Nothing of this session is sent in the next one; the stored rows stay for its replay.
+        if (auto* sync = SyncDataService::to())
+            sync->stopSync();
+        if (auto* socket = SocketService::to())
+            socket->closeSocket();
         PreferenceUtils::instance().clear();
         closeSubWindow();
         ToastUtils::dismiss();

@@ -7,6 +7,7 @@
 #include "service/audio_service.h"
 #include "service/espeak_speech_engine.h"
 #include "service/keyboard_service.h"
+#include "service/sync/sync_data_service.h"
 #include "page/my_app.h"
 #include "platform_service/app_paths.h"
 #include "platform_service/install_settings.h"
@@ -68,6 +69,11 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
          }},
         {QStringLiteral("database"), [] { SqlInit::init(); }},
         {QStringLiteral("preferences"), [] { PreferenceUtils::instance().checkFile(); }},
+        {QStringLiteral("SyncDataService"), [&reg] {
+             auto s = std::make_shared<SyncDataService>();
+             s->init();
+             reg.put(s);
+         }},
     };
 }
 

@@ -1,4 +1,5 @@
 #include "page/setting_page.h"
+#include "service/sync/sync_data_service.h"
 #include "common/app_info.h"
 #include "common/my_theme_data.h"
 #include "common/navigator.h"
@@ -150,9 +151,12 @@ SettingPage::SettingPage(QWidget* parent) : QWidget(parent), m_controller(Regist
             const bool r = co_await std::move(ask);
             co_return r;
         };
-        // The sync engine's count of unacknowledged records (the one in flight included) is
-        // given here by the part that owns it: until then the reset counts no records.
         m_controller->setPrompts(std::move(prompts));
+        // The outgoing records not acknowledged yet, the one in flight included.
+        m_controller->setPendingCount([] {
+            auto* sync = SyncDataService::to();
+            return sync ? sync->unsentCount() : 0;
+        });
     }
     auto tap = [this](const char* name, std::function<void()> f) { static_cast<SettingTile*>(tile(QString::fromLatin1(name)))->onTap = std::move(f); };
     QPointer<SettingController> ctl(m_controller);

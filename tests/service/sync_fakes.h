@@ -39,7 +39,13 @@ struct FakeCashier : CashierSyncHooks {
     {
         OrderEntity o;
         o.id = QStringLiteral("charge-1");
+        o.orderNo = QStringLiteral("CZ0001");
         o.orderType = QStringLiteral("memberCharge");
+        o.cashierId = QStringLiteral("c1001");
+        o.cashierSnap = OrderEntityCashierSnap::fromJson(Json{{"id", "c1001"}, {"name", "王晓明"}});
+        o.terminalId = QStringLiteral("t1");
+        o.terminalSnap = OrderEntityTerminalSnap::fromJson(Json{{"id", "t1"}, {"name", "前台"}});
+        o.createdAt = o.updatedAt = 1767225600000;
         o.memberId = m.id;
         Json snap = m.toJson();
         o.memberSnap = OrderEntityMemberSnap::fromJson(snap);

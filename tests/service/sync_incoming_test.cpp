@@ -60,6 +60,15 @@ TEST_F(SyncIncomingTest, MasterDataLandsInItsTable)
         {"productRecipe", "goodsAugment", "name", "getGoodsAugment", {{"number", 1}}},
         {"shopGuide", "saleClerk", "name", "", {{"shopId", "s1001"}, {"merchantId", "m8001"}, {"status", 1}, {"isSale", 1}, {"saleType", 1}, {"isService", 0}, {"serviceType", 0}, {"createdAt", t0}, {"updatedAt", t0}}},
         {"salesPromotion", "salePromotion", "title", "getSalePromotion", {{"merchantId", "m8001"}, {"createdAt", t0}, {"updatedAt", t0}}},
+        {"memberLevel", "memberLevel", "name", "getMemberLevelConfig", {{"amountLine", 0.0}, {"shopId", "s1001"}, {"discountType", "member"}}},
+        {"area", "area", "name", "getAreaAllList", {{"shopId", "s1001"}, {"sort", 1}}},
+        {"device", "printerDevice", "name", "",
+         {{"shopId", "s1001"}, {"address", "127.0.0.1:9100"}, {"type", "printer"}, {"subType", "receipt"}, {"connectionType", "network"}, {"status", 1}}},
+        {"productShowEvent", "goodsTimeSpanShow", "title", "getGoodsTimeSpanAllList",
+         {{"shopId", "s1001"}, {"relationType", "product"}, {"status", 1}, {"updatedAt", t0}, {"createdAt", t0}}},
+        {"memberChargeConfig", "memberCharge", "name", "", {{"shopId", "s1001"}, {"originAmount", 100.0}, {"amount", 110.0}}},
+        {"memberCardConfig", "memberCardConfig", "name", "",
+         {{"amount", 300.0}, {"number", 10}, {"type", "times"}, {"shopId", "s1001"}, {"effectType", "forever"}, {"status", 1}, {"updatedAt", t0}, {"createdAt", t0}}},
     };
     SyncDataService& engine = startEngine();
     auto& cashier = putFake<CashierSyncHooks, FakeCashier>();
@@ -84,7 +93,7 @@ TEST_F(SyncIncomingTest, MasterDataLandsInItsTable)
         apply(engine, incoming(nextId(), type, QStringLiteral("delete"), Json{{"id", toStd(id)}}));
         EXPECT_EQ(column(table, col, id), "<absent>");
         if (*c.refresh) {
-            const QStringList& got = QString::fromLatin1(c.table).startsWith(QLatin1String("table")) ? tables.calls : cashier.calls;
+            const QStringList got = tables.calls + cashier.calls;
             EXPECT_EQ(got.count(QString::fromLatin1(c.refresh)), 4) << got.join(QLatin1Char(',')).toStdString();
         }
     }

@@ -209,5 +209,21 @@ TEST_F(SyncOrdersTest, RechargesAreAcknowledged)
     ASSERT_EQ(acks().size(), 2u);
     EXPECT_EQ(acks()[0]["payload"]["type"], "memberCharge");
     EXPECT_EQ(acks()[1]["payload"]["type"], "memberCharge");
+    advanceWithNetwork(2000);
     EXPECT_EQ(count(QStringLiteral("syncData")), 0);
+
+    // One record, stored with the amount read from its text and one payment row per entry.
+    const auto stored = rows(QStringLiteral("SELECT amount, payAmount, status, memberSnap, paymentList FROM memberChargeRecord"));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["amount"].dump(), "100.0");
+    EXPECT_EQ(stored[0]["status"], 1);
+    EXPECT_EQ(Json::parse(stored[0]["memberSnap"].get<std::string>())["walletAmount"].dump(), "600.0");
+    const Json payments = Json::parse(stored[0]["paymentList"].get<std::string>());
+    ASSERT_EQ(payments.size(), 2u);
+    EXPECT_NE(payments[0]["id"], payments[1]["id"]);
+    for (const Json& p : payments) {
+        EXPECT_EQ(p["received"], p["amount"]);
+        EXPECT_EQ(p["changeFee"].dump().substr(0, 1), "0");
+        EXPECT_EQ(p["memberId"], "mb5001");
+    }
 }

@@ -9,6 +9,9 @@
 #include "components/sale_promotion_card.h"
 #include "components/score_discount_dialog.h"
 #include "components/shop_sale_dialog.h"
+#include "common/registry.h"
+#include "page/app_startup.h"
+#include "service/keyboard_service.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include "utils/order_calc/order_calc_utils.h"
@@ -115,10 +118,18 @@ TEST_F(CheckoutDialogs, WholeOrderDiscountByRateAmountOffOrReceived)
     d->onKey("enter");
     EXPECT_EQ(amountOf(runTask(answer)), "5");
 
-    // Escape and the close mark give nothing.
+    // Physical keys arrive once each, through the keypad; Escape gives nothing.
+    struct NullKeyboard : HardwareKeyboard {
+        int addHandler(Handler) override { return 1; }
+        void removeHandler(int) override {}
+    };
+    auto hub = Registry::instance().put(std::make_shared<KeyboardService>());
+    hub->init(std::make_shared<NullKeyboard>());
+    AppStartup::installKeyboardProbes(*hub);
     auto esc = orderDiscountDialog(&window, payable(50, 50));
-    top<OrderDiscountDialog>()->onKey("8");
-    top<OrderDiscountDialog>()->onKey("esc");
+    hub->keyEventFunction(KeyEvent{KeyEventKind::down, "8", Qt::Key_8, false});
+    EXPECT_EQ(top<OrderDiscountDialog>()->field(0)->text(), "8");
+    hub->keyEventFunction(KeyEvent{KeyEventKind::down, "", Qt::Key_Escape, false});
     EXPECT_EQ(runTask(esc), std::nullopt);
     auto closed = orderDiscountDialog(&window, payable(50, 50));
     top<OrderDiscountDialog>()->onKey("8");

@@ -57,6 +57,8 @@ public:
     void stopSync();
     // Outgoing records stored and not yet acknowledged (what a sign-out would leave unsent).
     QCoro::Task<int> pendingUploadCount() const;
+    // Outgoing records of this run not acknowledged yet: queued, in flight or set aside.
+    int unsentCount() const { return int(m_queuedUploads.size() + m_setAside.size()); }
     // Outgoing records that cannot be sent (unknown type, content that is not JSON): kept in
     // the table, left out of the upload order.
     const std::set<QString>& setAsideIds() const { return m_setAside; }
