@@ -8,6 +8,8 @@
 #include "utils/preference_utils.h"
 #include "service/customer_display_client.h"
 #include "service/customer_display_link.h"
+#include "service/sync/sync_data_service.h"
+#include "sql/sql_init.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -127,4 +129,24 @@ TEST_F(MainControllerTest, EveryChangeOfTheOrderGoesToTheCustomerDisplayAndSignO
     EXPECT_EQ(c->subWindow(), nullptr);
     EXPECT_TRUE(gone.wait(3000));
     EXPECT_EQ(nav->stack(), QStringList{"/clerk/login"});
+}
+
+// Sign-out ends this session's uploads: nothing queued or in flight is sent into the next one,
+// and the stored row stays for the next replay.
+TEST_F(MainControllerTest, SignOutStopsTheSyncEngine)
+{
+    SqlInit::init();
+    auto nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{{"/main", nullptr, nullptr}, {"/clerk/login", nullptr, nullptr}}));
+    nav->offAllNamed("/main");
+    auto* sync = Registry::instance().put(std::make_shared<SyncDataService>());
+    sync->init();
+    sync->addSyncDataInfo(SyncDataInfoEntity::fromJson(
+        Json{{"id", "o1"}, {"type", "orderEvent"}, {"route", "add"}, {"content", R"({"id":"o1"})"}, {"createdAt", 1}}));
+    clock().advance(100);
+    ASSERT_EQ(sync->currentUploadId(), QStringLiteral("o1"));
+    auto* c = Registry::instance().put(std::make_shared<MainController>());
+    runTask(c->logout());
+    EXPECT_TRUE(sync->currentUploadId().isEmpty());
+    EXPECT_FALSE(sync->queue().isPaused());
+    EXPECT_EQ(runTask(sync->pendingUploadCount()), 1);
 }

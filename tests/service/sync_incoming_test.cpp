@@ -168,6 +168,22 @@ TEST_F(SyncIncomingTest, SettingsGoToPreferencesAndScreens)
     EXPECT_TRUE(cashier.calls.contains(QStringLiteral("setShopScoreConfig")));
 }
 
+// The backend removed this till: the cashier is told how many of its changes are still unsent,
+// then the till signs out.
+TEST_F(SyncIncomingTest, TerminalDeleteWarnsOfUnsentRecordsAndSignsOut)
+{
+    SyncDataService& engine = startEngine();
+    auto& cashier = putFake<CashierSyncHooks, FakeCashier>();
+    engine.addSyncDataInfo(outgoing(QStringLiteral("sale-1"), QStringLiteral("orderEvent"), QStringLiteral("closed"), Json{{"id", "o1"}}, t0));
+    clock().advance(1000);
+    runTask(engine.delSyncDataInfoById(QStringLiteral("sale-1"))); // acknowledged: not counted
+    engine.addSyncDataInfo(incoming(nextId(), QStringLiteral("terminal"), QStringLiteral("delete"), Json{{"id", "t1"}}));
+    engine.addSyncDataInfo(outgoing(QStringLiteral("sale-2"), QStringLiteral("orderEvent"), QStringLiteral("closed"), Json{{"id", "o2"}}, t0));
+    advanceWithNetwork(3000);
+    EXPECT_TRUE(cashier.calls.contains(QStringLiteral("logout")));
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 本终端已被删除，1条数据尚未上传"))) << toasts().toasts.join(QLatin1Char('|')).toStdString();
+}
+
 // What cannot be applied stays stored for the next replay, and does not stop the queue: content
 // that is not a map, a delete without an id, a type no handler knows, a pushed payment result.
 TEST_F(SyncIncomingTest, UnappliedRecordsStayStored)

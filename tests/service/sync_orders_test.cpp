@@ -227,3 +227,28 @@ TEST_F(SyncOrdersTest, RechargesAreAcknowledged)
         EXPECT_EQ(p["memberId"], "mb5001");
     }
 }
+
+// A stop before the other tills' order was applied: the next start's replay applies it, like any
+// stored incoming record, and once only.
+TEST_F(SyncOrdersTest, DeviceRecordsAreReplayed)
+{
+    backend().post(QStringLiteral("socket"), Json{{"ackUploads", false}}); // keeps the queue busy with an upload
+    engine->addSyncDataInfo(outgoing(QStringLiteral("up-1"), QStringLiteral("orderEvent"), QStringLiteral("add"), Json{{"id", "x"}}, 1));
+    push(QStringLiteral("deviceOrderEvent"), QStringLiteral("add"), order(Json{{"id", "dev-9"}, {"status", "opening"}}),
+         QStringLiteral("deviceDataSyncEvent"));
+    settle(3000);
+    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("id = 'dev-9'")), 0); // waits behind the upload
+    EXPECT_EQ(count(QStringLiteral("syncData")), 2);
+
+    Registry::instance().remove<SocketService>();
+    Registry::instance().remove<SyncDataService>();
+    SyncDataService& again = startEngine();
+    runTask(again.initData());
+    runTask(again.delSyncDataInfoById(QStringLiteral("up-1")));
+    settle(4000);
+    EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("status"), QStringLiteral("dev-9")), "opening");
+    advanceWithNetwork(3000);
+    EXPECT_EQ(count(QStringLiteral("syncData")), 0);
+    runTask(again.initData());
+    EXPECT_EQ(again.remainingCount.get(), 0);
+}

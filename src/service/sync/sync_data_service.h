@@ -73,10 +73,6 @@ public:
     std::optional<TerminalInfoEntity> terminalInfoEntity;
     Observable<int> remainingCount{0}; // tasks queued or running in the engine's queue
 
-Q_SIGNALS:
-    // The backend removed this till while count of its changes were still unsent.
-    void unsentRecordsDropped(int count);
-
 private:
     using Handler = QCoro::Task<void> (SyncDataService::*)(SyncDataInfoEntity);
     struct HandlerEntry {

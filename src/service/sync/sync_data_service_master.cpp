@@ -67,7 +67,9 @@
 #include "sql/service/table_sql_service.h"
 #include "sql/service/table_subscribe_sql_service.h"
 #include "sql/service/unit_sql_service.h"
+#include "service/core/logger_service.h"
 #include "utils/preference_utils.h"
+#include "utils/toast_utils.h"
 #include <stdexcept>
 
 namespace {
@@ -263,8 +265,11 @@ QCoro::Task<void> SyncDataService::syncTerminalData(SyncDataInfoEntity record)
         // many of this till's changes have not reached the backend.
         auto pending = pendingUploadCount();
         const int unsent = co_await std::move(pending);
-        if (unsent > 0)
-            Q_EMIT unsentRecordsDropped(unsent);
+        if (unsent > 0) {
+            const QString text = QStringLiteral("本终端已被删除，%1条数据尚未上传").arg(unsent);
+            LoggerService::log(text);
+            ToastUtils::toastError(text);
+        }
         stopSync();
         if (auto* c = cashier())
             c->logout();
