@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "bench_wait.h"
 #include <random>
 #include <sqlite3.h>
 
@@ -19,19 +20,6 @@ namespace {
 constexpr int kGoods = 100000;
 constexpr int kPage = 1000; // goods per download page
 
-template <class T> T wait(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    QEventLoop loop;
-    auto waiter = [&]() -> QCoro::Task<void> {
-        result = co_await task;
-        loop.quit();
-    };
-    auto w = waiter();
-    if (!result)
-        loop.exec();
-    return *result;
-}
 
 GoodsInfoEntity makeGoods(int i)
 {
@@ -91,13 +79,13 @@ void BM_DownloadBatch(benchmark::State& state)
     double writeMs = 0, swapMs = 0;
     for (auto _ : state) {
         SqlReplace replace({QStringLiteral("goods"), QStringLiteral("goodsSku")});
-        wait(replace.begin());
+        benchWait(replace.begin());
         QElapsedTimer t;
         t.start();
         for (int p = 0; p < kGoods; p += kPage)
-            wait(service.batchAddByList({c.goods.begin() + p, c.goods.begin() + std::min(p + kPage, kGoods)}, &replace));
+            benchWait(service.batchAddByList({c.goods.begin() + p, c.goods.begin() + std::min(p + kPage, kGoods)}, &replace));
         writeMs += double(t.restart());
-        if (!wait(replace.commit()))
+        if (!benchWait(replace.commit()))
             state.SkipWithError("download failed");
         swapMs += double(t.elapsed());
     }
@@ -175,7 +163,7 @@ void BM_BarCodeLookup(benchmark::State& state)
     std::mt19937 rng(7);
     for (auto _ : state) {
         const QString code = QStringLiteral("69%1").arg(int(rng() % kGoods), 11, 10, QChar('0'));
-        auto g = wait(skus.getInfoByCode(code));
+        auto g = benchWait(skus.getInfoByCode(code));
         if (!g)
             state.SkipWithError("bar code not found");
         benchmark::DoNotOptimize(g);
@@ -187,7 +175,7 @@ void BM_NameSearchPage(benchmark::State& state)
     GoodsSqlService goods;
     const QString text = state.range(0) == 0 ? QStringLiteral("商品9") : QStringLiteral("sp4242");
     for (auto _ : state) {
-        auto page = wait(goods.getListByCash(2, QString(), text));
+        auto page = benchWait(goods.getListByCash(2, QString(), text));
         benchmark::DoNotOptimize(page);
     }
 }
@@ -196,7 +184,7 @@ void BM_CategoryPage(benchmark::State& state)
 {
     GoodsSqlService goods;
     for (auto _ : state) {
-        auto page = wait(goods.getListByCash(int(state.range(0)), QStringLiteral("c7"), QString()));
+        auto page = benchWait(goods.getListByCash(int(state.range(0)), QStringLiteral("c7"), QString()));
         benchmark::DoNotOptimize(page);
     }
 }
