@@ -135,6 +135,23 @@ TEST_F(SyncIncomingTest, GoodsSkusStockAndPromotionMarks)
     EXPECT_EQ(cashier.calls, QStringList{"delGoodsByList g1"});
 }
 
+// A label template's components arrive as JSON text inside the record and are stored as a list.
+TEST_F(SyncIncomingTest, LabelTemplateComponentsAreDecoded)
+{
+    SyncDataService& engine = startEngine();
+    const Json components = Json::array({Json{{"type", "text"}, {"x", 10}, {"y", 20}}});
+    const Json tpl{{"id", "lt1"}, {"name", "杯贴"}, {"shopId", "s1001"}, {"width", 40}, {"height", 30}, {"interValue", 2},
+                   {"content", components.dump()}, {"createdAt", t0}, {"updatedAt", t0}};
+    apply(engine, incoming(nextId(), QStringLiteral("labelTemplateConfig"), QStringLiteral("add"), tpl));
+    const auto stored = rows(QStringLiteral("SELECT content FROM labelPrintTemplate WHERE id = 'lt1'"));
+    ASSERT_EQ(stored.size(), 1u);
+    const Json list = Json::parse(stored[0]["content"].get<std::string>());
+    ASSERT_TRUE(list.is_array());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["type"], "text");
+    EXPECT_EQ(list[0]["x"], 10);
+}
+
 // Shop-wide settings go to their preference and to the screens that hold a copy.
 TEST_F(SyncIncomingTest, SettingsGoToPreferencesAndScreens)
 {

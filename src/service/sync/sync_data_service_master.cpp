@@ -28,38 +28,17 @@
 #include "service/sync/print_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/table_sync_hooks.h"
-#if __has_include("sql/service/area_sql_service.h")
 #include "sql/service/area_sql_service.h"
-#define KV_HAS_AREA_SQL_SERVICE 1
-#endif
-#if __has_include("sql/service/device_sql_service.h")
 #include "sql/service/device_sql_service.h"
-#define KV_HAS_DEVICE_SQL_SERVICE 1
-#endif
 #include "sql/service/goods_augment_sql_service.h"
 #include "sql/service/goods_category_sql_service.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/goods_sql_service.h"
-#if __has_include("sql/service/goods_time_span_show_sql_service.h")
 #include "sql/service/goods_time_span_show_sql_service.h"
-#define KV_HAS_GOODS_TIME_SPAN_SHOW_SQL_SERVICE 1
-#endif
-#if __has_include("sql/service/label_print_template_sql_service.h")
 #include "sql/service/label_print_template_sql_service.h"
-#define KV_HAS_LABEL_PRINT_TEMPLATE_SQL_SERVICE 1
-#endif
-#if __has_include("sql/service/member_card_config_sql_service.h")
 #include "sql/service/member_card_config_sql_service.h"
-#define KV_HAS_MEMBER_CARD_CONFIG_SQL_SERVICE 1
-#endif
-#if __has_include("sql/service/member_charge_sql_service.h")
 #include "sql/service/member_charge_sql_service.h"
-#define KV_HAS_MEMBER_CHARGE_SQL_SERVICE 1
-#endif
-#if __has_include("sql/service/member_level_sql_service.h")
 #include "sql/service/member_level_sql_service.h"
-#define KV_HAS_MEMBER_LEVEL_SQL_SERVICE 1
-#endif
 #include "sql/service/pay_type_sql_service.h"
 #include "sql/service/sale_promotion_sql_service.h"
 #include "sql/service/sales_clerk_sql_service.h"
@@ -197,7 +176,6 @@ QCoro::Task<void> SyncDataService::syncSalePromotionData(SyncDataInfoEntity reco
 
 QCoro::Task<void> SyncDataService::syncPrintTemplateData(SyncDataInfoEntity record)
 {
-#if KV_HAS_LABEL_PRINT_TEMPLATE_SQL_SERVICE
     Json map = contentMap(record);
     const QString route = record.route.value_or(QString());
     if (route == QLatin1String("delete")) {
@@ -216,9 +194,6 @@ QCoro::Task<void> SyncDataService::syncPrintTemplateData(SyncDataInfoEntity reco
         auto t = sql.add(LabelPrintTemplateConfigEntity::fromJson(map));
         co_await std::move(t);
     }
-#else
-    co_return;
-#endif
 }
 
 // ---- settings
@@ -330,31 +305,19 @@ const std::vector<SyncDataService::HandlerEntry>& SyncDataService::handlers()
         {"category", &S::syncTableData<GoodsCategoryInfoEntity, GoodsCategorySqlService, Patch::update, refreshCategories>},
         {"unit", &S::syncTableData<UnitInfoEntity, UnitSqlService, Patch::update, refreshNone>},
         {"payType", &S::syncTableData<PayTypeInfoEntity, PayTypeSqlService, Patch::update, refreshNone>},
-#if KV_HAS_MEMBER_LEVEL_SQL_SERVICE
         {"memberLevel", &S::syncTableData<MemberLevelEntity, MemberLevelSqlService, Patch::upsert, refreshMemberLevels>},
-#endif
-#if KV_HAS_MEMBER_CHARGE_SQL_SERVICE
         {"memberChargeConfig", &S::syncTableData<MemberChargeEntity, MemberChargeSqlService, Patch::update, refreshNone>},
-#endif
-#if KV_HAS_MEMBER_CARD_CONFIG_SQL_SERVICE
         {"memberCardConfig", &S::syncTableData<MemberCardConfigEntity, MemberCardConfigSqlService, Patch::update, refreshNone>},
-#endif
-#if KV_HAS_AREA_SQL_SERVICE
         {"area", &S::syncTableData<AreaInfoEntity, AreaSqlService, Patch::update, refreshAreas>},
-#endif
         {"table", &S::syncTableData<TableInfoEntity, TableSqlService, Patch::update, refreshFloor>},
         {"reckonRules", &S::syncTableData<TableReckonRulesEntity, TableReckonRulesSqlService, Patch::update, refreshReckonRules>},
         {"tableSubscribe", &S::syncTableData<TableSubscribeEntity, TableSubscribeSqlService, Patch::update, refreshFloor>},
-#if KV_HAS_DEVICE_SQL_SERVICE
         {"device", &S::syncTableData<DeviceInfoEntity, DeviceSqlService, Patch::update, refreshNone>},
-#endif
         {"productRecipe", &S::syncTableData<GoodsAugmentEntity, GoodsAugmentSqlService, Patch::upsert, refreshAugments>},
         {"salesPromotion", &S::syncSalePromotionData},
         {"labelTemplateConfig", &S::syncPrintTemplateData},
         {"shopGuide", &S::syncTableData<SalesClerkEntity, SalesClerkSqlService, Patch::upsert, refreshNone>},
-#if KV_HAS_GOODS_TIME_SPAN_SHOW_SQL_SERVICE
         {"productShowEvent", &S::syncTableData<GoodsTimeSpanShowEntity, GoodsTimeSpanShowSqlService, Patch::upsert, refreshTimeSpans>},
-#endif
         {"stock", &S::syncGoodsStockData},
         {"shop", &S::syncShopData},
         {"receiptSales", &S::syncPrinterDeviceData},

@@ -15,16 +15,10 @@
 #include "service/sync/print_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/table_sync_hooks.h"
-#if __has_include("sql/service/member_charge_record_sql_service.h")
 #include "sql/service/member_charge_record_sql_service.h"
-#define KV_HAS_MEMBER_CHARGE_RECORD_SQL_SERVICE 1
-#endif
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
-#if __has_include("sql/service/sale_statistic_sql_service.h")
 #include "sql/service/sale_statistic_sql_service.h"
-#define KV_HAS_SALE_STATISTIC_SQL_SERVICE 1
-#endif
 #include "sql/service/sub_order_sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
@@ -231,11 +225,9 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
         printReceipt(order);
         if (auto* t = tables())
             t->closeTable(order.tableId.value_or(QString()), false);
-#if KV_HAS_SALE_STATISTIC_SQL_SERVICE
         SaleStatisticSqlService statistics;
         auto sale = statistics.batchAddBySale(order.cartList, order.id);
         co_await std::move(sale);
-#endif
         leaveCheckoutIfSettling(order.id);
         if (auto* t = tables())
             t->getAllList();
@@ -314,11 +306,9 @@ QCoro::Task<void> SyncDataService::syncMemberChargeOrder(SyncDataInfoEntity reco
     if (charge.memberSnap)
         charge.memberSnap->walletAmount = decimalOf(map.value("balance", Json()));
     charge.status = 1;
-#if KV_HAS_MEMBER_CHARGE_RECORD_SQL_SERVICE
     MemberChargeRecordSqlService records;
     auto t = records.add(charge);
     co_await std::move(t);
-#endif
 }
 
 QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
@@ -366,11 +356,9 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     if (!order.tableId.value_or(QString()).isEmpty())
         if (auto* t = tables())
             t->closeTable(*order.tableId, false);
-#if KV_HAS_SALE_STATISTIC_SQL_SERVICE
     SaleStatisticSqlService statistics;
     auto sale = statistics.batchAddBySale(order.cartList, order.id);
     co_await std::move(sale);
-#endif
     leaveCheckoutIfSettling(order.id);
     if (auto* t = tables())
         t->getAllList();
