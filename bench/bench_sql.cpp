@@ -7,6 +7,7 @@
 #include "sql/sql_init.h"
 #include "sql/sql_replace.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,15 +76,23 @@ void BM_DownloadBatch(benchmark::State& state)
 {
     auto& c = catalogue();
     GoodsSqlService service;
+    double writeMs = 0, swapMs = 0;
     for (auto _ : state) {
         SqlReplace replace({QStringLiteral("goods"), QStringLiteral("goodsSku")});
         benchWait(replace.begin());
+        QElapsedTimer t;
+        t.start();
         for (int p = 0; p < kGoods; p += kPage)
             benchWait(service.batchAddByList({c.goods.begin() + p, c.goods.begin() + std::min(p + kPage, kGoods)}, &replace));
+        writeMs += double(t.restart());
         if (!benchWait(replace.commit()))
             state.SkipWithError("download failed");
+        swapMs += double(t.elapsed());
     }
     state.counters["rows"] = 2.0 * kGoods;
+    // Where the time goes: the pages of rows, then the swap with its look-up indexes.
+    state.counters["write_ms"] = benchmark::Counter(writeMs, benchmark::Counter::kAvgIterations);
+    state.counters["swap_ms"] = benchmark::Counter(swapMs, benchmark::Counter::kAvgIterations);
 }
 
 // The same rows (as the goods writer makes them), bound by hand into two prepared statements

@@ -11,7 +11,9 @@ constexpr size_t kCacheLimit = 64;
 SqlConnection::SqlConnection(const QString& path) : m_path(path)
 {
     const QByteArray p = path.toUtf8();
-    const int rc = sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // No locking inside the engine: a connection is used only by the thread that opened it (the
+    // user-interface thread or the database worker), and the per-call locks cost a download dearly.
+    const int rc = sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close(m_db);

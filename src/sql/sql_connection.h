@@ -1,7 +1,8 @@
 #pragma once
-// One open connection to the database file. The till keeps one on the user-interface thread and
-// one on the database worker; both run in WAL mode, so readers never wait for the writer, and
-// with full syncing, so a committed sale survives a power cut.
+// One open connection to the database file, used only by the thread that opened it. The till
+// keeps one on the user-interface thread and one on the database worker; both run in WAL mode,
+// so readers never wait for the writer, and with full syncing, so a committed sale survives a
+// power cut.
 #include "common/json.h"
 #include "sql/sql_statement.h"
 #include <QString>
