@@ -68,13 +68,13 @@ void Navigator::changed()
     Q_EMIT routeChanged(currentRoute());
 }
 
-void Navigator::toNamed(const QString& name, const QVariant& arg)
+void Navigator::push(const QString& name, const QVariant& arg)
 {
     if (pushFrame(name, arg))
         changed();
 }
 
-void Navigator::offNamed(const QString& name, const QVariant& arg)
+void Navigator::replace(const QString& name, const QVariant& arg)
 {
     if (!entry(name)) {
         qWarning() << "unknown route" << name;
@@ -91,7 +91,7 @@ void Navigator::offNamed(const QString& name, const QVariant& arg)
     changed();
 }
 
-void Navigator::offAllNamed(const QString& name, const QVariant& arg)
+void Navigator::resetTo(const QString& name, const QVariant& arg)
 {
     if (!entry(name)) {
         qWarning() << "unknown route" << name;
@@ -115,7 +115,7 @@ void Navigator::back(const QVariant& result)
     changed();
 }
 
-QCoro::Task<QVariant> Navigator::toNamedForResult(const QString& name, const QVariant& arg)
+QCoro::Task<QVariant> Navigator::pushForResult(const QString& name, const QVariant& arg)
 {
     if (!pushFrame(name, arg))
         co_return QVariant();

@@ -27,12 +27,12 @@ public:
     // The registered navigator (null when none).
     static Navigator* find();
 
-    void toNamed(const QString& name, const QVariant& arg = {});    // push
-    void offNamed(const QString& name, const QVariant& arg = {});   // replace the current route
-    void offAllNamed(const QString& name, const QVariant& arg = {}); // clear the stack and push
-    void back(const QVariant& result = {});                        // pop (not the last route)
+    void push(const QString& name, const QVariant& arg = {});    // on top of the stack
+    void replace(const QString& name, const QVariant& arg = {}); // in place of the current route
+    void resetTo(const QString& name, const QVariant& arg = {}); // clears the stack, then pushes
+    void back(const QVariant& result = {});                      // pops (never the last route)
     // Pushes and completes with the value the route is popped with (invalid when none).
-    QCoro::Task<QVariant> toNamedForResult(const QString& name, const QVariant& arg = {});
+    QCoro::Task<QVariant> pushForResult(const QString& name, const QVariant& arg = {});
 
     QString currentRoute() const;
     QStringList stack() const;

@@ -130,7 +130,7 @@ QCoro::Task<void> HeaderActionRow::exitFlow()
         co_return;
     if (*answer) {
         if (auto* nav = Navigator::find())
-            nav->toNamed(QStringLiteral("/goods-sale-statistic"));
+            nav->push(QStringLiteral("/goods-sale-statistic"));
         co_return;
     }
     ToastUtils::showLoading();

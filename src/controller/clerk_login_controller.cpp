@@ -278,7 +278,7 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
     // Leaving the route removes this controller: nothing of it is touched after this line.
     // "/data-sync" is the data-sync page's route (the data-sync work adds it to the route table).
     if (auto* nav = Navigator::find())
-        nav->offNamed(hasTerminal ? QStringLiteral("/data-sync") : QStringLiteral("/init-terminal"));
+        nav->replace(hasTerminal ? QStringLiteral("/data-sync") : QStringLiteral("/init-terminal"));
 }
 
 QCoro::Task<void> ClerkLoginController::offlineGetToken()
@@ -324,7 +324,7 @@ QCoro::Task<void> ClerkLoginController::offlineGetToken()
     prefs.saveInteger(PreferencesKey::workStartTime, Clock::current().nowMs());
     // On to the data-sync page's route (the data-sync work adds it to the route table).
     if (auto* nav = Navigator::find())
-        nav->offNamed(QStringLiteral("/data-sync"));
+        nav->replace(QStringLiteral("/data-sync"));
     co_return;
 }
 

@@ -41,7 +41,7 @@ QCoro::Task<void> startMain(DataSyncController& c)
         if (!self)
             return;
         if (auto* nav = Navigator::find(); nav && nav->currentRoute() == kHere)
-            nav->offNamed(kMain);
+            nav->replace(kMain);
     });
     co_return;
 }
@@ -188,7 +188,7 @@ QCoro::Task<void> DataSyncController::retry()
     if (!self || !state.success.get())
         co_return;
     if (auto* nav = Navigator::find(); nav && nav->currentRoute() == kHere)
-        nav->offNamed(kMain);
+        nav->replace(kMain);
 }
 
 void DataSyncController::skip()
@@ -197,7 +197,7 @@ void DataSyncController::skip()
         return;
     m_skipped = true;
     if (auto* nav = Navigator::find(); nav && nav->currentRoute() == kHere)
-        nav->offNamed(kMain);
+        nav->replace(kMain);
 }
 
 QCoro::Task<void> DataSyncController::startServices()

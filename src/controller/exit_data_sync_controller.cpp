@@ -60,6 +60,6 @@ QCoro::Task<void> ExitDataSyncController::logout()
     if (auto* services = Registry::instance().find<StartupServices>(); services && services->closeSocket)
         services->closeSocket();
     if (auto* nav = Navigator::find())
-        nav->offAllNamed(QStringLiteral("/clerk/login"));
+        nav->resetTo(QStringLiteral("/clerk/login"));
     co_return;
 }

@@ -83,13 +83,13 @@ QCoro::Task<void> InitTerminalController::bindTerminal()
     ToastUtils::dismiss();
     // On to the data-sync page's route (the data-sync work adds it to the route table).
     if (auto* nav = Navigator::find())
-        nav->offNamed(QStringLiteral("/data-sync"));
+        nav->replace(QStringLiteral("/data-sync"));
 }
 
 QCoro::Task<void> InitTerminalController::cancelBind()
 {
     PreferenceUtils::instance().removeKey(PreferencesKey::token);
     if (auto* nav = Navigator::find())
-        nav->offNamed(QStringLiteral("/clerk/login"));
+        nav->replace(QStringLiteral("/clerk/login"));
     co_return;
 }

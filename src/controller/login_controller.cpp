@@ -51,7 +51,7 @@ QCoro::Task<void> LoginController::getToken()
     if (self && seller) {
         PreferenceUtils::instance().saveMap(PreferencesKey::storeInfo, seller->toJson());
         if (auto* nav = Navigator::find())
-            nav->toNamed(QStringLiteral("/clerk/login"));
+            nav->push(QStringLiteral("/clerk/login"));
     }
     ToastUtils::dismiss();
 }

@@ -149,7 +149,7 @@ QCoro::Task<void> MainController::logout()
         closeSubWindow();
     }
     if (auto* nav = Navigator::find())
-        nav->offAllNamed(QStringLiteral("/clerk/login"));
+        nav->resetTo(QStringLiteral("/clerk/login"));
     co_return;
 }
 
@@ -248,5 +248,5 @@ void MainController::stockKeyboardSearchGoods(const QString& code) { qDebug() <<
 void MainController::openPayment()
 {
     if (auto* nav = Navigator::find())
-        nav->toNamed(QStringLiteral("/order/payment"), QVariant::fromValue(QString::fromStdString(state.actionOrder.get().toJson().dump())));
+        nav->push(QStringLiteral("/order/payment"), QVariant::fromValue(QString::fromStdString(state.actionOrder.get().toJson().dump())));
 }

@@ -61,7 +61,7 @@ QCoro::Task<void> SettingController::signOut()
     // queue to close: wipe the settings and sign out.
     PreferenceUtils::instance().clear();
     if (auto* nav = Navigator::find())
-        nav->offAllNamed(QStringLiteral("/clerk/login"));
+        nav->resetTo(QStringLiteral("/clerk/login"));
 }
 
 QString SettingController::helpClientPath() { return InstallSettings::current().remoteHelpPath; }

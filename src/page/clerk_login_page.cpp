@@ -275,7 +275,7 @@ QWidget* ClerkLoginPage::buildForm()
     connect(forget, &QPushButton::clicked, this, [] { ToastUtils::toastInfo(QStringLiteral("请联系管理员")); });
     connect(reg, &QPushButton::clicked, this, [] {
         if (auto* nav = Navigator::find())
-            nav->toNamed(QStringLiteral("/regedit"));
+            nav->push(QStringLiteral("/regedit"));
     });
 
     m_suggestions = new QStringListModel(this);

@@ -70,7 +70,7 @@ void MyApp::run(bool fullScreen)
         m_window->show();
     }
     m_window->activateWindow();
-    m_nav->offAllNamed(m_first);
+    m_nav->resetTo(m_first);
 }
 
 bool MyApp::eventFilter(QObject* o, QEvent* e)

@@ -160,7 +160,7 @@ SettingPage::SettingPage(QWidget* parent) : QWidget(parent), m_controller(Regist
     });
     tap("systemConfig", [] {
         if (auto* nav = Navigator::find())
-            nav->toNamed(QStringLiteral("/setting/system-config"));
+            nav->push(QStringLiteral("/setting/system-config"));
     });
     tap("help", [ctl] {
         if (ctl)

@@ -9,6 +9,20 @@ template <class R> class SqlRecordService : public SqlService {
 public:
     using Record = R;
 
+public:
+    // Writes inside a caller's transaction (SqlConnection::transaction, SyncPublish::commit):
+    // these throw SqlError, so a failure rolls the whole change back.
+    qint64 insertIn(const R& r, SqlConflict rule = SqlConflict::replace) const
+    {
+        return table().insert(db(), rowOf(r), rule);
+    }
+    bool upsertIn(const R& r) const { return table().upsert(db(), rowOf(r)); }
+    int updateIn(const Json& values, const SqlWhere& where, SqlConflict rule = SqlConflict::none) const
+    {
+        return table().update(db(), values, where, rule);
+    }
+    int deleteIn(const SqlWhere& where) const { return table().remove(db(), where); }
+
 protected:
     using SqlService::SqlService;
 

@@ -109,7 +109,7 @@ TEST_F(ApiReportTest, NoReplyExpiredSignInAndUnreadableReplies)
     EXPECT_EQ(nav().currentRoute(), QStringLiteral("/clerk/login"));
     EXPECT_EQ(toasts().toasts, QStringList{QStringLiteral("error: 权限不足或登录过期")});
 
-    nav().offAllNamed(QStringLiteral("/main"));
+    nav().resetTo(QStringLiteral("/main"));
     toasts().toasts.clear();
     fault({{"path", path.toStdString()}, {"status", 401}, {"nonJson", true}});
     before = logText();

@@ -49,7 +49,7 @@ protected:
         std::vector<RouteEntry> routes = {{QStringLiteral("/clerk/login"), nullptr, nullptr},
                                           {QStringLiteral("/main"), nullptr, nullptr}};
         m_nav = Registry::instance().put(std::make_shared<Navigator>(std::move(routes)));
-        m_nav->offAllNamed(QStringLiteral("/main"));
+        m_nav->resetTo(QStringLiteral("/main"));
         m_logger = Registry::instance().put(std::make_shared<LoggerService>());
     }
 

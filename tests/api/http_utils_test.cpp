@@ -96,7 +96,7 @@ TEST_F(HttpUtilsTest, RepliesBecomeDataOrThrownEnvelopes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nav().offAllNamed(QString::fromLatin1(c.route));
+        nav().resetTo(QString::fromLatin1(c.route));
         if (!c.fault.is_null()) {
             Json rule = c.fault;
             rule["path"] = kSms.toStdString();

@@ -275,7 +275,7 @@ TEST_F(ClerkLoginTest, EnterPressesTheButtonOfTheViewOnScreen)
     // Not for a key held down, not under the sign-up page, not in the shop list.
     press(KeyEvent{KeyEventKind::repeat, QString(), Qt::Key_Return, false});
     EXPECT_TRUE(toasts().toasts.isEmpty());
-    nav->toNamed("/regedit");
+    nav->push("/regedit");
     press(enter);
     EXPECT_TRUE(toasts().toasts.isEmpty());
     nav->back();
@@ -285,7 +285,7 @@ TEST_F(ClerkLoginTest, EnterPressesTheButtonOfTheViewOnScreen)
     // The handler lives as long as the route.
     const QString name = c->keyEventName;
     EXPECT_TRUE(keys->hasHandler(name));
-    nav->offAllNamed("/main");
+    nav->resetTo("/main");
     EXPECT_FALSE(keys->hasHandler(name));
 }
 

@@ -58,7 +58,7 @@ protected:
     }
     DataSyncController* open()
     {
-        nav->offAllNamed("/data-sync");
+        nav->resetTo("/data-sync");
         auto* ctl = Registry::instance().find<DataSyncController>();
         ctl->state.progress.listen(ctl, [this, ctl] { progress.push_back(ctl->state.progress.get()); });
         ctl->state.status.listen(ctl, [this, ctl] { held[ctl->state.status.get()] = engine->queue().isHeld(); });
@@ -177,7 +177,7 @@ TEST_F(DataSyncTest, AFailedUpgradeAsksBeforeItStartsTheDatabaseAfresh)
         db->exec(QStringLiteral("CREATE VIEW IF NOT EXISTS tempOrders AS SELECT 1 AS x"));
         db->exec(QStringLiteral("PRAGMA user_version = 7"));
         starts.clear();
-        nav->offAllNamed("/data-sync");
+        nav->resetTo("/data-sync");
         auto* ctl = Registry::instance().find<DataSyncController>();
         QStringList asked;
         DataSyncController::Prompts prompts;

@@ -26,7 +26,7 @@ protected:
     }
     void open()
     {
-        nav->offAllNamed("/exit-data-sync");
+        nav->resetTo("/exit-data-sync");
         clock().settle(); // onReady
     }
     bool signedOut() const

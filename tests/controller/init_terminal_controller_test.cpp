@@ -8,7 +8,7 @@ class InitTerminalTest : public SignInTestEnv {
 protected:
     InitTerminalController* openBinding()
     {
-        nav->offAllNamed("/init-terminal");
+        nav->resetTo("/init-terminal");
         return Registry::instance().find<InitTerminalController>();
     }
 };

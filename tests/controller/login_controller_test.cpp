@@ -5,7 +5,7 @@ class LoginTest : public SignInTestEnv {
 protected:
     LoginController* openLogin()
     {
-        nav->offAllNamed("/login");
+        nav->resetTo("/login");
         return Registry::instance().find<LoginController>();
     }
 };

@@ -75,13 +75,13 @@ TEST_F(MainControllerTest, TheIdleTimerLocksAndEveryTouchRestartsIt)
 TEST_F(MainControllerTest, TheScanBufferBelongsToItsTabAndRoute)
 {
     auto nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{{"/main", nullptr, nullptr}, {"/setting", nullptr, nullptr}}));
-    nav->offAllNamed("/main");
+    nav->resetTo("/main");
     auto* c = Registry::instance().put(std::make_shared<MainController>());
     c->scanCode = "69";
     c->state.tabIndex = 3;
     EXPECT_TRUE(c->scanCode.isEmpty());
     c->scanCode = "69";
-    nav->toNamed("/setting");
+    nav->push("/setting");
     EXPECT_TRUE(c->scanCode.isEmpty());
 }
 
@@ -99,7 +99,7 @@ TEST_F(MainControllerTest, TheManagementSiteOpensInTheBrowser)
 TEST_F(MainControllerTest, EveryChangeOfTheOrderGoesToTheCustomerDisplayAndSignOutClosesIt)
 {
     auto nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{{"/main", nullptr, nullptr}, {"/clerk/login", nullptr, nullptr}}));
-    nav->offAllNamed("/main");
+    nav->resetTo("/main");
     auto* c = Registry::instance().put(std::make_shared<MainController>());
     clock().advance(MainController::subWindowDelayMs);
     EXPECT_EQ(c->subWindow(), nullptr); // one screen: no window
@@ -137,7 +137,7 @@ TEST_F(MainControllerTest, SignOutStopsTheSyncEngine)
 {
     SqlInit::init();
     auto nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{{"/main", nullptr, nullptr}, {"/clerk/login", nullptr, nullptr}}));
-    nav->offAllNamed("/main");
+    nav->resetTo("/main");
     auto* sync = Registry::instance().put(std::make_shared<SyncDataService>());
     sync->init();
     sync->addSyncDataInfo(SyncDataInfoEntity::fromJson(

@@ -6,8 +6,8 @@ class RegeditTest : public SignInTestEnv {
 protected:
     RegeditController* openSignUp()
     {
-        nav->offAllNamed("/clerk/login");
-        nav->toNamed("/regedit");
+        nav->resetTo("/clerk/login");
+        nav->push("/regedit");
         return Registry::instance().find<RegeditController>();
     }
     void fill(RegeditController* c, const char* shop, const char* tel, const char* code, const char* pw, const char* again)

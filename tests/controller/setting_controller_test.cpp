@@ -30,8 +30,8 @@ protected:
         TestEnv::SetUp();
         nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{
             {"/main", nullptr, nullptr}, {"/setting", nullptr, nullptr}, {"/clerk/login", nullptr, nullptr}}));
-        nav->offAllNamed("/main");
-        nav->toNamed("/setting");
+        nav->resetTo("/main");
+        nav->push("/setting");
         PreferenceUtils::instance().saveString(PreferencesKey::token, "t0k3n");
         ctl = Registry::instance().put(std::make_shared<SettingController>());
     }
@@ -100,8 +100,8 @@ TEST_F(SettingControllerTest, AResetAsksWarnsAndAuthorisesBeforeItWipes)
         SCOPED_TRACE(c.what);
         PreferenceUtils::instance().saveString(PreferencesKey::token, "t0k3n");
         if (nav->currentRoute() != "/setting") {
-            nav->offAllNamed("/main");
-            nav->toNamed("/setting");
+            nav->resetTo("/main");
+            nav->push("/setting");
         }
         Script s;
         s.resetConfirms = c.presses;

@@ -61,7 +61,7 @@ protected:
     }
     ClerkLoginController* openSignIn()
     {
-        nav->offAllNamed("/clerk/login");
+        nav->resetTo("/clerk/login");
         auto* c = ClerkLoginController::find();
         c->onReady();
         return c;

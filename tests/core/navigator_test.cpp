@@ -33,36 +33,36 @@ struct NavTest : TestEnv {
 
 TEST_F(NavTest, StackOperationsAndArguments)
 {
-    nav->toNamed("/a");
-    nav->toNamed("/ctl", 7);
+    nav->push("/a");
+    nav->push("/ctl", 7);
     EXPECT_EQ(nav->stack(), (QStringList{"/a", "/ctl"}));
     EXPECT_EQ(nav->arguments().toInt(), 7);
-    nav->offNamed("/a");
+    nav->replace("/a");
     EXPECT_EQ(nav->stack(), (QStringList{"/a", "/a"}));
-    nav->offAllNamed("/ctl");
+    nav->resetTo("/ctl");
     EXPECT_EQ(nav->stack(), QStringList{"/ctl"});
     nav->back();
     EXPECT_EQ(nav->stack(), QStringList{"/ctl"}) << "the last route stays";
-    nav->toNamed("/nowhere");
+    nav->push("/nowhere");
     EXPECT_EQ(nav->stack(), QStringList{"/ctl"});
 }
 
 TEST_F(NavTest, ControllersLiveWhileTheirRouteIsOnTheStack)
 {
-    nav->toNamed("/a");
-    nav->toNamed("/ctl");
+    nav->push("/a");
+    nav->push("/ctl");
     EXPECT_TRUE(Registry::instance().isRegistered<PageCtl>());
     EXPECT_EQ(PageCtl::inits, 1) << "the first entry of a name serves";
     nav->back();
     EXPECT_FALSE(Registry::instance().isRegistered<PageCtl>());
     EXPECT_EQ(PageCtl::closes, 1);
-    nav->toNamed("/ctl");
+    nav->push("/ctl");
     EXPECT_EQ(PageCtl::inits, 2) << "a fresh controller each time";
 
-    nav->offAllNamed("/bound");
+    nav->resetTo("/bound");
     EXPECT_TRUE(Registry::instance().isRegistered<OtherCtl>());
     EXPECT_TRUE(Registry::instance().isRegistered<PageCtl>());
-    nav->offAllNamed("/a");
+    nav->resetTo("/a");
     EXPECT_FALSE(Registry::instance().isRegistered<OtherCtl>());
     EXPECT_FALSE(Registry::instance().isRegistered<PageCtl>());
 }
@@ -70,18 +70,18 @@ TEST_F(NavTest, ControllersLiveWhileTheirRouteIsOnTheStack)
 TEST_F(NavTest, EveryRouteChangeDismissesTheBusyOverlay)
 {
     ToastUtils::showLoading("加载中");
-    nav->toNamed("/a");
+    nav->push("/a");
     EXPECT_FALSE(toasts().loading);
     ToastUtils::showLoading();
-    nav->toNamed("/ctl");
+    nav->push("/ctl");
     nav->back();
     EXPECT_EQ(toasts().dismissed, 3);
 }
 
 TEST_F(NavTest, PushForResult)
 {
-    nav->toNamed("/a");
-    auto r = nav->toNamedForResult("/ctl");
+    nav->push("/a");
+    auto r = nav->pushForResult("/ctl");
     nav->back(QVariant(QStringLiteral("paid")));
     clock().advance(0);
     ASSERT_TRUE(r.isReady());

@@ -35,7 +35,7 @@ protected:
         hub->setDialogProbe([this] { return dialogOpen; });
         nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{
             {"/main", nullptr, nullptr}, {"/setting", nullptr, nullptr}}));
-        nav->offAllNamed("/main");
+        nav->resetTo("/main");
         cashier.ctx.tabIndex = 1;
         cashier.ctx.goodsTabIndex = 1;
         cashier.ctx.stockTabIndex = 5;
@@ -126,7 +126,7 @@ TEST_F(KeyboardServiceTest, NothingIsCollectedOffTheMainRouteWhileADialogIsOpenO
     EXPECT_TRUE(cashier.calls.isEmpty());
     cashier.ctx.masterOrderIdEmpty = true;
 
-    nav->toNamed("/setting");
+    nav->push("/setting");
     type("690⏎");
     EXPECT_TRUE(cashier.calls.isEmpty());
     EXPECT_TRUE(cashier.buffer.isEmpty());

@@ -57,7 +57,7 @@ TEST_F(SocketServiceTest, DisconnectNoticeOncePerLostConnection)
 {
     signIn();
     startEngine();
-    nav().offAllNamed(QStringLiteral("/data-sync"));
+    nav().resetTo(QStringLiteral("/data-sync"));
     backend().post(QStringLiteral("socket"), Json{{"refuseConnections", true}});
     SocketService& socket = startSocket();
     int notices = 0;
@@ -71,7 +71,7 @@ TEST_F(SocketServiceTest, DisconnectNoticeOncePerLostConnection)
     EXPECT_TRUE(toasts().toasts.isEmpty()); // not on "/main"
     EXPECT_FALSE(socket.canShowDialog);
 
-    nav().offAllNamed(QStringLiteral("/main"));
+    nav().resetTo(QStringLiteral("/main"));
     backend().post(QStringLiteral("drop-socket"), Json());
     ASSERT_TRUE(waitReal([&] { return !socket.isConnected.get(); }));
     EXPECT_EQ(notices, 1); // still disarmed

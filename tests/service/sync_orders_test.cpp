@@ -125,7 +125,7 @@ TEST_F(SyncOrdersTest, ATableOrderPaidOnLine)
     engine->registerType = QStringLiteral("restaurant");
     auto& checkout = putFake<CheckoutSyncHooks, FakeCheckout>();
     checkout.orderId = QStringLiteral("to-1");
-    nav().toNamed(QStringLiteral("/order/payment"));
+    nav().push(QStringLiteral("/order/payment"));
     push(QStringLiteral("orderEvent"), QStringLiteral("closed"),
          order(Json{{"id", "to-1"}, {"sendType", "table"}, {"tableId", "rt03"}, {"status", "closed"}, {"memberId", "mb5001"},
                     {"memberSnap", {{"id", "mb5001"}, {"amount", 1.0}, {"score", 1}}}}));

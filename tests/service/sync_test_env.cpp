@@ -17,7 +17,7 @@ void SyncTestEnv::SetUp()
     for (const char* r : {"/clerk/login", "/data-sync", "/main", "/order/payment"})
         routes.push_back({QString::fromLatin1(r), nullptr, nullptr});
     m_nav = Registry::instance().put(std::make_shared<Navigator>(std::move(routes)));
-    m_nav->offAllNamed(QStringLiteral("/main"));
+    m_nav->resetTo(QStringLiteral("/main"));
 }
 
 void SyncTestEnv::TearDown()

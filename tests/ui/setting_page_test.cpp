@@ -69,8 +69,8 @@ protected:
             }
         });
         window.show();
-        nav->offAllNamed("/main");
-        nav->toNamed("/setting");
+        nav->resetTo("/main");
+        nav->push("/setting");
     }
     void tap(const char* tile)
     {
@@ -243,7 +243,7 @@ TEST_F(SettingPageTest, ClosingTheWindowOnTheCashierScreenAsksFirst)
     MyApp app("/test");
     app.run(false);
     Registry::instance().put(std::make_shared<MainController>());
-    app.navigator()->toNamed("/setting");
+    app.navigator()->push("/setting");
     app.window()->close();
     ASSERT_FALSE(DialogHost::openDialogs().isEmpty());
     EXPECT_TRUE(app.window()->isVisible());

@@ -95,7 +95,7 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
     b->reset();
     b->useInSettings();
 
-    nav->offAllNamed(StartupRoute::choose(prefs()));
+    nav->resetTo(StartupRoute::choose(prefs()));
     auto* login = page<ClerkLoginPage>();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(nav->currentRoute(), "/clerk/login");
@@ -146,7 +146,7 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
     auto settings = std::make_shared<InstallSettings>(InstallSettings::current());
     settings->backendUrl = QStringLiteral("http://127.0.0.1:9/web-netty");
     Registry::instance().put(settings);
-    nav->offAllNamed(StartupRoute::choose(prefs()));
+    nav->resetTo(StartupRoute::choose(prefs()));
     login = page<ClerkLoginPage>();
     ASSERT_NE(login, nullptr);
     auto* toOffline = login->findChild<QPushButton*>("modeOffline");
@@ -166,7 +166,7 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
 
 TEST_F(SignInFlowTest, TheFormShowsItsMessagesAndTheEyeUnmasksThePassword)
 {
-    nav->offAllNamed("/clerk/login");
+    nav->resetTo("/clerk/login");
     auto* login = page<ClerkLoginPage>();
     ASSERT_NE(login, nullptr);
     login->findChild<QPushButton*>("loginButton")->click();
@@ -192,7 +192,7 @@ TEST_F(SignInFlowTest, TheFormShowsItsMessagesAndTheEyeUnmasksThePassword)
 TEST_F(SignInFlowTest, SuggestionsOfStoredAccountsFillTheField)
 {
     prefs().saveMap(PreferencesKey::cashierList, Json{{"13800000000", Json::object()}, {"13800000001", Json::object()}});
-    nav->offAllNamed("/clerk/login");
+    nav->resetTo("/clerk/login");
     auto* login = page<ClerkLoginPage>();
     type(login->accountField(), "1380000000");
     QCompleter* c = login->accountCompleter();

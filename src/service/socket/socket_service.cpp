@@ -313,7 +313,7 @@ void SocketService::onTokenFail()
     closeSocket();
     PreferenceUtils::instance().removeKey(PreferencesKey::token);
     if (auto* nav = Navigator::find())
-        nav->offAllNamed(kLogin);
+        nav->resetTo(kLogin);
 }
 
 void SocketService::onEventNoticeReply(const Json& m)

@@ -241,7 +241,7 @@ QCoro::Task<Json> HttpUtils::request(QString path, MethodType method, QString de
     const ApiException envelope(ApiResponseEntity::fromJson(parseEnvelope(a.body, desc)));
     if (a.status == 401 && args.navigateOn401) {
         if (Navigator* nav = Navigator::find(); nav && nav->currentRoute() != signInRoute)
-            nav->offAllNamed(signInRoute);
+            nav->resetTo(signInRoute);
     }
     throw envelope;
 }
