@@ -5,8 +5,12 @@
 #include "controller/main_controller.h"
 #include "page/example_sub_window.h"
 #include "service/audio_service.h"
+#include "components/pay_dialogs_impl.h"
+#include "service/pay_service.h"
 #include "service/file_download_service.h"
 #include "service/socket/socket_service.h"
+#include "components/dialog_print_error_presenter.h"
+#include "service/printer/printer_startup.h"
 #include "service/startup_services.h"
 #include "service/sync_data_service_link.h"
 #include "service/espeak_speech_engine.h"
@@ -99,8 +103,11 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              reg.put(s);
              reg.put<SyncEngineLink>(std::make_shared<SyncDataServiceLink>(s.get()));
          }},
+        {QStringLiteral("PayDialogs"), [&reg] { reg.put<PayDialogs>(std::make_shared<PayDialogsImpl>()); }},
         {QStringLiteral("StartupServices"), [] {
              auto& services = StartupServices::instance();
+             PrinterStartup::install();
+             Registry::instance().put<PrintErrorPresenter>(std::make_shared<DialogPrintErrorPresenter>());
              services.socket = []() -> QCoro::Task<void> {
                  auto& r = Registry::instance();
                  if (!r.isRegistered<SocketService>()) {
@@ -108,6 +115,10 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
                      socket->init();
                      r.put(socket);
                  }
+                 co_return;
+             };
+             services.payment = []() -> QCoro::Task<void> {
+                 PayService::start();
                  co_return;
              };
              services.closeSocket = [] {
