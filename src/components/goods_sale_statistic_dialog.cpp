@@ -7,7 +7,7 @@
 #include "components/handover_texts.h"
 #include "components/primary_button.h"
 #include "components/rounded_panel.h"
-#include "controller/handover_print.h"
+#include "service/printer/printer_service.h"
 #include "utils/cash_config_holder.h"
 #include "utils/utils.h"
 #include <QHBoxLayout>
@@ -86,6 +86,8 @@ GoodsSaleStatisticDialog::GoodsSaleStatisticDialog(HandoverWorkRecordEntity reco
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("goodsBody"));
+    body->setStyleSheet(QStringLiteral("#goodsBody { background: white; }"));
     auto* list = new QVBoxLayout(body);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
@@ -150,7 +152,8 @@ void GoodsSaleStatisticDialog::print()
     // Nothing sold, nothing to print: the report stays open.
     if (m_record.productList.empty())
         return;
-    HandoverPrint::current().printGoodsSales(printDocument());
+    if (PrinterService* printing = PrinterService::to())
+        printing->addCashPrintTask(printDocument());
     DialogHost::finish(this, true);
 }
 

@@ -8,7 +8,7 @@
 #include "components/handover_texts.h"
 #include "components/primary_button.h"
 #include "components/rounded_panel.h"
-#include "controller/handover_print.h"
+#include "service/printer/printer_service.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include <QHBoxLayout>
@@ -84,12 +84,12 @@ QLabel* HandoverWorkInfoDialog::value(const QString& objectName) const { return 
 
 void HandoverWorkInfoDialog::print()
 {
-    HandoverPrint& printing = HandoverPrint::current();
-    if (!printing.hasReceiptPrinter()) {
+    PrinterService* printing = PrinterService::to();
+    if (!printing || !printing->hasCashPrinter()) {
         ToastUtils::toastInfo(QStringLiteral("您还没有添加打印设备"));
         return;
     }
-    printing.printRecord(m_record);
+    printing->addCashPrintTask(m_record);
 }
 
 QCoro::Task<void> handoverWorkInfoDialog(QWidget* context, HandoverWorkRecordEntity record)

@@ -3,9 +3,9 @@
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "controller/handover_figures.h"
-#include "controller/handover_print.h"
 #include "controller/main_controller.h"
 #include "service/core/logger_service.h"
+#include "service/printer/printer_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/handover_work_record_sql_service.h"
 #include "sql/service/member_card_charge_record_sql_service.h"
@@ -187,7 +187,10 @@ QCoro::Task<bool> MainController::confirmHandoverWork(HandoverWorkRecordEntity r
         LoggerService::log(QStringLiteral("hand-over %1 stored, but the preferences could not all be written").arg(*stored.id));
 
     closeSubWindow();
-    HandoverPrint::current().printRecord(stored);
+    if (PrinterService* printing = PrinterService::to())
+        printing->addCashPrintTask(stored);
+    else
+        LoggerService::log(QStringLiteral("hand-over %1: the printing service is not running, no receipt").arg(*stored.id));
     // Leaving removes this controller: nothing of it is touched after this line.
     if (auto* nav = Navigator::find())
         nav->resetTo(QStringLiteral("/exit-data-sync"));

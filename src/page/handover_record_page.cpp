@@ -183,6 +183,10 @@ HandoverRecordPage::HandoverRecordPage(QWidget* parent) : QWidget(parent), m_con
     panelCol->addWidget(band);
     m_list = new RefreshListView(new DataNull(), panel);
     m_list->setObjectName(QStringLiteral("records"));
+    // The cards are grey on the white panel.
+    m_list->scrollArea()->setFrameShape(QFrame::NoFrame);
+    if (QWidget* content = m_list->scrollArea()->widget())
+        content->setStyleSheet(QStringLiteral("background: white;"));
     auto* listBox = new QVBoxLayout();
     listBox->setContentsMargins(gap, gap, gap, 0);
     listBox->addWidget(m_list);

@@ -2,11 +2,12 @@
 // and leaves in the preferences, and that a failure or a second press changes nothing.
 #include "common/navigator.h"
 #include "common/registry.h"
-#include "controller/handover_print.h"
 #include "controller/main_controller.h"
 #include "model/handover_work_record_entity.h"
 #include "model/sale_statistic_info_entity.h"
 #include "service/core/logger_service.h"
+#include "service/printer/printer_service.h"
+#include "service/printer/printer_transport.h"
 #include "sql/service/handover_work_record_sql_service.h"
 #include "sql/service/member_card_charge_record_sql_service.h"
 #include "sql/service/member_charge_record_sql_service.h"
@@ -21,13 +22,16 @@
 #include <QFile>
 
 namespace {
-struct RecordingPrint : HandoverPrint {
-    bool printer = true;
-    std::vector<HandoverWorkRecordEntity> records;
-    std::vector<GoodsSaleStatisticPrintEntity> reports;
-    bool hasReceiptPrinter() const override { return printer; }
-    void printRecord(const HandoverWorkRecordEntity& r) override { records.push_back(r); }
-    void printGoodsSales(const GoodsSaleStatisticPrintEntity& r) override { reports.push_back(r); }
+// A printer that takes every job.
+struct RecordingTransport : PrinterTransport {
+    std::vector<QByteArray>& jobs;
+    explicit RecordingTransport(std::vector<QByteArray>& j) : jobs(j) {}
+    QCoro::Task<PrintSendResult> send(QByteArray bytes, PrinterAddress) override
+    {
+        jobs.push_back(bytes);
+        co_return PrintSendResult{true, {}};
+    }
+    QCoro::Task<bool> probe(PrinterAddress) override { co_return true; }
 };
 
 // What every stored order carries besides its figures.
@@ -78,9 +82,12 @@ protected:
         p.saveMap(PreferencesKey::actionOrder, Json{{"id", "cart"}});
         start = clock().nowMs() - 3'600'000;
         p.saveInteger(PreferencesKey::workStartTime, start);
-        auto recorder = std::make_shared<RecordingPrint>();
-        print = recorder.get();
-        Registry::instance().put<HandoverPrint>(recorder);
+        auto printing = std::make_shared<PrinterService>(std::make_unique<PrinterTransports>(
+            std::make_unique<RecordingTransport>(printerJobs), std::make_unique<RecordingTransport>(printerJobs)));
+        Registry::instance().put(printing);
+        runTask(printing->addCashPrintDevice(DeviceInfoEntity::fromJson(
+            {{"id", "p1"}, {"name", "前台打印机"}, {"type", "printer"}, {"subType", "cash"}, {"connectionType", "network"},
+             {"address", "127.0.0.1"}, {"port", 9100}, {"status", 1}})));
         // The cashier controller lives with "/main", as on the till.
         nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{
             {"/main", [] { Registry::instance().put(std::make_shared<MainController>()); }, nullptr},
@@ -126,11 +133,19 @@ protected:
             s[t] = count(t);
         return s;
     }
+    // The hand-over print tasks issued: the record ids they print.
+    QStringList printedHandovers()
+    {
+        QStringList ids;
+        for (const Json& r : db().query(QStringLiteral("SELECT content FROM printer_task_record WHERE type = 'HandoverWorkRecordEntity' ORDER BY createdAt")))
+            ids << toQ(parseJson(toQ(r["content"].get<std::string>())).value().value("id", std::string()));
+        return ids;
+    }
     std::vector<Json> syncRows() { return db().query(QStringLiteral("SELECT type, route, content FROM syncData ORDER BY rowid")); }
 
     qint64 start = 0;
     Navigator* nav = nullptr;
-    RecordingPrint* print = nullptr;
+    std::vector<QByteArray> printerJobs;
 };
 
 TEST_F(HandoverClosingTest, FiguresComeFromTheTablesOfTheRunningShift)
@@ -237,9 +252,7 @@ TEST_F(HandoverClosingTest, ClosingTheDayStoresQueuesAndStartsTheNextShift)
     EXPECT_EQ(prefs().getInteger(PreferencesKey::orderSerial), 100);
     EXPECT_FALSE(prefs().getMap(PreferencesKey::actionOrder).has_value());
     EXPECT_EQ(prefs().getInteger(PreferencesKey::workStartTime), closedAt);
-    ASSERT_EQ(print->records.size(), 1u);
-    EXPECT_EQ(print->records[0].remark, "工作失误");
-    EXPECT_EQ(print->records[0].totalOrderNumber, 2);
+    EXPECT_EQ(printedHandovers(), QStringList{*shown.id});
 }
 
 // "关班" publishes the hand-over alone; without pick-up rules the count starts again at 0, and
@@ -274,7 +287,7 @@ TEST_F(HandoverClosingTest, AFailedClosingLeavesEverythingAsItWasAndCanBeTriedAg
     EXPECT_EQ(nav->currentRoute(), "/goods-sale-statistic");
     EXPECT_TRUE(toasts().toasts.contains("error: 交班失败，数据未改动，请重试")) << toasts().toasts.join('|').toStdString();
     EXPECT_FALSE(toasts().loading);
-    EXPECT_TRUE(print->records.empty());
+    EXPECT_TRUE(printedHandovers().isEmpty());
     EXPECT_FALSE(controller()->isHandingOver());
 
     db().exec(QStringLiteral("DROP TRIGGER fail_handover"));
@@ -295,7 +308,7 @@ TEST_F(HandoverClosingTest, ASecondPressStoresNoSecondRecord)
     EXPECT_FALSE(runTask(second));
     EXPECT_EQ(count("handoverWorkRecord"), 1);
     EXPECT_EQ(count("syncData"), 1);
-    EXPECT_EQ(print->records.size(), 1u);
+    EXPECT_EQ(printedHandovers().size(), 1);
 }
 
 // Online orders that wait for the cashier are dropped only when the cashier agreed to as many;
