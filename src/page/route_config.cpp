@@ -8,6 +8,7 @@
 #include "controller/handover_record_controller.h"
 #include "controller/init_terminal_controller.h"
 #include "controller/login_controller.h"
+#include "controller/payment_controller.h"
 #include "controller/regedit_controller.h"
 #include "controller/setting_controller.h"
 #include "controller/system_config_controller.h"
@@ -19,6 +20,7 @@
 #include "page/handover_record_page.h"
 #include "page/init_terminal_page.h"
 #include "page/login_page.h"
+#include "page/payment_page.h"
 #include "page/regedit_page.h"
 #include "page/setting_page.h"
 #include "page/system_config_page.h"
@@ -55,6 +57,10 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<ExitDataSyncPage, ExitDataSyncController>("/exit-data-sync"),
         pageWith<GoodsSaleStatisticPage, GoodsSaleStatisticController>("/goods-sale-statistic"),
         pageWith<HandoverRecordPage, HandoverRecordController>("/handover-record"),
+        RouteEntry{PaymentController::route, nullptr, [](const QVariant&) -> QObject* {
+                       PaymentController::create();
+                       return new PaymentPage();
+                   }},
         page<TestPage>("/test"),
     };
 }
