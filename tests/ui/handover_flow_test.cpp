@@ -2,7 +2,9 @@
 // the shift page with its figures, the goods-sales report printed, the hand-over with 5 less
 // cash than due and an online order still waiting, the receipt on a network printer, the
 // uploads, the sign-out; then, signed in again, the history with the record and its reprint.
-// The sales are stored through the table services as the checkout stores them.
+// The sales go through the checkout; the top-up is stored as the top-up dialog stores it.
+#include "api/order_api.h"
+#include "api/system_init_api.h"
 #include "common/my_theme_data.h"
 #include "common/navigator.h"
 #include "common/registry.h"
@@ -18,11 +20,14 @@
 #include "controller/goods_sale_statistic_controller.h"
 #include "controller/handover_record_controller.h"
 #include "controller/main_controller.h"
+#include "controller/payment_controller.h"
 #include "page/goods_sale_statistic_page.h"
 #include "page/handover_record_page.h"
 #include "page/route_config.h"
 #include "page/work_statistic_card.h"
 #include "service/core/logger_service.h"
+#include "service/pay_fakes.h"
+#include "service/pay_service.h"
 #include "service/printer/printer_service.h"
 #include "service/socket/socket_service.h"
 #include "service/startup_services.h"
@@ -31,6 +36,7 @@
 #include "sql/service/member_charge_record_sql_service.h"
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
+#include "sql/service/pay_type_sql_service.h"
 #include "sql/service/sale_statistic_sql_service.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
@@ -166,6 +172,14 @@ protected:
         Registry::instance().put(std::make_shared<PrinterService>());
         addPrinter();
         ASSERT_TRUE(pump([this] { return SocketService::to()->isConnected.get(); })) << "the socket did not connect";
+        PayService::start();
+        auto dialogs = std::make_shared<FakePayDialogs>();
+        payDialogs = dialogs.get();
+        Registry::instance().put<PayDialogs>(dialogs);
+        auto types = system_api::initPayTypeData();
+        const auto list = runTask(std::move(types));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(runTask(PayTypeSqlService().batchAddByList(*list)));
     }
     // The receipt printer, as the start of the printing service lists it (the sign-in page
     // empties the list).
@@ -184,46 +198,73 @@ protected:
     void storeTill()
     {
         prefs().saveMap(PreferencesKey::storeInfo, Json{{"id", "s1001"}, {"shopName", "青禾小馆(滨江店)"}});
-        prefs().saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1001"}, {"shopId", "s1001"},
-                                                          {"employeeSnap", {{"name", "王晓明"}, {"code", "001"}, {"telephone", "13800000000"}}}});
+        for (const CashierInfoEntity& c : runTask(order_api::getCashierAllList()))
+            if (c.id == QStringLiteral("c1001"))
+                prefs().saveMap(PreferencesKey::cashierInfo, c.toJson());
+        ASSERT_TRUE(prefs().getMap(PreferencesKey::cashierInfo).has_value());
         prefs().saveMap(PreferencesKey::terminal, Json{{"id", "t-ui"}, {"name", "前台收银A"}, {"macId", "handover-ui-mac"}});
         prefs().saveMap(PreferencesKey::cashConfig, Json{{"prepareAmount", 200}, {"decimalsDigits", 2}, {"currency", "￥"}});
         prefs().saveMap(PreferencesKey::shopQueueRulesConfig, Json{{"startNo", 1}});
     }
-    // A paid order with its goods rows, as the checkout closes it.
-    void paidOrder(const char* id, double payAmount, Json payments, Json lines, Json discounts = Json::array())
+    // A counter order of {name, sku, price, number} lines, as the selling screen hands it over.
+    static OrderEntity counterOrder(const QString& id, std::initializer_list<std::tuple<const char*, const char*, double, double>> lines)
     {
-        const qint64 now = clock().nowMs();
-        Json o = {{"id", id}, {"orderNo", std::string("2026010108") + id}, {"shopId", "s1001"}, {"shopSnap", {{"id", "s1001"}}},
-                  {"merchantId", "m1"}, {"cashierId", "c1001"}, {"cashierSnap", {{"name", "王晓明"}}}, {"status", "closed"},
-                  {"payAmount", payAmount}, {"amount", payAmount}, {"paidTime", now}, {"createdAt", now}, {"terminalId", "t-ui"},
-                  {"terminalSnap", {{"id", "t-ui"}}}, {"paymentList", payments}, {"discountAmountList", discounts}};
-        ASSERT_TRUE(runTask(OrderSqlService().add(OrderEntity::fromJson(o))));
-        for (const Json& l : lines) {
-            SaleStatisticSqlService().insertIn(SaleStatisticInfoEntity::fromJson(
-                {{"id", Utils::uuid().toStdString()}, {"goodsId", l["sku"]}, {"skuId", l["sku"]}, {"name", l["name"]},
-                 {"spec", l.value("spec", Json())}, {"typeEnum", "normal"}, {"number", l["number"]}, {"price", l["price"]},
-                 {"isGive", l.value("isGive", 0)}}));
+        OrderEntity o;
+        o.id = id;
+        o.orderNo = QStringLiteral("20260101080000") + id;
+        o.status = QStringLiteral("init");
+        o.shopId = QStringLiteral("s1001");
+        o.merchantId = QStringLiteral("m8001");
+        o.cashierId = QStringLiteral("c1001");
+        o.shopSnap = OrderEntityShopSnap::fromJson(Json{{"id", "s1001"}, {"shopName", "青禾小馆(滨江店)"}});
+        o.cashierSnap = OrderEntityCashierSnap::fromJson(Json{{"id", "c1001"}, {"name", "王晓明"}, {"code", "001"}});
+        for (const auto& [name, sku, price, number] : lines) {
+            GoodsCartEntity l;
+            l.id = QString::fromUtf8(sku) + QStringLiteral("-line");
+            l.name = QString::fromUtf8(name);
+            l.skuId = QString::fromUtf8(sku);
+            l.productId = QString::fromUtf8(sku);
+            l.originPrice = price;
+            l.number = number;
+            o.cartList.push_back(l);
         }
+        return o;
+    }
+    // Settles the order at the checkout page with one step of that pay type.
+    void checkout(const OrderEntity& order, const QString& payType, const QString& amount, bool wipeSmallChange = false)
+    {
+        nav->push(PaymentController::route, QString::fromStdString(order.toJson().dump()));
+        QPointer<PaymentController> c = PaymentController::find();
+        ASSERT_TRUE(c);
+        runTask(c->started());
+        if (wipeSmallChange)
+            runTask(c->wipeZero(PaymentController::Wipe::jiao));
+        bool tapped = false;
+        for (const auto& t : c->state.payTypeList.get())
+            if (!tapped && t.payType == payType)
+                tapped = (c->selectPayType(t), true);
+        ASSERT_TRUE(tapped) << payType.toStdString();
+        c->amountField = amount;
+        runTask(c->settle());
+        ASSERT_TRUE(pump([&] { return !c || c->isSettled(); })) << toasts().toasts.join('|').toStdString();
+        ASSERT_TRUE(pump([&] { return nav->currentRoute() == "/main"; }));
         clock().advance(1000);
     }
     void seedShift()
     {
-        // Cash: 37.50 with 40 handed over and 2.50 given back, small change wiped off.
-        paidOrder("o1", 37.5, {payment("cash", "pt-cash", "现金", 40), payment("cash", "pt-cash", "现金", -2.5, 1)},
-                  {{{"sku", "sku-latte"}, {"name", "拿铁咖啡"}, {"spec", "大杯"}, {"number", 1}, {"price", 28}},
-                   {{"sku", "sku-cake"}, {"name", "芝士蛋糕"}, {"number", 1.5}, {"price", 9.5}},
-                   {{"sku", "sku-cake"}, {"name", "芝士蛋糕"}, {"number", 1}, {"price", 0}, {"isGive", 1}}},
-                  {{{"type", "wipeZero"}, {"amount", 0.5}}});
-        // A scanned wallet code.
-        paidOrder("o2", 20, {payment("wechatPay", "pt-wx", "微信支付", 20)}, {{{"sku", "sku-tea"}, {"name", "柠檬茶"}, {"number", 2}, {"price", 20}}});
-        // A member's stored-value top-up of 100 in cash.
+        // Cash: 37.50 less 0.50 wiped off, paid with 40 and 3 given back.
+        checkout(counterOrder(QStringLiteral("o1"), {{"拿铁咖啡", "sku-latte", 28, 1}, {"芝士蛋糕", "sku-cake", 9.5, 1}}),
+                 QStringLiteral("cash"), QStringLiteral("40"), true);
+        // A wallet code scanned at the scan-code tile.
+        payDialogs->codes = {QStringLiteral("134567890123456789")};
+        checkout(counterOrder(QStringLiteral("o2"), {{"柠檬茶", "sku-tea", 10, 2}}), QStringLiteral("scanCode"), QStringLiteral("20"));
+        // A member's stored-value top-up of 100 in cash, stored as the top-up dialog stores it.
         const qint64 now = clock().nowMs();
         ASSERT_GT(runTask(MemberChargeRecordSqlService().add(MemberChargeRecordEntity::fromJson(
                       {{"id", "mc1"}, {"orderNo", "CZ1"}, {"memberId", "m1001"}, {"memberSnap", {{"id", "m1001"}}}, {"amount", 120},
                        {"payAmount", 100}, {"remark", ""}, {"cashierId", "c1001"}, {"cashierSnap", {{"name", "王晓明"}}}, {"status", 1},
                        {"terminalId", "t-ui"}, {"terminalSnap", {{"id", "t-ui"}}}, {"createdAt", now}, {"updatedAt", now},
-                       {"paymentList", {payment("cash", "pt-cash", "现金", 100)}}}))),
+                       {"paymentList", {payment("cash", "s1001-cash", "现金", 100)}}}))),
                   0);
         // An online order nobody has handled yet.
         Json waiting = {{"id", "n1"}, {"orderNo", "W1"}, {"shopId", "s1001"}, {"shopSnap", Json::object()}, {"merchantId", "m1"},
@@ -231,6 +272,8 @@ protected:
                         {"terminalSnap", Json::object()}};
         ASSERT_EQ(runTask(NetOrderSqlService().add(OrderEntity::fromJson(waiting), 0)), NetOrderAdd::added);
         clock().advance(60'000);
+        // The closed sales reach the backend before the shift ends.
+        ASSERT_TRUE(pump([this] { return backend->get(QStringLiteral("uploads?event=orderEvent&route=closed")).size() == 2; }));
     }
     template <class D> D* topDialog() const
     {
@@ -248,6 +291,7 @@ protected:
 
     DevBackend* backend = nullptr;
     Navigator* nav = nullptr;
+    FakePayDialogs* payDialogs = nullptr;
     PrinterSink sink;
     QWidget window;
 };
@@ -257,16 +301,15 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     signIn();
     storeTill();
     startServices();
-    seedShift();
-
     nav->resetTo("/main");
+    seedShift();
     nav->push("/goods-sale-statistic");
     auto* page = qobject_cast<GoodsSaleStatisticPage*>(nav->currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(pump([page] { return page->controller()->isLoaded(); }));
     const auto cards = page->figureCards();
     ASSERT_EQ(cards.size(), 4);
-    const std::vector<std::pair<QString, QString>> expected{{"总收款金额", "157.50"}, {"门店实收", "157.50"}, {"应有现金", "337.50"}, {"折扣金额", "0.50"}};
+    const std::vector<std::pair<QString, QString>> expected{{"总收款金额", "157.00"}, {"门店实收", "157.00"}, {"应有现金", "337.00"}, {"折扣金额", "0.50"}};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(cards[int(i)]->titleText(), expected[i].first);
         EXPECT_EQ(cards[int(i)]->amountText(), expected[i].second) << expected[i].first.toStdString();
@@ -274,7 +317,7 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     }
     EXPECT_EQ(cards[2]->subtitleText(), "包含备用金(200.00)");
     EXPECT_EQ(page->saleTypeTiles(), (QStringList{"销售", "储值"}));
-    EXPECT_EQ(page->payTypeTiles(), (QStringList{"微信支付", "现金"})); // newest sale first
+    EXPECT_EQ(page->payTypeTiles(), (QStringList{"微信支付", "现金支付"})); // newest sale first
     EXPECT_EQ(page->infoValue("终端名称:"), "前台收银A");
     EXPECT_EQ(page->infoValue("收银员:"), "王晓明");
     EXPECT_EQ(page->infoValue("备用金:"), "200.00");
@@ -284,8 +327,8 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     page->reportButton()->click();
     auto* report = topDialog<GoodsSaleStatisticDialog>();
     ASSERT_NE(report, nullptr);
-    ASSERT_EQ(report->rows().size(), 4);
-    EXPECT_EQ(report->totalLabel()->text(), "总计:57.50元");
+    ASSERT_EQ(report->rows().size(), 3);
+    EXPECT_EQ(report->totalLabel()->text(), "总计:57.00元"); // the wiped 0.50 is spread over the lines
     saveScreenshot(&window, shot("goods_sales_report"));
     report->printButton()->click();
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
@@ -295,9 +338,9 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     page->handoverButton()->click();
     auto* handover = topDialog<HandoverWorkDialog>();
     ASSERT_NE(handover, nullptr);
-    EXPECT_EQ(handover->amountField()->text(), "157.5");
+    EXPECT_EQ(handover->amountField()->text(), "157");
     handover->amountField()->selectAll();
-    QTest::keyClicks(handover->amountField(), "152.5");
+    QTest::keyClicks(handover->amountField(), "152");
     EXPECT_EQ(handover->differenceLabel()->text(), "￥-5.00");
     EXPECT_TRUE(handover->differenceLabel()->styleSheet().contains(cssColor(HandoverCards::red()))) << handover->differenceLabel()->styleSheet().toStdString();
     handover->findChild<QPushButton*>("工作失误")->click();
@@ -317,12 +360,14 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     ASSERT_TRUE(pump([this] { return sink.jobs.size() == 2; })) << "the receipt did not reach the printer";
     EXPECT_GT(sink.jobs[1].size(), 2000); // a raster picture of the receipt
     ASSERT_TRUE(pump([this] { return nav->currentRoute() == "/clerk/login"; })) << "still on " << nav->currentRoute().toStdString();
-    EXPECT_EQ(uploadEvents(), (Json{"handoverEvent", "stopWorkEvent"}));
+    EXPECT_EQ(uploadEvents(), (Json{"orderEvent", "orderEvent", "handoverEvent", "stopWorkEvent"}));
     const Json sent = backend->get(QStringLiteral("uploads?event=handoverEvent"));
     ASSERT_EQ(sent.size(), 1u);
     const Json& record = sent[0]["content"];
-    EXPECT_EQ(record["realCashAmount"], 152.5);
-    EXPECT_EQ(record["receivedAmount"], 157.5);
+    EXPECT_EQ(record["realCashAmount"], 152.0);
+    EXPECT_EQ(record["receivedAmount"], 157.0);
+    EXPECT_EQ(record["totalOrderNumber"], 2);
+    EXPECT_EQ(record["toZeroAmount"], -0.5);
     EXPECT_EQ(record["remark"], "工作失误");
     EXPECT_EQ(prefs().getString(PreferencesKey::token), "");
     EXPECT_EQ(prefs().getInteger(PreferencesKey::orderSerial), 1);
@@ -338,9 +383,9 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     ASSERT_TRUE(pump([history] { return !history->isBusy() && history->cards().size() == 1; })) << toasts().toasts.join('|').toStdString();
     QWidget* card = history->cards()[0];
     EXPECT_EQ(card->findChild<QLabel*>("clerk")->text(), "收银员:王晓明");
-    EXPECT_EQ(card->findChild<QLabel*>("takings")->text(), "￥157.50");
+    EXPECT_EQ(card->findChild<QLabel*>("takings")->text(), "￥157.00");
     EXPECT_EQ(history->countLabel()->text(), "1");
-    EXPECT_EQ(history->sumLabel()->text(), "￥ 157.50");
+    EXPECT_EQ(history->sumLabel()->text(), "￥ 157.00");
     saveScreenshot(&window, shot("handover_history"));
     static_cast<TapCard*>(card)->clicked();
     HandoverWorkInfoDialog* detail = nullptr;
@@ -349,7 +394,7 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     EXPECT_EQ(detail->value("remark")->text(), "工作失误");
     EXPECT_EQ(detail->value("clerkName")->text(), "王晓明");
     EXPECT_EQ(detail->value("terminalLine")->text(), "终端：前台收银A");
-    EXPECT_EQ(detail->value("toZeroAmount")->text(), "¥0.50");
+    EXPECT_EQ(detail->value("toZeroAmount")->text(), "¥-0.50");
     saveScreenshot(&window, shot("handover_detail"));
     detail->printButton()->click();
     ASSERT_TRUE(pump([this] { return sink.jobs.size() == 3; })) << "the reprint did not reach the printer";
