@@ -7,6 +7,7 @@
 #include "service/master_data_download.h"
 #include "service/startup_services.h"
 #include "service/sync_engine_link.h"
+#include "service/sync/sign_in_sync.h"
 #include "sql/history_purge.h"
 #include "sql/sql_init.h"
 #include "sql/sql_service.h"
@@ -38,10 +39,8 @@ QCoro::Task<void> startMain(DataSyncController& c)
 {
     QPointer<DataSyncController> self(&c);
     Clock::current().singleShot(DataSyncController::mainDelayMs, &c, [self] {
-        if (!self)
-            return;
-        if (auto* nav = Navigator::find(); nav && nav->currentRoute() == kHere)
-            nav->replace(kMain);
+        if (self)
+            self->openMain();
     });
     co_return;
 }
@@ -104,6 +103,12 @@ QCoro::Task<void> DataSyncController::startUp()
             co_return;
         }
     }
+    // What an earlier run left in the sync table goes first, before this sign-in publishes
+    // anything (the cashier screen opens only after this) and whether or not that screen opens.
+    if (auto* sync = SyncEngineLink::to()) {
+        auto replay = sync->replay();
+        co_await std::move(replay);
+    }
     canSkip = true;
 
     state.status = QStringLiteral("请稍后...");
@@ -152,8 +157,7 @@ QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
     if (answer != std::optional<bool>(true))
         co_return false;
     state.status = QStringLiteral("初始化数据库...");
-    if (auto* services = Registry::instance().find<StartupServices>(); services && services->closeSocket)
-        services->closeSocket();
+    SignInSync::end(QStringLiteral("database reset"));
     auto drop = SqlService::dropAllTables();
     co_await std::move(drop);
     try {
@@ -187,8 +191,7 @@ QCoro::Task<void> DataSyncController::retry()
     co_await std::move(download);
     if (!self || !state.success.get())
         co_return;
-    if (auto* nav = Navigator::find(); nav && nav->currentRoute() == kHere)
-        nav->replace(kMain);
+    openMain();
 }
 
 void DataSyncController::skip()
@@ -196,8 +199,31 @@ void DataSyncController::skip()
     if (!canSkip.get())
         return;
     m_skipped = true;
-    if (auto* nav = Navigator::find(); nav && nav->currentRoute() == kHere)
-        nav->replace(kMain);
+    openMain();
+}
+
+void DataSyncController::openMain()
+{
+    auto* nav = Navigator::find();
+    if (!nav || nav->currentRoute() != kHere)
+        return;
+    if (!nav->hasRoute(kMain)) {
+        state.loading = false;
+        state.success = true;
+        state.status = mainMissingText;
+        mainMissing = true;
+        return;
+    }
+    nav->replace(kMain);
+}
+
+QCoro::Task<void> DataSyncController::signOut()
+{
+    SignInSync::end(QStringLiteral("sign-out on the start-up page"));
+    PreferenceUtils::instance().removeKey(PreferencesKey::token);
+    if (auto* nav = Navigator::find())
+        nav->resetTo(QStringLiteral("/clerk/login"));
+    co_return;
 }
 
 QCoro::Task<void> DataSyncController::startServices()
@@ -207,7 +233,7 @@ QCoro::Task<void> DataSyncController::startServices()
     for (const ServiceStart& s : serviceStarts()) {
         std::function<QCoro::Task<void>()> task = [this, s]() -> QCoro::Task<void> {
             // A stopped download keeps its step on the status line beside "刷新重试".
-            if (!(state.loading.get() && !state.success.get()))
+            if (!(state.loading.get() && !state.success.get()) && !mainMissing.get())
                 state.status = s.status;
             try {
                 auto run = s.run(*this);

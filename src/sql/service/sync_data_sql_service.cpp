@@ -74,6 +74,18 @@ QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataSqlService::getAllList()
 
 QCoro::Task<bool> SyncDataSqlService::delHistoryData() { co_return HistoryPurge::syncData(); }
 
+QCoro::Task<std::optional<SyncRowCounts>> SyncDataSqlService::counts()
+{
+    flush();
+    co_return guard("counts", std::optional<SyncRowCounts>(), [&]() -> std::optional<SyncRowCounts> {
+        const auto rows = db().query(QStringLiteral(
+            "SELECT COALESCE(SUM(isUp = 1), 0) AS up, COALESCE(SUM(isUp IS NOT 1), 0) AS down FROM syncData"));
+        if (rows.size() != 1)
+            return std::nullopt;
+        return SyncRowCounts{rows.front().value("up", 0), rows.front().value("down", 0)};
+    });
+}
+
 bool SyncDataSqlService::flush()
 {
     const bool a = m_inserts.flushNow();

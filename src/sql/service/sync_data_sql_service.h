@@ -7,6 +7,7 @@
 #include "model/sync_data_info_entity.h"
 #include "sql/sql_delayed_batch.h"
 #include "sql/sql_record_service.h"
+#include "sql/sync_row_counts.h"
 #include <QStringList>
 
 class SyncDataSqlService : public SqlRecordService<SyncDataInfoEntity> {
@@ -31,6 +32,9 @@ public:
     QCoro::Task<std::vector<SyncDataInfoEntity>> getList(int page);
     QCoro::Task<std::vector<SyncDataInfoEntity>> getAllList();
     QCoro::Task<bool> delHistoryData();
+    // Stored rows by direction: outgoing (not acknowledged) and incoming (not applied). Nothing
+    // (the failure logged) when the table cannot be read.
+    QCoro::Task<std::optional<SyncRowCounts>> counts();
 
     // Writes what is pending now (before the program ends); true when nothing is left.
     bool flush();
