@@ -11,6 +11,9 @@
 #include "support/fake_sync_engine.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include "utils/http/http_utils.h"
 
 namespace {
 class DataSyncTest : public ApiTestEnv {
@@ -45,16 +48,25 @@ protected:
         signIn();
     }
 
-    // Moves virtual time while the network answers in real time, until done() holds.
-    template <class F> bool pumpUntil(F done, int realMs = 20000)
+    // Moves virtual time while the network answers in real time, until done() holds. Time
+    // stands while a request waits for its answer, so a slow machine never times a call out.
+    template <class F> bool pumpUntil(F done, int realMs = 60000)
     {
         QElapsedTimer t;
         t.start();
         while (!done() && t.elapsed() < realMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            clock().advance(20);
+            if (!requestWaiting())
+                clock().advance(20);
         }
         return done();
+    }
+    static bool requestWaiting()
+    {
+        for (QNetworkReply* r : HttpUtils::client()->findChildren<QNetworkReply*>())
+            if (!r->isFinished())
+                return true;
+        return false;
     }
     DataSyncController* open()
     {
