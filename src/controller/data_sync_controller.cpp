@@ -9,6 +9,7 @@
 #include "service/sync_engine_link.h"
 #include "service/sync/sign_in_sync.h"
 #include "sql/history_purge.h"
+#include "sql/service/sync_data_sql_service.h"
 #include "sql/sql_init.h"
 #include "sql/sql_service.h"
 #include "sql/sql_upgrade.h"
@@ -94,14 +95,28 @@ QCoro::Task<void> DataSyncController::startUp()
 
     state.status = QStringLiteral("升级本地数据库");
     auto upgrade = updateDbSql();
-    const bool upgraded = co_await std::move(upgrade);
-    if (!upgraded) {
+    bool upgraded = co_await std::move(upgrade);
+    while (!upgraded) {
+        state.status = QStringLiteral("本地数据库异常");
+        state.loading = false;
+        std::optional<bool> again;
+        if (m_prompts.confirm) {
+            auto ask = m_prompts.confirm(upgradeRetryText, QStringLiteral("提示"));
+            again = co_await std::move(ask);
+        }
+        if (again == std::optional<bool>(true)) {
+            state.status = QStringLiteral("升级本地数据库");
+            auto retry = updateDbSql();
+            upgraded = co_await std::move(retry);
+            continue;
+        }
         auto reinit = reinitialiseDatabase();
         if (!co_await std::move(reinit)) {
             canSkip = true; // the only way on
             finished = true;
             co_return;
         }
+        upgraded = true;
     }
     // What an earlier run left in the sync table goes first, before this sign-in publishes
     // anything (the cashier screen opens only after this) and whether or not that screen opens.
@@ -145,13 +160,37 @@ QCoro::Task<bool> DataSyncController::updateDbSql()
     co_return ok;
 }
 
+QString DataSyncController::upgradeResetText(int outgoing)
+{
+    return QStringLiteral("重置本地数据库将清空本机的商品、订单等数据，本机%1条未上传的数据会保留并在之后继续上传。确认重置吗？").arg(outgoing);
+}
+
 QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
 {
-    state.status = QStringLiteral("本地数据库异常");
-    state.loading = false;
+    // What the sync table holds is read first, as plain rows: the reset puts it back.
+    SyncDataSqlService sync;
+    std::vector<SyncDataInfoEntity> kept;
+    bool readable = true;
+    try {
+        for (const Json& row : SqlService::getDb() ? SqlService::getDb()->query(QStringLiteral("SELECT * FROM syncData")) : std::vector<Json>())
+            kept.push_back(SyncDataInfoEntity::fromJson(row));
+    } catch (const std::exception& e) {
+        LoggerService::log(QStringLiteral("the sync table cannot be read before a reset: ") + QString::fromUtf8(e.what()));
+        readable = false;
+    }
+    if (!readable) {
+        if (m_prompts.confirm) {
+            auto tell = m_prompts.confirm(syncRowsUnreadableText, QStringLiteral("提示"));
+            co_await std::move(tell);
+        }
+        co_return false;
+    }
+    int outgoing = 0;
+    for (const auto& r : kept)
+        outgoing += r.isUp == 1 ? 1 : 0;
     std::optional<bool> answer;
     if (m_prompts.confirm) {
-        auto ask = m_prompts.confirm(upgradeFailedText, QStringLiteral("提示"));
+        auto ask = m_prompts.confirm(upgradeResetText(outgoing), QStringLiteral("提示"));
         answer = co_await std::move(ask);
     }
     if (answer != std::optional<bool>(true))
@@ -165,6 +204,12 @@ QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("re-creating the local database failed: ") + QString::fromUtf8(e.what()));
     }
+    auto restore = sync.addAll(kept);
+    const bool restored = co_await std::move(restore);
+    LoggerService::log(QStringLiteral("local database reset; %1 sync row(s) kept (%2 outgoing)%3")
+                           .arg(int(kept.size()))
+                           .arg(outgoing)
+                           .arg(restored ? QString() : QStringLiteral(", but they could not be written back")));
     // The emptied tables need the master data again.
     PreferenceUtils::instance().removeKey(PreferencesKey::appVersion);
     co_return true;

@@ -31,8 +31,13 @@ public:
         std::function<QCoro::Task<void>(DataSyncController&)> run;
     };
 
-    static inline const QString upgradeFailedText =
-        QStringLiteral("数据库升级失败，需要初始化数据库，初始化会造成本地的交易数据清空,确认初始化吗？");
+    // The upgrade runs each step in a transaction, so a failure leaves the file as it was: the
+    // cashier retries first; a reset, only when the cashier insists, keeps the sync table's rows.
+    static inline const QString upgradeRetryText =
+        QStringLiteral("本地数据库升级失败，本地数据未做改动。是否重试升级？（选择“取消”可重置本地数据库）");
+    static QString upgradeResetText(int outgoing);
+    static inline const QString syncRowsUnreadableText =
+        QStringLiteral("无法读取本机未上传的数据，不能重置本地数据库，请联系管理员");
     static constexpr qint64 mainDelayMs = 2000;
     static inline const QString mainMissingText =
         QStringLiteral("收银主界面尚未完成，暂时无法进入收银。请点击“退出登录”返回登录页。");

@@ -188,14 +188,18 @@ TEST_F(DataSyncTest, AFailedUpgradeAsksBeforeItStartsTheDatabaseAfresh)
         ASSERT_NE(db, nullptr);
         db->exec(QStringLiteral("CREATE VIEW IF NOT EXISTS tempOrders AS SELECT 1 AS x"));
         db->exec(QStringLiteral("PRAGMA user_version = 7"));
+        // A sale not yet acknowledged: never lost by the reset.
+        db->exec(QStringLiteral("INSERT OR IGNORE INTO syncData (id, type, syncType, isUp, route, content, createdAt) "
+                                "VALUES ('keep1', 'orderEvent', 'init', 1, 'closed', '{}', 1)"));
         starts.clear();
         nav->resetTo("/data-sync");
         auto* ctl = Registry::instance().find<DataSyncController>();
         QStringList asked;
         DataSyncController::Prompts prompts;
+        // No to the retry (it would fail again), then the reset's answer.
         prompts.confirm = [&asked, confirmed](QString message, QString title) -> QCoro::Task<std::optional<bool>> {
             asked << title + "|" + message;
-            co_return confirmed;
+            co_return message == DataSyncController::upgradeRetryText ? false : confirmed;
         };
         ctl->setPrompts(prompts);
         const qint64 callsBefore = calls(QStringLiteral("/netty/merchant/init/*")).size();
@@ -212,7 +216,10 @@ TEST_F(DataSyncTest, AFailedUpgradeAsksBeforeItStartsTheDatabaseAfresh)
             EXPECT_EQ(rows("goods"), 37);
             EXPECT_EQ(starts.size(), 4u);
         }
-        EXPECT_EQ(asked, QStringList{QStringLiteral("提示|") + DataSyncController::upgradeFailedText});
+        EXPECT_EQ(rows("syncData"), 1);
+        EXPECT_EQ(engine->replays, confirmed ? 1 : 0);
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("提示|") + DataSyncController::upgradeRetryText,
+                                      QStringLiteral("提示|") + DataSyncController::upgradeResetText(1)}));
     }
 }
 

@@ -62,6 +62,14 @@ QCoro::Task<bool> SyncDataSqlService::add(SyncDataInfoEntity record)
     });
 }
 
+QCoro::Task<bool> SyncDataSqlService::addAll(std::vector<SyncDataInfoEntity> records)
+{
+    co_return guard("addAll", false, [&] {
+        writeRecords(records);
+        return true;
+    });
+}
+
 QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataSqlService::getList(int page)
 {
     return pageWhere(page, kPageSize, SqlWhere(), {{QStringLiteral("createdAt"), false}});

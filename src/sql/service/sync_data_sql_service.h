@@ -28,6 +28,8 @@ public:
     void batchDelByIds(QStringList ids);
     // One record now; true when stored (or already stored under that id).
     QCoro::Task<bool> add(SyncDataInfoEntity record);
+    // Records in one transaction (a database reset puts back what it kept); true when stored.
+    QCoro::Task<bool> addAll(std::vector<SyncDataInfoEntity> records);
 
     QCoro::Task<std::vector<SyncDataInfoEntity>> getList(int page);
     QCoro::Task<std::vector<SyncDataInfoEntity>> getAllList();
