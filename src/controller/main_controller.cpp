@@ -1,6 +1,7 @@
 // The cashier controller: creation, start, the 30-second refresh, rights, window events, the
 // customer-display window and sign-out. The selling operations are in main_controller_*.cpp.
 #include "controller/main_controller.h"
+#include "service/sync/sign_in_sync.h"
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "common/registry.h"
@@ -409,8 +410,7 @@ QCoro::Task<void> MainController::logout()
 {
     try {
         // Nothing of this session is sent in the next one; the stored rows stay for its replay.
-        if (auto* sync = SyncDataService::to())
-            sync->stopSync();
+        SignInSync::end(QStringLiteral("sign-out"));
         ToastUtils::showLoading();
         // Sales not acknowledged yet are never dropped: their records stay for the next sign-in.
         int unsent = 0;
@@ -419,8 +419,6 @@ QCoro::Task<void> MainController::logout()
             unsent = co_await std::move(count);
         }
         PreferenceUtils::instance().clear();
-        if (auto* socket = SocketService::to())
-            socket->closeSocket();
         const QString keep = QStringLiteral("syncData");
         for (const auto& table : CreateTableSql::getAllTables()) {
             if (table.first == keep)
