@@ -48,7 +48,11 @@ GoodsDialogHeader::GoodsDialogHeader(const QString& coverImg, double pictureSide
     connect(m_close, &QToolButton::clicked, this, &GoodsDialogHeader::closeClicked);
 }
 
-void GoodsDialogHeader::setLine(int i, const QString& text) { setHtmlLine(i, text.toHtmlEscaped()); }
+void GoodsDialogHeader::setLine(int i, const QString& text)
+{
+    // Rich text would fold the blanks that set the parts of a line apart.
+    setHtmlLine(i, text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+}
 
 void GoodsDialogHeader::setHtmlLine(int i, const QString& html)
 {
@@ -60,7 +64,7 @@ QString GoodsDialogHeader::lineText(int i) const
 {
     QTextDocument d;
     d.setHtml(m_lines[i]->text());
-    return d.toPlainText();
+    return d.toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
 }
 
 void GoodsDialogHeader::paintEvent(QPaintEvent*)

@@ -98,8 +98,6 @@ void GoodsGridView::relayout()
     const int gap = Scale::wi(m_gap);
     m_delegate->setTileSize(tile, gap);
     m_list->setGridSize(tile + QSize(gap, gap));
-    // The last row keeps 20 units below it.
-    m_list->setViewportMargins(0, 0, 0, 0);
     m_list->doItemsLayout();
     m_list->viewport()->update();
 }

@@ -45,7 +45,9 @@ GoodsSellOutDialog::GoodsSellOutDialog(const GoodsInfoEntity& goods, const QStri
     const QSize side(Scale::wi(340), Scale::wi(340));
     auto* frame = new QWidget(left);
     frame->setFixedSize(side);
-    frame->setStyleSheet(QStringLiteral("background: white;"));
+    frame->setObjectName(QStringLiteral("pictureFrame"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("#pictureFrame { background: white; }"));
     auto* picture = new NetworkImage(goods.coverImg.isEmpty() ? QString() : Utils::resizeImg(goods.coverImg), imageErrorPicture(side), side, frame);
     picture->setObjectName(QStringLiteral("goodsPicture"));
     leftCol->addWidget(frame, 0, Qt::AlignHCenter | Qt::AlignTop);
@@ -56,8 +58,11 @@ GoodsSellOutDialog::GoodsSellOutDialog(const GoodsInfoEntity& goods, const QStri
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
-    body->setStyleSheet(QStringLiteral("background: white;"));
+    body->setObjectName(QStringLiteral("dialogBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#dialogBody { background: white; }"));
     auto* col = new QVBoxLayout(body);
     const int pad = Scale::wi(36);
     col->setContentsMargins(pad, Scale::hi(30), pad, Scale::hi(30));

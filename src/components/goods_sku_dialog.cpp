@@ -1,4 +1,5 @@
 #include "components/goods_sku_dialog.h"
+#include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/choice_chip.h"
@@ -147,11 +148,14 @@ GoodsSkuDialog::GoodsSkuDialog(GoodsSkuSelection selection, bool specOnly, Slot 
 
     auto* scroll = new QScrollArea(box);
     scroll->setObjectName(QStringLiteral("choices"));
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
-    body->setStyleSheet(QStringLiteral("background: white;"));
+    body->setObjectName(QStringLiteral("dialogBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#dialogBody { background: white; }"));
     auto* col = new QVBoxLayout(body);
     const int pad = Scale::wi(30);
     col->setContentsMargins(pad, Scale::hi(20), pad, Scale::hi(20));

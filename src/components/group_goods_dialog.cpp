@@ -40,8 +40,11 @@ GroupGoodsDialog::GroupGoodsDialog(const GoodsInfoEntity& goods, Slot out, QWidg
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
-    body->setStyleSheet(QStringLiteral("background: white;"));
+    body->setObjectName(QStringLiteral("dialogBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#dialogBody { background: white; }"));
     auto* col = new QVBoxLayout(body);
     const int pad = Scale::wi(30);
     col->setContentsMargins(pad, Scale::hi(20), pad, Scale::hi(20));

@@ -5,6 +5,7 @@
 #include "model/order_entity.h"
 #include <QWidget>
 #include <functional>
+#include <qcoro/qcorotask.h>
 
 class MainController;
 class QLabel;

@@ -80,7 +80,7 @@ TEST_F(GoodsSkuSelectionTest, ValuesThatNoSkuCombinesAreDisabled)
         {{"蓝", "大"}, {"小"}, "k3"},
         {{"红"}, {}, ""},
         {{"红", "大"}, {}, "k1"},
-        {{"红", "小"}, {}, "k2"},
+        {{"红", "小"}, {"蓝"}, "k2"},
     };
     for (const Case& c : cases) {
         GoodsSkuSelection sel(colourSize(), {}, QStringLiteral(","));
@@ -118,7 +118,7 @@ TEST_F(GoodsSkuSelectionTest, TheLastOfTwoSkusWithOneSpecTextIsInForceAndAnEmpty
     GoodsInfoEntity one;
     one.typeEnum = "sku";
     one.skuSnap = {GoodsInfoSkuSnap{QStringLiteral("口味"), QStringLiteral("甜,,咸")}};
-    one.skuList = {sku("a", "甜", 1), sku("b", ",", 2)};
+    one.skuList = {sku("a", "甜", 1), sku("b", "", 2)};
     GoodsSkuSelection s(one, {});
     s.tapValue(0, ""); // the empty key
     EXPECT_FALSE(s.hasSku());
