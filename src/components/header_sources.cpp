@@ -1,6 +1,7 @@
 #include "components/header_sources.h"
 #include "components/await_sync_data_dialog.h"
 #include "components/down_system_data_dialog.h"
+#include "components/printer_task_dialog.h"
 #include "components/shop_info_dialog.h"
 #include "service/device/com_led_service.h"
 #include "service/device/weight_service.h"
@@ -32,5 +33,6 @@ HeaderSources HeaderSources::current()
             co_await std::move(release);
         }
     };
+    s.printerTaskDialog = [](QWidget* context) { ::printerTaskDialog(context); };
     return s;
 }

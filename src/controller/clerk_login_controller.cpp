@@ -1,4 +1,5 @@
 #include "controller/clerk_login_controller.h"
+#include "service/printer/printer_service.h"
 #include "service/sync/sync_data_service.h"
 #include "api/store_api.h"
 #include "api/system_api.h"
@@ -62,7 +63,9 @@ void ClerkLoginController::onReady()
     auto& prefs = PreferenceUtils::instance();
     sellerNoController = prefs.getString(PreferencesKey::sellerNo);
     // The printing service and the table floor of an earlier sign-in stop working for it now.
-    // (They are reset here once they exist in this till.)
+    // (The table floor is reset here once it exists in this till.)
+    if (auto* printer = PrinterService::to())
+        printer->clearDeviceList();
     state.copyToken = prefs.getString(PreferencesKey::copyToken);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the print log: the printed record's type name and JSON text, and the job's state
-// (0 waiting, 1 printed, -1 failed).
+// (0 waiting, 1 printed, -1 failed) over all its printers, each printer's own outcome beside it.
 #include "model/base/record_schema.h"
 
 struct PrinterTaskRecordEntity {
@@ -13,6 +13,8 @@ struct PrinterTaskRecordEntity {
     qint64 status = 0;
     std::optional<qint64> updatedAt;
     std::optional<qint64> createdAt;
+    // Each printer's part in the task, as JSON text: [{"id", "name", "status", "message"}].
+    std::optional<QString> printerStatus;
 
     KV_RECORD(PrinterTaskRecordEntity)
 };

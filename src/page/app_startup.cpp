@@ -8,6 +8,8 @@
 #include "service/device/weight_service.h"
 #include "service/file_download_service.h"
 #include "service/socket/socket_service.h"
+#include "components/dialog_print_error_presenter.h"
+#include "service/printer/printer_startup.h"
 #include "service/startup_services.h"
 #include "service/sync_data_service_link.h"
 #include "service/espeak_speech_engine.h"
@@ -103,6 +105,8 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
          }},
         {QStringLiteral("StartupServices"), [] {
              auto& services = StartupServices::instance();
+             PrinterStartup::install();
+             Registry::instance().put<PrintErrorPresenter>(std::make_shared<DialogPrintErrorPresenter>());
              services.socket = []() -> QCoro::Task<void> {
                  auto& r = Registry::instance();
                  if (!r.isRegistered<SocketService>()) {

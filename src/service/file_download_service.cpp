@@ -5,6 +5,7 @@
 #include "service/core/logger_service.h"
 #include "utils/async_utils.h"
 #include "utils/http/file_downloader.h"
+#include <QCryptographicHash>
 #include <QDir>
 #include <QPointer>
 #include <QUrl>
@@ -63,30 +64,25 @@ QString FileDownloadService::updatePath() { return AppPaths::cacheDir(); }
 
 QString FileDownloadService::cacheFileName(const QString& address)
 {
-    // The last part of the address's path (a query or fragment is not part of the name).
-    QString path = address.trimmed();
+    // The address must name a file: the last part of its path (a query or fragment is not
+    // part of it) holds a letter or digit.
+    const QString trimmed = address.trimmed();
+    QString path = trimmed;
     const QUrl url(path);
     if (url.isValid() && !url.scheme().isEmpty())
         path = url.path(QUrl::FullyDecoded);
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     const QString last = path.mid(cut + 1);
-    QString name;
-    name.reserve(last.size());
-    for (const QChar c : last) {
-        if (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_')
-            name += c;
-        else
-            name += u'_';
-    }
-    // No hidden names and never "." or "..".
-    while (name.startsWith(u'.'))
-        name.remove(0, 1);
-    if (name.size() > 120)
-        name = name.right(120);
-    bool meaningful = false;
-    for (const QChar c : name)
-        meaningful = meaningful || c.isLetterOrNumber();
-    return meaningful ? name : QString();
+    if (std::none_of(last.begin(), last.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return QString();
+    // Named by a hash of the whole address, so two pictures of the same file name (another
+    // folder, another size) never take each other's place; the suffix tells the format.
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(trimmed.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+    const qsizetype dot = last.lastIndexOf(u'.');
+    const QString suffix = dot < 0 ? QString() : last.mid(dot + 1).toLower();
+    const bool plain = !suffix.isEmpty() && suffix.size() <= 5
+                       && std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'z'); });
+    return plain ? hash + u'.' + suffix : hash;
 }
 
 QString FileDownloadService::cachedPath(const QString& address)

@@ -4,10 +4,9 @@
 // newest first; each picture is kept in the cache folder and announced to the printing service
 // by a signal once stored.
 //
-// The cached file's name comes from the address (its last path part) with every character
-// that could name another folder or a hidden file replaced, so a picture never lands outside
-// the cache folder whatever the address holds. The printing service finds a kept picture with
-// cachedPath(address).
+// The cached file's name is a hash of the address (with the suffix of its file), so a picture
+// never lands outside the cache folder whatever the address holds, and two addresses never
+// share a file. The printing service finds a kept picture with cachedPath(address).
 #include "model/file_download_entity.h"
 #include <QObject>
 #include <QString>
@@ -40,7 +39,7 @@ public:
 
     // The download folder ("cache" in the data directory).
     static QString updatePath();
-    // The cache file name of an address; "" when it has none (ends in "/", only dots...).
+    // The cache file name of an address; "" when the address names no file (ends in "/", only dots...).
     static QString cacheFileName(const QString& address);
     // The full path a picture of that address is kept under; "" when it has no file name.
     static QString cachedPath(const QString& address);

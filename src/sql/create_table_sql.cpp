@@ -595,6 +595,7 @@ const std::vector<ColumnDef> kPrinterTaskRecordColumns = {
     {"status", "INTEGER(1)", true},
     {"updatedAt", "INTEGER(13)", true},
     {"createdAt", "INTEGER(13)", true},
+    {"printerStatus", "TEXT", false},
 };
 
 std::vector<TableDef> buildCatalogue()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -37,23 +38,33 @@ struct FileDownloadTest : TestEnv {
 };
 } // namespace
 
-TEST(FileDownloadNames, TheNameComesFromTheAddressAndNeverLeavesTheFolder)
+// A hash of the whole address with the file's suffix: never outside the folder, never hidden,
+// and two addresses of the same file name keep two files.
+TEST(FileDownloadNames, TheNameIsAHashOfTheAddressAndNeverLeavesTheFolder)
 {
+    const QRegularExpression hashed(QStringLiteral("^[0-9a-f]{32}(\\.[0-9a-z]{1,5})?$"));
     const std::vector<std::pair<QString, QString>> cases = {
-        {"http://h/pics/logo.png", "logo.png"},
-        {"https://h/pics/logo.png?x-oss-process=resize&v=2#top", "logo.png"},
-        {"http://h/pics/", ""},
-        {"http://h/%2e%2e", ""},
-        {"http://h/a/..%2F..%2F..%2Fetc%2Fpasswd", "passwd"},
-        {"http://h/a/%2E%2E%5C%2E%2E%5Cwin.ini", "win.ini"},
-        {"http://h/a/.hidden.png", "hidden.png"},
-        {"http://h/a/my%20logo:1.png", "my_logo_1.png"},
-        {"http://h/a/店铺标志.png", "店铺标志.png"},
-        {"C:\\pics\\foot.jpg", "foot.jpg"},
-        {"", ""},
+        {"http://h/pics/logo.png", ".png"},
+        {"https://h/pics/logo.PNG?x-oss-process=resize&v=2#top", ".png"},
+        {"http://h/a/..%2F..%2F..%2Fetc%2Fpasswd", ""},
+        {"http://h/a/%2E%2E%5C%2E%2E%5Cwin.ini", ".ini"},
+        {"http://h/a/.hidden.png", ".png"},
+        {"http://h/a/my%20logo:1.png", ".png"},
+        {"http://h/a/店铺标志.png", ".png"},
+        {"http://h/a/x.p/ng", ""},
+        {"C:\\pics\\foot.jpg", ".jpg"},
     };
-    for (const auto& [url, name] : cases)
-        EXPECT_EQ(FileDownloadService::cacheFileName(url), name) << url.toStdString();
+    for (const auto& [url, suffix] : cases) {
+        const QString name = FileDownloadService::cacheFileName(url);
+        EXPECT_TRUE(hashed.match(name).hasMatch()) << name.toStdString();
+        EXPECT_TRUE(suffix.isEmpty() ? !name.contains(u'.') : name.endsWith(suffix)) << url.toStdString();
+    }
+    for (const char* none : {"http://h/pics/", "http://h/%2e%2e", ""})
+        EXPECT_EQ(FileDownloadService::cacheFileName(QString::fromUtf8(none)), QString()) << none;
+    EXPECT_NE(FileDownloadService::cacheFileName(QStringLiteral("http://h/a/logo.png")),
+              FileDownloadService::cacheFileName(QStringLiteral("http://h/b/logo.png")));
+    EXPECT_EQ(FileDownloadService::cacheFileName(QStringLiteral(" http://h/a/logo.png ")),
+              FileDownloadService::cacheFileName(QStringLiteral("http://h/a/logo.png")));
     const QString path = FileDownloadService::cachedPath(QStringLiteral("http://h/a/..%2F..%2Fx.png"));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(FileDownloadService::updatePath()).absoluteFilePath());
 }
@@ -73,11 +84,15 @@ TEST_F(FileDownloadTest, ABurstIsWorkedOffOneSecondAfterItsLastRequestNewestFirs
     EXPECT_EQ(service->downloadList().size(), 4u);
     clock().advance(1);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(saved, (QStringList{"footer footer.png", "head logo.png"}));
-    QFile logo(QDir(AppPaths::cacheDir()).filePath(QStringLiteral("logo.png")));
+    const QString logoName = FileDownloadService::cacheFileName(base + QStringLiteral("logo.png"));
+    const QString footerName = FileDownloadService::cacheFileName(base + QStringLiteral("footer.png"));
+    EXPECT_EQ(saved, (QStringList{"footer " + footerName, "head " + logoName}));
+    QFile logo(QDir(AppPaths::cacheDir()).filePath(logoName));
     ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
     EXPECT_TRUE(logo.readAll().startsWith("\x89PNG"));
-    EXPECT_EQ(QDir(AppPaths::cacheDir()).entryList(QDir::Files), (QStringList{"footer.png", "logo.png"}));
+    QStringList both{footerName, logoName};
+    both.sort();
+    EXPECT_EQ(QDir(AppPaths::cacheDir()).entryList(QDir::Files), both);
 }
 
 TEST_F(FileDownloadTest, ARequestDuringAPassWaitsForTheNextAndAFailedDownloadKeepsTheOldFile)
@@ -91,11 +106,13 @@ TEST_F(FileDownloadTest, ARequestDuringAPassWaitsForTheNextAndAFailedDownloadKee
     service->addDownload(request(FileDownloadService::footerImageType, base + QStringLiteral("footer.png")));
     clock().advance(1000); // ends while the pass still runs: no second pass beside it
     ASSERT_TRUE(QTest::qWaitFor([this] { return !service->isWorking(); }, 5000));
-    EXPECT_EQ(saved, QStringList{"head logo.png"});
+    const QString logoName = FileDownloadService::cacheFileName(base + QStringLiteral("logo.png"));
+    const QString footerName = FileDownloadService::cacheFileName(base + QStringLiteral("footer.png"));
+    EXPECT_EQ(saved, QStringList{"head " + logoName});
     EXPECT_EQ(service->downloadList().size(), 1u);
     clock().advance(1000);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(saved, (QStringList{"head logo.png", "footer footer.png"}));
+    EXPECT_EQ(saved, (QStringList{"head " + logoName, "footer " + footerName}));
 
     // A picture that is gone: nothing announced, the kept file stays as it was.
     b->post(QStringLiteral("reset"));
@@ -104,5 +121,6 @@ TEST_F(FileDownloadTest, ARequestDuringAPassWaitsForTheNextAndAFailedDownloadKee
     clock().advance(1000);
     ASSERT_TRUE(settle());
     EXPECT_EQ(saved.size(), 2);
-    EXPECT_TRUE(QFileInfo::exists(QDir(AppPaths::cacheDir()).filePath(QStringLiteral("logo.png"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(AppPaths::cacheDir()).filePath(logoName)));
+    EXPECT_FALSE(QFileInfo::exists(FileDownloadService::cachedPath(missing)));
 }

@@ -24,4 +24,9 @@ QCoro::Task<int> PrinterTaskRecordSqlService::updateData(QString id, Json values
 
 QCoro::Task<int> PrinterTaskRecordSqlService::delById(QString id) { return deleteById(std::move(id)); }
 
+QCoro::Task<std::optional<PrinterTaskRecordEntity>> PrinterTaskRecordSqlService::getInfoById(QString id)
+{
+    return byId(std::move(id));
+}
+
 QCoro::Task<bool> PrinterTaskRecordSqlService::delHistoryData() { co_return HistoryPurge::printerTaskRecord(); }

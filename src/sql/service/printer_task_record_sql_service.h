@@ -16,5 +16,6 @@ public:
     // The given columns of the task ({"status", "printerName", "updatedAt"}); the rows changed.
     QCoro::Task<int> updateData(QString id, Json values);
     QCoro::Task<int> delById(QString id);
+    QCoro::Task<std::optional<PrinterTaskRecordEntity>> getInfoById(QString id);
     QCoro::Task<bool> delHistoryData();
 };

@@ -1,0 +1,31 @@
+#include "service/printer/cash_drawer_right.h"
+#include "model/cashier_info_entity.h"
+#include "model/cashier_menu_entity.h"
+#include "utils/preference_utils.h"
+
+bool CashDrawerRight::allows(const std::optional<QString>& menuSnap)
+{
+    if (!menuSnap || menuSnap->trimmed().isEmpty())
+        return true;
+    const auto map = parseJson(*menuSnap);
+    if (!map || !map->is_object())
+        return false; // rights that cannot be read grant nothing
+    try {
+        const auto& codes = CashierMenuEntity::fromJson(*map).Cashier.sales.order;
+        return codes.empty() || std::find(codes.begin(), codes.end(), QStringLiteral("settle")) != codes.end();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CashDrawerRight::signedInClerkMay()
+{
+    const auto map = PreferenceUtils::instance().getMap(PreferencesKey::cashierInfo);
+    if (!map)
+        return false; // nobody signed in
+    try {
+        return allows(CashierInfoEntity::fromJson(*map).menuSnap);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
