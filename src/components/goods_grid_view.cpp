@@ -88,7 +88,8 @@ QSize GoodsGridView::tileSize() const
 {
     const int gap = Scale::wi(m_gap);
     const int width = m_list->viewport()->width();
-    const int w = qMax(1, (width - gap * m_columns) / m_columns);
+    // A pixel less per column: the list wraps a cell that would touch its right edge.
+    const int w = qMax(1, (width - gap * m_columns - m_columns) / m_columns);
     return {w, qMax(1, int(w / m_aspect + 0.5))};
 }
 
@@ -162,6 +163,10 @@ bool GoodsGridView::eventFilter(QObject* o, QEvent* e)
     if (o != m_list->viewport())
         return QWidget::eventFilter(o, e);
     switch (e->type()) {
+    case QEvent::Resize:
+        // The columns follow the width the list really got (the outer widget's resize comes first).
+        relayout();
+        break;
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(e);
         m_pressPos = me->position().toPoint();

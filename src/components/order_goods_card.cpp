@@ -224,7 +224,11 @@ QStringList OrderGoodsCard::texts() const
 {
     QStringList out;
     for (QLabel* l : findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(this))
+        // Rows of the line shown before are hidden until they are deleted.
+        bool dropped = false;
+        for (QWidget* w = l; w && w != this; w = w->parentWidget())
+            dropped = dropped || w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (dropped)
             continue;
         QString t = l->text();
         if (l->textFormat() == Qt::RichText || t.contains(QLatin1Char('<'))) {

@@ -4,6 +4,7 @@
 #include "common/screen_scale.h"
 #include "components/kv_glyph.h"
 #include "controller/main_controller.h"
+#include "service/printer/printer_service.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -120,8 +121,14 @@ void UpOrderCard::setOrder(const OrderEntity& order)
 
 void UpOrderCard::print()
 {
-    // The receipt printers come with the printing service.
-    ToastUtils::toastInfo(QStringLiteral("您还没有添加打印设备"));
+    PrinterService* printers = PrinterService::to();
+    if (!printers || !printers->hasCashPrinter()) {
+        ToastUtils::toastInfo(QStringLiteral("您还没有添加打印设备"));
+        return;
+    }
+    // Queued: the toast does not wait for the printer.
+    printers->addCashPrintTask(m_order);
+    ToastUtils::toastInfo(QStringLiteral("打印指令已发送"));
 }
 
 QCoro::Task<void> UpOrderCard::refund()

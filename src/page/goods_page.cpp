@@ -75,6 +75,12 @@ GoodsPage::GoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainContro
     row->addWidget(buildOrderPanel());
     row->addWidget(buildGoodsPanel(), 1);
 
+    // The page's own focus: while the search box has none, a scanner's keys go to the key hub.
+    setFocusPolicy(Qt::StrongFocus);
+    connect(m_controller, &MainController::requestMainFocus, this, [this] {
+        if (isVisible())
+            setFocus();
+    });
     MainState& s = m_controller->state;
     s.actionOrder.listen(this, [this] { refreshOrder(); });
     s.masterOrder.listen(this, [this] { refreshOrder(); });
@@ -262,7 +268,9 @@ QWidget* GoodsPage::buildGoodsPanel()
         const GoodsCategoryInfoEntity category = i == 0 || i > int(subs.size()) ? GoodsCategoryInfoEntity() : subs[size_t(i - 1)];
         spawn(m_controller->setSubCategoryAction(category), "sub-category");
     });
-    second->addWidget(m_subTabs, 1);
+    second->addWidget(m_subTabs, 100);
+    // Keeps the search box at the right while there are no second-level tabs.
+    second->addStretch(1);
     auto* searchBox = new QWidget(panel);
     searchBox->setObjectName(QStringLiteral("searchBox"));
     searchBox->setFixedSize(Scale::wi(570), Scale::hi(60));

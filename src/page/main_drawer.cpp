@@ -5,6 +5,7 @@
 #include "common/navigator.h"
 #include "common/screen_scale.h"
 #include "components/app_update_dialog.h"
+#include "components/cash_drawer_action.h"
 #include "components/clerk_update_password_dialog.h"
 #include "components/touch_scroll_behavior.h"
 #include "controller/main_controller.h"
@@ -92,7 +93,14 @@ std::vector<MainDrawer::Tile> MainDrawer::tiles(MainController* controller)
         {goods, QStringLiteral("goodsCheck"), QStringLiteral("商品沽清"), 59131, QColor(0xFFD65A5A), false, route("/goods/check")},
         {other, QStringLiteral("fastPay"), QStringLiteral("快捷收款"), 58949, QColor(0xFF18A058), false, notYet},
         {other, QStringLiteral("backCheckout"), QStringLiteral("反结算"), 58953, QColor(0xFFE0672F), false, notYet},
-        {other, QStringLiteral("openCashDrawer"), QStringLiteral("打开钱箱"), 58927, QColor(0xFF3F7FD9), true, notYet},
+        {other, QStringLiteral("openCashDrawer"), QStringLiteral("打开钱箱"), 58927, QColor(0xFF3F7FD9), true,
+         [](QWidget* context) {
+             spawn([](QPointer<QWidget> context) -> QCoro::Task<void> {
+                 auto open = openCashDrawerAction(context.data());
+                 co_await std::move(open);
+             }(QPointer<QWidget>(context)),
+                   "cash drawer");
+         }},
         {other, QStringLiteral("depositManage"), QStringLiteral("寄存管理"), 59114, QColor(0xFF8D6E63), false, route("/deposit/manage")},
         {other, QStringLiteral("pettyCash"), QStringLiteral("备用金"), 59149, QColor(0xFFC99A2E), false, notYet},
         {other, QStringLiteral("customerAccount"), QStringLiteral("挂帐明细"), 59214, QColor(0xFF2EA7A0), false, route("/customer-account")},
