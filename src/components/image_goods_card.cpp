@@ -39,9 +39,9 @@ void ImageGoodsCard::paint(QPainter& p, const QRect& rect) const
             p.drawPixmap(pictureArea, m_picture.pixmap, QRectF(m_picture.pixmap.rect()));
         }
     } else if (m_picture.failed || m_goods.coverImg.isEmpty()) {
-        // Under a sell-out limit a missing picture shows the missing-picture drawing; a plain
-        // tile keeps its own colour.
-        if (m_look.layout == GoodsTileLook::Layout::remainder)
+        // A goods without a picture, or one under a sell-out limit whose picture failed, shows
+        // the missing-picture drawing; a plain tile whose picture failed keeps its own colour.
+        if (m_look.layout == GoodsTileLook::Layout::remainder || m_goods.coverImg.isEmpty())
             p.drawPixmap(pictureArea.toRect(), imageErrorPicture(pictureArea.size().toSize()));
         else
             p.fillRect(r, QColor(0xFFF5F5F5));
