@@ -277,6 +277,11 @@ public:
     // The drawer's password change for the signed-in clerk; true when the backend confirmed it.
     QCoro::Task<bool> updateClerkLoginPassword(QString password);
     QCoro::Task<void> jumpSystemManageBackground();
+    // The drawer's version check: the newest version when the backend offers one (kept in
+    // state.updateVersionInfo and the preferences), else nothing.
+    QCoro::Task<std::optional<UpdateVersionInfoEntity>> getNewVersion();
+    // After a full download: the categories, goods and lists of the selling screen again.
+    QCoro::Task<void> reloadSellingData();
     // The drawer's cash-drawer tile (asks the right first).
     QCoro::Task<void> openCashDrawer();
     // The petty cash of the running shift, kept across a restart until the hand-over.
