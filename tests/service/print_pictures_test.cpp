@@ -7,6 +7,8 @@
 #include "model/printer_device_info_entity.h"
 #include "model/label_print_template_config_entity.h"
 #include "service/print_test_env.h"
+#include "service/printer/code128.h"
+#include "service/printer/printer_service.h"
 #include "service/printer/label_painter.h"
 #include "service/printer/print_context.h"
 #include "service/printer/print_samples.h"
@@ -45,6 +47,10 @@ protected:
         c.receipt.headerText = QStringLiteral("欢迎光临");
         c.receipt.footerRemark = QStringLiteral("请保留小票");
         c.receipt.footerText = QStringLiteral("谢谢惠顾，欢迎再来");
+        c.receipt.logo = QStringLiteral("http://h/logo.png");
+        c.receipt.footerImage = QStringLiteral("http://h/qr.png");
+        c.headImage = PrinterService::receiptPicture(QImage(QStringLiteral(":/images/logo.svg")));
+        c.footerImage = Code128::render(QStringLiteral("WELCOME2026"), 240, 90);
         return c;
     }();
 };

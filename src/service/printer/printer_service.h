@@ -102,6 +102,8 @@ public:
     QCoro::Task<void> setPrinterHeadImage(QString path);
     QCoro::Task<void> setPrinterFooterImage(QString path);
     const QImage& headImage() const { return m_headImage; }
+    // A picture as the receipts print it: on white paper, in one channel of 8 bits.
+    static QImage receiptPicture(const QImage& picture);
     const QImage& footerImage() const { return m_footerImage; }
 
     // The device set-up: a printer enabled or created here joins the list after a one-line feed
