@@ -2,6 +2,7 @@
 // raw CUPS queue of a private cupsd, the task row keeps each printer's outcome, a failure shows
 // the print-error dialog and a reprint goes only to the printer that failed.
 #include "common/registry.h"
+#include "model/goods_info_entity.h"
 #include "model/printer_task_record_entity.h"
 #include "service/print_test_env.h"
 #include "service/printer/cups_printer_transport.h"
@@ -296,7 +297,7 @@ TEST_F(PrinterServiceTest, TheDrawerOpensOnlyWithTheRightAndEveryOpeningIsLogged
     EXPECT_EQ(toasts().toasts.count(QStringLiteral("error: 通信失败，请重试")), 1);
 
     prefs.saveMap(PreferencesKey::cashierInfo,
-                  {{"employeeSnap", {{"name", "王小丽"}}}, {"menuSnap", jsonText({{"Cashier", {{"sales", {{"order", {"settle"}}}}}}}).toStdString()}});
+                  {{"employeeSnap", {{"name", "王小丽"}}}, {"menuSnap", jsonText({{"Cashier", {{"sales", {{"order", {"settle", "cashBox"}}}}}}}).toStdString()}});
     EXPECT_TRUE(runTask(printer.openCashDrawer()));
     ASSERT_TRUE(drive([&] { return front.jobs().size() == 2; }));
     const QString log = logText();
@@ -339,4 +340,28 @@ TEST_F(PrinterServiceTest, StartupHooksAndReceiptPictures)
     runTask(StartupServices::instance().printing());
     EXPECT_EQ(PrinterService::to(), printer);
     EXPECT_FALSE(printer->headImage().isNull());
+}
+
+// Price tags go by the printer's own connection (here a network label printer), no task row.
+TEST_F(PrinterServiceTest, PriceTagsGoByThePrintersConnection)
+{
+    PrinterSink tags;
+    const QString tpl = jsonText({{"width", 40}, {"height", 30}, {"content", Json::array({{{"type", "goodsName"}, {"x", 8}, {"y", 8}, {"width", 300}}})}});
+    const DeviceInfoEntity printer = device("tags", "priceLabel", "network", "127.0.0.1", tags.port(), {{"content", toStd(tpl)}});
+    PrinterService& service = start();
+    GoodsInfoEntity goods = GoodsInfoEntity::fromJson({{"name", "可乐"}, {"skuList", Json::array({{{"barCode", "6901234567892"}, {"salePrice", 3.5}}})}});
+    goods.printNumber = 2;
+    auto done = started(service.printerPriceLabelReceipt(printer, goods));
+    ASSERT_TRUE(drive([&] { return done->has_value() && tags.jobs().size() == 1; }));
+    EXPECT_TRUE(**done);
+    EXPECT_EQ(tags.jobs().front().count("PRINT 1,1"), 2);
+    EXPECT_EQ(taskCount(), 0);
+
+    goods.printNumber = 0;
+    EXPECT_FALSE(runTask(service.printerPriceLabelReceipt(printer, goods)));
+    GoodsInfoEntity noSku = GoodsInfoEntity::fromJson({{"name", "散装"}});
+    EXPECT_FALSE(runTask(service.printerPriceLabelReceipt(printer, noSku)));
+    goods.printNumber = 1;
+    EXPECT_FALSE(runTask(service.printerPriceLabelReceipt(device("bare", "priceLabel", "network", "127.0.0.1", tags.port()), goods)));
+    EXPECT_EQ(tags.connections(), 1);
 }

@@ -572,7 +572,7 @@ QCoro::Task<bool> PrinterService::openCashDrawer(std::optional<QString> authoris
     QPointer<PrinterService> self(this);
     const QString clerk = clerkName();
     if (!authorisedBy && !mayOpenCashDrawer()) {
-        LoggerService::log(QStringLiteral("cash drawer refused to %1: no right to take money").arg(clerk));
+        LoggerService::log(QStringLiteral("cash drawer refused to %1: no drawer right").arg(clerk));
         ToastUtils::toastInfo(QStringLiteral("无开钱箱权限"));
         co_return false;
     }

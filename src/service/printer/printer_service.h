@@ -113,9 +113,9 @@ public:
     QCoro::Task<void> updateCashPrintDevice(DeviceInfoEntity device);
     void delCashPrintDeviceById(const QString& id);
 
-    // The drawer command: only for a clerk with the right to take money (or with a manager's
-    // authorisation, authorisedBy naming the manager); each receipt printer gets the pulse, each
-    // failure its toast "通信失败，请重试"; every opening is logged. False when refused.
+    // The drawer command: only for a clerk with the drawer right "cashBox" (or with a manager's
+    // authorisation, authorisedBy saying so); each receipt printer gets the pulse, each failure
+    // its toast "通信失败，请重试"; every opening is logged. False when refused.
     QCoro::Task<bool> openCashDrawer(std::optional<QString> authorisedBy = std::nullopt);
     // Whether the signed-in clerk may open the drawer without a manager.
     static bool mayOpenCashDrawer();
