@@ -25,6 +25,7 @@
 #include "service/core/logger_service.h"
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 struct RecordingPresenter : PrintErrorPresenter {
@@ -177,6 +178,22 @@ TEST_F(PrinterServiceTest, PrinterFaultsFailTheJobWithTheirReason)
         EXPECT_EQ((*r)->error.toStdString(), c.reason);
     }
     EXPECT_TRUE(good.jobs().empty());
+
+    // A queue whose printer never answers: the job is not counted as printed, and it is cancelled
+    // so that it does not come out later beside its reprint.
+    PrinterSink nobody;
+    const quint16 deadPort = nobody.port();
+    nobody.close();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("dead"), deadPort));
+    CupsPrinterTransport impatient(cups.server(), 3000);
+    auto r = started(impatient.send("abc", {QStringLiteral("usb"), QStringLiteral("dead"), 0}));
+    ASSERT_TRUE(drive([&] { return r->has_value(); }));
+    EXPECT_FALSE((*r)->ok);
+    EXPECT_EQ((*r)->error, "打印机无响应");
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-h"), cups.server(), QStringLiteral("-o"), QStringLiteral("dead")});
+    ASSERT_TRUE(lpstat.waitForFinished(10000));
+    EXPECT_TRUE(lpstat.readAllStandardOutput().trimmed().isEmpty()) << "the stuck job is still queued";
 }
 
 // What reaches which printer through the service, and what is left of it in the print log.
