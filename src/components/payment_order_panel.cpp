@@ -6,8 +6,7 @@
 #include "components/checkout_order_dialogs.h"
 #include "components/touch_scroll_behavior.h"
 #include "controller/payment_controller.h"
-#include "service/sync/print_sync_hooks.h"
-#include "sql/service/device_sql_service.h"
+#include "service/printer/printer_service.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
 #include "utils/toast_utils.h"
@@ -361,17 +360,10 @@ void PaymentOrderPanel::printPreOrder()
         return;
     OrderEntity copy = OrderEntity::fromJson(m_c->state.order.get().toJson());
     copy.printType = QStringLiteral("preOrder");
-    spawn([](OrderEntity copy) -> QCoro::Task<void> {
-        DeviceSqlService devices;
-        auto all = devices.getPrinterDeviceAllList();
-        const std::vector<DeviceInfoEntity> printers = co_await std::move(all);
-        const bool cash = std::any_of(printers.begin(), printers.end(),
-                                      [](const DeviceInfoEntity& d) { return d.subType == QLatin1String("cash") && d.status.value_or(1) == 1; });
-        auto* printer = Registry::instance().find<PrintSyncHooks>();
-        if (!cash || !printer) {
-            ToastUtils::toastInfo(QStringLiteral("您还没有添加打印设备"));
-            co_return;
-        }
-        printer->addCashPrintTask(copy);
-    }(copy), "pre-checkout bill");
+    auto* printer = PrinterService::to();
+    if (!printer || !printer->hasCashPrinter()) {
+        ToastUtils::toastInfo(QStringLiteral("您还没有添加打印设备"));
+        return;
+    }
+    printer->addCashPrintTask(copy);
 }

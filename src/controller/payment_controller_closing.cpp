@@ -12,7 +12,7 @@
 #include "model/kitchen_print_entity.h"
 #include "service/core/logger_service.h"
 #include "service/pay_dialogs.h"
-#include "service/sync/print_sync_hooks.h"
+#include "service/printer/printer_service.h"
 #include "service/sync/sync_publish.h"
 #include "service/sync/table_sync_hooks.h"
 #include "sql/service/order_sql_service.h"
@@ -65,7 +65,7 @@ QCoro::Task<void> printReceipt(OrderEntity closed, bool print, std::shared_ptr<C
             cashier->setLastSettledOrder(closed);
     }
     if (print)
-        if (auto* printer = Registry::instance().find<PrintSyncHooks>())
+        if (auto* printer = PrinterService::to())
             printer->addCashPrintTask(closed);
 }
 } // namespace
@@ -209,8 +209,8 @@ QCoro::Task<void> PaymentController::afterClosing(OrderEntity closed, double exc
         }
         Q_EMIT closingStep(QStringLiteral("counted"));
         if (!master)
-            if (auto* printer = Registry::instance().find<PrintSyncHooks>())
-                bestEffort("kitchen tickets", [&] { printer->addKitchenPrintTask(KitchenPrintEntity::fromJson(closed.toJson())); });
+            if (auto* printer = PrinterService::to())
+                bestEffort("kitchen tickets", [&] { printer->addCashPrintTask(PrinterService::kitchenTicketOf(closed)); });
         spawn(printReceipt(closed, state.printReceipt.get(), cashier), "receipt");
         SaleStatisticSqlService statistics;
         auto add = statistics.batchAddBySale(closed.cartList, closed.id);
