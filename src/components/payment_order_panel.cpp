@@ -247,7 +247,8 @@ void PaymentOrderPanel::rebuildLines()
         delete it;
     }
     const OrderEntity& o = m_c->state.order.get();
-    for (const GoodsCartEntity& line : o.cartList) {
+    const std::vector<GoodsCartEntity> lines = m_c->linesAtFullPrice();
+    for (const GoodsCartEntity& line : lines) {
         auto* block = new QWidget(m_linesBox);
         block->setObjectName(QStringLiteral("line"));
         auto* bc = new QVBoxLayout(block);
@@ -280,7 +281,7 @@ void PaymentOrderPanel::rebuildLines()
                 bc->addWidget(text(g.name.value_or(QString()) + QStringLiteral(" x") + QString::number(g.number) + g.unitName, 20,
                                    QStringLiteral("#9E9E9E"), block));
         if (line.discountPrice != 0) {
-            auto* d = text(QStringLiteral("优惠:") + currency() + Utils::formatMoneyBySystem(line.discountPrice), 20, QStringLiteral("#FF5722"), block);
+            auto* d = text(QStringLiteral("优惠:") + currency() + Utils::formatMoneyBySystem(std::abs(line.discountPrice)), 20, QStringLiteral("#FF5722"), block);
             d->setAlignment(Qt::AlignRight);
             bc->addWidget(d);
         }

@@ -8,6 +8,7 @@
 #include "components/message_popup_menu_controller.h"
 #include "components/num_keyboard.h"
 #include "components/pay_type_new_card.h"
+#include "components/touch_scroll_behavior.h"
 #include "controller/payment_controller.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
@@ -134,6 +135,7 @@ PaymentPayPanel::PaymentPayPanel(PaymentController* controller, QWidget* parent)
     tilesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tilesScroll->setFixedHeight(Scale::hi(190));
     tilesScroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    TouchScrollBehavior::apply(tilesScroll);
     m_tileRow = new QWidget(tilesScroll);
     m_tiles = new QHBoxLayout(m_tileRow);
     m_tiles->setContentsMargins(0, 0, 0, 0);
@@ -228,6 +230,7 @@ void PaymentPayPanel::rebuildTiles()
         auto* slot = new TileSlot(m_tileRow);
         slot->setObjectName(QStringLiteral("tileSlot"));
         slot->chosen = m_c->isSelected(tiles[i]);
+        slot->setFixedWidth(Scale::wi(PayTypeNewCard::tileWidth));
         auto* sl = new QVBoxLayout(slot);
         sl->setContentsMargins(0, 0, 0, Scale::hi(12));
         sl->addWidget(new PayTypeNewCard(tiles[i], [this, i] { tapTile(i); }, slot));

@@ -127,6 +127,7 @@ QCoro::Task<void> PaymentController::closeOrder(double paid)
     const OrderEntity& current = state.order.get();
     const qint64 now = Clock::current().nowMs();
     OrderEntity closed = OrderEntity::fromJson(current.toJson());
+    closed.cartList = linesAtFullPrice();
     const Decimal excess = Decimal::fromDouble(paid) - Decimal::fromDouble(current.payAmount.toDouble());
 
     std::optional<OrderEntityPaymentList> change;
@@ -246,6 +247,7 @@ QCoro::Task<void> PaymentController::storeUnpaid()
 {
     const OrderEntity& current = state.order.get();
     OrderEntity unpaid = OrderEntity::fromJson(current.toJson());
+    unpaid.cartList = linesAtFullPrice();
     unpaid.status = QStringLiteral("unpaid");
     unpaid.updatedAt = Clock::current().nowMs();
     OrderSqlService orders;

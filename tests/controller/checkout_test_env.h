@@ -144,8 +144,8 @@ protected:
         o.createdAt = 1767225600000;
         for (const auto& [lineId, price, number] : lines) {
             GoodsCartEntity l;
-            l.id = QLatin1String(lineId);
-            l.name = QLatin1String(lineId);
+            l.id = QString::fromUtf8(lineId);
+            l.name = QString::fromUtf8(lineId);
             l.originPrice = price;
             l.categoryId = QStringLiteral("hot");
             l.number = number;

@@ -120,6 +120,10 @@ TEST_F(CheckoutTest, SplitOverTwoPayTypes)
     EXPECT_EQ(payments[0]["payType"], "bank");
     EXPECT_EQ(payments[1]["payType"], "cash");
     EXPECT_EQ(records(), 1);
+    // the lines keep what they cost (the part payment moved the checkout's line totals only)
+    const Json lines = Json::parse(rows(QStringLiteral("SELECT cartList FROM orders WHERE id = 's-1'"))[0]["cartList"].get<std::string>());
+    EXPECT_EQ(lines[0]["totalPrice"].dump(), "37.5");
+    EXPECT_EQ(rows(QStringLiteral("SELECT price FROM saleStatistic"))[0]["price"].dump(), "37.5");
 }
 
 // Opening the checkout again on an order with stored paid rows shows them paid; when they
