@@ -7,7 +7,7 @@
 #include "components/dialog_header_bar.h"
 #include "components/dialog_host.h"
 #include "components/num_keyboard.h"
-#include "components/pay_type_new_card.h"
+#include "components/pay_type_tile_row.h"
 #include "sql/service/pay_type_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
 #include "utils/async_utils.h"
@@ -20,20 +20,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-// Every cash tile of the prepayment is the one used: each carries the mark.
-class MarkedTile : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(QRectF(0, height() - Scale::h(6), Scale::w(PayTypeNewCard::tileWidth), Scale::h(6)),
-                                MyThemeData::lightThemeData().primary);
-    }
-};
-} // namespace
 
 AdvancePaymentDialog::AdvancePaymentDialog(OrderEntity order, std::vector<PayTypeInfoEntity> cashTypes, QWidget* parent)
     : QWidget(parent), m_order(std::move(order)), m_types(std::move(cashTypes))
@@ -82,17 +68,10 @@ AdvancePaymentDialog::AdvancePaymentDialog(OrderEntity order, std::vector<PayTyp
     sign->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     fl->addWidget(sign);
     col->addWidget(field);
-    auto* tiles = new QHBoxLayout();
-    tiles->setSpacing(Scale::wi(20));
-    for (const auto& t : m_types) {
-        auto* slot = new MarkedTile(box);
-        auto* sl = new QVBoxLayout(slot);
-        sl->setContentsMargins(0, 0, 0, Scale::hi(12));
-        sl->addWidget(new PayTypeNewCard(t, [] {}, slot));
-        tiles->addWidget(slot);
-    }
-    tiles->addStretch(1);
-    col->addLayout(tiles);
+    // every cash tile is the one used: each carries the mark; a tap does nothing
+    auto* tiles = new PayTypeTileRow(box);
+    tiles->setTiles(m_types, [](const PayTypeInfoEntity&) { return true; }, nullptr);
+    col->addWidget(tiles);
     col->addStretch(1);
     box->body()->addLayout(col, 1);
     m_keyboard = new NumKeyboard([this](const QString& k) { onKey(k); }, Scale::h(380), QStringLiteral("清空"), QStringLiteral("确认"),

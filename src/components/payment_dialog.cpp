@@ -9,8 +9,7 @@
 #include "components/message_popup_menu.h"
 #include "components/message_popup_menu_controller.h"
 #include "components/num_keyboard.h"
-#include "components/pay_type_new_card.h"
-#include "components/touch_scroll_behavior.h"
+#include "components/pay_type_tile_row.h"
 #include "service/pay_service.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
@@ -42,19 +41,6 @@ bool contains(const OrderEntity& o, const OrderEntityPaymentList& row)
 
 double restOf(const OrderEntity& o) { return Money::sub(o.payAmount.toDouble(), o.paidAmount.toDouble()); }
 
-class ChosenBar : public QWidget {
-public:
-    bool chosen = false;
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (chosen)
-            QPainter(this).fillRect(QRectF(0, height() - Scale::h(6), Scale::w(PayTypeNewCard::tileWidth), Scale::h(6)),
-                                    MyThemeData::lightThemeData().primary);
-    }
-};
 } // namespace
 
 PayCallback PaymentDialog::paidHandler(std::shared_ptr<TopUp> topUp)
@@ -129,20 +115,8 @@ PaymentDialog::PaymentDialog(OrderEntity order, TopUpCallback callback, QWidget*
         Scale::h(10), nullptr, 10, box);
     col->addWidget(m_paidMenu, 0, Qt::AlignLeft);
 
-    auto* scroll = new QScrollArea(box);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(Scale::hi(190));
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    TouchScrollBehavior::apply(scroll);
-    m_tileRow = new QWidget(scroll);
-    m_tiles = new QHBoxLayout(m_tileRow);
-    m_tiles->setContentsMargins(0, 0, 0, 0);
-    m_tiles->setSpacing(Scale::wi(20));
-    scroll->setWidget(m_tileRow);
-    col->addWidget(scroll);
+    m_tileRow = new PayTypeTileRow(box);
+    col->addWidget(m_tileRow);
 
     auto* payRow = new QHBoxLayout();
     auto* amountBox = new QWidget(box);
@@ -186,28 +160,16 @@ PaymentDialog::~PaymentDialog() = default;
 
 void PaymentDialog::rebuildTiles()
 {
-    while (QLayoutItem* it = m_tiles->takeAt(0)) {
-        if (QWidget* w = it->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete it;
-    }
     const PayService* pay = PayService::to();
     if (!pay)
         return;
-    const auto tiles = pay->state.payTypeList.get();
-    for (int i = 0; i < int(tiles.size()); ++i) {
-        auto* slot = new ChosenBar(m_tileRow);
-        slot->chosen = tiles[i].id == pay->state.payType.get().id;
-        slot->setFixedWidth(Scale::wi(PayTypeNewCard::tileWidth));
-        auto* sl = new QVBoxLayout(slot);
-        sl->setContentsMargins(0, 0, 0, Scale::hi(12));
-        sl->addWidget(new PayTypeNewCard(tiles[i], [this, i] { tapTile(i); }, slot));
-        m_tiles->addWidget(slot);
-    }
-    m_tiles->addStretch(1);
+    m_tileRow->setTiles(
+        pay->state.payTypeList.get(),
+        [](const PayTypeInfoEntity& t) {
+            const PayService* p = PayService::to();
+            return p && t.id == p->state.payType.get().id;
+        },
+        [this](int i) { tapTile(i); });
 }
 
 void PaymentDialog::sync()
@@ -231,11 +193,7 @@ void PaymentDialog::sync()
         beside = QStringLiteral("待支付 ") + currency() + pay->changeField.get();
     m_beside->setText(beside);
     m_beside->setVisible(!beside.isEmpty());
-    for (auto* card : m_tileRow->findChildren<PayTypeNewCard*>()) {
-        auto* slot = static_cast<ChosenBar*>(card->parentWidget());
-        slot->chosen = card->payType().id == pay->state.payType.get().id;
-        slot->update();
-    }
+    m_tileRow->refreshMarks();
 }
 
 void PaymentDialog::onKey(const QString& key)
@@ -311,13 +269,7 @@ QCoro::Task<void> PaymentDialog::settle()
     co_await std::move(t);
 }
 
-QStringList PaymentDialog::tileNames() const
-{
-    QStringList out;
-    for (auto* t : m_tileRow->findChildren<PayTypeNewCard*>())
-        out << t->name();
-    return out;
-}
+QStringList PaymentDialog::tileNames() const { return m_tileRow->names(); }
 
 QString PaymentDialog::paidText() const { return m_paid->text(); }
 QString PaymentDialog::amountText() const { return m_amount->text(); }

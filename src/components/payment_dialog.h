@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 class MessagePopupMenu;
+class PayTypeTileRow;
 class NumKeyboard;
 class QHBoxLayout;
 class QLabel;
@@ -51,8 +52,7 @@ private:
     QLabel* m_due;
     QLabel* m_paid;
     MessagePopupMenu* m_paidMenu;
-    QWidget* m_tileRow;
-    QHBoxLayout* m_tiles;
+    PayTypeTileRow* m_tileRow;
     QLabel* m_payName;
     QLabel* m_amount;
     QLabel* m_beside;

@@ -3,6 +3,7 @@
 #include "common/my_theme_data.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
+#include "components/layout_clear.h"
 #include "components/checkout_order_dialogs.h"
 #include "components/touch_scroll_behavior.h"
 #include "controller/payment_controller.h"
@@ -238,14 +239,7 @@ void PaymentOrderPanel::rebuild()
 
 void PaymentOrderPanel::rebuildLines()
 {
-    while (QLayoutItem* it = m_lines->takeAt(0)) {
-        if (QWidget* w = it->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete it;
-    }
+    clearLayoutLater(m_lines);
     const OrderEntity& o = m_c->state.order.get();
     const std::vector<GoodsCartEntity> lines = m_c->linesAtFullPrice();
     for (const GoodsCartEntity& line : lines) {
