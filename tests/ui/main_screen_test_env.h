@@ -45,6 +45,12 @@ protected:
                 w->raise();
             }
         });
+        // As the main window's stack does: a page leaving its route is hidden at once, so that
+        // nothing paints it after its controller is gone.
+        QObject::connect(nav, &Navigator::pageRemoved, &window, [](QObject* p) {
+            if (auto* w = qobject_cast<QWidget*>(p))
+                w->hide();
+        });
         sizeTo(QSize(1920, 1080));
         window.show();
         window.activateWindow();
