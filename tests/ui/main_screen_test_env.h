@@ -18,6 +18,7 @@
 #include "utils/password_hash.h"
 #include "utils/preference_utils.h"
 #include <QTest>
+#include <functional>
 
 class MainScreenTestEnv : public TestEnv {
 protected:
@@ -88,6 +89,14 @@ protected:
         QCoreApplication::processEvents();
         clock().settle();
         return MainController::find();
+    }
+    // Waits for the event, running the virtual clock's due timers meanwhile.
+    bool waitFor(const std::function<bool()>& f, int ms = 15000)
+    {
+        return QTest::qWaitFor([&] {
+            clock().settle();
+            return f();
+        }, ms);
     }
     static void storeGoods(const GoodsInfoEntity& g)
     {
