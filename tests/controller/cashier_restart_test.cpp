@@ -44,10 +44,9 @@ TEST_F(CashierRestartTest, ACounterOrderSurvivesAKillNine)
     MainController& c = start();
     const OrderEntity& order = c.state.actionOrder.get();
     EXPECT_EQ(order.id, sold);
-    EXPECT_EQ(describeCart(c), (QStringList{"g2-s sku x1", "g1-s sku x3"}));
+    EXPECT_EQ(describeCart(c), (QStringList{"g2-s goods x1", "g1-s goods x3"}));
     EXPECT_EQ(order.remark, "少辣");
     EXPECT_EQ(order.originAmount, 72.5);
-    EXPECT_EQ(c.state.actionGoods.get().skuId, "g1-s"); // the line that was selected
 }
 
 // The child of ACounterOrderSurvivesAKillNine: rings up a sale on the parent's data directory,

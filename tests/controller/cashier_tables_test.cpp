@@ -4,17 +4,29 @@
 #include "service/sync/sync_data_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/sub_order_sql_service.h"
+#include <QTest>
 
 namespace {
+// The shop, clerk and till of an order as the till writes them.
+Json withSnaps(Json order)
+{
+    for (auto [k, v] : {std::pair{"orderNo", Json("202601010800001234567")}, {"shopId", Json("s1001")}, {"merchantId", Json("m8001")},
+                        {"cashierId", Json("c1001")}, {"shopSnap", Json{{"shopName", "青禾小馆"}}}, {"cashierSnap", Json{{"name", "王晓明"}}},
+                        {"terminalId", Json("t1")}, {"terminalSnap", Json{{"name", "一号收银台"}}}})
+        if (!order.contains(k))
+            order[k] = v;
+    return order;
+}
+
 OrderEntity masterOrder()
 {
-    return OrderEntity::fromJson(Json{{"id", "m1"},
+    return OrderEntity::fromJson(withSnaps(Json{{"id", "m1"},
                                       {"status", "opening"},
                                       {"isMaster", 1},
                                       {"tableId", "A03"},
                                       {"tableParty", {{"tableName", "A03"}}},
                                       {"serialNo", "7"},
-                                      {"cartList", {{{"id", "g1"}, {"productId", "g1"}, {"skuId", "g1-s"}, {"name", "米饭"}, {"salePrice", 2.0}, {"number", 2.0}}}}});
+                                      {"cartList", {{{"id", "g1"}, {"productId", "g1"}, {"skuId", "g1-s"}, {"name", "米饭"}, {"salePrice", 2.0}, {"number", 2.0}}}}}));
 }
 } // namespace
 
@@ -81,7 +93,7 @@ TEST_F(CashierTablesTest, ABatchThatCannotBeStoredLeavesNothingBehind)
     runTask(c.initOrder());
     runTask(c.addOrderByGoods(tea));
     OrderEntity batch = c.state.actionOrder.get();
-    batch.paymentList.push_back(OrderEntityPaymentList::fromJson(Json{{"id", "p1"}, {"amount", 10.0}, {"payType", "cash"}}));
+    batch.paymentList.push_back(OrderEntityPaymentList::fromJson(Json{{"id", "p1"}, {"amount", 10.0}, {"payType", "cash"}, {"payTypeId", "pt-cash"}, {"payName", "现金"}, {"createdAt", 1}}));
     SqlDatabase::current().connection().execute(
         "CREATE TRIGGER refuse BEFORE UPDATE ON orders BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     EXPECT_FALSE(runTask(c.saveSubOrder(batch)));
@@ -110,8 +122,8 @@ TEST_F(CashierTablesTest, PreOrdersAreHeldBackUntilConfirmedOnce)
 {
     storeMaster();
     MainController& c = start();
-    OrderEntity pre = OrderEntity::fromJson(Json{{"id", "pre1"}, {"masterId", "m1"}, {"tableId", "A03"},
-                                                 {"cartList", {{{"id", "g1"}, {"productId", "g1"}, {"number", 1.0}}}}});
+    OrderEntity pre = OrderEntity::fromJson(withSnaps(Json{{"id", "pre1"}, {"masterId", "m1"}, {"tableId", "A03"},
+                                                           {"cartList", {{{"id", "g1"}, {"productId", "g1"}, {"number", 1.0}}}}}));
     ASSERT_TRUE(runTask(c.saveSubscribeOrder(pre)));
     auto stored = rows("SELECT status, productType FROM subOrders WHERE id = 'pre1'");
     EXPECT_EQ(stored[0]["status"], "subscribe");
@@ -132,7 +144,7 @@ TEST_F(CashierTablesTest, PreOrdersAreHeldBackUntilConfirmedOnce)
 
 TEST_F(CashierTablesTest, SellOutCountsAreStoredAndPublishedTogether)
 {
-    storeGoods({{"id", "g1"}, {"name", "鲈鱼"}, {"skuList", {{{"id", "a"}, {"salePrice", 58.0}, {"pauseNumber", 1.0}}, {{"id", "b"}, {"salePrice", 68.0}, {"pauseNumber", 3.0}}}}});
+    storeGoods({{"id", "g1"}, {"name", "鲈鱼"}, {"typeEnum", "sku"}, {"skuList", {{{"id", "a"}, {"salePrice", 58.0}, {"pauseNumber", 1.0}}, {{"id", "b"}, {"salePrice", 68.0}, {"pauseNumber", 3.0}}}}});
     storeGoods({{"id", "g2"}, {"name", "米饭"}});
     MainController& c = start();
     EXPECT_EQ(c.state.checkGoodsMap.get().value("g1"), 4.0);
@@ -170,6 +182,15 @@ protected:
         p.memberName = "陈思远";
         p.telephone = "13900000001";
         return p;
+    }
+    // Waits for f while time runs on (the balance query's retries are timed; no backend answers here).
+    bool advanceUntil(const std::function<bool()>& f)
+    {
+        for (int i = 0; i < 240 && !f(); ++i) {
+            QTest::qWait(5);
+            clock().advance(500);
+        }
+        return f();
     }
     GoodsInfoEntity rice;
 };
@@ -214,7 +235,7 @@ TEST_F(CashierFastPayTest, APaidOrderIsStoredWithItsRecordAndAFreshOrderBegins)
     auto [row, onPaid] = dialogs->payments[0];
     onPaid(paid(row));
     clock().settle();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.state.actionOrder.get().id != id; }, 10000));
+    ASSERT_TRUE(advanceUntil([&] { return c.state.actionOrder.get().id != id; }));
     const auto stored = rows("SELECT status, userId, memberId FROM orders WHERE id = ?", {id.toStdString()});
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]["status"], "closed");
@@ -248,7 +269,7 @@ TEST_F(CashierFastPayTest, ALateSuccessClosesTheOrderItWasFor)
     runTask(c.addOrderByGoods(rice));
     const QString other = c.state.actionOrder.get().id;
     onPaid(paid(row));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !syncRecords().empty(); }, 10000));
+    ASSERT_TRUE(advanceUntil([&] { return !syncRecords().empty(); }));
     EXPECT_EQ(rows("SELECT status FROM orders WHERE id = ?", {id.toStdString()})[0]["status"], "closed");
     EXPECT_EQ(syncRecords()[0]["content"]["id"], id.toStdString());
     EXPECT_EQ(c.state.actionOrder.get().id, other); // the order on screen is untouched
@@ -264,7 +285,7 @@ TEST_F(CashierFastPayTest, AClosedOrderThatCannotBeStoredIsNotQueued)
         "CREATE TRIGGER refuse BEFORE INSERT ON orders BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     auto [row, onPaid] = dialogs->payments[0];
     onPaid(paid(row));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts().toasts.contains("error: 更新添加失败,请重试!"); }, 10000));
+    ASSERT_TRUE(advanceUntil([&] { return toasts().toasts.contains("error: 更新添加失败,请重试!"); }));
     EXPECT_TRUE(syncRecords().empty());
     EXPECT_EQ(cart(c).size(), 1u);
 }

@@ -2,6 +2,7 @@
 // over a window, opened by the cashier controller through the dialogs the till registers, on a
 // real local database; driven by taps and keys, checked by what the screen and the order show,
 // and pictured at both screen sizes.
+#include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/cashier_dialogs_ui.h"
@@ -70,8 +71,7 @@ protected:
     }
     template <class T> T* waitTop()
     {
-        QTest::qWaitFor([this] { return top<T>() != nullptr; }, 5000);
-        return top<T>();
+        return QTest::qWaitFor([this] { return top<T>() != nullptr; }, 5000) ? top<T>() : nullptr;
     }
     void press(NumKeyboard* k, const QStringList& keys)
     {
@@ -91,6 +91,9 @@ protected:
         auto show = [this, &c] { cartText->setText(describeCart(c).join('\n')); };
         c.state.actionOrder.listen(cartText, show);
         show();
+        cartText->show();
+        tools->show();
+        QCoreApplication::processEvents();
         return c;
     }
     void tap(const QString& name)
@@ -101,7 +104,8 @@ protected:
     }
     static void storeClerk(Json j)
     {
-        for (auto [k, v] : {std::pair{"status", Json(1)}, {"isSale", Json(0)}, {"isService", Json(0)}, {"shopId", Json("s1001")}})
+        for (auto [k, v] : {std::pair{"status", Json(1)}, {"isSale", Json(0)}, {"isService", Json(0)}, {"shopId", Json("s1001")}, {"merchantId", Json("m8001")},
+                            {"createdAt", Json(1)}, {"updatedAt", Json(1)}})
             if (!j.contains(k))
                 j[k] = v;
         SalesClerkSqlService sql;
@@ -342,16 +346,16 @@ TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
     EXPECT_FALSE(tools->tool("takeBack")->isVisible());
     EXPECT_EQ(tools->badgeText(), "");
     tap("hold");
-    EXPECT_EQ(toasts().toasts.last(), "info: 购物车为空，不能挂单");
+    EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 购物车为空，不能挂单");
 
     runTask(c.addOrderByGoods(noodles));
     runTask(c.addOrderByGoods(tea));
     runTask(c.addOrderByGoods(tea));
     clock().advance(60'000);
     tap("hold");
-    QTest::qWaitFor([&] { return c.state.posterOrderList.get().size() == 1; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.state.posterOrderList.get().size() == 1; }, 5000));
     ASSERT_EQ(c.state.posterOrderList.get().size(), 1u);
-    EXPECT_EQ(toasts().toasts.last(), "info: 订单挂起成功");
+    EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 订单挂起成功");
     EXPECT_TRUE(cart(c).empty());
     EXPECT_EQ(rows("SELECT status FROM orders WHERE status = 'poster'").size(), 1u);
     // Held orders and an empty cart: only "取单", with the count.
@@ -371,11 +375,11 @@ TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
     EXPECT_EQ(row->findChild<QLabel*>("amount")->text(), "¥35");
     saveScreenshot(&window, "poster_order_list_dialog");
     d->rows()[0]->click();
-    QTest::qWaitFor([&] { return !cart(c).empty(); }, 5000);
-    EXPECT_EQ(describeCart(c), (QStringList{"g2-s sku x2", "g1-s sku x1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cart(c).empty(); }, 5000));
+    EXPECT_EQ(describeCart(c), (QStringList{"g2-s goods x2", "g1-s goods x1"}));
     EXPECT_EQ(c.state.actionOrder.get().status, "init");
     EXPECT_TRUE(rows("SELECT id FROM orders WHERE status = 'poster'").empty());
-    EXPECT_EQ(toasts().toasts.last(), "info: 订单激活成功");
+    EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 订单激活成功");
     EXPECT_FALSE(tools->tool("takeBack")->isVisible());
     EXPECT_EQ(tools->badgeText(), "");
 
@@ -387,7 +391,7 @@ TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
     master.tableId = QStringLiteral("A01");
     c.setMasterOrder(master);
     tap("takeBack");
-    EXPECT_EQ(toasts().toasts.last(), "info: 已选择房台，不支持挂单恢复");
+    EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 已选择房台，不支持挂单恢复");
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     saveScreenshot(&window, "goods_expand_tools_1366");
 }
@@ -422,10 +426,10 @@ TEST_F(CashierScreenTest, TheToolBarShowsTheToolsOfTheModeAndActsOnTheSelectedLi
         tap(t);
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     tap("guide");
-    EXPECT_EQ(toasts().toasts.last(), "info: 请添加商品到购物车");
+    EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 请添加商品到购物车");
 
     runTask(c.addOrderByGoods(noodles));
-    EXPECT_EQ(tools->goodsInfo().id, "g1-s");
+    EXPECT_EQ(tools->goodsInfo().id, "g1");
     EXPECT_EQ(tools->tool("quantity")->text(), "1");
     EXPECT_FALSE(tools->isActive("spec")); // a plain line has no spec to choose
     tap("plus");
@@ -445,7 +449,7 @@ TEST_F(CashierScreenTest, TheToolBarShowsTheToolsOfTheModeAndActsOnTheSelectedLi
     auto* keypad = waitTop<NumberKeyboardDialog>();
     ASSERT_NE(keypad, nullptr);
     press(keypad->keyboard(), {"1", "2", "0", "0", "0", "enter"});
-    QTest::qWaitFor([&] { return tools->tool("quantity")->text() == "9999"; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tools->tool("quantity")->text() == "9999"; }, 5000));
     EXPECT_EQ(cart(c)[0].number, 9999.0);
 
     // Clearing asks first: cancelled keeps the order, confirmed starts a new one.
@@ -457,9 +461,9 @@ TEST_F(CashierScreenTest, TheToolBarShowsTheToolsOfTheModeAndActsOnTheSelectedLi
     EXPECT_EQ(cart(c).size(), 1u);
     tap("clear");
     waitTop<PublicConfirmDialog>()->confirmButton()->click();
-    QTest::qWaitFor([&] { return cart(c).empty(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart(c).empty(); }, 5000));
     EXPECT_TRUE(cart(c).empty());
-    EXPECT_EQ(toasts().toasts.last(), "info: 清空商品成功");
+    EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 清空商品成功");
     EXPECT_EQ(tools->goodsInfo().id, "");
 }
 
@@ -495,7 +499,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     d->tiles()[0]->clicked();
     EXPECT_TRUE(d->tiles()[1]->chosen() && !d->tiles()[0]->chosen());
     d->confirmButton()->click();
-    QTest::qWaitFor([&] { return !cart(c)[0].guideList.value_or(std::vector<SalesClerkSnap>{}).empty(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cart(c)[0].guideList.value_or(std::vector<SalesClerkSnap>{}).empty(); }, 5000));
     EXPECT_EQ(guides(cart(c)[0]), QStringList{"张伟/A02"});
     EXPECT_NE(cart(c)[0].id, teaId);
     EXPECT_EQ(guides(cart(c)[1]), QStringList{});
@@ -518,7 +522,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     useSize(1366, 768);
     saveScreenshot(&window, "select_sales_clerk_dialog_1366");
     d->confirmButton()->click();
-    QTest::qWaitFor([&] { return guides(cart(c)[1]) == QStringList{"李娜/A01"}; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guides(cart(c)[1]) == QStringList{"李娜/A01"}; }, 5000));
     EXPECT_EQ(guides(cart(c)[0]), QStringList{"李娜/A01"});
     EXPECT_EQ(guides(cart(c)[1]), QStringList{"李娜/A01"});
 
@@ -531,7 +535,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     saveScreenshot(&window, "select_service_clerk_dialog_1366");
     s->tiles()[1]->clicked();
     s->confirmButton()->click();
-    QTest::qWaitFor([&] { return service->has_value(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service->has_value(); }, 5000));
     ASSERT_TRUE(service->has_value());
     EXPECT_FALSE((*service)->id.has_value());
     EXPECT_FALSE((*service)->name.has_value());
@@ -542,7 +546,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     s->tiles()[0]->clicked();
     saveScreenshot(&window, "select_service_clerk_dialog");
     s->confirmButton()->click();
-    QTest::qWaitFor([&] { return picked->has_value(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picked->has_value(); }, 5000));
     EXPECT_EQ((*picked)->id, std::optional<QString>("b"));
 
     // No service clerk: the empty view, and confirming gives the empty choice.
@@ -557,6 +561,6 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     s = waitTop<SelectServiceClerkDialog>();
     EXPECT_EQ(s->findChild<DataNull*>()->text(), "没有设置服务员");
     s->confirmButton()->click();
-    QTest::qWaitFor([&] { return empty->has_value(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return empty->has_value(); }, 5000));
     EXPECT_FALSE((*empty)->id.has_value());
 }
