@@ -511,6 +511,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     d->cancelButton()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(guides(cart(c)[0]), QStringList{"张伟/A02"});
+    useSize(1366, 768);
     tap("guide");
     d = waitTop<SelectSalesClerkDialog>();
     EXPECT_TRUE(d->chosenMarks().empty()); // each opening starts with nothing chosen
@@ -519,7 +520,6 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     d->chosenMarks()[1]->click(); // un-chosen from the right panel
     QTest::mouseClick(d->batchRow(), Qt::LeftButton);
     EXPECT_TRUE(d->batch());
-    useSize(1366, 768);
     saveScreenshot(&window, "select_sales_clerk_dialog_1366");
     d->confirmButton()->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return guides(cart(c)[1]) == QStringList{"李娜/A01"}; }, 5000));
