@@ -211,10 +211,8 @@ QCoro::Task<bool> MainController::initMainData()
                 spawn(logout(), "sign-out");
                 return;
             }
-            if (auto* sync = SyncDataService::to())
-                sync->stopSync();
-            if (auto* socket = SocketService::to())
-                socket->closeSocket();
+            // The sign-in ends here: its sync stops, its socket closes, its stored rows stay.
+            SignInSync::end(QStringLiteral("cashier screen could not load"));
             if (auto* nav = Navigator::find())
                 nav->resetTo(QStringLiteral("/clerk/login"));
         }, Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 #include "service/audio_service.h"
 #include "service/device/weight_service.h"
 #include "components/pay_dialogs_impl.h"
+#include "components/cashier_dialogs_ui.h"
 #include "service/pay_service.h"
 #include "service/file_download_service.h"
 #include "service/socket/socket_service.h"
@@ -108,6 +109,7 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              SignInSync::install();
          }},
         {QStringLiteral("PayDialogs"), [&reg] { reg.put<PayDialogs>(std::make_shared<PayDialogsImpl>()); }},
+        {QStringLiteral("CashierDialogs"), [&reg] { reg.put<CashierDialogs>(std::make_shared<CashierDialogsUi>()); }},
         {QStringLiteral("StartupServices"), [] {
              auto& services = StartupServices::instance();
              PrinterStartup::install();
