@@ -1,6 +1,7 @@
 #include "page/goods_page.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/goods_expand_tools.h"
 #include "components/category_tab_bar.h"
 #include "components/flow_layout.h"
 #include "components/goods_grid_view.h"
@@ -178,6 +179,7 @@ QWidget* GoodsPage::buildOrderPanel()
     m_toolsSlot->setFixedWidth(Scale::wi(110));
     new QVBoxLayout(m_toolsSlot);
     m_toolsSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    m_toolsSlot->layout()->addWidget(new GoodsExpandTools(false, m_toolsSlot));
     cartRow->addWidget(m_toolsSlot);
     col->addLayout(cartRow, 1);
     auto* rule2 = new QWidget(panel);

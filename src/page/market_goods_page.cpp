@@ -1,6 +1,7 @@
 #include "page/market_goods_page.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/goods_expand_tools.h"
 #include "components/goods_grid_view.h"
 #include "components/order_cart_list.h"
 #include "components/page_header.h"
@@ -77,6 +78,7 @@ MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controlle
     m_toolsSlot->setFixedWidth(Scale::wi(110));
     new QVBoxLayout(m_toolsSlot);
     m_toolsSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    m_toolsSlot->layout()->addWidget(new GoodsExpandTools(false, m_toolsSlot));
     row->addWidget(m_toolsSlot);
     m_grid = goodsGrid(m_controller, this, [](GoodsGridView* v, bool image) { image ? v->setShape(4, 0.62) : v->setShape(5, 1.0); });
     row->addWidget(m_grid, 1);

@@ -42,7 +42,21 @@ void MyApp::run(bool fullScreen)
     m_window = std::make_unique<MainWindow>(m_nav);
     // The style sheet's sizes are design units: drawn again for the window's real size (a button
     // font of the 1920 design would be far too big on a 1366 screen).
-    connect(m_window.get(), &MainWindow::screenScaleChanged, this, [] { qApp->setStyleSheet(MyThemeData::lightThemeData().styleSheet()); });
+    // Queued: polishing every widget again from inside the window's resize event crashes the
+    // toolkit; and only when the text really changed, as each change polishes the whole tree.
+    connect(
+        m_window.get(), &MainWindow::screenScaleChanged, this,
+        [] {
+            const QString sheet = MyThemeData::lightThemeData().styleSheet();
+            if (qApp->styleSheet() == sheet)
+                return;
+            // Cleared first: changing the text in place repolishes from the style sheet's cache
+            // of objects, which can still name objects already gone, and crashes; a fresh sheet
+            // polishes the living widgets only.
+            qApp->setStyleSheet(QString());
+            qApp->setStyleSheet(sheet);
+        },
+        Qt::QueuedConnection);
     // the overlay is the sink of every toast; it lives as long as the window
     Registry::instance().put<ToastSink>(std::shared_ptr<ToastSink>(m_window->overlay(), [](ToastSink*) {}));
     qApp->installEventFilter(this);
