@@ -36,12 +36,14 @@ async function history(query) {
 test('an uploaded hand-over is listed and summed under its clerk, in the shop of the till', async () => {
   const sock = await connectTill(server, session.token);
   const record = {
-    id: 'h-new', shopId: 'someone-else', cashierId: 'c1001', cashierSnap: { name: '王晓明', code: '001' },
+    id: 'h-new', cashierId: 'c1001', cashierSnap: { name: '王晓明', code: '001' },
     startTime: T0, endTime: T0 + 3600000, totalTurnoverAmount: 25.5, totalOrderNumber: 2, realCashAmount: 20.5,
   };
   sock.emit('handoverEvent', handover('u1', record));
   sock.emit('handoverEvent', handover('u2', { id: 'h-bad', cashierId: 'c1001' }));
   sock.emit('handoverEvent', handover('u3', { ...record, id: 'h-foreign', cashierId: 'c2001' }));
+  // A record naming another shop is refused outright: never acknowledged, never listed.
+  sock.emit('handoverEvent', handover('u5', { ...record, id: 'h-other-shop', shopId: 's2001' }));
   sock.emit('stopWorkEvent', { id: 'u4', type: 'stopWorkEvent', route: 'add', isUp: 1, createdAt: T0,
     content: { id: 's1', time: T0 + 3600000, cashierId: 'c1001', cashierSnap: { name: '王晓明' } } });
   await sock.wait((e) => e.name === 'eventNoticeReply' && e.data.id === 'u4');
