@@ -120,14 +120,14 @@ QCoro::Task<void> PaymentController::start(OrderEntity order)
     // brought back after the till stopped right after the closing) must not be closed again.
     OrderSqlService orders;
     auto read = orders.getInfoById(state.order.get().id);
-    const std::optional<OrderEntity> stored = co_await std::move(read);
+    const std::optional<OrderEntity> saved = co_await std::move(read);
     if (isClosed()) {
         m_started.complete();
         co_return;
     }
-    if (stored && ended(stored->status)) {
-        LoggerService::log(QStringLiteral("checkout: order %1 is stored as %2; not settled again").arg(stored->id, stored->status));
-        if (m_cashier && m_cashier->currentOrderId() == stored->id) {
+    if (saved && ended(saved->status)) {
+        LoggerService::log(QStringLiteral("checkout: order %1 is stored as %2; not settled again").arg(saved->id, saved->status));
+        if (m_cashier && m_cashier->currentOrderId() == saved->id) {
             auto fresh = m_cashier->startFreshOrder();
             co_await std::move(fresh);
         }

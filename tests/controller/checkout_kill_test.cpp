@@ -5,6 +5,7 @@
 #include "controller/checkout_test_env.h"
 #include "platform_service/install_settings.h"
 #include <QProcess>
+#include <cstdio>
 #include <csignal>
 #include <thread>
 

@@ -59,7 +59,7 @@ protected:
         QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
         press(p->payPanel()->keyboard(), {"enter"});
     }
-    void tapTile(PaymentPage* p, const QString& payType)
+    void tapPayTile(PaymentPage* p, const QString& payType)
     {
         const auto& tiles = p->controller()->state.payTypeList.get();
         for (int i = 0; i < int(tiles.size()); ++i)
@@ -88,6 +88,13 @@ protected:
         ASSERT_TRUE(waitFor([c] { return cart(c) == QStringList{"米饭 x1"}; })) << lastToasts().toStdString();
         scan("2010029010001");
         ASSERT_TRUE(waitFor([c] { return cart(c).size() == 2; })) << lastToasts().toStdString();
+    }
+    static QString openDialogs()
+    {
+        QStringList names;
+        for (DialogMask* d : DialogHost::openDialogs())
+            names << QString::fromUtf8(d->content() ? d->content()->metaObject()->className() : "?");
+        return names.join(',');
     }
     void shot(const QString& name)
     {
@@ -130,7 +137,7 @@ TEST_F(CheckoutFlowTest, FourCounterSalesAreEachClosedPrintedAndUploadedOnce)
     p = settle(c);
     ASSERT_NE(p, nullptr);
     QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
-    tapTile(p, QStringLiteral("scanCode"));
+    tapPayTile(p, QStringLiteral("scanCode"));
     auto* scanDialog = waitDialog<ScanCodePayDialog>();
     ASSERT_NE(scanDialog, nullptr);
     EXPECT_EQ(scanDialog->amountText(), QStringLiteral("12.00"));
@@ -153,11 +160,12 @@ TEST_F(CheckoutFlowTest, FourCounterSalesAreEachClosedPrintedAndUploadedOnce)
     p = settle(c);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->controller()->state.member.get().id, member->id);
-    tapTile(p, QStringLiteral("deposit"));
+    tapPayTile(p, QStringLiteral("deposit"));
     const QString due = p->payPanel()->amountText();
     pressSettle(p);
     auto* password = waitDialog<MemberPayPasswordDialog>();
-    ASSERT_NE(password, nullptr);
+    ASSERT_NE(password, nullptr) << lastToasts().toStdString() << " dialogs: " << openDialogs().toStdString()
+                                 << " route: " << nav->currentRoute().toStdString() << " order: " << stored(ids[2]).toStdString();
     press(password->keyboard(), {"1", "2", "3", "4", "5", "6"});
     shot(QStringLiteral("checkout_flow_member_password"));
     press(password->keyboard(), {"enter"});
@@ -173,14 +181,14 @@ TEST_F(CheckoutFlowTest, FourCounterSalesAreEachClosedPrintedAndUploadedOnce)
     ids << c->state.actionOrder.get().id;
     p = settle(c);
     ASSERT_NE(p, nullptr);
-    tapTile(p, QStringLiteral("bank"));
+    tapPayTile(p, QStringLiteral("bank"));
     press(p->payPanel()->keyboard(), {"clear", "5"});
     EXPECT_EQ(p->payPanel()->besideText(), QStringLiteral("待支付 7.00"));
     pressSettle(p);
     ASSERT_TRUE(waitFor([p] { return p->payPanel()->amountText() == QStringLiteral("7.00"); })) << lastToasts().toStdString();
     EXPECT_EQ(stored(ids[3]), QStringLiteral("unpaid"));
     shot(QStringLiteral("checkout_flow_split"));
-    tapTile(p, QStringLiteral("cash"));
+    tapPayTile(p, QStringLiteral("cash"));
     pressSettle(p);
     ASSERT_TRUE(closedAndBack(c, ids[3])) << lastToasts().toStdString();
     pay = storedPayments(ids[3]);
