@@ -102,7 +102,7 @@ void PettyCashDialog::confirm()
 {
     const auto v = Decimal::parseText(m_text);
     if (auto* main = MainController::find())
-        main->cashConfig.prepareAmount = v ? v->toDouble() : 0.0;
+        main->setPrepareAmount(v ? v->toDouble() : 0.0);
     DialogHost::finish(this, true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The running shift's petty cash ("备用金"), which the hand-over records beside its figures. The
-// value typed goes into the cash configuration the cashier screen holds; nothing is stored or
-// sent here.
+// value typed goes into the cash configuration the cashier screen holds, which keeps it for the
+// rest of the shift (across a restart); nothing is sent.
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 

@@ -10,6 +10,7 @@
 #include "service/pay_dialogs.h"
 #include "service/pay_service.h"
 #include "service/tender_fields.h"
+#include "sql/service/order_sql_service.h"
 #include "sql/service/pay_type_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
 #include "utils/async_utils.h"
@@ -110,13 +111,27 @@ QCoro::Task<void> PaymentController::start(OrderEntity order)
     auto tiles = getPayTypeAllList();
     co_await std::move(tiles);
     updateOrder(state, [&](OrderEntity& o) { o = std::move(order); });
-    const QString status = state.order.get().status;
-    if (status == QLatin1String("closed") || status == QLatin1String("cancelled")) {
-        m_refused = true;
+    const auto ended = [](const QString& status) { return status == QLatin1String("closed") || status == QLatin1String("cancelled"); };
+    if (ended(state.order.get().status)) {
+        refuse(QStringLiteral("订单异常"));
+        co_return;
+    }
+    // The order as stored: a copy handed over before its closing (the selling screen's order
+    // brought back after the till stopped right after the closing) must not be closed again.
+    OrderSqlService orders;
+    auto read = orders.getInfoById(state.order.get().id);
+    const std::optional<OrderEntity> saved = co_await std::move(read);
+    if (isClosed()) {
         m_started.complete();
-        if (auto* nav = Navigator::find(); nav && nav->currentRoute() == route)
-            nav->back();
-        ToastUtils::toastInfo(QStringLiteral("订单异常"));
+        co_return;
+    }
+    if (saved && ended(saved->status)) {
+        LoggerService::log(QStringLiteral("checkout: order %1 is stored as %2; not settled again").arg(saved->id, saved->status));
+        if (m_cashier && m_cashier->currentOrderId() == saved->id) {
+            auto fresh = m_cashier->startFreshOrder();
+            co_await std::move(fresh);
+        }
+        refuse(QStringLiteral("该订单已结算"));
         co_return;
     }
     if (const auto memberId = state.order.get().memberId; hasId(memberId)) {
@@ -149,6 +164,15 @@ QCoro::Task<void> PaymentController::start(OrderEntity order)
     }
     if (state.payType.get().payType == QLatin1String("scanCode"))
         spawn(settleThrottled(), "checkout settle");
+}
+
+void PaymentController::refuse(const QString& why)
+{
+    m_refused = true;
+    m_started.complete();
+    if (auto* nav = Navigator::find(); nav && nav->currentRoute() == route && !isClosed())
+        nav->back();
+    ToastUtils::toastInfo(why);
 }
 
 QCoro::Task<void> PaymentController::settleThrottled()

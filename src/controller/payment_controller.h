@@ -125,6 +125,8 @@ private:
     QCoro::Task<void> storeUnpaid();
     QCoro::Task<void> afterClosing(OrderEntity closed, double excess, bool wasCurrent);
     void refundNeeded(const OrderEntityPaymentList& row);
+    // The checkout does not take this order: it goes back with that message.
+    void refuse(const QString& why);
 
     std::shared_ptr<CheckoutCashier> m_cashier;
     bool m_permitted = true;

@@ -7,6 +7,8 @@
 #include "components/app_update_dialog.h"
 #include "components/cash_drawer_action.h"
 #include "components/clerk_update_password_dialog.h"
+#include "components/fast_pay_dialog.h"
+#include "components/petty_cash_dialog.h"
 #include "components/touch_scroll_behavior.h"
 #include "controller/main_controller.h"
 #include "service/sync_engine_link.h"
@@ -91,7 +93,8 @@ std::vector<MainDrawer::Tile> MainDrawer::tiles(MainController* controller)
         {sys, QStringLiteral("labelPrinter"), QStringLiteral("价签打印"), 59118, QColor(0xFF7E57C2), false, route("/label-printer")},
         {goods, QStringLiteral("goodsList"), QStringLiteral("商品列表"), 59123, QColor(0xFFEF8A2B), false, route("/goods/list")},
         {goods, QStringLiteral("goodsCheck"), QStringLiteral("商品沽清"), 59131, QColor(0xFFD65A5A), false, route("/goods/check")},
-        {other, QStringLiteral("fastPay"), QStringLiteral("快捷收款"), 58949, QColor(0xFF18A058), false, notYet},
+        {other, QStringLiteral("fastPay"), QStringLiteral("快捷收款"), 58949, QColor(0xFF18A058), false,
+         [](QWidget* context) { spawn(fastPayDialog(context), "quick collection"); }},
         {other, QStringLiteral("backCheckout"), QStringLiteral("反结算"), 58953, QColor(0xFFE0672F), false, notYet},
         {other, QStringLiteral("openCashDrawer"), QStringLiteral("打开钱箱"), 58927, QColor(0xFF3F7FD9), true,
          [](QWidget* context) {
@@ -102,7 +105,8 @@ std::vector<MainDrawer::Tile> MainDrawer::tiles(MainController* controller)
                    "cash drawer");
          }},
         {other, QStringLiteral("depositManage"), QStringLiteral("寄存管理"), 59114, QColor(0xFF8D6E63), false, route("/deposit/manage")},
-        {other, QStringLiteral("pettyCash"), QStringLiteral("备用金"), 59149, QColor(0xFFC99A2E), false, notYet},
+        {other, QStringLiteral("pettyCash"), QStringLiteral("备用金"), 59149, QColor(0xFFC99A2E), false,
+         [controller](QWidget*) { spawn(pettyCashDialog(controller ? controller->cashConfig.prepareAmount : 0.0), "petty cash"); }},
         {other, QStringLiteral("customerAccount"), QStringLiteral("挂帐明细"), 59214, QColor(0xFF2EA7A0), false, route("/customer-account")},
         {other, QStringLiteral("lockScreen"), QStringLiteral("锁屏"), 59251, QColor(0xFF607D8B), false,
          [controller](QWidget*) {

@@ -29,6 +29,9 @@ PaymentPage::PaymentPage(QWidget* parent) : QWidget(parent), m_controller(Paymen
     m_order = new PaymentOrderPanel(m_controller, this);
     m_member = new PaymentMemberPanel(m_controller, this);
     m_pay = new PaymentPayPanel(m_controller, this);
+    // the middle panel takes what the two fixed panels leave, so the page never grows wider
+    // than the screen
+    m_member->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_order);
     row->addWidget(m_member, 1);
     row->addWidget(m_pay);

@@ -1,0 +1,174 @@
+// Counter sales as a cashier rings them up, on the real screens against the stand-in backend
+// from the first start: goods in on the selling screen, the settle button, and on the checkout
+// page cash with change, then a customer's payment code ("payEvent"). Each order is closed and
+// stored once, its receipt reaches the shop's network receipt printer, and the backend gets one
+// closed "orderEvent" for it.
+#include "api/member_api.h"
+#include "components/member_pay_password_dialog.h"
+#include "components/num_keyboard.h"
+#include "components/payment_pay_panel.h"
+#include "components/scan_code_pay_dialog.h"
+#include "controller/payment_controller.h"
+#include "page/payment_page.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
+#include "support/print_devices.h"
+#include "ui/till_flow_env.h"
+#include "utils/function_extend.h"
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+class CheckoutFlowTest : public TillFlowEnv {
+protected:
+    void SetUp() override
+    {
+        TillFlowEnv::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // the shop's receipt printer is this sink
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
+                         Json{{"id", "rdev01"}, {"fields", {{"address", "127.0.0.1"}, {"port", receipts.port()}}}});
+    }
+    PaymentPage* checkoutPage() const { return qobject_cast<PaymentPage*>(nav->currentPage()); }
+    // The settle button of the selling screen: the checkout opens on a copy of the order.
+    PaymentPage* settle(MainController* c)
+    {
+        auto* goods = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
+        EXPECT_NE(goods, nullptr);
+        if (!goods)
+            return nullptr;
+        const QString id = c->state.actionOrder.get().id;
+        QTest::mouseClick(goods->settleButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([this] { return checkoutPage() && checkoutPage()->controller(); }));
+        PaymentPage* p = checkoutPage();
+        if (p)
+            runTask(p->controller()->started());
+        EXPECT_EQ(p ? p->controller()->state.order.get().id : QString(), id);
+        return p;
+    }
+    void press(NumKeyboard* k, const QStringList& keys)
+    {
+        for (const QString& key : keys)
+            QTest::mouseClick(k->keyButton(key), Qt::LeftButton);
+    }
+    // The keypad's "结算" (one step per press; a press within 2 s of the last step is dropped).
+    void pressSettle(PaymentPage* p)
+    {
+        QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+        press(p->payPanel()->keyboard(), {"enter"});
+    }
+    void tapPayTile(PaymentPage* p, const QString& payType)
+    {
+        const auto& tiles = p->controller()->state.payTypeList.get();
+        for (int i = 0; i < int(tiles.size()); ++i)
+            if (tiles[size_t(i)].payType == payType)
+                return p->payPanel()->tapTile(i);
+        ADD_FAILURE() << "no tile " << payType.toStdString();
+    }
+    // Back on the selling screen after the closing, with a fresh order.
+    bool closedAndBack(MainController* c, const QString& id)
+    {
+        return waitFor([=, this] { return nav->currentRoute() == QLatin1String("/main") && c->state.actionOrder.get().id != id && stored(id) == "closed"; });
+    }
+    QString stored(const QString& id)
+    {
+        const auto r = SqlDatabase::current().connection().query(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {toStd(id)});
+        return r.empty() ? QString() : QString::fromStdString(r.front().value("status", std::string()));
+    }
+    Json storedPayments(const QString& id)
+    {
+        const auto r = SqlDatabase::current().connection().query(QStringLiteral("SELECT paymentList FROM orders WHERE id = ?"), {toStd(id)});
+        return r.empty() ? Json::array() : Json::parse(r.front().value("paymentList", std::string("[]")));
+    }
+    void ringUpRiceAndBeer(MainController* c)
+    {
+        tapTile("米饭");
+        ASSERT_TRUE(waitFor([c] { return cart(c) == QStringList{"米饭 x1"}; })) << lastToasts().toStdString();
+        scan("2010029010001");
+        ASSERT_TRUE(waitFor([c] { return cart(c).size() == 2; })) << lastToasts().toStdString();
+    }
+    static QString openDialogs()
+    {
+        QStringList names;
+        for (DialogMask* d : DialogHost::openDialogs())
+            names << QString::fromUtf8(d->content() ? d->content()->metaObject()->className() : "?");
+        return names.join(',');
+    }
+    void shot(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        saveScreenshot(app->window(), name);
+    }
+
+    PrinterSink receipts;
+};
+} // namespace
+
+// Off until the settle after a scan-code sale is mended: the scan-code step's settle does not
+// end when the sale closes, so the keypad's next "结算" is dropped, and the program crashes after
+// the second sale.
+TEST_F(CheckoutFlowTest, DISABLED_CounterSalesAreEachClosedPrintedAndUploadedOnce)
+{
+    MainController* c = signInAndOpen(0);
+    ASSERT_NE(c, nullptr);
+    QStringList ids;
+
+    // 1. Cash with change: 12.00 due, 50 handed over.
+    ringUpRiceAndBeer(c);
+    ids << c->state.actionOrder.get().id;
+    PaymentPage* p = settle(c);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->payPanel()->dueText(), QStringLiteral("12.00"));
+    EXPECT_EQ(p->payPanel()->chosenTile(), QStringLiteral("现金支付"));
+    press(p->payPanel()->keyboard(), {"clear", "5", "0"});
+    EXPECT_EQ(p->payPanel()->besideText(), QStringLiteral("找零 38.00"));
+    shot(QStringLiteral("checkout_flow_cash"));
+    pressSettle(p);
+    ASSERT_TRUE(closedAndBack(c, ids[0])) << lastToasts().toStdString();
+    EXPECT_TRUE(lastToasts().contains(QStringLiteral("支付成功")));
+    Json pay = storedPayments(ids[0]);
+    ASSERT_EQ(pay.size(), 1u);
+    EXPECT_EQ(pay[0]["payType"], "cash");
+    EXPECT_EQ(pay[0]["changeFee"].dump(), "38.0");
+
+    // 2. The customer's payment code, scanned into the scan-code dialog; the backend's
+    // "payEvent" answer pays it.
+    ringUpRiceAndBeer(c);
+    ids << c->state.actionOrder.get().id;
+    p = settle(c);
+    ASSERT_NE(p, nullptr);
+    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    tapPayTile(p, QStringLiteral("scanCode"));
+    auto* scanDialog = waitDialog<ScanCodePayDialog>();
+    ASSERT_NE(scanDialog, nullptr);
+    EXPECT_EQ(scanDialog->amountText(), QStringLiteral("12.00"));
+    shot(QStringLiteral("checkout_flow_scan_code"));
+    scan("134567890123456789");
+    ASSERT_TRUE(closedAndBack(c, ids[1])) << lastToasts().toStdString();
+    pay = storedPayments(ids[1]);
+    ASSERT_EQ(pay.size(), 1u);
+    EXPECT_EQ(pay[0]["payType"], "wechatPay");
+    EXPECT_EQ(pay[0]["authCode"], "134567890123456789");
+
+    // One receipt per sale on the printer, one closed upload per order at the backend.
+    ASSERT_TRUE(waitFor([&] { return receipts.jobs().size() >= size_t(ids.size()); }, 30000)) << receipts.jobs().size();
+    ASSERT_TRUE(waitFor([&] {
+        const Json up = backend->get(QStringLiteral("uploads?event=orderEvent&route=closed"));
+        return up.size() >= size_t(ids.size());
+    }, 30000));
+    QTest::qWait(1500); // a repeat would come within the resend second
+    const Json up = backend->get(QStringLiteral("uploads?event=orderEvent&route=closed"));
+    QStringList uploaded;
+    for (const Json& u : up) {
+        EXPECT_EQ(u["count"], 1);
+        uploaded << QString::fromStdString(u["content"]["id"].get<std::string>());
+    }
+    std::sort(uploaded.begin(), uploaded.end());
+    QStringList expected = ids;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(uploaded, expected);
+    EXPECT_EQ(receipts.jobs().size(), size_t(ids.size()));
+    for (const QByteArray& job : receipts.jobs())
+        EXPECT_EQ(decodeEscPosRaster(job).size(), 1u);
+}

@@ -1,0 +1,208 @@
+#pragma once
+// Fixture of the tests that drive the whole till through its real screens (see TillFlowEnv).
+#include "common/clock.h"
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "common/screen_scale.h"
+#include "components/dialog_host.h"
+#include "components/form_text_field.h"
+#include "components/goods_grid_model.h"
+#include "components/goods_grid_view.h"
+#include "components/goods_sku_dialog.h"
+#include "components/goods_weight_dialog.h"
+#include "components/order_cart_list.h"
+#include "components/order_goods_card.h"
+#include "components/public_text_field.h"
+#include "components/search_goods_card.h"
+#include "controller/main_controller.h"
+#include "page/app_startup.h"
+#include "page/clerk_login_page.h"
+#include "page/goods_page.h"
+#include "page/main_page.h"
+#include "page/main_window.h"
+#include "page/market_goods_page.h"
+#include "page/my_app.h"
+#include "platform_service/platform_service.h"
+#include "service/device/weight_service.h"
+#include "service/keyboard_service.h"
+#include "support/dev_backend.h"
+#include "support/fake_cashier_dialogs.h"
+#include "support/test_env.h"
+#include "ui/screenshot.h"
+#include "utils/cash_config_holder.h"
+#include "utils/order_calc/order_calc_utils.h"
+#include "utils/utils.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+struct TillFlowPlatform : LinuxPlatformService {
+    DeviceInfo deviceInfo() override { return {QStringLiteral("till-flow-0001"), QStringLiteral("未知"), QStringLiteral("test"), QStringLiteral("Linux")}; }
+    std::optional<bool> networkReachable() override { return true; }
+};
+
+// The whole till from its first start, in real time, against the stand-in backend: sign-in, the
+// terminal binding and the data download into the cashier screen, with helpers that drive the
+// selling screen as a cashier does.
+class TillFlowEnv : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        backend = DevBackend::shared();
+        if (!backend)
+            GTEST_SKIP() << "stand-in backend not available";
+        backend->reset();
+        backend->useInSettings();
+        // The whole road in real time: the data sync's pauses, the debounces, the network.
+        Registry::instance().put<Clock>(std::make_shared<SystemClock>());
+        Registry::instance().put<PlatformService>(std::make_shared<TillFlowPlatform>());
+        auto steps = AppStartup::serviceSteps();
+        std::erase_if(steps, [](const AppStartup::Step& s) { return s.name == "settings" || s.name == "AudioService"; });
+        ASSERT_EQ(AppStartup::runSteps(steps), QString());
+        ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
+        app = std::make_unique<MyApp>(QStringLiteral("/clerk/login"));
+        app->run(false);
+        nav = app->navigator();
+        // The toasts as the test reads them (the window's overlay is left out).
+        toastSink = std::make_shared<RecordingToastSink>();
+        Registry::instance().put<ToastSink>(toastSink);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->window()));
+        app->window()->activateWindow();
+        QTest::qWaitForWindowActive(app->window());
+    }
+    void TearDown() override
+    {
+        app.reset();
+        ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
+        TestEnv::TearDown();
+    }
+    bool waitFor(std::function<bool()> f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
+    QString lastToasts() const { return toastSink ? toastSink->toasts.join('|') : QString(); }
+    void type(FormTextField* f, const QString& text)
+    {
+        f->lineEdit()->setFocus();
+        f->lineEdit()->selectAll();
+        QTest::keyClick(f->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(f->lineEdit(), text);
+    }
+    void pressEnter() { QTest::keyClick(app->window()->windowHandle(), Qt::Key_Return); }
+    // A scanner types the digits into the window and ends with Enter.
+    void scan(const QString& code)
+    {
+        if (QWidget* f = QApplication::focusWidget())
+            f->clearFocus();
+        for (QChar ch : code)
+            QTest::keyClick(app->window()->windowHandle(), ch.toLatin1());
+        pressEnter();
+    }
+
+    // The demo account, the shop at that place of the list, this PC bound as "POS-1", the data
+    // download, and the cashier screen.
+    MainController* signInAndOpen(int shop)
+    {
+        auto* login = qobject_cast<ClerkLoginPage*>(nav->currentPage());
+        EXPECT_NE(login, nullptr);
+        if (!login)
+            return nullptr;
+        type(login->accountField(), "13800000000");
+        type(login->passwordField(), "123456");
+        pressEnter();
+        EXPECT_TRUE(waitFor([login] { return login->shopListShown(); })) << lastToasts().toStdString();
+        QWidget* card = login->shopCards().value(shop);
+        EXPECT_NE(card, nullptr);
+        if (!card)
+            return nullptr;
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        EXPECT_TRUE(waitFor([this] { return nav->currentRoute() == "/init-terminal"; })) << lastToasts().toStdString();
+        pressEnter();
+        EXPECT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }, 90000)) << nav->currentRoute().toStdString() << lastToasts().toStdString();
+        MainController* c = MainController::find();
+        EXPECT_NE(c, nullptr);
+        if (!c)
+            return nullptr;
+        EXPECT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex && !c->state.goodsList.get().empty(); }));
+        return c;
+    }
+    MainPage* mainPage() const { return qobject_cast<MainPage*>(nav->currentPage()); }
+    GoodsGridView* grid() const
+    {
+        if (auto* p = qobject_cast<GoodsPage*>(mainPage()->currentTabPage()))
+            return p->grid();
+        if (auto* p = qobject_cast<MarketGoodsPage*>(mainPage()->currentTabPage()))
+            return p->grid();
+        return nullptr;
+    }
+    // Taps the tile of the goods of that name (scrolled into view).
+    void tapTile(const QString& name)
+    {
+        GoodsGridView* g = grid();
+        ASSERT_NE(g, nullptr);
+        int row = -1;
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            if (g->model()->goodsAt(i)->name == name)
+                row = i;
+        ASSERT_GE(row, 0) << name.toStdString();
+        g->listView()->scrollTo(g->model()->index(row));
+        QCoreApplication::processEvents();
+        const QRect cell = g->listView()->visualRect(g->model()->index(row));
+        QTest::mouseClick(g->listView()->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(cell.width() / 3, cell.height() / 2));
+    }
+    template <class T> T* waitDialog()
+    {
+        T* d = nullptr;
+        waitFor([&d] {
+            const auto open = DialogHost::openDialogs();
+            d = open.isEmpty() ? nullptr : qobject_cast<T*>(open.last()->content());
+            return d != nullptr;
+        });
+        return d;
+    }
+    static QStringList cart(MainController* c)
+    {
+        QStringList out;
+        for (const GoodsCartEntity& l : c->state.actionOrder.get().cartList)
+            out << l.name + " x" + Utils::endInteger(l.number);
+        return out;
+    }
+    // What the order calculation makes of a copy of the current order.
+    static OrderEntity recomputed(MainController* c)
+    {
+        OrderEntity copy = OrderEntity::fromJson(c->state.actionOrder.get().toJson());
+        OrderCalcUtils::orderCalc(copy, c->calcContext());
+        return copy;
+    }
+    static QString buttonAmount(QPushButton* b) { return b->findChild<QLabel*>("amount")->text(); }
+    void picture(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        saveScreenshot(app->window(), name + QStringLiteral("_") + QString::number(app->window()->width()));
+    }
+    // The same screen built again at the till's smaller size (the counter order comes back).
+    MainController* reopenAt(QSize size)
+    {
+        if (MainController* c = MainController::find())
+            c->flushPendingWrites();
+        // The cashier screen leaves first: its widths would hold the window at the old size, and
+        // the new one must be built at the new scale.
+        nav->replace(QStringLiteral("/test"));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app->window()->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ScreenScale::current().widthRatio(), size.width() / ScreenScale::designWidth);
+        nav->replace(QStringLiteral("/main"));
+        QCoreApplication::processEvents();
+        MainController* c = MainController::find();
+        EXPECT_TRUE(waitFor([c] { return c && !c->state.goodsList.get().empty() && !c->state.actionOrder.get().cartList.empty(); }));
+        EXPECT_EQ(app->window()->size(), size);
+        return c;
+    }
+
+    DevBackend* backend = nullptr;
+    std::unique_ptr<MyApp> app;
+    Navigator* nav = nullptr;
+    std::shared_ptr<RecordingToastSink> toastSink;
+};
