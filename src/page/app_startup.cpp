@@ -25,6 +25,9 @@
 #include "utils/preference_utils.h"
 #include "utils/startup_route.h"
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include "common/my_theme_data.h"
 #include <QMessageBox>
 #include <exception>
@@ -46,6 +49,18 @@ void AppStartup::installKeyboardProbes(KeyboardService& k)
         return dialogs.last()->isAncestorOf(w);
     });
     k.setCashierLookup([]() -> CashierKeyTarget* { return MainController::find(); });
+    k.setTextFocusProbe([] {
+        QWidget* w = QApplication::focusWidget();
+        if (!w || !w->isVisible() || !w->isEnabled())
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return !line->isReadOnly();
+        if (auto* text = qobject_cast<QTextEdit*>(w))
+            return !text->isReadOnly();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            return !plain->isReadOnly();
+        return false;
+    });
 }
 
 std::vector<AppStartup::Step> AppStartup::serviceSteps()
