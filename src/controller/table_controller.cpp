@@ -246,24 +246,12 @@ QCoro::Task<void> TableController::fetchMissingOrders(std::vector<QString> table
         m_cloudLookups.removeAll(id);
         if (!found || found->id.isEmpty() || found->tableId != id || found->status != kOpening)
             continue;
-        auto wait = m_floor.acquire();
-        co_await std::move(wait);
-        AsyncMutex::Holder held(m_floor);
-        if (!self || isClosed())
-            co_return;
         const auto table = tableById(id);
         // Only a table still occupied and still without its order takes the backend's.
         if (!table || table->status != kOpening || tableOrderMap.contains(id))
             continue;
-        auto store = m_orders->add(*found);
-        const bool stored = co_await std::move(store);
-        if (!self)
-            co_return;
-        if (!stored)
-            continue;
-        recalc(*found);
-        keepOrder(*found);
-        refreshTableList();
+        auto adopt = adoptCloudOrder(id, *found);
+        co_await std::move(adopt);
     }
 }
 
@@ -425,34 +413,50 @@ QCoro::Task<bool> TableController::searchCloudOrder(QString tableId)
     std::optional<OrderEntity> found = co_await std::move(ask);
     if (!self)
         co_return false;
-    if (!found || found->id.isEmpty()) {
-        ToastUtils::dismiss();
-        ToastUtils::toastInfo(QStringLiteral("订单查询失败"));
-        co_return false;
+    bool adopted = false;
+    if (found && !found->id.isEmpty()) {
+        auto adopt = adoptCloudOrder(tableId, *found);
+        adopted = co_await std::move(adopt);
     }
+    ToastUtils::dismiss();
+    if (!found || found->id.isEmpty())
+        ToastUtils::toastInfo(QStringLiteral("订单查询失败"));
+    co_return adopted;
+}
+
+QCoro::Task<bool> TableController::adoptCloudOrder(QString tableId, OrderEntity order)
+{
+    auto self = shared_from_this();
+    // Kept with this till's clerk as its cashier, and stored for the next reload.
     if (m_main) {
         const CashierInfoEntity& clerk = m_main->state.cashierInfo.get();
-        found->cashierId = clerk.id.value_or(QString());
+        order.cashierId = clerk.id.value_or(QString());
         if (clerk.employeeSnap)
-            found->cashierSnap = OrderEntityCashierSnap::fromJson(clerk.employeeSnap->toJson());
+            order.cashierSnap = OrderEntityCashierSnap::fromJson(clerk.employeeSnap->toJson());
     }
-    found->tableId = tableId;
+    order.tableId = tableId;
+    if (!order.shopSnap)
+        order.shopSnap = OrderEntityShopSnap();
+    if (!order.terminalSnap)
+        order.terminalSnap = OrderEntityTerminalSnap();
+    if (!order.cashierSnap)
+        order.cashierSnap = OrderEntityCashierSnap();
+    if (!order.terminalId)
+        order.terminalId = QString();
     auto wait = m_floor.acquire();
     co_await std::move(wait);
     AsyncMutex::Holder held(m_floor);
-    if (!self)
+    if (isClosed())
         co_return false;
-    auto store = m_orders->add(*found);
+    auto store = m_orders->add(order);
     const bool stored = co_await std::move(store);
-    if (!self)
-        co_return false;
-    ToastUtils::dismiss();
     if (!stored) {
         ToastUtils::toastError(QStringLiteral("订单保存失败"));
         co_return false;
     }
-    keepOrder(*found);
-    state.actionOrder.set(*found);
+    recalc(order);
+    keepOrder(order);
+    setTableStatusInMemory(tableId, kOpening);
     refreshTableList();
     co_return true;
 }

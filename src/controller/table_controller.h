@@ -112,6 +112,8 @@ public:
     // The table of an id as the floor holds it.
     std::optional<TableInfoEntity> tableById(const QString& id) const;
     std::optional<OrderEntity> masterOrderOf(const QString& tableId) const;
+    // Occupied tables whose open order is being asked of the backend.
+    int cloudLookupsInFlight() const { return int(m_cloudLookups.size()); }
 
     // ---- Opening and closing
     // Whether a table may be opened: an occupied table whose order the floor lacks is looked up
@@ -210,6 +212,7 @@ private:
     OrderEntity newOrderSkeleton() const;
     QCoro::Task<void> loadPreOrdersOfSelection();
     QCoro::Task<void> fetchMissingOrders(std::vector<QString> tableIds);
+    QCoro::Task<bool> adoptCloudOrder(QString tableId, OrderEntity order);
     QCoro::Task<bool> closeTableLocked(QString tableId, bool createSync);
     QCoro::Task<bool> changeMaster(QString tableId, std::function<bool(OrderEntity&)> edit, bool recompute, QString what);
     bool applyRefundToMaster(const OrderEntity& refund, Change& change);

@@ -232,7 +232,7 @@ QCoro::Task<void> TableController::printKitchenLine(QString tableId, GoodsCartEn
     bool available = false;
     if (printer)
         for (const auto& d : printer->deviceList()) {
-            const QString sub = d.subType.value_or(QString());
+            const QString sub = d.subType;
             if (sub == QLatin1String("kitchen") || (!urgency && sub == QLatin1String("label")))
                 available = true;
         }

@@ -108,9 +108,23 @@ QCoro::Task<bool> TableController::prepareOpening(TableInfoEntity table)
         refreshTableList();
         co_return false;
     }
-    auto cloud = searchCloudOrder(id);
-    const bool found = co_await std::move(cloud);
-    co_return !found && self;
+    ToastUtils::showLoading();
+    auto ask = order_api::findOpenOrderOfTable(id);
+    const order_api::TableOrderLookup cloud = co_await std::move(ask);
+    ToastUtils::dismiss();
+    if (!self)
+        co_return false;
+    if (!cloud.reached) {
+        // Not known to be free: opening it could make a second master order.
+        ToastUtils::toastInfo(QStringLiteral("订单查询失败"));
+        co_return false;
+    }
+    if (cloud.order && !cloud.order->id.isEmpty() && cloud.order->status == kOpening) {
+        auto adopt = adoptCloudOrder(id, *cloud.order);
+        co_await std::move(adopt);
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<bool> TableController::openTableWithParty(TableInfoEntity table, qint64 guests, std::optional<QString> reckonId,
@@ -371,7 +385,7 @@ QCoro::Task<void> TableController::createSubOrder(TableInfoEntity table, CreateS
                         throw std::runtime_error("a bound goods without its quantity");
                     GoodsCartEntity line;
                     line.id = Utils::uuid();
-                    line.name = goods->name.value_or(QString());
+                    line.name = goods->name;
                     line.productId = b.productId.value_or(QString());
                     line.barCode = b.barCode;
                     const double price = !goods->skuList.empty() ? goods->skuList.front().salePrice.value_or(0.0) : 0.0;
@@ -381,7 +395,7 @@ QCoro::Task<void> TableController::createSubOrder(TableInfoEntity table, CreateS
                     line.isGive = b.isGive;
                     line.isStock = goods->isStock;
                     line.typeEnum = goods->typeEnum;
-                    line.categoryId = goods->categoryId.value_or(QString());
+                    line.categoryId = goods->categoryId;
                     lines.push_back(std::move(line));
                 }
                 if (!lines.empty() && !isClosed()) {

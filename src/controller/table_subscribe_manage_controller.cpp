@@ -139,8 +139,8 @@ void TableSubscribeManageController::chooseTable(const TableInfoEntity& table)
 void TableSubscribeManageController::buildTimeSlots(const QString& day)
 {
     state.timeList.set(TableSubscribeRules::timeSlots(tableSubscribeConfig, day, Clock::current().now()));
-    const auto& slots = state.timeList.get();
-    state.addSubscribeTime.set(slots.empty() ? TableSubscribeRules::Slot() : slots.front());
+    const auto& offered = state.timeList.get();
+    state.addSubscribeTime.set(offered.empty() ? TableSubscribeRules::Slot() : offered.front());
 }
 
 void TableSubscribeManageController::startBooking()

@@ -57,9 +57,9 @@ std::vector<Json> TableSubscribeRules::dateList(const QDateTime& now, const std:
 std::vector<TableSubscribeRules::Slot> TableSubscribeRules::timeSlots(const std::optional<Json>& config, const QString& day,
                                                                       const QDateTime& now)
 {
-    std::vector<Slot> slots;
+    std::vector<Slot> result;
     if (!config || !config->is_object() || !config->contains("businessHours") || !(*config)["businessHours"].is_array())
-        return slots;
+        return result;
     const QDate today = now.date();
     const QDate chosen = day.isEmpty() ? QDate() : QDate::fromString(day, kDay);
     const bool isToday = chosen.isValid() && chosen == today;
@@ -87,11 +87,11 @@ std::vector<TableSubscribeRules::Slot> TableSubscribeRules::timeSlots(const std:
                 continue;
             const QDateTime at = QDateTime::fromMSecsSinceEpoch(t, zone);
             Slot s{at.toString(QStringLiteral("HH:mm")), int(base.daysTo(at.date()))};
-            if (std::find(slots.begin(), slots.end(), s) == slots.end())
-                slots.push_back(std::move(s));
+            if (std::find(result.begin(), result.end(), s) == result.end())
+                result.push_back(std::move(s));
         }
     }
-    return slots;
+    return result;
 }
 
 std::optional<qint64> TableSubscribeRules::arrivalMs(const QString& day, const Slot& slot, const QTimeZone& zone)
