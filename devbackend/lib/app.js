@@ -78,7 +78,7 @@ function createApp({ dataDir, fixturesDir = path.join(__dirname, '..', 'fixtures
       authMd5: null,
       name: '店长',
       status: 1,
-      shops: [{ shopId, id: store.nextId('c'), code: '001', rights: ['settle', 'cancel', 'refund', 'refundSub', 'discount'], maxDiscountAmount: 0 }],
+      shops: [{ shopId, id: store.nextId('c'), code: '001', rights: ['settle', 'cancel', 'refund', 'refundSub', 'discount', 'give', 'changePrice', 'cashBox', 'backCheckout'], maxDiscountAmount: 0 }],
     });
     return shopId;
   };
@@ -121,6 +121,10 @@ async function handle(app, req, res) {
     status: null,
     reply: null,
   });
+  if (req.headers.device !== 'android') {
+    // The backend tells its clients apart by this header; a call without it is a fault of the caller.
+    app.records.addProtocolError({ kind: 'http', path: url.pathname, message: 'call without the "Device: android" header' });
+  }
   const finish = (status, value) => {
     entry.status = status;
     entry.reply = value;

@@ -1,6 +1,7 @@
 // The cashier controller: creation, start, the 30-second refresh, rights, window events, the
 // customer-display window and sign-out. The selling operations are in main_controller_*.cpp.
 #include "controller/main_controller.h"
+#include "service/sync/sign_in_sync.h"
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "common/registry.h"
@@ -15,6 +16,7 @@
 #include "service/core/logger_service.h"
 #include "service/customer_display_link.h"
 #include "service/device/com_led_service.h"
+#include "service/printer/printer_service.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/cashier_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
@@ -199,16 +201,23 @@ QCoro::Task<bool> MainController::initMainData()
     ToastUtils::showLoading();
     // Without the terminal, the clerk or the cash settings the screen would sell without its
     // snapshots: that is an error that goes back to sign-in (the stored data stay).
-    auto backToSignIn = [this](const QString& what) {
+    auto backToSignIn = [this](const QString& what, bool signOut) {
         m_loaded = false;
         LoggerService::log(QStringLiteral("the cashier screen cannot start: ") + what);
         ToastUtils::dismiss();
-        if (auto* sync = SyncDataService::to())
-            sync->stopSync();
-        if (auto* socket = SocketService::to())
-            socket->closeSocket();
-        if (auto* nav = Navigator::find())
-            nav->resetTo(QStringLiteral("/clerk/login"));
+        // Not while "/main" is being built: the sign-in page follows on the next turn.
+        QMetaObject::invokeMethod(this, [this, signOut] {
+            if (signOut) {
+                spawn(logout(), "sign-out");
+                return;
+            }
+            if (auto* sync = SyncDataService::to())
+                sync->stopSync();
+            if (auto* socket = SocketService::to())
+                socket->closeSocket();
+            if (auto* nav = Navigator::find())
+                nav->resetTo(QStringLiteral("/clerk/login"));
+        }, Qt::QueuedConnection);
     };
     try {
         state.cashMode = prefs.getString(PreferencesKey::cashMode, QStringLiteral("common"));
@@ -216,16 +225,13 @@ QCoro::Task<bool> MainController::initMainData()
         auto terminal = storedRecord<TerminalInfoEntity>(PreferencesKey::terminal);
         if (!terminal) {
             ToastUtils::toastError(QStringLiteral("终端信息读取失败，请重新登录"));
-            backToSignIn(QStringLiteral("no terminal record"));
+            backToSignIn(QStringLiteral("no terminal record"), false);
             co_return false;
         }
         state.terminalInfo = *terminal;
         auto clerk = storedRecord<CashierInfoEntity>(PreferencesKey::cashierInfo);
         if (!clerk) {
-            m_loaded = false;
-            ToastUtils::dismiss();
-            auto out = logout();
-            co_await std::move(out);
+            backToSignIn(QStringLiteral("no clerk signed in"), true);
             co_return false;
         }
         state.cashierInfo = *clerk;
@@ -244,7 +250,7 @@ QCoro::Task<bool> MainController::initMainData()
         auto config = storedRecord<CashConfigEntity>(PreferencesKey::cashConfig);
         if (!config) {
             ToastUtils::toastError(QStringLiteral("收银端配置读取失败"));
-            backToSignIn(QStringLiteral("no cash settings"));
+            backToSignIn(QStringLiteral("no cash settings"), false);
             co_return false;
         }
         cashConfig = *config;
@@ -404,8 +410,7 @@ QCoro::Task<void> MainController::logout()
 {
     try {
         // Nothing of this session is sent in the next one; the stored rows stay for its replay.
-        if (auto* sync = SyncDataService::to())
-            sync->stopSync();
+        SignInSync::end(QStringLiteral("sign-out"));
         ToastUtils::showLoading();
         // Sales not acknowledged yet are never dropped: their records stay for the next sign-in.
         int unsent = 0;
@@ -414,8 +419,6 @@ QCoro::Task<void> MainController::logout()
             unsent = co_await std::move(count);
         }
         PreferenceUtils::instance().clear();
-        if (auto* socket = SocketService::to())
-            socket->closeSocket();
         const QString keep = QStringLiteral("syncData");
         for (const auto& table : CreateTableSql::getAllTables()) {
             if (table.first == keep)
@@ -454,11 +457,25 @@ QCoro::Task<bool> MainController::updateClerkLoginPassword(QString password)
 
 QCoro::Task<void> MainController::openCashDrawer()
 {
-    auto allowed = authorise(rightCashBox);
-    if (!co_await std::move(allowed))
+    auto* printer = PrinterService::to();
+    if (!printer)
         co_return;
-    // The printing service opens the drawer of every receipt printer.
-    LoggerService::log(QStringLiteral("cash drawer: no printing service to open it"));
+    std::optional<QString> authorisedBy;
+    // A clerk who may take money opens it; anyone else needs a manager.
+    if (!PrinterService::mayOpenCashDrawer() && !clerkAuthCheck(rightCashBox)) {
+        auto* dialogs = CashierDialogs::find();
+        if (!dialogs)
+            co_return;
+        auto ask = dialogs->authCheckPasswordDialog();
+        if (!co_await std::move(ask))
+            co_return;
+        authorisedBy = QStringLiteral("manager");
+    }
+    printer = PrinterService::to();
+    if (!printer)
+        co_return;
+    auto open = printer->openCashDrawer(authorisedBy);
+    co_await std::move(open);
 }
 
 void MainController::setPrepareAmount(double amount)

@@ -58,6 +58,7 @@ struct SaveSubOrderArgs {
     bool isClick = false;
     bool isSend = true;
 };
+struct HandoverWorkRecordEntity;
 
 class MainController : public Controller, public CashierKeyTarget {
     Q_OBJECT
@@ -276,6 +277,11 @@ public:
     // The drawer's password change for the signed-in clerk; true when the backend confirmed it.
     QCoro::Task<bool> updateClerkLoginPassword(QString password);
     QCoro::Task<void> jumpSystemManageBackground();
+    // The drawer's version check: the newest version when the backend offers one (kept in
+    // state.updateVersionInfo and the preferences), else nothing.
+    QCoro::Task<std::optional<UpdateVersionInfoEntity>> getNewVersion();
+    // After a full download: the categories, goods and lists of the selling screen again.
+    QCoro::Task<void> reloadSellingData();
     // The drawer's cash-drawer tile (asks the right first).
     QCoro::Task<void> openCashDrawer();
     // The petty cash of the running shift, kept across a restart until the hand-over.
@@ -290,6 +296,21 @@ public:
     // Sends the current order to the window ("orderEvent").
     void sendOrderToSubWindow();
     static Json subWindowArgs();
+
+    // The shift hand-over (main_controller_handover.cpp). The running shift's figures, or
+    // nothing when they could not be computed (said on screen).
+    QCoro::Task<std::optional<HandoverWorkRecordEntity>> createHandoverWorkData();
+    // Online orders still waiting for the cashier; the closing drops them.
+    QCoro::Task<int> waitingOnlineOrderCount();
+    // Ends the shift (or the business day) with the handed-in cash and the reason of the given
+    // record. True when the shift was closed: the till has left for "/exit-data-sync" and this
+    // controller is gone. False when nothing was changed (said on screen); the cashier may try
+    // again. acceptedWaitingOrders: the waiting online orders the cashier agreed to drop.
+    QCoro::Task<bool> confirmHandoverWork(HandoverWorkRecordEntity record, bool isEndOfBusiness, int acceptedWaitingOrders = 0);
+    bool isHandingOver() const { return m_handingOver; }
+    // Where the running shift began: the stored start, or the end of the last hand-over stored
+    // here when that is later (a closing cut short after its commit).
+    qint64 shiftStartTime() const;
 
     // CashierKeyTarget
     Context keyContext() const override;
@@ -339,4 +360,5 @@ private:
     bool m_goodsLoading = false;
     bool m_refreshAgain = false;
     QSet<QString> m_fastPaidIds; // payments already taken on an order
+    bool m_handingOver = false;
 };

@@ -8,7 +8,7 @@
 #include "controller/main_controller.h"
 #include "model/kitchen_print_entity.h"
 #include "service/core/logger_service.h"
-#include "service/sync/print_sync_hooks.h"
+#include "service/printer/printer_service.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/order_sql_service.h"
@@ -41,13 +41,13 @@ void mergeLines(OrderEntity& master, const std::vector<GoodsCartEntity>& lines)
 
 void MainController::printOrder(const OrderEntity& order, bool kitchen)
 {
-    auto* printer = Registry::instance().find<PrintSyncHooks>();
+    auto* printer = PrinterService::to();
     if (!printer)
         return;
     printer->addCashPrintTask(order);
     if (kitchen) {
         try {
-            printer->addKitchenPrintTask(KitchenPrintEntity::fromJson(order.toJson()));
+            printer->addCashPrintTask(KitchenPrintEntity::fromJson(order.toJson()));
         } catch (const std::exception& e) {
             LoggerService::log(QStringLiteral("kitchen ticket of %1: %2").arg(order.id, QString::fromUtf8(e.what())));
         }

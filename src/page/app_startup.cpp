@@ -5,6 +5,7 @@
 #include "controller/main_controller.h"
 #include "page/example_sub_window.h"
 #include "service/audio_service.h"
+#include "service/device/weight_service.h"
 #include "components/pay_dialogs_impl.h"
 #include "service/pay_service.h"
 #include "service/file_download_service.h"
@@ -15,6 +16,7 @@
 #include "service/sync_data_service_link.h"
 #include "service/espeak_speech_engine.h"
 #include "service/keyboard_service.h"
+#include "service/sync/sign_in_sync.h"
 #include "service/sync/sync_data_service.h"
 #include "page/my_app.h"
 #include "platform_service/app_paths.h"
@@ -22,6 +24,7 @@
 #include "service/core/logger_service.h"
 #include "service/core/queue_service.h"
 #include "sql/sql_init.h"
+#include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include "utils/startup_route.h"
 #include <QApplication>
@@ -102,6 +105,7 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              s->init();
              reg.put(s);
              reg.put<SyncEngineLink>(std::make_shared<SyncDataServiceLink>(s.get()));
+             SignInSync::install();
          }},
         {QStringLiteral("PayDialogs"), [&reg] { reg.put<PayDialogs>(std::make_shared<PayDialogsImpl>()); }},
         {QStringLiteral("StartupServices"), [] {
@@ -110,11 +114,15 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              Registry::instance().put<PrintErrorPresenter>(std::make_shared<DialogPrintErrorPresenter>());
              services.socket = []() -> QCoro::Task<void> {
                  auto& r = Registry::instance();
-                 if (!r.isRegistered<SocketService>()) {
-                     auto socket = std::make_shared<SocketService>();
-                     socket->init();
-                     r.put(socket);
+                 if (auto* running = SocketService::to()) {
+                     // The channel of an earlier sign-in was closed when it ended: this sign-in
+                     // connects it under its own sign.
+                     running->connect();
+                     co_return;
                  }
+                 auto socket = std::make_shared<SocketService>();
+                 socket->init();
+                 r.put(socket);
                  co_return;
              };
              services.payment = []() -> QCoro::Task<void> {
@@ -124,6 +132,20 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              services.closeSocket = [] {
                  if (auto* socket = SocketService::to())
                      socket->closeSocket();
+             };
+             // The scale's listener slot is there whether or not a scale is set up, so that the
+             // weighing dialogs never miss it; the serial reader comes with the device set-up.
+             if (!services.devices)
+                 services.devices = []() -> QCoro::Task<void> {
+                     auto& r = Registry::instance();
+                     if (!r.isRegistered<WeightService>())
+                         r.put(std::make_shared<WeightService>());
+                     co_return;
+                 };
+             // After a full download the cashier screen shows the new catalogue.
+             services.reloadSellingScreen = [] {
+                 if (MainController* c = MainController::find())
+                     spawn(c->reloadSellingData(), "selling screen reload");
              };
          }},
     };

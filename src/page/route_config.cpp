@@ -4,6 +4,8 @@
 #include "controller/clerk_setting_controller.h"
 #include "controller/data_sync_controller.h"
 #include "controller/exit_data_sync_controller.h"
+#include "controller/goods_sale_statistic_controller.h"
+#include "controller/handover_record_controller.h"
 #include "controller/init_terminal_controller.h"
 #include "controller/login_controller.h"
 #include "controller/payment_controller.h"
@@ -14,6 +16,8 @@
 #include "page/clerk_setting_page.h"
 #include "page/data_sync_page.h"
 #include "page/exit_data_sync_page.h"
+#include "page/goods_sale_statistic_page.h"
+#include "page/handover_record_page.h"
 #include "page/init_terminal_page.h"
 #include "page/login_page.h"
 #include "page/payment_page.h"
@@ -21,6 +25,9 @@
 #include "page/setting_page.h"
 #include "page/system_config_page.h"
 #include "page/test_page.h"
+#include "components/goods_choice_dialogs_ui.h"
+#include "controller/main_controller.h"
+#include "page/main_page.h"
 
 namespace {
 // A route whose page is built fresh each time (with a fresh controller, when it has one).
@@ -51,6 +58,18 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<SystemConfigPage, SystemConfigController>("/setting/system-config"),
         pageWith<DataSyncPage, DataSyncController>("/data-sync"),
         pageWith<ExitDataSyncPage, ExitDataSyncController>("/exit-data-sync"),
+        pageWith<GoodsSaleStatisticPage, GoodsSaleStatisticController>("/goods-sale-statistic"),
+        pageWith<HandoverRecordPage, HandoverRecordController>("/handover-record"),
+        // The cashier screen: its controllers (the tables' only in the modes with tables; the
+        // orders, stock and members controllers with their tabs), and the goods dialogs that the
+        // cashier controller opens.
+        RouteEntry{QStringLiteral("/main"),
+                   [] {
+                       auto& reg = Registry::instance();
+                       reg.put<GoodsChoiceDialogs>(std::make_shared<GoodsChoiceDialogsUi>(&GoodsChoiceDialogsUi::currentPage));
+                       reg.put(std::make_shared<MainController>());
+                   },
+                   [](const QVariant&) -> QObject* { return new MainPage(); }},
         RouteEntry{PaymentController::route, nullptr, [](const QVariant&) -> QObject* {
                        PaymentController::create();
                        return new PaymentPage();
