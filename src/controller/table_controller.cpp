@@ -13,6 +13,7 @@
 #include "model/kitchen_print_entity.h"
 #include "service/core/logger_service.h"
 #include "service/printer/printer_service.h"
+#include "service/startup_services.h"
 #include "sql/service/area_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
@@ -68,6 +69,14 @@ void TableController::onInit()
     // registry's shared pointer owns this object, the interface entry only aliases it.
     Registry::instance().put<TableSyncHooks>(std::shared_ptr<TableSyncHooks>(shared_from_this(), static_cast<TableSyncHooks*>(this)));
     installCashierHooks();
+    // After a full download the floor rebuilds from the new tables (the debounce is skipped).
+    std::weak_ptr<TableController> weak = shared_from_this();
+    StartupServices::instance().reloadTableFloor = [weak]() -> QCoro::Task<void> {
+        if (auto self = weak.lock()) {
+            auto r = self->reload();
+            co_await std::move(r);
+        }
+    };
 }
 
 void TableController::onReady() { spawn(initData(), "table floor start"); }
@@ -81,6 +90,7 @@ void TableController::onClose()
     if (reg.find<TableSyncHooks>() == static_cast<TableSyncHooks*>(this))
         reg.remove<TableSyncHooks>();
     removeCashierHooks();
+    StartupServices::instance().reloadTableFloor = nullptr;
 }
 
 // ---- Model
