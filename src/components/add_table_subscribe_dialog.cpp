@@ -133,15 +133,15 @@ void AddTableSubscribeDialog::refreshDays()
 void AddTableSubscribeDialog::refreshSlots()
 {
     clearLayoutLater(m_slots);
-    const auto& slots = m_controller->state.timeList.get();
-    if (slots.empty()) {
+    const auto& offered = m_controller->state.timeList.get();
+    if (offered.empty()) {
         auto* none = new QLabel(QStringLiteral("当日没有可预订的时间"), m_slotBox);
         none->setStyleSheet(QStringLiteral("color: #999999;"));
         m_slots->addWidget(none, 0, 0);
         return;
     }
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const auto& s = slots[i];
+    for (size_t i = 0; i < offered.size(); ++i) {
+        const auto& s = offered[i];
         auto* chip = new QPushButton(s.dayOffset > 0 ? QStringLiteral("次日") + s.time : s.time, m_slotBox);
         chip->setObjectName(QStringLiteral("slot_") + s.time);
         chip->setFont(MyThemeData::font(Scale::sp(20)));
@@ -161,9 +161,9 @@ void AddTableSubscribeDialog::chooseDay(const QString& day)
 
 void AddTableSubscribeDialog::chooseSlot(int index)
 {
-    const auto& slots = m_controller->state.timeList.get();
-    if (index >= 0 && index < int(slots.size()))
-        m_controller->state.addSubscribeTime = slots[size_t(index)];
+    const auto& offered = m_controller->state.timeList.get();
+    if (index >= 0 && index < int(offered.size()))
+        m_controller->state.addSubscribeTime = offered[size_t(index)];
 }
 
 QCoro::Task<void> AddTableSubscribeDialog::confirm()

@@ -47,6 +47,9 @@ QString dateText(qint64 ms, const char* format) { return QDateTime::fromMSecsSin
 
 OrderEntity copyOf(const OrderEntity& o) { return OrderEntity::fromJson(o.toJson()); }
 
+// An operation whose outcome the panel does not need: it reports its own failures.
+QCoro::Task<void> ignoreOutcome(QCoro::Task<bool> t) { co_await std::move(t); }
+
 QScrollArea* scrolling(QWidget* content, QWidget* parent)
 {
     auto* s = new QScrollArea(parent);
@@ -464,13 +467,13 @@ QWidget* TableActionPanel::buildMoreTab()
     if (order.tableParty) {
         const QString stay = order.tableParty->status.value_or(QString());
         if (stay == QLatin1String("closed"))
-            col->addWidget(addButton(body, QStringLiteral("继续计费"), [this] { spawn(m_controller->tableStartTiming(m_controller->state.actionOrder.get()), "resume"); }));
+            col->addWidget(addButton(body, QStringLiteral("继续计费"), [this] { spawn(ignoreOutcome(m_controller->tableStartTiming(m_controller->state.actionOrder.get())), "resume"); }));
         else if (stay == QLatin1String("opening"))
-            col->addWidget(addButton(body, QStringLiteral("暂停计费"), [this] { spawn(m_controller->tableStopTiming(m_controller->state.actionOrder.get()), "pause"); }));
+            col->addWidget(addButton(body, QStringLiteral("暂停计费"), [this] { spawn(ignoreOutcome(m_controller->tableStopTiming(m_controller->state.actionOrder.get())), "pause"); }));
     }
     col->addWidget(addButton(body, QStringLiteral("转台"), [this] { spawn(shiftTable(), "shift table"); }));
     col->addWidget(addButton(body, QStringLiteral("合单"), [this] { spawn(mergeTables(), "merge tables"); }));
-    col->addWidget(addButton(body, QStringLiteral("撤单"), [this] { spawn(m_controller->cancelTableOrder(), "cancel table order"); }, false));
+    col->addWidget(addButton(body, QStringLiteral("撤单"), [this] { spawn(ignoreOutcome(m_controller->cancelTableOrder()), "cancel table order"); }, false));
     col->addStretch(1);
     return scrolling(body, m_content);
 }

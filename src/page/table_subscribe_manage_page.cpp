@@ -130,7 +130,13 @@ TableSubscribeManagePage::TableSubscribeManagePage(QWidget* parent) : QWidget(pa
     m_add->setFixedHeight(Scale::hi(70));
     m_add->setFont(MyThemeData::font(Scale::sp(26)));
     m_add->setStyleSheet(QStringLiteral("QPushButton { background: #00A833; color: white; border: none; border-radius: 6px; }"));
-    connect(m_add, &QPushButton::clicked, this, [this] { spawn(addTableSubscribeDialog(this, m_controller->state.actionTable.get()), "new reservation"); });
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        spawn([](QWidget* self, TableInfoEntity table) -> QCoro::Task<void> {
+            auto booked = addTableSubscribeDialog(self, std::move(table));
+            co_await std::move(booked);
+        }(this, m_controller->state.actionTable.get()),
+              "new reservation");
+    });
     rl->addWidget(m_add);
     row->addWidget(right);
     if (!m_controller)

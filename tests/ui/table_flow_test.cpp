@@ -34,6 +34,9 @@
 #include "support/fake_cashier_dialogs.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
+#include "utils/async_utils.h"
+#include <QDateTime>
+#include <QSet>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -246,7 +249,7 @@ TEST_F(TableFlowTest, ATableFromOpeningToTheCash)
         const auto o = t->masterOrderOf("rt01");
         return o && !o->cartList.empty();
     })) << lastToasts().toStdString();
-    ASSERT_TRUE(waitFor([this] { return !sink.jobs.empty(); })) << "no kitchen ticket";
+    EXPECT_TRUE(waitFor([this] { return !sink.jobs.empty(); })) << "no kitchen ticket";
 
     // The panel of A01: its lines, then "更多功能" > "转台" to A02.
     spawn(t->setActionTable(*t->tableById("rt01")), "select");
@@ -294,11 +297,10 @@ TEST_F(TableFlowTest, ATableFromOpeningToTheCash)
     auto* qty = waitDialog<NumberKeyboardDialog>();
     ASSERT_NE(qty, nullptr);
     press(qty->keyboard(), {"clear", "1", "enter"});
-    ASSERT_TRUE(waitFor([t, rice] {
-        for (const auto& l : t->masterOrderOf("rt02")->cartList)
-            if (l.id == rice.id || l.name == QStringLiteral("米饭"))
-                return l.refundNumber == -1;
-        return false;
+    ASSERT_TRUE(waitFor([t] {
+        const auto o = t->masterOrderOf("rt02");
+        return o && std::any_of(o->cartList.begin(), o->cartList.end(),
+                                [](const GoodsCartEntity& l) { return l.name == QStringLiteral("米饭") && l.refundNumber == -1; });
     })) << lastToasts().toStdString();
     picture("table_after_refund");
 
