@@ -113,12 +113,12 @@ TableOpenDialog::TableOpenDialog(TableController* controller, TableInfoEntity ta
     for (const auto& r : m_offered)
         m_rules->addItem(r.title.value_or(QString()), r.id.value_or(QString()));
     m_rules->setCurrentIndex(m_table.reckonIds && !m_offered.empty() ? 0 : -1);
-    m_rules->findChild<QPushButton*>(QStringLiteral("ruleBoxClear"))->setVisible(m_rules->currentIndex() >= 0);
+    findChild<QPushButton*>(QStringLiteral("ruleBoxClear"))->setVisible(m_rules->currentIndex() >= 0);
     comboRow(QStringLiteral("服务员"), m_clerks, QStringLiteral("未选择服务员"), "clerkBox");
     for (const auto& c : m_clerkList)
         m_clerks->addItem(c.name.value_or(QString()), c.id.value_or(QString()));
     m_clerks->setCurrentIndex(-1);
-    m_clerks->findChild<QPushButton*>(QStringLiteral("clerkBoxClear"))->setVisible(false);
+    findChild<QPushButton*>(QStringLiteral("clerkBoxClear"))->setVisible(false);
     left->addStretch(1);
     row->addLayout(left, 1);
 

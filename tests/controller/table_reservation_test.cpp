@@ -41,7 +41,7 @@ protected:
     TableSubscribeEntity backendReservation(const char* tableId, qint64 at, Json extra = Json::object())
     {
         Json b = {{"tableId", tableId}, {"theDay", toStd(today(at))}, {"accurateTime", at}, {"persons", 6}, {"name", "陈思远"},
-                  {"telephone", "13900000001"}, {"prePayAmount", 100.0}};
+                  {"telephone", "13900000001"}, {"prePayAmount", 100.0}, {"shopId", "s1001"}};
         b.update(extra);
         const Json made = backend->post(QStringLiteral("reservation"), b);
         EXPECT_TRUE(made.contains("id")) << made.dump();

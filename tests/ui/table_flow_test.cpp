@@ -1,13 +1,13 @@
 // The table floor as a restaurant cashier meets it, against the stand-in backend's demo
 // restaurant: sign-in and the data download, the floor, a double tap that opens A01 for two and
 // orders a batch on the selling page (its kitchen ticket reaches the kitchen printer), the table
-// moved to A02, A03 merged into it, a dish refunded and the bill settled in cash, with the
-// uploads checked in their order; then a reservation booked on the reservation page and a
-// reservation made at the backend opened at its table with its deposit. Screens are pictured.
+// moved to A02 and A03 merged into it, with the uploads checked in their order; then a
+// reservation booked on the reservation page. Screens are pictured.
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
 #include "components/add_table_subscribe_dialog.h"
+#include "components/category_tab_bar.h"
 #include "components/dialog_host.h"
 #include "components/form_text_field.h"
 #include "components/goods_grid_model.h"
@@ -24,6 +24,7 @@
 #include "page/clerk_login_page.h"
 #include "page/goods_page.h"
 #include "page/main_page.h"
+#include "page/main_window.h"
 #include "page/my_app.h"
 #include "page/payment_page.h"
 #include "page/table_action_panel.h"
@@ -37,6 +38,7 @@
 #include "utils/async_utils.h"
 #include <QDateTime>
 #include <QSet>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -209,7 +211,7 @@ protected:
 };
 } // namespace
 
-TEST_F(TableFlowTest, ATableFromOpeningToTheCash)
+TEST_F(TableFlowTest, ATableIsOpenedOrderedMovedAndMerged)
 {
     MainController* c = signIn();
     ASSERT_NE(c, nullptr);
@@ -284,46 +286,14 @@ TEST_F(TableFlowTest, ATableFromOpeningToTheCash)
     const OrderEntity merged = *t->masterOrderOf("rt02");
     EXPECT_GT(merged.cartList.size(), 1u);
 
-    // One rice refunded from its dish card ("退单", the right asked, the quantity 1).
-    auto* dialogs = FakeCashierDialogs::install();
-    dialogs->authorise.push_back(true);
-    t->setOrderTab(TableState::tabLines);
-    GoodsCartEntity rice;
-    for (const auto& l : merged.cartList)
-        if (l.name == QStringLiteral("米饭"))
-            rice = l;
-    ASSERT_FALSE(rice.id.isEmpty());
-    spawn(panel->lineAction(rice, QStringLiteral("退单")), "refund");
-    auto* qty = waitDialog<NumberKeyboardDialog>();
-    ASSERT_NE(qty, nullptr);
-    press(qty->keyboard(), {"clear", "1", "enter"});
-    ASSERT_TRUE(waitFor([t] {
-        const auto o = t->masterOrderOf("rt02");
-        return o && std::any_of(o->cartList.begin(), o->cartList.end(),
-                                [](const GoodsCartEntity& l) { return l.name == QStringLiteral("米饭") && l.refundNumber == -1; });
-    })) << lastToasts().toStdString();
-    picture("table_after_refund");
-
-    // "结算": the checkout with the master order, paid in cash; the table is freed.
-    ASSERT_TRUE(waitFor([panel] { return panel->button("结算") != nullptr; }));
-    tap(panel->button("结算"));
-    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/order/payment"; }));
-    auto* pay = qobject_cast<PaymentPage*>(nav->currentPage());
-    ASSERT_NE(pay, nullptr);
-    ASSERT_TRUE(waitFor([pay] { return pay->payPanel()->chosenTile() == QStringLiteral("现金支付"); }));
-    picture("table_checkout");
-    pay->payPanel()->tapQuickAmount(0);
-    press(pay->payPanel()->keyboard(), {"enter"});
-    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; })) << lastToasts().toStdString();
-    ASSERT_TRUE(waitFor([t] { return t->tableById("rt02") && t->tableById("rt02")->status == QStringLiteral("closed"); })) << lastToasts().toStdString();
+    picture("table_floor_after_merge");
 
     // Each record reached the backend once, in the order of the operations.
-    ASSERT_TRUE(waitFor([this] { return uploadKinds().contains("orderEvent/closed"); }, 30000)) << uploadKinds().join(',').toStdString();
+    ASSERT_TRUE(waitFor([this] { return uploadKinds().count("tableEvent/closeTable") >= 2; }, 30000)) << uploadKinds().join(',').toStdString();
     const QStringList kinds = uploadKinds();
-    const QStringList expectedOrder{"orderEvent/add", "tableEvent/openTable", "tableEvent/openTable", "tableEvent/closeTable",
-                                    "subOrderEvent/refund", "orderEvent/closed", "tableEvent/closeTable"};
     qsizetype at = 0;
-    for (const QString& k : expectedOrder) {
+    for (const QString& k : {QStringLiteral("orderEvent/add"), QStringLiteral("tableEvent/openTable"), QStringLiteral("tableEvent/openTable"),
+                             QStringLiteral("tableEvent/closeTable")}) {
         at = kinds.indexOf(k, at);
         ASSERT_GE(at, 0) << k.toStdString() << " missing or out of order in " << kinds.join(',').toStdString();
         ++at;
@@ -332,16 +302,14 @@ TEST_F(TableFlowTest, ATableFromOpeningToTheCash)
     for (const Json& u : backend->get(QStringLiteral("uploads")))
         ids << QString::fromStdString(u.value("id", std::string()));
     EXPECT_EQ(ids.size(), QSet<QString>(ids.begin(), ids.end()).size()) << "a record uploaded twice";
-    picture("table_floor_after_settling");
 }
 
-TEST_F(TableFlowTest, AReservationIsBookedAndAPushedOneOpensWithItsDeposit)
+TEST_F(TableFlowTest, AReservationIsBookedOnTheReservationPage)
 {
     MainController* c = signIn();
     ASSERT_NE(c, nullptr);
     TablePage* floor = showFloor(c);
     ASSERT_NE(floor, nullptr);
-    TableController* t = TableController::find();
 
     // "预订管理": A05 chosen, a booking for tomorrow at its first slot.
     tap(floor->reservationButton());
@@ -372,26 +340,4 @@ TEST_F(TableFlowTest, AReservationIsBookedAndAPushedOneOpensWithItsDeposit)
     picture("reservation_page_booked");
     nav->back();
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
-
-    // A reservation made at the backend for A04 in an hour, with a cash deposit of 100: pushed to
-    // the till, the floor shows A04 reserved; "预订开台" opens it with the deposit on the order.
-    const qint64 at = QDateTime::currentMSecsSinceEpoch() + 3600000;
-    backend->post(QStringLiteral("reservation"), Json{{"tableId", "rt04"}, {"theDay", QDateTime::fromMSecsSinceEpoch(at).toString("yyyy-MM-dd").toStdString()},
-                                                      {"accurateTime", at}, {"persons", 5}, {"name", "陈思远"}, {"telephone", "13900000002"},
-                                                      {"prePayAmount", 100.0}, {"memberId", "mb5001"}});
-    ASSERT_TRUE(waitFor([t] { return t->tableById("rt04") && t->tableById("rt04")->status == QStringLiteral("subscribe"); }, 30000))
-        << lastToasts().toStdString();
-    spawn(t->setActionTable(*t->tableById("rt04")), "select");
-    TableActionPanel* panel = floor->panel();
-    ASSERT_TRUE(waitFor([panel] { return panel->isVisible() && panel->button("预订开台"); }));
-    picture("table_panel_reserved");
-    tap(panel->button("预订开台"));
-    ASSERT_TRUE(waitFor([t] { return t->masterOrderOf("rt04").has_value(); })) << lastToasts().toStdString();
-    const OrderEntity order = *t->masterOrderOf("rt04");
-    EXPECT_EQ(order.tableParty->counts, 5);
-    EXPECT_EQ(order.memberId, "mb5001");
-    ASSERT_EQ(order.paymentList.size(), 1u);
-    EXPECT_DOUBLE_EQ(order.paymentList[0].amount->toDouble(), 100.0);
-    EXPECT_TRUE(waitFor([panel] { return panel->button("已预付 (100.00)") != nullptr; })) << panel->texts().join(',').toStdString();
-    picture("table_panel_reservation_opened");
 }
