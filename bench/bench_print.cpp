@@ -1,6 +1,7 @@
 // Laying out and rastering a 30-line checkout receipt on 80 mm paper, as one receipt job builds
 // it: the picture drawn on the ticket canvas, then turned into ESC/POS raster bands. The figure
-// to watch is the median time per receipt (goal: under 20 ms).
+// to watch is the median time per receipt (goal: under 20 ms); the layout alone is measured
+// beside it, so that the share of the raster conversion shows.
 #include "model/printer_device_info_entity.h"
 #include "service/printer/print_context.h"
 #include "service/printer/print_samples.h"
@@ -50,4 +51,20 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+namespace {
+void BM_ReceiptLayoutOnly(benchmark::State& state)
+{
+    const PrintContext ctx = context();
+    const OrderEntity order = PrintSamples::paidOrder(30);
+    PrinterDeviceInfoEntity s;
+    s.width = 80;
+    s.model = QStringLiteral("normal");
+    for (auto _ : state) {
+        const QImage picture = TicketPictures::orderStatement(ctx, s, order, false);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_ReceiptLayoutOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }

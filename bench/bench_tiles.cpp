@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -82,6 +83,7 @@ struct Screen {
                 s.tree = c.id + QLatin1Char('.') + s.id;
                 s.name = QStringLiteral("子类%1").arg(k);
                 s.isShow = 1;
+                s.sort = k;
                 categories.push_back(s);
             }
         }
@@ -119,13 +121,16 @@ Screen& screen()
     return s;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms)
+void report(benchmark::State& state, std::vector<double>& ms, const char* name)
 {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["max_ms"] = ms.back();
-    if (ms.back() >= 50)
+    if (ms.back() >= 50) {
+        const size_t slow = size_t(std::count_if(ms.begin(), ms.end(), [](double v) { return v >= 50; }));
+        std::fprintf(stderr, "%s: median %.1f ms, max %.1f ms, %zu of %zu steps at 50 ms or more\n", name, ms[ms.size() / 2], ms.back(), slow, ms.size());
         state.SkipWithError("a step took 50 ms or more on the user-interface thread");
+    }
 }
 
 void BM_SwitchCategory(benchmark::State& state)
@@ -149,7 +154,7 @@ void BM_SwitchCategory(benchmark::State& state)
         state.SetIterationTime(elapsed / 1000);
     }
     state.counters["tiles"] = double(s.page->grid()->model()->rowCount());
-    report(state, ms);
+    report(state, ms, "switch category");
 }
 
 void BM_NextPage(benchmark::State& state)
@@ -175,7 +180,7 @@ void BM_NextPage(benchmark::State& state)
         state.SetIterationTime(elapsed / 1000);
     }
     state.counters["tiles"] = double(s.page->grid()->model()->rowCount());
-    report(state, ms);
+    report(state, ms, "next page");
 }
 } // namespace
 
@@ -191,5 +196,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     delete screen().page;
     Registry::instance().clear();
+    QCoreApplication::sendPostedEvents(); // the controller's last timers, while they can still be delivered
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -168,6 +168,18 @@ QString AppStartup::runSteps(const std::vector<Step>& steps)
     return QString();
 }
 
+namespace {
+// What the registry's teardown queued (the pages' deletion, the controllers kept for them, their
+// timers) runs while the application can still deliver it: left to the application's own
+// destruction, a timer stopped there posts into the event list being torn down and the process
+// hangs instead of ending.
+void drainTeardown()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
 int AppStartup::runTill()
 {
     const QString failed = runSteps(serviceSteps());
@@ -184,6 +196,7 @@ int AppStartup::runTill()
     app.run(qEnvironmentVariableIsEmpty("KAVENTO_WINDOWED"));
     const int code = QApplication::exec();
     Registry::instance().clear();
+    drainTeardown();
     return code;
 }
 
@@ -196,5 +209,6 @@ int AppStartup::runCustomerDisplay(qint64 windowId, const QString& argsJson)
     w.showOnCustomerScreen();
     const int code = QApplication::exec();
     Registry::instance().clear();
+    drainTeardown();
     return code;
 }

@@ -31,6 +31,7 @@ public:
     QPushButton* serialBadge() const { return m_serial; }
     QLabel* tableBadge() const { return m_table; }
     QWidget* memberArea() const { return m_member; }
+    QLabel* memberText() const { return m_memberText; }
     QLabel* amountsLine() const { return m_amounts; }
     QLabel* countLine() const { return m_count; }
     QToolButton* takeawayButton() const { return m_takeaway; }

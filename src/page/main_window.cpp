@@ -54,6 +54,9 @@ void MainWindow::closeEvent(QCloseEvent* e)
 
 void MainWindow::resizeEvent(QResizeEvent* e)
 {
+    const QSizeF before = ScreenScale::current().screenSize();
     ScreenScale::current().setScreenSize(size());
     QWidget::resizeEvent(e);
+    if (before != QSizeF(size()))
+        Q_EMIT screenScaleChanged();
 }

@@ -20,6 +20,10 @@ public:
     void setCloseGuard(std::function<void()> guard) { m_closeGuard = std::move(guard); }
     void forceClose();
 
+Q_SIGNALS:
+    // The window took another size, and with it the design units' scale.
+    void screenScaleChanged();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

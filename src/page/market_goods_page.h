@@ -27,6 +27,7 @@ public:
     QWidget* lineToolsSlot() const { return m_toolsSlot; }
     QPushButton* loginMemberButton() const { return m_login; }
     QWidget* memberRow() const { return m_memberRow; }
+    QLabel* memberPhone() const { return m_memberPhone; }
     QLabel* countLine() const { return m_count; }
     QToolButton* remarkButton() const { return m_remark; }
     QPushButton* settleButton() const { return m_settle; }

@@ -40,6 +40,9 @@ void MyApp::run(bool fullScreen)
     auto nav = std::make_shared<Navigator>(RouteConfig::getPages());
     m_nav = Registry::instance().put(nav);
     m_window = std::make_unique<MainWindow>(m_nav);
+    // The style sheet's sizes are design units: drawn again for the window's real size (a button
+    // font of the 1920 design would be far too big on a 1366 screen).
+    connect(m_window.get(), &MainWindow::screenScaleChanged, this, [] { qApp->setStyleSheet(MyThemeData::lightThemeData().styleSheet()); });
     // the overlay is the sink of every toast; it lives as long as the window
     Registry::instance().put<ToastSink>(std::shared_ptr<ToastSink>(m_window->overlay(), [](ToastSink*) {}));
     qApp->installEventFilter(this);

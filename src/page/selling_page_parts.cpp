@@ -1,4 +1,5 @@
 #include "page/selling_page_parts.h"
+#include "api/member_api.h"
 #include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
@@ -6,6 +7,7 @@
 #include "components/goods_grid_model.h"
 #include "components/goods_grid_view.h"
 #include "components/goods_sell_out_dialog.h"
+#include "components/member_dialogs.h"
 #include "controller/main_controller.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
@@ -148,10 +150,41 @@ QCoro::Task<void> sendToTable(MainController* c, bool preOrder)
 void memberTapped(MainController* c, QWidget* context)
 {
     Q_UNUSED(context);
+    MemberDialogs* dialogs = MemberDialogs::find();
     if (!c)
         return;
-    // The member picker and the member drawer come with the member centre.
-    ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
+    if (!dialogs) { // the member centre registers its picker and drawer
+        ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
+        return;
+    }
+    const OrderEntity& order = c->state.actionOrder.get();
+    if (!order.memberSnap) {
+        // No member yet: the picker, with the shop's member levels.
+        std::vector<MemberLevelEntity> levels;
+        for (const MemberLevelEntity& l : c->state.memberLevelMap.get())
+            levels.push_back(l);
+        spawn([](QPointer<MainController> c, std::vector<MemberLevelEntity> levels) -> QCoro::Task<void> {
+            MemberDialogs* d = MemberDialogs::find();
+            if (!d)
+                co_return;
+            auto pick = d->searchMemberDialog(std::move(levels));
+            const std::optional<MemberInfoEntity> member = co_await std::move(pick);
+            if (member && c)
+                c->setMemberInfo(*member);
+        }(QPointer<MainController>(c), std::move(levels)),
+              "member sign-in");
+        return;
+    }
+    // The order's member: fetched afresh, then shown in the member drawer; nothing when not found.
+    spawn([](QString id) -> QCoro::Task<void> {
+        ToastUtils::showLoading();
+        auto find = member_api::searchMemberById(id);
+        const std::optional<MemberInfoEntity> member = co_await std::move(find);
+        ToastUtils::dismiss();
+        if (MemberDialogs* d = MemberDialogs::find(); d && member)
+            d->showMemberDrawer(*member);
+    }(order.memberId.value_or(QString())),
+          "member drawer");
 }
 
 void removeMember(MainController* c)

@@ -330,9 +330,12 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     ASSERT_EQ(report->rows().size(), 3);
     EXPECT_EQ(report->totalLabel()->text(), "总计:57.00元"); // the wiped 0.50 is spread over the lines
     saveScreenshot(&window, shot("goods_sales_report"));
+    // Each of the two sales printed its receipt first.
+    ASSERT_TRUE(pump([this] { return sink.jobs.size() == 2; })) << "the sales' receipts did not reach the printer";
+    const size_t printed = sink.jobs.size();
     report->printButton()->click();
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
-    ASSERT_TRUE(pump([this] { return sink.jobs.size() == 1; })) << "the report did not reach the printer";
+    ASSERT_TRUE(pump([&] { return sink.jobs.size() == printed + 1; })) << "the report did not reach the printer";
 
     // The hand-over with 5 less than due.
     page->handoverButton()->click();
@@ -357,8 +360,8 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     ask->confirmButton()->click();
     ASSERT_TRUE(pump([this] { return nav->currentRoute() == "/exit-data-sync"; })) << toasts().toasts.join('|').toStdString();
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
-    ASSERT_TRUE(pump([this] { return sink.jobs.size() == 2; })) << "the receipt did not reach the printer";
-    EXPECT_GT(sink.jobs[1].size(), 2000); // a raster picture of the receipt
+    ASSERT_TRUE(pump([&] { return sink.jobs.size() == printed + 2; })) << "the receipt did not reach the printer";
+    EXPECT_GT(sink.jobs[printed + 1].size(), 2000); // a raster picture of the receipt
     ASSERT_TRUE(pump([this] { return nav->currentRoute() == "/clerk/login"; })) << "still on " << nav->currentRoute().toStdString();
     EXPECT_EQ(uploadEvents(), (Json{"orderEvent", "orderEvent", "handoverEvent", "stopWorkEvent"}));
     const Json sent = backend->get(QStringLiteral("uploads?event=handoverEvent"));
@@ -397,7 +400,7 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     EXPECT_EQ(detail->value("toZeroAmount")->text(), "¥-0.50");
     saveScreenshot(&window, shot("handover_detail"));
     detail->printButton()->click();
-    ASSERT_TRUE(pump([this] { return sink.jobs.size() == 3; })) << "the reprint did not reach the printer";
+    ASSERT_TRUE(pump([&] { return sink.jobs.size() == printed + 3; })) << "the reprint did not reach the printer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HandoverFlowTest, ::testing::Values(Screen{1920, 1080}, Screen{1366, 768}),

@@ -91,13 +91,16 @@ TEST_F(MainPageTest, TheDrawerShowsTheClerkAndOpensThePagesOfItsTiles)
 {
     signedIn("market");
     PreferenceUtils::instance().saveInteger(PreferencesKey::workStartTime, QDateTime(QDate(2026, 5, 3), QTime(8, 5)).toMSecsSinceEpoch());
-    MainController* ctl = openMain();
-    auto* page = qobject_cast<MainPage*>(nav->currentPage());
-    ASSERT_NE(page, nullptr);
-    MainDrawer* drawer = page->drawer();
-    for (QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+    MainController* ctl = nullptr;
+    MainPage* page = nullptr;
+    MainDrawer* drawer = nullptr;
+    for (QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        // The screen is built for the window's size, as the till builds it once at start.
         sizeTo(size);
-        QCoreApplication::processEvents();
+        ctl = openMain();
+        page = qobject_cast<MainPage*>(nav->currentPage());
+        ASSERT_NE(page, nullptr);
+        drawer = page->drawer();
         tap(page->sideBar()->entry("more"));
         EXPECT_TRUE(drawer->isOpen());
         QTest::qWait(MainDrawer::slideMs + 80);

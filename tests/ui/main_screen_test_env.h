@@ -18,6 +18,7 @@
 #include "utils/password_hash.h"
 #include "utils/preference_utils.h"
 #include <QTest>
+#include <functional>
 
 class MainScreenTestEnv : public TestEnv {
 protected:
@@ -44,6 +45,12 @@ protected:
                 w->show();
                 w->raise();
             }
+        });
+        // As the main window's stack does: a page leaving its route is hidden at once, so that
+        // nothing paints it after its controller is gone.
+        QObject::connect(nav, &Navigator::pageRemoved, &window, [](QObject* p) {
+            if (auto* w = qobject_cast<QWidget*>(p))
+                w->hide();
         });
         sizeTo(QSize(1920, 1080));
         window.show();
@@ -82,6 +89,14 @@ protected:
         QCoreApplication::processEvents();
         clock().settle();
         return MainController::find();
+    }
+    // Waits for the event, running the virtual clock's due timers meanwhile.
+    bool waitFor(const std::function<bool()>& f, int ms = 15000)
+    {
+        return QTest::qWaitFor([&] {
+            clock().settle();
+            return f();
+        }, ms);
     }
     static void storeGoods(const GoodsInfoEntity& g)
     {

@@ -1,15 +1,19 @@
 // A receipt that cannot reach its printer, as the cashier meets it: the print-error dialog over
 // the screen, "补打" into the print history with the failed task and its reason, the preview of
-// the receipt, the reprint once the printer is back (to that printer only), the filters; and
-// the mock receipt of the receipt-printer set-up.
+// the receipt, the reprint once the printer is back (to that printer only), the filters; a
+// restaurant order reaching its receipt, kitchen and label printers, looked up in the history
+// from the page header; and the mock receipt of the receipt-printer set-up.
 #include "common/registry.h"
 #include "components/data_null.h"
 #include "components/dialog_host.h"
 #include "components/dialog_print_error_presenter.h"
+#include "components/header_action_row.h"
+#include "components/page_header.h"
 #include "components/printer_error_dialog.h"
 #include "components/printer_receipt_preview.h"
 #include "components/printer_task_dialog.h"
 #include "components/refresh_list_view.h"
+#include "model/kitchen_print_entity.h"
 #include "model/printer_device_info_entity.h"
 #include "screenshot.h"
 #include "service/core/logger_service.h"
@@ -27,16 +31,18 @@
 #include "utils/preference_utils.h"
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
-DeviceInfoEntity networkPrinter(const QString& name, quint16 port)
+DeviceInfoEntity networkPrinter(const QString& name, quint16 port, const QString& subType = QStringLiteral("cash"), const Json& settings = Json::object())
 {
     DeviceInfoEntity d;
     d.id = name;
     d.name = name;
     d.shopId = QStringLiteral("s1001");
-    d.subType = QStringLiteral("cash");
+    d.type = QStringLiteral("printer");
+    d.subType = subType;
     d.connectionType = QStringLiteral("network");
     d.address = QStringLiteral("127.0.0.1");
     d.port = port;
@@ -44,6 +50,7 @@ DeviceInfoEntity networkPrinter(const QString& name, quint16 port)
     d.createdAt = 1767225600000;
     Json config = PrinterDeviceInfoEntity().toJson();
     config["width"] = 80;
+    config.update(settings);
     d.config = config;
     return d;
 }
@@ -154,6 +161,72 @@ TEST_F(PrintHistoryTest, AFailedReceiptIsFoundInTheHistoryAndReprintedThere)
     // Closing it tells the service the history is gone.
     DialogHost::cancel(history);
     ASSERT_TRUE(drive([&] { return !printer.taskDialogOpen; }));
+}
+
+// A paid restaurant order as its printers receive it: the receipt at the counter, the hot
+// dishes at the kitchen pass, a sticker for every dish; the shop owner finds both tasks in the
+// history behind the header's print button and previews the kitchen ticket.
+TEST_F(PrintHistoryTest, ARestaurantOrderReachesItsPrintersAndTheHistoryFromTheHeader)
+{
+    PrinterSink front, kitchen, stickers;
+    ASSERT_TRUE(runTask(DeviceSqlService().add(networkPrinter(QStringLiteral("前台"), front.port()))));
+    ASSERT_TRUE(runTask(DeviceSqlService().add(networkPrinter(
+        QStringLiteral("热菜档口"), kitchen.port(), QStringLiteral("kitchen"),
+        {{"model", "normal"}, {"categoryList", Json::array({{{"id", "c1"}, {"name", "热菜"}}})}}))));
+    const Json label = {{"width", 40}, {"height", 30}, {"interValue", 2},
+                        {"content", Json::array({{{"type", "goodsName"}, {"x", 8}, {"y", 8}, {"width", 304}, {"size", 1.5}}})}};
+    ASSERT_TRUE(runTask(DeviceSqlService().add(networkPrinter(
+        QStringLiteral("贴纸机"), stickers.port(), QStringLiteral("label"), {{"model", "one"}, {"content", jsonText(label).toStdString()}}))));
+    PrinterService& printer = start();
+    ASSERT_EQ(printer.deviceList().size(), 3u);
+
+    const OrderEntity order = PrintSamples::paidOrder(6);
+    printer.addCashPrintTask(order);
+    clock().advance(5);
+    printer.addCashPrintTask(PrinterService::kitchenTicketOf(order));
+    ASSERT_TRUE(drive([&] { return front.jobs().size() == 1 && kitchen.jobs().size() == 1 && stickers.jobs().size() == 1; }));
+    EXPECT_TRUE(DialogHost::openDialogs().isEmpty()) << "no printer failed";
+    // The receipt on the counter printer only, as one ticket of 80 mm paper.
+    const auto receipt = decodeEscPosRaster(front.jobs().front());
+    ASSERT_EQ(receipt.size(), 1u);
+    EXPECT_EQ(receipt.front().width(), 576);
+    // The kitchen pass gets one ticket; its dishes are the three of category c1 and its
+    // sub-categories, so the picture is shorter than the receipt.
+    const auto ticket = decodeEscPosRaster(kitchen.jobs().front());
+    ASSERT_EQ(ticket.size(), 1u);
+    EXPECT_LT(ticket.front().height(), receipt.front().height());
+    // One sticker per dish, then the end of the job.
+    EXPECT_EQ(stickers.jobs().front().count("PRINT 1,1"), 6);
+    EXPECT_TRUE(stickers.jobs().front().endsWith("BEEP  \r\nEOP  \r\n"));
+
+    auto* header = new PageHeader(HeaderSources::current(), &window);
+    header->setGeometry(0, 0, window.width(), header->sizeHint().height());
+    header->show();
+    QTest::mouseClick(header->actions()->button(QStringLiteral("printTasks")), Qt::LeftButton);
+    ASSERT_TRUE(drive([&] { return top<PrinterTaskDialog>() && top<PrinterTaskDialog>()->list()->rowCount() == 2; }));
+    auto* history = top<PrinterTaskDialog>();
+    // Newest first: the kitchen ticket, then the receipt, both printed.
+    QStringList kinds, states;
+    for (const auto& r : history->rows()) {
+        kinds << PrinterTaskDialog::kindText(r.type);
+        states << PrinterTaskDialog::stateText(r.status);
+    }
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("厨打小票"), QStringLiteral("订单小票")}));
+    EXPECT_EQ(states, (QStringList{QStringLiteral("成功"), QStringLiteral("成功")}));
+    const auto kitchenRow = history->rows().front();
+    const auto outcomes = PrinterService::outcomesOf(kitchenRow);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].name, "热菜档口");
+    EXPECT_EQ(outcomes[1].name, "贴纸机");
+
+    // The row names the label printer, which finished last; its preview is still the ticket the
+    // kitchen pass printed: the same three dishes, so the same picture.
+    EXPECT_EQ(kitchenRow.printerName, "贴纸机");
+    QTest::mouseClick(history->list()->row(0), Qt::LeftButton);
+    ASSERT_TRUE(drive([&] { return !history->previewImage().isNull(); }));
+    EXPECT_EQ(history->previewImage().size(), ticket.front().size());
+    EXPECT_LT(rasterDifference(history->previewImage().convertToFormat(QImage::Format_Mono, Qt::ThresholdDither), ticket.front()), 0.01);
+    saveScreenshot(&window, QStringLiteral("print_history_kitchen"));
 }
 
 TEST_F(PrintHistoryTest, TheReceiptSettingsShapeTheMockReceipt)

@@ -189,11 +189,15 @@ protected:
     {
         if (MainController* c = MainController::find())
             c->flushPendingWrites();
-        // The new page is drawn for the new size (the old one's width would hold the window).
-        ScreenScale::current().setScreenSize(size);
-        nav->replace(QStringLiteral("/main"));
-        QCoreApplication::processEvents(); // the old page leaves the window's layout
+        // The cashier screen leaves first: its widths would hold the window at the old size, and
+        // the new one must be built at the new scale.
+        nav->replace(QStringLiteral("/test"));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app->window()->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ScreenScale::current().widthRatio(), size.width() / ScreenScale::designWidth);
+        nav->replace(QStringLiteral("/main"));
         QCoreApplication::processEvents();
         MainController* c = MainController::find();
         EXPECT_TRUE(waitFor([c] { return c && !c->state.goodsList.get().empty() && !c->state.actionOrder.get().cartList.empty(); }));
@@ -338,5 +342,8 @@ TEST_F(SellingFlowTest, AMarketCashierScansWeighsAndSearches)
 
     MainController* again = reopenAt(QSize(1366, 768));
     ASSERT_NE(again, nullptr);
+    auto* small = qobject_cast<MarketGoodsPage*>(mainPage()->currentTabPage());
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->loginMemberButton()->font().pixelSize(), Scale::spi(26)) << "built at the small screen's scale";
     picture("scanning_page_market");
 }

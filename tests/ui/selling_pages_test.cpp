@@ -5,6 +5,7 @@
 #include "components/goods_grid_delegate.h"
 #include "components/goods_grid_model.h"
 #include "components/goods_grid_view.h"
+#include "components/member_dialogs.h"
 #include "components/message_popup_menu.h"
 #include "components/order_cart_list.h"
 #include "components/order_goods_card.h"
@@ -68,6 +69,21 @@ GoodsCartEntity line(const char* id, const char* name, double number, double tot
     return l;
 }
 void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 8)); }
+
+// The member centre's picker as a script: the answer it gives and the levels it was offered.
+struct ScriptedMemberDialogs : MemberDialogs {
+    std::optional<MemberInfoEntity> answer;
+    std::vector<MemberLevelEntity> offered;
+    int opened = 0;
+    QCoro::Task<std::optional<MemberInfoEntity>> searchMemberDialog(std::vector<MemberLevelEntity> levels) override
+    {
+        ++opened;
+        offered = std::move(levels);
+        co_return answer;
+    }
+    QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(MemberInfoEntity) override { co_return std::nullopt; }
+    void showMemberDrawer(MemberInfoEntity) override {}
+};
 
 class SellingPagesTest : public MainScreenTestEnv {
 protected:
@@ -287,4 +303,49 @@ TEST_F(SellingPagesTest, TheScanningPageHasItsColumnAndFourImageColumns)
     EXPECT_FALSE(page->settleButton()->isVisibleTo(page));
     EXPECT_TRUE(page->confirmButton()->isVisibleTo(page));
     EXPECT_TRUE(page->preOrderButton()->isVisibleTo(page));
+}
+
+TEST_F(SellingPagesTest, TheMemberAreaSignsAMemberInThroughThePickerAndTakesThemOff)
+{
+    auto* dialogs = static_cast<ScriptedMemberDialogs*>(Registry::instance().put<MemberDialogs>(std::make_shared<ScriptedMemberDialogs>()));
+    MemberInfoEntity member;
+    member.id = "mb1";
+    member.telephone = "13900000001";
+    member.name = "李四";
+    for (const char* mode : {"restaurant", "market"}) {
+        signedIn(mode);
+        MainController* c = openMain();
+        ASSERT_NE(c, nullptr);
+        MemberLevelEntity gold;
+        gold.id = "l1";
+        gold.name = "金卡";
+        c->state.memberLevelMap = QMap<QString, MemberLevelEntity>{{"l1", gold}};
+        auto* main = qobject_cast<MainPage*>(nav->currentPage());
+        auto* restaurant = qobject_cast<GoodsPage*>(main->tabPage(MainPage::Tab::goods));
+        auto* market = qobject_cast<MarketGoodsPage*>(main->tabPage(MainPage::Tab::marketGoods));
+        auto signIn = [&] {
+            if (restaurant)
+                QTest::mouseClick(restaurant->memberArea(), Qt::LeftButton, {}, restaurant->memberArea()->rect().center());
+            else
+                market->loginMemberButton()->click();
+            clock().settle();
+        };
+        auto shown = [&] { return restaurant ? restaurant->memberText()->text() : market->memberPhone()->text(); };
+        // Closed without a member: nothing changes.
+        dialogs->opened = 0;
+        dialogs->answer.reset();
+        signIn();
+        EXPECT_EQ(dialogs->opened, 1) << mode;
+        ASSERT_EQ(dialogs->offered.size(), 1u);
+        EXPECT_EQ(dialogs->offered[0].name, "金卡");
+        EXPECT_FALSE(c->state.actionOrder.get().memberSnap) << mode;
+        // A member chosen: on the order, their phone number in the area.
+        dialogs->answer = member;
+        signIn();
+        ASSERT_TRUE(waitFor([c] { return c->state.actionOrder.get().memberSnap.has_value(); })) << mode;
+        EXPECT_TRUE(waitFor([&] { return shown() == "13900000001"; })) << mode << " shows " << shown().toStdString();
+        // Taken off again.
+        c->setMemberInfo(MemberInfoEntity());
+        EXPECT_TRUE(waitFor([c] { return !c->state.actionOrder.get().memberSnap.has_value(); })) << mode;
+    }
 }
