@@ -87,15 +87,36 @@ module.exports = function controlInterface(app) {
     return { sent, event, payload };
   });
 
+  // The shop a control call names, or the first signed-in till's.
+  function shopOfBody(b) {
+    const signedIn = channel.sockets().find((s) => s.data && s.data.session);
+    const shopId = b.shopId || (signedIn ? signedIn.data.session.shopId : null);
+    const shop = shopId ? store.shop(shopId) : null;
+    if (!shop) throw bad('"shopId" is required (no signed-in till to take it from)');
+    return shop;
+  }
+
+  // A reservation made at the backend (by telephone, on the mini-app): kept and pushed to the
+  // shop's tills as "tableSubscribe"/"add". Fields as the booking call takes them, plus shopId
+  // (default: the first signed-in till's shop) and tableId.
+  router.post('/__control/reservation', (ctx) => {
+    const b = ctx.body || {};
+    const shop = shopOfBody(b);
+    let r;
+    try {
+      r = app.addReservation(shop, b.tableId, b);
+    } catch (e) {
+      throw bad(e.message);
+    }
+    return r;
+  });
+
   // A customer's order from the mini-app, built from SKUs of the shop and
   // pushed to its tills: a paid online order ("orderEvent" "closed"), or,
   // with a tableId, a batch of dishes for that table ("subOrderEvent").
   router.post('/__control/online-order', (ctx) => {
     const b = ctx.body || {};
-    const signedIn = channel.sockets().find((s) => s.data && s.data.session);
-    const shopId = b.shopId || (signedIn ? signedIn.data.session.shopId : null);
-    const shop = shopId ? store.shop(shopId) : null;
-    if (!shop) throw bad('"shopId" is required (no signed-in till to take it from)');
+    const shop = shopOfBody(b);
     if (!Array.isArray(b.lines) || b.lines.length === 0) throw bad('"lines" is a list of [skuId, number]');
     const tableId = b.tableId || null;
     if (tableId && !shop.tables.some((t) => t.id === tableId)) throw bad(`no table ${tableId}`);

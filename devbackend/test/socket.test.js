@@ -235,6 +235,40 @@ test('an order closed at one till reaches the other tills of the shop, not the s
   b.close();
 });
 
+test('reservations are checked, kept and pushed to every till of the shop as they change', async () => {
+  const other = await signIn(server, { macId: 'SECOND-TILL' });
+  const a = await connectTill(server, session.token);
+  const b = await connectTill(server, other.token);
+  const day = '2030-05-01';
+  const booking = { theDay: day, accurateTime: Date.parse('2030-05-01T18:30:00+08:00'), persons: 4, name: '陈先生', telephone: '13900000001', prePayAmount: 100.0 };
+  // A booking without its day, its time, a contact or a mobile number is refused.
+  for (const missing of [{ theDay: '' }, { accurateTime: null }, { telephone: '' }, { telephone: '2390000000' }, { persons: 0 }]) {
+    const refused = await server.api('POST', '/netty/cashier/table-subscribe/table/rt01', { token: session.token, body: { ...booking, ...missing } });
+    assert.equal(refused.json.code, 103, JSON.stringify(missing));
+  }
+  const made = await server.api('POST', '/netty/cashier/table-subscribe/table/rt01', { token: session.token, body: booking });
+  assert.equal(made.json.code, 200);
+  const id = made.json.data;
+  for (const till of [a, b]) {
+    const ev = await till.wait((e) => e.name === 'shopSyncEvent' && e.data.type === 'tableSubscribe');
+    assert.equal(ev.data.route, 'add');
+    assert.deepEqual([ev.data.content.id, ev.data.content.tableName, ev.data.content.status], [id, 'A01', 'waitEffectuate']);
+    assert.match(ev.raw, /"prePayAmount":100\.0/);
+  }
+  // One made at the backend itself reaches the tills the same way; opening one pushes its new state.
+  const phoned = await server.control('POST', '/reservation', { ...booking, tableId: 'rt02', telephone: '13900000002' });
+  assert.equal(phoned.tableName, 'A02');
+  await b.wait((e) => e.name === 'shopSyncEvent' && e.data.content.id === phoned.id);
+  const used = await server.api('PATCH', `/netty/cashier/table-subscribe/effect/${id}`, { token: session.token });
+  assert.equal(used.json.data, 1);
+  const patch = await b.wait((e) => e.name === 'shopSyncEvent' && e.data.route === 'patch');
+  assert.deepEqual([patch.data.content.id, patch.data.content.status], [id, 'effectuate']);
+  const again = await server.api('PATCH', `/netty/cashier/table-subscribe/effect/${id}`, { token: session.token });
+  assert.equal(again.json.code, 402);
+  a.close();
+  b.close();
+});
+
 test('an upload a real backend would refuse is logged as a protocol error and never acknowledged', async () => {
   const sock = await connectTill(server, session.token);
   sock.emit('tableEvent', upload('wrong-event')); // an order on the table event

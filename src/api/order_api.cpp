@@ -37,6 +37,19 @@ QCoro::Task<std::optional<OrderEntity>> order_api::getInfoByTableId(QString tabl
     return ApiCall::run(kGetInfoByTableId, {.params = {tableId}});
 }
 
+QCoro::Task<order_api::TableOrderLookup> order_api::findOpenOrderOfTable(QString tableId)
+{
+    ApiArgs args;
+    args.params = {tableId};
+    auto ask = ApiCall::exchange(kGetInfoByTableId.meta, std::move(args));
+    const ApiOutcome o = co_await std::move(ask);
+    TableOrderLookup r;
+    // A refusal tells nothing of the table's order either.
+    r.reached = o.data.has_value();
+    r.order = ApiCall::finish(kGetInfoByTableId, o);
+    co_return r;
+}
+
 QCoro::Task<std::optional<OrderEntity>> order_api::getOrderIInfoById(QString orderId)
 {
     return ApiCall::run(kGetOrderIInfoById, {.params = {orderId}});

@@ -13,6 +13,13 @@ namespace order_api {
 // The table's open order, null when it has none. Tried up to four times, 10 s apart, with a
 // 2 s connect time-out.
 QCoro::Task<std::optional<OrderEntity>> getInfoByTableId(QString tableId);
+// The same question, telling "the table has no open order there" (reached, no order) from "the
+// backend could not be asked" (not reached; reported like getInfoByTableId).
+struct TableOrderLookup {
+    bool reached = false;
+    std::optional<OrderEntity> order;
+};
+QCoro::Task<TableOrderLookup> findOpenOrderOfTable(QString tableId);
 QCoro::Task<std::optional<OrderEntity>> getOrderIInfoById(QString orderId);
 QCoro::Task<std::optional<OrderEntity>> getInfoByOrderNo(QString orderNo);
 // Pages of 20. query: {"geCreatedAt": ms} and optionally {"memberId"}.

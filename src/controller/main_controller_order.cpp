@@ -5,6 +5,7 @@
 #include "common/decimal.h"
 #include "controller/cashier_dialogs.h"
 #include "controller/main_controller.h"
+#include "controller/table_controller.h"
 #include "service/core/logger_service.h"
 #include "service/device/com_led_service.h"
 #include "sql/service/order_sql_service.h"
@@ -23,6 +24,9 @@ OrderCalcContext MainController::calcContext()
     OrderCalcContext ctx = OrderCalcContext::current();
     ctx.decimalsDigits = int(cashConfig.decimalsDigits);
     ctx.promotions = getCheckSuccessSalePromotion();
+    // A table's master order is priced by its party's time-charge rule, which the floor holds.
+    if (auto* tables = TableController::find())
+        ctx.reckonRule = [tables](const QString& id) { return tables->reckonRule(id); };
     return ctx;
 }
 

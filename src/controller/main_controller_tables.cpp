@@ -370,6 +370,11 @@ QCoro::Task<void> MainController::confirmSubscribeOrder(OrderEntity preOrder)
         }
         if (auto* t = CashierTableHooks::find())
             t->showMasterOrder(merged);
+        // A pre-order takes its sell-out counts when it is issued, like any batch placed.
+        auto count = batchUpdateCheckGoods(preOrder.cartList, false);
+        co_await std::move(count);
+        if (!self)
+            co_return;
         printOrder(preOrder, true);
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("confirming a pre-order failed: ") + QString::fromUtf8(e.what()));

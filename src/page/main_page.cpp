@@ -10,6 +10,7 @@
 #include "page/main_drawer.h"
 #include "page/main_side_bar.h"
 #include "page/market_goods_page.h"
+#include "page/table_page.h"
 #include "service/sync_engine_link.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
@@ -61,7 +62,7 @@ QWidget* MainPage::buildTab(Tab tab, QWidget* parent)
     case Tab::stock: return placeholder(QStringLiteral("库存功能暂未开放"), parent);
     case Tab::goods: return new GoodsPage(parent);
     case Tab::marketGoods: return new MarketGoodsPage(parent);
-    case Tab::table: return placeholder(QStringLiteral("房台功能暂未开放"), parent);
+    case Tab::table: return new TablePage(parent);
     }
     return nullptr;
 }

@@ -27,6 +27,10 @@
 #include "page/test_page.h"
 #include "components/goods_choice_dialogs_ui.h"
 #include "controller/main_controller.h"
+#include "controller/table_controller.h"
+#include "controller/table_subscribe_manage_controller.h"
+#include "page/table_subscribe_manage_page.h"
+#include "service/sync_engine_link.h"
 #include "page/main_page.h"
 
 namespace {
@@ -60,6 +64,7 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<ExitDataSyncPage, ExitDataSyncController>("/exit-data-sync"),
         pageWith<GoodsSaleStatisticPage, GoodsSaleStatisticController>("/goods-sale-statistic"),
         pageWith<HandoverRecordPage, HandoverRecordController>("/handover-record"),
+        pageWith<TableSubscribeManagePage, TableSubscribeManageController>("/desk-subscribe/manage"),
         // The cashier screen: its controllers (the tables' only in the modes with tables; the
         // orders, stock and members controllers with their tabs), and the goods dialogs that the
         // cashier controller opens.
@@ -68,6 +73,9 @@ std::vector<RouteEntry> RouteConfig::getPages()
                        auto& reg = Registry::instance();
                        reg.put<GoodsChoiceDialogs>(std::make_shared<GoodsChoiceDialogsUi>(&GoodsChoiceDialogsUi::currentPage));
                        reg.put(std::make_shared<MainController>());
+                       // The same mode MainPage builds its tabs for: the floor tab has its controller.
+                       const SyncEngineLink* link = SyncEngineLink::to();
+                       TableController::registerForMode(link ? link->registerType() : QStringLiteral("restaurant"));
                    },
                    [](const QVariant&) -> QObject* { return new MainPage(); }},
         RouteEntry{PaymentController::route, nullptr, [](const QVariant&) -> QObject* {

@@ -24,7 +24,7 @@ bool contains(const Json& actual, const Json& subset)
 
 QCoro::Task<bool> addThenCancelReservation()
 {
-    const Json reservation{{"tableId", "rt02"}, {"tableName", "A02"}};
+    const Json reservation{{"tableId", "rt02"}, {"tableName", "A02"}, {"theDay", "2030-05-01"}, {"accurateTime", 1903948200000LL}, {"persons", 4}, {"name", "陈先生"}, {"telephone", "13900000001"}};
     auto id = co_await store_api::addTableSubscribe(TableSubscribeEntity::fromJson(reservation));
     co_return co_await store_api::cancelTableSubscribe(id.value_or(QString()));
 }
@@ -227,7 +227,7 @@ TEST_F(ApiCatalogueTest, EveryCallReachesItsEndpointAndReadsTheReply)
         {"store_api.updateDepositAbandon", "PATCH", "/netty/user-stockpile-record/abandon-out/" + depositId, 'S',
          [depositId] { return summarize(store_api::updateDepositAbandon(depositId)); }, isTrue},
         {"store_api.addTableSubscribe", "POST", "/netty/cashier/table-subscribe/table/rt01", 'S',
-         [] { return summarize(store_api::addTableSubscribe(TableSubscribeEntity::fromJson({{"tableId", "rt01"}, {"tableName", "A01"}, {"persons", 4}}))); },
+         [] { return summarize(store_api::addTableSubscribe(TableSubscribeEntity::fromJson({{"tableId", "rt01"}, {"tableName", "A01"}, {"theDay", "2030-05-01"}, {"accurateTime", 1903948200000LL}, {"persons", 4}, {"name", "陈先生"}, {"telephone", "13900000001"}}))); },
          [&reservationId](const Json& r) {
              reservationId = r.is_string() ? QString::fromStdString(r.get<std::string>()) : QString();
              return !reservationId.isEmpty();

@@ -14,6 +14,39 @@ module.exports = function customerRoutes(router, app) {
   const { store } = app;
   const opts = { auth: 'signIn' };
 
+  // A new reservation as a booking backend keeps it: for a table of the shop, on a day, at an
+  // arrival time within that day's reach, with a contact; pushed to the shop's tills.
+  app.addReservation = (shop, tableId, b) => {
+    const table = shop.tables.find((t) => t.id === tableId);
+    if (!table) throw new Refusal(103, 'no such table');
+    if (typeof b.theDay !== 'string' || !/^\d{4}-\d{2}-\d{2}$/.test(b.theDay)) throw new Refusal(103, 'a reservation needs its day');
+    const at = toNumber(b.accurateTime);
+    if (at === null || at <= 0) throw new Refusal(103, 'a reservation needs its arrival time');
+    if (!b.name || !b.telephone) throw new Refusal(103, 'a reservation needs a contact');
+    if (!/^1\d{10}$/.test(String(b.telephone))) throw new Refusal(103, 'bad telephone');
+    const persons = toNumber(b.persons);
+    if (persons === null || persons < 1) throw new Refusal(103, 'a reservation needs its party size');
+    const deposit = toNumber(b.prePayAmount) || 0;
+    if (deposit < 0) throw new Refusal(103, 'a negative deposit');
+    const r = E.make(E.TableSubscribe, {
+      ...b,
+      id: `ts${randomHex(8)}`,
+      shopId: shop.info.id,
+      tableId: table.id,
+      tableName: b.tableName || table.name,
+      accurateTime: at,
+      persons,
+      prePayAmount: real(deposit),
+      payType: b.payType || 'cash',
+      status: 'waitEffectuate',
+      createdAt: toNumber(b.createdAt) || Date.now(),
+      updatedAt: Date.now(),
+    });
+    shop.reservations.push(r);
+    app.channel.pushSync(shop.info.id, 'tableSubscribe', 'add', E.make(E.TableSubscribe, clone(r)));
+    return r;
+  };
+
   // A customer's totals are those of its entries.
   function customerRecord(shop, c) {
     const entries = shop.customerEntries.filter((e) => e.familiarizeId === c.id);
@@ -167,24 +200,15 @@ module.exports = function customerRoutes(router, app) {
 
   // ---- reservations ---------------------------------------------------------
 
+  // Reservations live here; every till of the shop (the booking one too) learns of each
+  // change through a pushed "tableSubscribe" record.
+  function pushReservation(shop, route, r) {
+    app.channel.pushSync(shop.info.id, 'tableSubscribe', route, E.make(E.TableSubscribe, clone(r)));
+  }
+
   router.post('/netty/cashier/table-subscribe/table/:tableId', opts, (ctx) => {
-    const table = ctx.shop.tables.find((t) => t.id === ctx.params.tableId);
-    if (!table) throw new Refusal(103, 'no such table');
-    const b = ctx.body || {};
-    const id = `ts${randomHex(8)}`;
-    ctx.shop.reservations.push(
-      E.make(E.TableSubscribe, {
-        ...b,
-        id,
-        shopId: ctx.shop.info.id,
-        tableId: table.id,
-        tableName: b.tableName || table.name,
-        status: 'waitEffectuate',
-        createdAt: b.createdAt || Date.now(),
-        updatedAt: Date.now(),
-      }),
-    );
-    return id;
+    const r = app.addReservation(ctx.shop, ctx.params.tableId, ctx.body || {});
+    return r.id;
   });
 
   function reservation(ctx) {
@@ -198,6 +222,7 @@ module.exports = function customerRoutes(router, app) {
     if (r.status !== 'waitEffectuate') throw new Refusal(402, 'reservation already used');
     r.status = 'effectuate';
     r.updatedAt = Date.now();
+    pushReservation(ctx.shop, 'patch', r);
     return 1;
   });
 
@@ -206,6 +231,7 @@ module.exports = function customerRoutes(router, app) {
     if (r.status !== 'waitEffectuate') throw new Refusal(419, 'reservation is not waiting');
     r.status = 'cancel';
     r.updatedAt = Date.now();
+    pushReservation(ctx.shop, 'patch', r);
     return 1;
   });
 };

@@ -31,6 +31,27 @@ QCoro::Task<std::optional<OrderEntity>> OrderSqlService::getInfoByTableId(QStrin
     return firstWhere(SqlWhere().eq("tableId", toStd(tableId)).eq(kStatus, toStd(status)), {{kCreatedAt, true}}, "getInfoByTableId");
 }
 
+QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getOpeningTableOrders()
+{
+    // A fresh service in the job: the caller's may be gone when the worker gets to it.
+    std::function<std::vector<OrderEntity>(SqlConnection&)> job = [](SqlConnection& c) {
+        const OrderSqlService s;
+        const auto rows = s.table().select(c, SqlWhere().eq(kStatus, "opening").notNull(QStringLiteral("tableId")), {{kCreatedAt, true}});
+        std::vector<OrderEntity> out;
+        out.reserve(rows.size());
+        for (const Json& row : rows)
+            out.push_back(s.recordOf(row)); // a row that cannot be read fails the read (logged below)
+        return out;
+    };
+    try {
+        auto t = SqlDatabase::current().inWorker(std::move(job));
+        co_return co_await std::move(t);
+    } catch (const std::exception& e) {
+        logError("getOpeningTableOrders", e);
+        co_return std::vector<OrderEntity>{};
+    }
+}
+
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getAllListByStatus(QString status)
 {
     return listWhere(SqlWhere().eq(kStatus, toStd(status)), {}, -1, 0, true, "getAllListByStatus");

@@ -18,6 +18,9 @@ public:
     QCoro::Task<std::optional<OrderEntity>> getInfoById(QString id);
     // The newest order of the table in that status.
     QCoro::Task<std::optional<OrderEntity>> getInfoByTableId(QString tableId, QString status);
+    // Every open ("opening") order of a table, newest first, read and decoded on the database
+    // worker (the table floor's reload); an empty list on failure (logged).
+    QCoro::Task<std::vector<OrderEntity>> getOpeningTableOrders();
 
     // Lists; the shift start is a lower bound in milliseconds.
     QCoro::Task<std::vector<OrderEntity>> getAllListByStatus(QString status);

@@ -29,6 +29,15 @@ QCoro::Task<std::vector<TableSubscribeEntity>> TableSubscribeSqlService::getList
     return pageWhere(page, kPageSize, std::move(where), {{QStringLiteral("updatedAt"), true}});
 }
 
+QCoro::Task<std::vector<TableSubscribeEntity>> TableSubscribeSqlService::getWaitingOfDay(QString day)
+{
+    SqlWhere where;
+    where.eq("status", "waitEffectuate");
+    if (!day.isEmpty())
+        where.eq("theDay", toStd(day));
+    return listWhere(std::move(where), {{QStringLiteral("accurateTime"), false}}, -1, 0, true, "getWaitingOfDay");
+}
+
 QCoro::Task<std::optional<TableSubscribeEntity>> TableSubscribeSqlService::getEffectuateSubscribeByTable(QString tableId)
 {
     return firstWhere(SqlWhere().eq("tableId", toStd(tableId)).eq("status", "waitEffectuate"), {}, "getEffectuateSubscribeByTable");

@@ -17,6 +17,9 @@ public:
     // A page of 20, latest change first; an empty day or table id and no status filter nothing.
     QCoro::Task<std::vector<TableSubscribeEntity>> getList(int page, QString day, std::optional<TableSubscribeStatus> status = {},
                                                           QString tableId = QString());
+    // Every reservation of the day (any day: empty) still waiting for its party, earliest
+    // arrival first.
+    QCoro::Task<std::vector<TableSubscribeEntity>> getWaitingOfDay(QString day);
     // A reservation of the table still waiting for its party.
     QCoro::Task<std::optional<TableSubscribeEntity>> getEffectuateSubscribeByTable(QString tableId);
     QCoro::Task<std::optional<TableSubscribeEntity>> getInfoById(QString id);

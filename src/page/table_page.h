@@ -1,0 +1,68 @@
+#pragma once
+// The table floor, the tables tab of the cashier screen in the modes with tables: the state tabs
+// with their counts, the "预订管理" button, the area tabs, the count and amount of open table
+// orders, and the grid of table tiles (7 a row). A tap selects a tile (the selected one again:
+// none), a double tap opens a free table or starts a batch at an occupied one, a tap beside the
+// tiles clears the selection. The selected-table panel stands over the right edge while a table
+// is selected. Everything shown comes from TableController and its TableState.
+#include "model/table_info_entity.h"
+#include <QWidget>
+#include <vector>
+
+class CategoryTabBar;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class TableActionPanel;
+class TableController;
+
+class TablePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TablePage(QWidget* parent = nullptr);
+
+    CategoryTabBar* statusTabs() const { return m_statusTabs; }
+    CategoryTabBar* areaTabs() const { return m_areaTabs; }
+    QPushButton* reservationButton() const { return m_reservations; }
+    QLabel* waitCountLabel() const { return m_waitCount; }
+    QLabel* waitAmountLabel() const { return m_waitAmount; }
+    TableActionPanel* panel() const { return m_panel; }
+    // The tile shown for a table (null when it is filtered out).
+    QWidget* tileOf(const QString& tableId) const;
+    // The shown tiles' table ids, in grid order.
+    QStringList shownTableIds() const;
+
+    // What a double tap on a tile does (tests call it too).
+    void doubleTapped(const TableInfoEntity& table);
+    void tapped(const TableInfoEntity& table);
+    void clearSelection();
+
+    // The totals' amount text: whole cents, two decimals, no currency sign.
+    static QString waitAmountText(double amount);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QWidget* buildFilterBox();
+    QWidget* buildTotalsBox();
+    void refreshTiles();
+    void refreshStatusTabs();
+    void refreshAreaTabs();
+    void layoutTiles();
+    void placePanel();
+
+    TableController* m_controller;
+    CategoryTabBar* m_statusTabs = nullptr;
+    CategoryTabBar* m_areaTabs = nullptr;
+    QPushButton* m_reservations = nullptr;
+    QLabel* m_waitCount = nullptr;
+    QLabel* m_waitAmount = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_grid = nullptr;
+    std::vector<QWidget*> m_tiles; // reused across reloads; only the first m_shown are visible
+    size_t m_shown = 0;
+    TableActionPanel* m_panel = nullptr;
+};

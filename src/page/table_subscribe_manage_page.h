@@ -1,0 +1,42 @@
+#pragma once
+// "预订管理" ("/desk-subscribe/manage"): at the left the tables by dining area (green bar: a
+// waiting reservation later on), at the right the reservations of the chosen table and day with
+// the day strip, and "添加预订" for the chosen table. A card opens the reservation's detail.
+#include <QWidget>
+
+class CategoryTabBar;
+class QPushButton;
+class QLabel;
+class QGridLayout;
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+class TableSubscribeManageController;
+
+class TableSubscribeManagePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TableSubscribeManagePage(QWidget* parent = nullptr);
+
+    QPushButton* addButton() const { return m_add; }
+    QLabel* titleLabel() const { return m_title; }
+    QWidget* tableTile(const QString& tableId) const;
+    QPushButton* dayChip(const QString& dayId) const; // "" for "全部"
+    QList<QWidget*> cards() const;
+
+private:
+    void refreshTables();
+    void refreshDays();
+    void refreshList();
+    TableSubscribeManageController* m_controller;
+    CategoryTabBar* m_areaTabs;
+    QWidget* m_tableBox;
+    QGridLayout* m_tables;
+    QHBoxLayout* m_days;
+    QWidget* m_dayBox;
+    QVBoxLayout* m_list;
+    QWidget* m_listBox;
+    QScrollArea* m_listScroll;
+    QLabel* m_title;
+    QPushButton* m_add;
+};

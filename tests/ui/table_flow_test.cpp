@@ -1,0 +1,343 @@
+// The table floor as a restaurant cashier meets it, against the stand-in backend's demo
+// restaurant: sign-in and the data download, the floor, a double tap that opens A01 for two and
+// orders a batch on the selling page (its kitchen ticket reaches the kitchen printer), the table
+// moved to A02 and A03 merged into it, with the uploads checked in their order; then a
+// reservation booked on the reservation page. Screens are pictured.
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "common/screen_scale.h"
+#include "components/add_table_subscribe_dialog.h"
+#include "components/category_tab_bar.h"
+#include "components/dialog_host.h"
+#include "components/form_text_field.h"
+#include "components/goods_grid_model.h"
+#include "components/goods_grid_view.h"
+#include "components/num_keyboard.h"
+#include "components/number_keyboard_dialog.h"
+#include "components/payment_pay_panel.h"
+#include "components/table_choice_dialog.h"
+#include "components/table_open_dialog.h"
+#include "controller/main_controller.h"
+#include "controller/table_controller.h"
+#include "controller/table_subscribe_manage_controller.h"
+#include "page/app_startup.h"
+#include "page/clerk_login_page.h"
+#include "page/goods_page.h"
+#include "page/main_page.h"
+#include "page/main_window.h"
+#include "page/my_app.h"
+#include "page/payment_page.h"
+#include "page/table_action_panel.h"
+#include "page/table_page.h"
+#include "page/table_subscribe_manage_page.h"
+#include "platform_service/platform_service.h"
+#include "support/dev_backend.h"
+#include "support/fake_cashier_dialogs.h"
+#include "support/test_env.h"
+#include "ui/screenshot.h"
+#include "utils/async_utils.h"
+#include <QDateTime>
+#include <QSet>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+struct FixedIdPlatform : LinuxPlatformService {
+    DeviceInfo deviceInfo() override { return {QStringLiteral("till-tables-0001"), QStringLiteral("未知"), QStringLiteral("test"), QStringLiteral("Linux")}; }
+    std::optional<bool> networkReachable() override { return true; }
+};
+
+// The kitchen printer: each connection is one job.
+class KitchenSink : public QObject {
+public:
+    KitchenSink()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                connect(s, &QTcpSocket::readyRead, s, [s, buffer] { buffer->append(s->readAll()); });
+                connect(s, &QTcpSocket::disconnected, this, [this, s, buffer] {
+                    jobs.push_back(*buffer + s->readAll());
+                    s->deleteLater();
+                });
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    std::vector<QByteArray> jobs;
+
+private:
+    QTcpServer m_server;
+};
+
+class TableFlowTest : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        backend = DevBackend::shared();
+        if (!backend)
+            GTEST_SKIP() << "stand-in backend not available";
+        backend->reset();
+        backend->useInSettings();
+        // The kitchen printer of the demo restaurant prints into this test.
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"), Json{{"id", "rdev02"}, {"fields", {{"port", sink.port()}}}});
+        Registry::instance().put<Clock>(std::make_shared<SystemClock>());
+        Registry::instance().put<PlatformService>(std::make_shared<FixedIdPlatform>());
+        auto steps = AppStartup::serviceSteps();
+        std::erase_if(steps, [](const AppStartup::Step& s) { return s.name == "settings" || s.name == "AudioService"; });
+        ASSERT_EQ(AppStartup::runSteps(steps), QString());
+        ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
+        app = std::make_unique<MyApp>(QStringLiteral("/clerk/login"));
+        app->run(false);
+        nav = app->navigator();
+        toastSink = std::make_shared<RecordingToastSink>();
+        Registry::instance().put<ToastSink>(toastSink);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->window()));
+        app->window()->activateWindow();
+        QTest::qWaitForWindowActive(app->window());
+    }
+    void TearDown() override
+    {
+        app.reset();
+        ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
+        TestEnv::TearDown();
+    }
+    bool waitFor(std::function<bool()> f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
+    QString lastToasts() const { return toastSink ? toastSink->toasts.join('|') : QString(); }
+    void type(FormTextField* f, const QString& text)
+    {
+        f->lineEdit()->setFocus();
+        f->lineEdit()->selectAll();
+        QTest::keyClick(f->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(f->lineEdit(), text);
+    }
+    void pressEnter() { QTest::keyClick(app->window()->windowHandle(), Qt::Key_Return); }
+    void picture(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        saveScreenshot(app->window(), name);
+    }
+    // The demo account, the restaurant, this PC bound, the download, and the cashier screen.
+    MainController* signIn()
+    {
+        auto* login = qobject_cast<ClerkLoginPage*>(nav->currentPage());
+        EXPECT_NE(login, nullptr);
+        if (!login)
+            return nullptr;
+        type(login->accountField(), "13800000000");
+        type(login->passwordField(), "123456");
+        pressEnter();
+        EXPECT_TRUE(waitFor([login] { return login->shopListShown(); })) << lastToasts().toStdString();
+        QWidget* card = login->shopCards().value(0);
+        if (!card)
+            return nullptr;
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        EXPECT_TRUE(waitFor([this] { return nav->currentRoute() == "/init-terminal"; })) << lastToasts().toStdString();
+        pressEnter();
+        EXPECT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }, 90000)) << lastToasts().toStdString();
+        MainController* c = MainController::find();
+        EXPECT_TRUE(c && waitFor([c] { return !c->state.goodsList.get().empty(); }));
+        return c;
+    }
+    MainPage* mainPage() const { return qobject_cast<MainPage*>(nav->currentPage()); }
+    // The floor tab shown, its tables loaded (A03's open order fetched from the backend).
+    TablePage* showFloor(MainController* c)
+    {
+        spawn(c->setTabIndex(c->state.tableTabIndex), "to the floor");
+        TablePage* page = nullptr;
+        waitFor([&] {
+            page = mainPage() ? qobject_cast<TablePage*>(mainPage()->currentTabPage()) : nullptr;
+            return page != nullptr;
+        });
+        TableController* t = TableController::find();
+        EXPECT_TRUE(t && waitFor([t] { return t->state.tableList.get().size() == 11 && t->masterOrderOf("rt03").has_value(); }))
+            << lastToasts().toStdString();
+        return page;
+    }
+    template <class T> T* waitDialog()
+    {
+        T* d = nullptr;
+        waitFor([&d] {
+            const auto open = DialogHost::openDialogs();
+            d = open.isEmpty() ? nullptr : qobject_cast<T*>(open.last()->content());
+            return d != nullptr;
+        });
+        return d;
+    }
+    void tapGoods(GoodsPage* page, const QString& name)
+    {
+        GoodsGridView* g = page->grid();
+        int row = -1;
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            if (g->model()->goodsAt(i)->name == name)
+                row = i;
+        ASSERT_GE(row, 0) << name.toStdString();
+        g->listView()->scrollTo(g->model()->index(row));
+        QCoreApplication::processEvents();
+        const QRect cell = g->listView()->visualRect(g->model()->index(row));
+        QTest::mouseClick(g->listView()->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(cell.width() / 3, cell.height() / 2));
+    }
+    void tap(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    void press(NumKeyboard* k, std::initializer_list<const char*> keys)
+    {
+        for (const char* key : keys)
+            QTest::mouseClick(k->keyButton(QString::fromLatin1(key)), Qt::LeftButton);
+    }
+    // The table's uploads as "event/route", in the order the backend received them.
+    QStringList uploadKinds()
+    {
+        QStringList out;
+        for (const Json& u : backend->get(QStringLiteral("uploads")))
+            out << QString::fromStdString(u.value("event", std::string()) + "/" + u.value("route", std::string()));
+        return out;
+    }
+
+    DevBackend* backend = nullptr;
+    KitchenSink sink;
+    std::unique_ptr<MyApp> app;
+    Navigator* nav = nullptr;
+    std::shared_ptr<RecordingToastSink> toastSink;
+};
+} // namespace
+
+TEST_F(TableFlowTest, ATableIsOpenedOrderedMovedAndMerged)
+{
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    TableController* t = TableController::find();
+    EXPECT_EQ(floor->statusTabs()->labels(), (QStringList{"全部(11)", "空闲(10)", "使用中(1)", "已预订(0)"}));
+    EXPECT_EQ(floor->waitCountLabel()->text(), "1");
+    picture("table_floor");
+
+    // A double tap on A01: the opening dialog; two guests, then the keypad's "点单".
+    QWidget* a01 = floor->tileOf("rt01");
+    ASSERT_NE(a01, nullptr);
+    QTest::mouseDClick(a01, Qt::LeftButton, {}, a01->rect().center());
+    auto* open = waitDialog<TableOpenDialog>();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->guestsText(), "1");
+    picture("table_open_dialog");
+    press(open->keyboard(), {"clear", "2"});
+    EXPECT_EQ(open->guestsText(), "2");
+    press(open->keyboard(), {"enter"});
+    ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; })) << lastToasts().toStdString();
+    ASSERT_TRUE(t->masterOrderOf("rt01"));
+    EXPECT_EQ(t->masterOrderOf("rt01")->tableParty->counts, 2);
+
+    // The batch: two rice and the beef, placed on the table.
+    auto* selling = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
+    ASSERT_NE(selling, nullptr);
+    tapGoods(selling, "米饭");
+    ASSERT_TRUE(waitFor([c] { return c->state.actionOrder.get().cartList.size() == 1; }));
+    tapGoods(selling, "米饭");
+    ASSERT_TRUE(waitFor([c] { return !c->state.actionOrder.get().cartList.empty() && c->state.actionOrder.get().cartList[0].number == 2; }));
+    picture("table_batch");
+    tap(selling->placeOrderButton());
+    ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.tableTabIndex; })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([t] {
+        const auto o = t->masterOrderOf("rt01");
+        return o && !o->cartList.empty();
+    })) << lastToasts().toStdString();
+    EXPECT_TRUE(waitFor([this] { return !sink.jobs.empty(); })) << "no kitchen ticket";
+
+    // The panel of A01: its lines, then "更多功能" > "转台" to A02.
+    spawn(t->setActionTable(*t->tableById("rt01")), "select");
+    ASSERT_TRUE(waitFor([t] { return t->state.actionOrder.get().tableId == QStringLiteral("rt01"); }));
+    TableActionPanel* panel = floor->panel();
+    ASSERT_TRUE(waitFor([panel] { return panel->isVisible() && panel->button("结算"); }));
+    picture("table_panel_lines");
+    tap(panel->button("更多功能"));
+    ASSERT_TRUE(waitFor([panel] { return panel->button("转台") != nullptr; }));
+    picture("table_panel_more");
+    tap(panel->button("转台"));
+    auto* shift = waitDialog<TableChoiceDialog>();
+    ASSERT_NE(shift, nullptr);
+    EXPECT_FALSE(shift->shownIds().contains("rt03")) << "only free tables";
+    shift->toggle("rt02");
+    picture("table_shift_dialog");
+    tap(shift->confirmButton());
+    ASSERT_TRUE(waitFor([t] { return t->masterOrderOf("rt02") && !t->masterOrderOf("rt01"); })) << lastToasts().toStdString();
+
+    // A03 merged into A02.
+    spawn(t->setActionTable(*t->tableById("rt02")), "select");
+    ASSERT_TRUE(waitFor([t] { return t->state.actionOrder.get().tableId == QStringLiteral("rt02"); }));
+    t->setOrderTab(TableState::tabMore);
+    ASSERT_TRUE(waitFor([panel] { return panel->button("合单") != nullptr; }));
+    tap(panel->button("合单"));
+    auto* merge = waitDialog<TableChoiceDialog>();
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(merge->shownIds(), QStringList{"rt03"});
+    merge->toggle("rt03");
+    tap(merge->confirmButton());
+    ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt03"); })) << lastToasts().toStdString();
+    const OrderEntity merged = *t->masterOrderOf("rt02");
+    EXPECT_GT(merged.cartList.size(), 1u);
+
+    picture("table_floor_after_merge");
+
+    // Each record reached the backend once, in the order of the operations.
+    ASSERT_TRUE(waitFor([this] { return uploadKinds().count("tableEvent/closeTable") >= 2; }, 30000)) << uploadKinds().join(',').toStdString();
+    const QStringList kinds = uploadKinds();
+    qsizetype at = 0;
+    for (const QString& k : {QStringLiteral("orderEvent/add"), QStringLiteral("tableEvent/openTable"), QStringLiteral("tableEvent/openTable"),
+                             QStringLiteral("tableEvent/closeTable")}) {
+        at = kinds.indexOf(k, at);
+        ASSERT_GE(at, 0) << k.toStdString() << " missing or out of order in " << kinds.join(',').toStdString();
+        ++at;
+    }
+    QStringList ids;
+    for (const Json& u : backend->get(QStringLiteral("uploads")))
+        ids << QString::fromStdString(u.value("id", std::string()));
+    EXPECT_EQ(ids.size(), QSet<QString>(ids.begin(), ids.end()).size()) << "a record uploaded twice";
+}
+
+TEST_F(TableFlowTest, AReservationIsBookedOnTheReservationPage)
+{
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+
+    // "预订管理": A05 chosen, a booking for tomorrow at its first slot.
+    tap(floor->reservationButton());
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/desk-subscribe/manage"; }));
+    auto* page = qobject_cast<TableSubscribeManagePage*>(nav->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([page] { return page->tableTile("rt05") != nullptr; }));
+    EXPECT_FALSE(page->addButton()->isVisible());
+    tap(page->tableTile("rt05"));
+    ASSERT_TRUE(waitFor([page] { return page->addButton()->isVisible(); }));
+    EXPECT_EQ(page->titleLabel()->text(), "A05");
+    picture("reservation_page");
+    tap(page->addButton());
+    auto* add = waitDialog<AddTableSubscribeDialog>();
+    ASSERT_NE(add, nullptr);
+    auto* m = TableSubscribeManageController::find();
+    const QString tomorrow = QString::fromStdString(m->state.dateList.get().at(1)["id"].get<std::string>());
+    add->chooseDay(tomorrow);
+    add->nameField()->setText(QStringLiteral("陈先生"));
+    add->telephoneField()->setText(QStringLiteral("13900000001"));
+    add->depositField()->setText(QStringLiteral("50"));
+    picture("reservation_new_dialog");
+    tap(add->confirmButton());
+    ASSERT_TRUE(waitFor([page] { return page->cards().size() == 1; })) << lastToasts().toStdString();
+    const Json sent = backend->get(QStringLiteral("http-calls?path=/netty/cashier/table-subscribe/table/rt05")).back()["body"];
+    EXPECT_EQ(sent["theDay"], tomorrow.toStdString());
+    EXPECT_EQ(sent["telephone"], "13900000001");
+    picture("reservation_page_booked");
+    nav->back();
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
+}
