@@ -16,6 +16,18 @@ QCoro::Task<NetOrderAdd> NetOrderSqlService::add(OrderEntity order, qint64 isHan
     });
 }
 
+bool NetOrderSqlService::addIn(const OrderEntity& order, qint64 isHandle) const
+{
+    Json row = rowOf(order);
+    row["isHandle"] = isHandle;
+    return table().insert(db(), row, SqlConflict::ignore) > 0;
+}
+
+bool NetOrderSqlService::updateWaitingIn(const QString& id, const Json& values) const
+{
+    return table().update(db(), values, SqlWhere().eq("id", toStd(id)).eq("isHandle", 0)) > 0;
+}
+
 QCoro::Task<bool> NetOrderSqlService::updateInfoById(QString id, Json values)
 {
     co_return (co_await updateWhere(std::move(values), SqlWhere().eq("id", toStd(id)), SqlConflict::none, "updateInfoById")) > 0;
