@@ -194,6 +194,16 @@ module.exports = function controlInterface(app) {
   });
 
   router.get('/__control/payments', () => [...store.payments.values()]);
+  // {"id", "status": "success" | "payError" | "userPaying", "errorMsg"}: the answer of a step the
+  // server holds, sent now to the tills of its shop.
+  router.post('/__control/payments/answer', (ctx) => {
+    const b = ctx.body || {};
+    if (typeof b.id !== 'string' || !b.id) throw bad('"id" is required');
+    if (!['success', 'payError', 'userPaying'].includes(b.status)) throw bad('"status" is success, payError or userPaying');
+    const result = app.payments.answerLater(b.id, b.status, b.errorMsg);
+    if (!result) throw new HttpError(404, 404, `no payment step "${b.id}"`);
+    return result;
+  });
 
   // The demo data itself: scope "merchant" or a shop id.
   function dataOf(scope, kind) {

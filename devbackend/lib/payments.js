@@ -8,7 +8,7 @@
 
 const E = require('./entities');
 const { real, toNumber } = require('./json');
-const { randomHex } = require('./keys');
+const { randomHex, md5hex } = require('./keys');
 const { round2 } = require('./store');
 
 const SUCCESS_PREFIXES = ['13', '28', '62', '03'];
@@ -57,6 +57,11 @@ class Payments {
       requestedAt: Date.now(),
     };
     this.store.payments.set(id, entry);
+    const refusal = this.check(entry, content);
+    if (refusal) {
+      this.answer(socket, this.result(entry, 'payError', refusal), this.app.channel.settings.payDelayMs);
+      return;
+    }
     const mode = this.app.channel.settings.payMode;
     const delay = this.app.channel.settings.payDelayMs;
     if (mode === 'none') return;
@@ -67,6 +72,39 @@ class Payments {
       return;
     }
     this.decide(socket, entry, delay);
+  }
+
+  // What the payment gateway refuses before any money moves: a step without its order or
+  // amount, a pay type the shop does not offer (an on-line step names its tile as
+  // md5hex(tileId + "_" + payType)), an order that is already paid.
+  check(entry, content) {
+    if (!entry.orderId) return '缺少订单号';
+    if (!(entry.amount > 0)) return '支付金额不正确';
+    const shop = this.store.shop(entry.shopId);
+    if (!shop) return '门店不存在';
+    const payTypeId = String(content.payTypeId || '');
+    const tileIds = this.store.merchant.payTypes.map((p) => this.store.payTypeId(entry.shopId, p));
+    const named = tileIds.includes(payTypeId) || tileIds.some((t) => md5hex(`${t}_${entry.payType}`) === payTypeId);
+    if (!named) return '支付方式无效';
+    const order = shop.orders && shop.orders.get ? shop.orders.get(entry.orderId) : null;
+    if (order && order.status === 'closed') return '订单已支付';
+    return null;
+  }
+
+  // A test's answer for a step the server holds (a late or delayed result); "success" pays it.
+  answerLater(id, status, errorMsg) {
+    const entry = this.store.payments.get(id);
+    if (!entry) return null;
+    let result;
+    if (status === 'success' && (entry.payType === 'deposit' || entry.payType === 'cardPay') && !entry.authCode) {
+      const member = entry.memberId ? this.store.memberById(entry.memberId) : null;
+      result = this.fromMember(entry, member);
+    } else {
+      result = this.result(entry, status, errorMsg || (status === 'payError' ? '支付失败' : null));
+    }
+    if (result.status === 'success') this.settle(entry);
+    this.app.channel.push('payEvent', { content: result, time: Date.now() }, { shopId: entry.shopId });
+    return result;
   }
 
   decide(socket, entry, delay) {

@@ -96,24 +96,30 @@ test('with acknowledgements switched off the upload is kept but not answered', a
   sock.close();
 });
 
+function payStep(sock, id, content) {
+  sock.emit('payEvent', {
+    id,
+    type: 'payType',
+    syncType: 'init',
+    isUp: 1,
+    route: null,
+    content: { id, orderId: 'o-pay', payType: 'wechatPay', payTypeId: md5(`s1001-scan_wechatPay`), memberId: null, payName: '微信支付', authCode: null, amount: 12.5, received: 12.5, changeFee: 0, status: 0, isIdeal: 1, isPrePay: 0, isOpenCashDrawer: 0, tradeNumber: null, relationId: null, mainstayId: null, createdAt: Date.now(), ...content },
+    createdAt: Date.now(),
+  });
+}
+const md5 = (t) => crypto.createHash('md5').update(t, 'utf8').digest('hex');
+const payAnswer = (sock, id) => sock.wait((e) => e.name === 'payEvent' && e.data.content.id === id);
+
 test('payment steps: demo codes succeed, others fail, balance steps pay from the member', async () => {
   const sock = await connectTill(server, session.token);
-  const step = (id, content) =>
-    sock.emit('payEvent', {
-      id,
-      type: 'payType',
-      syncType: 'init',
-      isUp: 1,
-      route: null,
-      content: { id, orderId: 'o-pay', payType: 'wechatPay', payTypeId: 'x', memberId: null, payName: '微信支付', authCode: null, amount: 12.5, received: 12.5, changeFee: 0, status: 0, isIdeal: 1, isPrePay: 0, isOpenCashDrawer: 0, tradeNumber: null, relationId: null, mainstayId: null, createdAt: Date.now(), ...content },
-      createdAt: Date.now(),
-    });
-  const answer = (id) => sock.wait((e) => e.name === 'payEvent' && e.data.content.id === id);
+  const step = (id, content) => payStep(sock, id, content);
+  const answer = (id) => payAnswer(sock, id);
+  const deposit = `s1001-deposit`;
 
   step('p-ok', { authCode: '134567890123456789' });
   step('p-bad', { authCode: '104567890123456789' });
-  step('p-balance', { payType: 'deposit', payName: '储值支付', memberId: 'mb5001', amount: 120.5 });
-  step('p-poor', { payType: 'deposit', payName: '储值支付', memberId: 'mb5003', amount: 1 });
+  step('p-balance', { payType: 'deposit', payTypeId: deposit, payName: '储值支付', memberId: 'mb5001', amount: 120.5 });
+  step('p-poor', { payType: 'deposit', payTypeId: deposit, payName: '储值支付', memberId: 'mb5003', amount: 1 });
   const ok = await answer('p-ok');
   assert.equal(ok.data.content.status, 'success');
   assert.equal(ok.data.content.orderId, 'o-pay');
@@ -129,6 +135,45 @@ test('payment steps: demo codes succeed, others fail, balance steps pay from the
   assert.match(balance.text, /"data":379\.5,/);
   const query = await server.api('GET', '/netty/wx-pay/query-scan-pay/p-ok?orderId=o-pay', { token: session.token });
   assert.equal(query.json.data.status, 'success');
+  sock.close();
+});
+
+test('payment steps the gateway refuses: no order, no amount, a tile of no pay type, a tile id hashed twice, a paid order', async () => {
+  const sock = await connectTill(server, session.token);
+  const code = '134567890123456789';
+  const once = md5(`s1001-scan_wechatPay`);
+  const cases = [
+    ['r-order', { orderId: null, authCode: code }, '缺少订单号'],
+    ['r-amount', { amount: 0, authCode: code }, '支付金额不正确'],
+    ['r-tile', { payTypeId: 'nope', authCode: code }, '支付方式无效'],
+    ['r-twice', { payTypeId: md5(`${once}_wechatPay`), authCode: code }, '支付方式无效'],
+    ['r-paid', { orderId: 'or0001', authCode: code }, '订单已支付'],
+  ];
+  for (const [id, content] of cases) payStep(sock, id, content);
+  for (const [id, , msg] of cases) {
+    const a = await payAnswer(sock, id);
+    assert.equal(a.data.content.status, 'payError', id);
+    assert.equal(a.data.content.errorMsg, msg, id);
+  }
+  const payments = await server.control('GET', '/payments');
+  assert.ok(payments.every((p) => !p.settledAt));
+  sock.close();
+});
+
+test('a test answers a waiting step later: success pays it once, the query then reports it', async () => {
+  const sock = await connectTill(server, session.token);
+  await server.control('POST', '/socket', { payMode: 'none' });
+  payStep(sock, 'late-1', { payType: 'deposit', payTypeId: `s1001-deposit`, memberId: 'mb5002', amount: 8.5 });
+  await new Promise((r) => setTimeout(r, 300));
+  const waiting = await server.api('GET', '/netty/wx-pay/query-scan-pay/late-1?orderId=o-pay', { token: session.token });
+  assert.equal(waiting.json.data.status, 'userPaying');
+  const pushed = payAnswer(sock, 'late-1');
+  const result = await server.control('POST', '/payments/answer', { id: 'late-1', status: 'success' });
+  assert.equal(result.status, 'success');
+  assert.equal((await pushed).data.content.memberInfo.memberId, 'mb5002');
+  const balance = await server.api('GET', '/netty/merchant/user/get-balance-by-id/mb5002', { token: session.token });
+  assert.match(balance.text, /"data":80\.0,/);
+  await assert.rejects(server.control('POST', '/payments/answer', { id: 'nobody', status: 'success' }), /no payment step/);
   sock.close();
 });
 

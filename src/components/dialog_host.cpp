@@ -66,7 +66,8 @@ void DialogMask::mousePressEvent(QMouseEvent* e)
 void DialogMask::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
-        finish(QVariant(), true);
+        if (m_escapeCloses)
+            finish(QVariant(), true);
         return;
     }
     QWidget::keyPressEvent(e);

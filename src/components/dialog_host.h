@@ -22,6 +22,8 @@ public:
     Completer<std::optional<QVariant>>& completer() { return m_done; }
     // A side panel: the content along the window's left edge, full height, over a lighter shade.
     void setLeftPanel(QColor shade = QColor(0, 0, 0, 40));
+    // Whether Escape closes the dialog (default yes; a wait that must not be left says no).
+    void setEscapeCloses(bool on) { m_escapeCloses = on; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -34,6 +36,7 @@ private:
     QPointer<QWidget> m_content;
     bool m_barrier;
     bool m_leftPanel = false;
+    bool m_escapeCloses = true;
     QColor m_shade{0, 0, 0, 128};
     Completer<std::optional<QVariant>> m_done;
 };

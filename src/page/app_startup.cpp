@@ -5,6 +5,8 @@
 #include "controller/main_controller.h"
 #include "page/example_sub_window.h"
 #include "service/audio_service.h"
+#include "components/pay_dialogs_impl.h"
+#include "service/pay_service.h"
 #include "service/file_download_service.h"
 #include "service/socket/socket_service.h"
 #include "components/dialog_print_error_presenter.h"
@@ -86,6 +88,7 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              reg.put(s);
              reg.put<SyncEngineLink>(std::make_shared<SyncDataServiceLink>(s.get()));
          }},
+        {QStringLiteral("PayDialogs"), [&reg] { reg.put<PayDialogs>(std::make_shared<PayDialogsImpl>()); }},
         {QStringLiteral("StartupServices"), [] {
              auto& services = StartupServices::instance();
              PrinterStartup::install();
@@ -97,6 +100,10 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
                      socket->init();
                      r.put(socket);
                  }
+                 co_return;
+             };
+             services.payment = []() -> QCoro::Task<void> {
+                 PayService::start();
                  co_return;
              };
              services.closeSocket = [] {

@@ -6,6 +6,7 @@
 #include "controller/exit_data_sync_controller.h"
 #include "controller/init_terminal_controller.h"
 #include "controller/login_controller.h"
+#include "controller/payment_controller.h"
 #include "controller/regedit_controller.h"
 #include "controller/setting_controller.h"
 #include "controller/system_config_controller.h"
@@ -15,6 +16,7 @@
 #include "page/exit_data_sync_page.h"
 #include "page/init_terminal_page.h"
 #include "page/login_page.h"
+#include "page/payment_page.h"
 #include "page/regedit_page.h"
 #include "page/setting_page.h"
 #include "page/system_config_page.h"
@@ -49,6 +51,10 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<SystemConfigPage, SystemConfigController>("/setting/system-config"),
         pageWith<DataSyncPage, DataSyncController>("/data-sync"),
         pageWith<ExitDataSyncPage, ExitDataSyncController>("/exit-data-sync"),
+        RouteEntry{PaymentController::route, nullptr, [](const QVariant&) -> QObject* {
+                       PaymentController::create();
+                       return new PaymentPage();
+                   }},
         page<TestPage>("/test"),
     };
 }

@@ -1,6 +1,7 @@
 // The socket channel against the stand-in backend: the connection's query and header, the
 // greeting, the disconnect notice, the token refusal, uploads by type, payments and sync time.
 #include "service/sync_test_env.h"
+#include "utils/utils.h"
 #include "service/sync/pay_sync_hooks.h"
 #include "utils/toast_utils.h"
 
@@ -159,8 +160,9 @@ TEST_F(SocketServiceTest, PaymentRequestAndResult)
     backend().post(QStringLiteral("socket"), Json{{"refuseConnections", true}});
     SocketService& socket = startSocket();
     const auto pay = outgoing(QStringLiteral("pay1"), QStringLiteral("payType"), QStringLiteral("add"),
-                              Json{{"id", "pay1"}, {"orderId", "o1"}, {"payType", "wechatPay"}, {"authCode", "134567890123456789"},
-                                   {"amount", 10.0}},
+                              Json{{"id", "pay1"}, {"orderId", "o1"}, {"payType", "wechatPay"},
+                                   {"payTypeId", toStd(Utils::md5(QStringLiteral("s1001-scan_wechatPay")))},
+                                   {"authCode", "134567890123456789"}, {"amount", 10.0}},
                               1);
     socket.sendPayEvent(pay);
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 设备已离线")));

@@ -376,13 +376,14 @@ void SocketService::eventNoticeReply(const QString& id, EventNoticeReplyType typ
     m_socket->emitEvent(QStringLiteral("eventNoticeReply"), Json{{"id", toStd(id)}, {"type", toStd(enumName(type))}});
 }
 
-void SocketService::sendPayEvent(const SyncDataInfoEntity& record)
+bool SocketService::sendPayEvent(const SyncDataInfoEntity& record)
 {
     if (!m_socket || !isConnected.get()) {
         ToastUtils::toastError(QStringLiteral("设备已离线"));
-        return;
+        return false;
     }
     if (record.type.value_or(QString()) != QLatin1String("payType"))
-        return;
+        return false;
     m_socket->emitEvent(QStringLiteral("payEvent"), wireMap(record));
+    return true;
 }

@@ -40,7 +40,8 @@ public:
     // Acknowledges a pushed change; held until connected.
     void eventNoticeReply(const QString& id, EventNoticeReplyType type);
     // A payment request of the checkout (type "payType"); "设备已离线" when not connected.
-    void sendPayEvent(const SyncDataInfoEntity& record);
+    // True when it went out.
+    bool sendPayEvent(const SyncDataInfoEntity& record);
 
     // The socket event of an uploaded record type; none for a type that is never uploaded.
     static std::optional<QString> uploadEventOf(const QString& type);

@@ -1,0 +1,23 @@
+#pragma once
+// The member screens the checkout opens: the member picker (search or register), the
+// stored-value top-up and the member drawer. The members' screens register their dialogs under
+// this interface (Registry::put<MemberDialogs>); until they do, the checkout finds a member by
+// phone number on the keypad and offers neither top-up nor drawer.
+#include "model/member_charge_record_entity.h"
+#include "model/member_info_entity.h"
+#include "model/member_level_entity.h"
+#include <optional>
+#include <vector>
+#include <qcoro/qcorotask.h>
+
+class MemberDialogs {
+public:
+    virtual ~MemberDialogs() = default;
+    static MemberDialogs* find();
+    // The chosen or newly registered member.
+    virtual QCoro::Task<std::optional<MemberInfoEntity>> searchMemberDialog(std::vector<MemberLevelEntity> levels) = 0;
+    // The member's stored-value top-up: its record once paid.
+    virtual QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(MemberInfoEntity member) = 0;
+    // The member panel as the page's end drawer.
+    virtual void showMemberDrawer(MemberInfoEntity member) = 0;
+};

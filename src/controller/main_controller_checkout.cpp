@@ -1,0 +1,95 @@
+// The cashier controller as the checkout sees it (CheckoutCashier).
+#include "common/registry.h"
+#include "controller/checkout_cashier.h"
+#include "controller/main_controller.h"
+#include "model/cashier_menu_entity.h"
+#include "service/core/logger_service.h"
+#include "service/customer_display_link.h"
+#include "utils/preference_utils.h"
+
+namespace {
+class MainCheckoutCashier final : public CheckoutCashier {
+public:
+    explicit MainCheckoutCashier(MainController* main) : m_main(main) {}
+
+    CashConfigEntity cashConfig() const override { return m_main ? m_main->cashConfig : CashConfigEntity(); }
+
+    QStringList orderRights() const override
+    {
+        if (!m_main)
+            return {};
+        const auto snap = m_main->state.cashierInfo.get().menuSnap;
+        if (!snap || snap->trimmed().isEmpty())
+            return {};
+        try {
+            const auto json = parseJson(*snap);
+            QStringList rights;
+            for (const QString& code : CashierMenuEntity::fromJson(json ? *json : Json::object()).Cashier.sales.order)
+                rights << code;
+            return rights;
+        } catch (const std::exception& e) {
+            // an unreadable menu permits nothing rather than everything
+            LoggerService::log(QStringLiteral("the clerk's menu rights cannot be read: ") + QString::fromUtf8(e.what()));
+            return {QStringLiteral("-")};
+        }
+    }
+
+    QCoro::Task<bool> authorise(QString code) override
+    {
+        const QStringList rights = orderRights();
+        co_return rights.isEmpty() || rights.contains(code);
+    }
+
+    TerminalInfoEntity terminalInfo() const override { return m_main ? m_main->state.terminalInfo.get() : TerminalInfoEntity(); }
+    OrderCalcContext calcContext() override { return OrderCalcContext::current(); }
+    std::vector<SalePromotionEntity> promotionsInForce() const override { return {}; }
+    std::vector<MemberLevelEntity> memberLevels() const override { return {}; }
+    std::optional<ShopScoreConfigEntity> scoreRules() const override
+    {
+        const auto map = PreferenceUtils::instance().getMap(PreferencesKey::shopScoreConfig);
+        if (!map)
+            return std::nullopt;
+        try {
+            return ShopScoreConfigEntity::fromJson(*map);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    MemberInfoEntity currentMember() const override { return {}; }
+
+    bool sendToCustomerDisplay(const QString& method, const QString& text) override
+    {
+        CustomerDisplayLink* link = m_main ? m_main->subWindow() : nullptr;
+        return link && link->send(method, text);
+    }
+
+    QString currentOrderId() const override { return m_main ? m_main->state.actionOrder.get().id : QString(); }
+    QCoro::Task<void> startFreshOrder() override
+    {
+        if (m_main)
+            m_main->state.actionOrder = OrderEntity();
+        co_return;
+    }
+    QCoro::Task<void> countSoldOut(std::vector<GoodsCartEntity>) override { co_return; }
+    void setLastSettledOrder(const OrderEntity&) override {}
+    void resetCurrentLine() override
+    {
+        if (!m_main)
+            return;
+        m_main->state.actionOrder.update([](OrderEntity& o) { o.actionOrderGoods.clear(); });
+    }
+
+private:
+    QPointer<MainController> m_main;
+};
+} // namespace
+
+std::shared_ptr<CheckoutCashier> CheckoutCashier::find()
+{
+    auto& reg = Registry::instance();
+    if (auto* c = reg.find<CheckoutCashier>())
+        return std::shared_ptr<CheckoutCashier>(std::shared_ptr<void>(), c); // the registry keeps it
+    if (auto* main = MainController::find())
+        return std::make_shared<MainCheckoutCashier>(main);
+    return nullptr;
+}

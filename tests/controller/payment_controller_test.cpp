@@ -1,0 +1,436 @@
+// The checkout against the stand-in backend: each settle one payment step, the fields that show
+// change and the amount still due, the refusals, and the closing of a paid order (stored with its
+// change row and upload record in one transaction, printed, counted, uploaded once).
+#include "api/member_api.h"
+#include "common/decimal.h"
+#include "controller/checkout_test_env.h"
+#include <QTest>
+#include "sql/service/order_sql_service.h"
+#include "sql/service/payment_list_sql_service.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class CheckoutTest : public CheckoutTestEnv {
+protected:
+    Json orderRow(const QString& id)
+    {
+        const auto r = rows(QStringLiteral("SELECT status, paymentList, familiarizeId FROM orders WHERE id = ?"), {toStd(id)});
+        return r.empty() ? Json() : r.front();
+    }
+    int records(const QString& route = QStringLiteral("closed"))
+    {
+        return count(QStringLiteral("syncData"), QStringLiteral("type = 'orderEvent' AND route = '%1'").arg(route));
+    }
+};
+
+// Cash above the amount due: the change shows before the key, the step takes what is due and
+// books the change; the order closes, is stored, printed, counted, and uploaded exactly once.
+TEST_F(CheckoutTest, CashWithChangeClosesTheOrderOnce)
+{
+    cashier->currentId = QStringLiteral("c-1");
+    PaymentController& c = open(counterOrder(QStringLiteral("c-1"), {{"鱼", 25.0, 1}, {"茶", 6.25, 2}}));
+    EXPECT_EQ(c.amountField.get(), QStringLiteral("37.50"));
+    ASSERT_TRUE(tap(c, QStringLiteral("cash")));
+    c.amountField = QStringLiteral("50");
+    EXPECT_EQ(c.changeField.get(), QStringLiteral("12.50"));
+    EXPECT_DOUBLE_EQ(c.state.difference.get(), 12.5);
+    runTask(c.settle());
+    ASSERT_TRUE(waitClosed(c));
+
+    const Json row = orderRow(QStringLiteral("c-1"));
+    EXPECT_EQ(row["status"], "closed");
+    const Json payments = Json::parse(row["paymentList"].get<std::string>());
+    ASSERT_EQ(payments.size(), 1u); // no change row: the cash step took what was due
+    EXPECT_EQ(payments[0]["received"].dump(), "50.0");
+    EXPECT_EQ(payments[0]["amount"].dump(), "37.5");
+    EXPECT_EQ(payments[0]["changeFee"].dump(), "12.5");
+    EXPECT_EQ(payments[0]["status"], 1);
+
+    EXPECT_EQ(nav().currentRoute(), QStringLiteral("/main"));
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("success: 支付成功")));
+    EXPECT_TRUE(cashier->calls.contains(QStringLiteral("countSoldOut 2")));
+    EXPECT_TRUE(cashier->calls.contains(QStringLiteral("startFreshOrder")));
+    ASSERT_EQ(printer->receipts.size(), 1u);
+    EXPECT_EQ(printer->receipts[0].status, QStringLiteral("closed"));
+    ASSERT_EQ(printer->kitchen.size(), 1u);
+    EXPECT_EQ(count(QStringLiteral("saleStatistic")), 2);
+    ASSERT_FALSE(cashier->lastSettled.empty());
+    EXPECT_EQ(cashier->lastSettled.back().id, QStringLiteral("c-1"));
+
+    ASSERT_TRUE(advanceUntil([&] { return closedUploads().size() == 1 && count(QStringLiteral("syncData")) == 0; }, 10000));
+    const Json up = closedUploads();
+    EXPECT_EQ(up[0]["count"], 1);
+    EXPECT_EQ(up[0]["content"]["id"], "c-1");
+    EXPECT_EQ(up[0]["content"]["status"], "closed");
+}
+
+// Payments above the amount due (a step taken, then the payable lowered) close with one change
+// row of minus the excess and the "结算成功" change dialog.
+TEST_F(CheckoutTest, ExcessGetsAChangeRowAndTheChangeDialog)
+{
+    PaymentController& c = open(counterOrder(QStringLiteral("x-1"), {{"鱼", 37.5, 1}}));
+    OrderEntityPaymentList r;
+    r.id = QStringLiteral("p-40");
+    r.orderId = QStringLiteral("x-1");
+    r.payType = QStringLiteral("wechatPay");
+    r.payName = QStringLiteral("微信支付");
+    r.amount = Num(40.0);
+    r.received = Num(40.0);
+    r.status = 1;
+    runTask(c.callbackOrderPay(r));
+    ASSERT_TRUE(waitClosed(c));
+    const Json payments = Json::parse(orderRow(QStringLiteral("x-1"))["paymentList"].get<std::string>());
+    ASSERT_EQ(payments.size(), 2u);
+    EXPECT_EQ(payments[1]["id"], toStd(Utils::md5(QStringLiteral("x-1"))));
+    EXPECT_EQ(payments[1]["amount"].dump(), "-2.5");
+    EXPECT_EQ(payments[1]["isPrePay"], 1);
+    EXPECT_EQ(payments[1]["payType"], "cash");
+    EXPECT_EQ(payments[1]["payTypeId"], "s1001-cash");
+    EXPECT_EQ(count(QStringLiteral("paymentList"), QStringLiteral("id = '%1'").arg(Utils::md5(QStringLiteral("x-1")))), 1);
+    EXPECT_EQ(dialogs->changes, std::vector<double>{2.5});
+    // the same step again adds nothing
+    EXPECT_EQ(records(), 1);
+}
+
+// Two steps: the first leaves a rest (the order is stored unpaid, the selling screen starts a fresh
+// order), the second over another pay type closes it with both rows.
+TEST_F(CheckoutTest, SplitOverTwoPayTypes)
+{
+    cashier->currentId = QStringLiteral("s-1");
+    PaymentController& c = open(counterOrder(QStringLiteral("s-1"), {{"鱼", 37.5, 1}}));
+    payBy(c, QStringLiteral("bank"), QStringLiteral("20"));
+    EXPECT_EQ(orderRow(QStringLiteral("s-1"))["status"], "unpaid");
+    EXPECT_TRUE(cashier->calls.contains(QStringLiteral("startFreshOrder")));
+    EXPECT_FALSE(c.isSettled());
+    EXPECT_EQ(c.amountField.get(), QStringLiteral("17.50"));
+    EXPECT_DOUBLE_EQ(c.state.order.get().paidAmount.toDouble(), 20.0);
+    payBy(c, QStringLiteral("cash"), QStringLiteral("17.50"));
+    ASSERT_TRUE(waitClosed(c));
+    const Json row = orderRow(QStringLiteral("s-1"));
+    EXPECT_EQ(row["status"], "closed");
+    const Json payments = Json::parse(row["paymentList"].get<std::string>());
+    ASSERT_EQ(payments.size(), 2u);
+    EXPECT_EQ(payments[0]["payType"], "bank");
+    EXPECT_EQ(payments[1]["payType"], "cash");
+    EXPECT_EQ(records(), 1);
+}
+
+// Opening the checkout again on an order with stored paid rows shows them paid; when they
+// already cover it (the till stopped before the closing), it closes at once.
+TEST_F(CheckoutTest, StoredPaymentsComeBackAndAPaidOrderClosesOnOpening)
+{
+    PaymentController& first = open(counterOrder(QStringLiteral("r-1"), {{"鱼", 30.0, 1}}));
+    payBy(first, QStringLiteral("bank"), QStringLiteral("10"));
+    nav().back();
+    PaymentController& again = open(counterOrder(QStringLiteral("r-1"), {{"鱼", 30.0, 1}}));
+    EXPECT_DOUBLE_EQ(again.state.order.get().paidAmount.toDouble(), 10.0);
+    EXPECT_EQ(again.amountField.get(), QStringLiteral("20.00"));
+    nav().back();
+
+    OrderEntityPaymentList done;
+    done.id = QStringLiteral("r-2-paid");
+    done.orderId = QStringLiteral("r-2");
+    done.payType = QStringLiteral("cash");
+    done.payTypeId = QStringLiteral("s1001-cash");
+    done.payName = QStringLiteral("现金支付");
+    done.changeFee = Num(0.0);
+    done.createdAt = clock().nowMs();
+    done.amount = Num(30.0);
+    done.received = Num(30.0);
+    done.status = 1;
+    ASSERT_TRUE(runTask(PaymentListSqlService().add(done)));
+    nav().push(PaymentController::route, QString::fromStdString(counterOrder(QStringLiteral("r-2"), {{"鱼", 30.0, 1}}).toJson().dump()));
+    ASSERT_TRUE(waitReal([&] { return orderRow(QStringLiteral("r-2"))["status"] == "closed"; }));
+    EXPECT_EQ(nav().currentRoute(), QStringLiteral("/main"));
+    EXPECT_EQ(records(), 1);
+}
+
+// A scan-code tile first in the shop's list opens the dialog at once; the customer's code pays
+// through "payEvent", the wallet's member lands on an order that had none.
+TEST_F(CheckoutTest, ScanCodeStepPaysThroughTheBackend)
+{
+    dialogs->codes = {QStringLiteral("384567890123456789")}; // a member's wallet code
+    OrderEntity o = counterOrder(QStringLiteral("q-1"), {{"茶", 12.0, 1}});
+    PaymentController& c = open(o);
+    ASSERT_TRUE(tap(c, QStringLiteral("scanCode")));
+    // the stand-in pays a wallet code only from the order's member: none yet, so it refuses
+    runTask(c.settle());
+    ASSERT_TRUE(waitReal([&] { return pay->canRetry.get(); }));
+    EXPECT_EQ(pay->payStatusText.get(), QStringLiteral("请先选择会员"));
+
+    dialogs->codes = {QStringLiteral("134567890123456789")};
+    runTask(c.settle());
+    ASSERT_TRUE(waitClosed(c));
+    const Json payments = Json::parse(orderRow(QStringLiteral("q-1"))["paymentList"].get<std::string>());
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments[0]["payType"], "wechatPay");
+    EXPECT_EQ(payments[0]["payTypeId"], toStd(Utils::md5(QStringLiteral("s1001-scan_wechatPay"))));
+    EXPECT_TRUE(payments[0]["tradeNumber"].get<std::string>().starts_with("DEMO"));
+    // every submission hashed the tile's own id once
+    for (const auto& s : dialogs->submitted)
+        EXPECT_EQ(s.payTypeId, QStringLiteral("s1001-scan"));
+}
+
+// Member balance with the payment password: asked only when the shop wants it; a wrong answer
+// takes nothing; the receipt shows the balance after the sale.
+TEST_F(CheckoutTest, MemberBalanceWithPassword)
+{
+    cashier->config.memberPassword = 1;
+    OrderEntity o = counterOrder(QStringLiteral("m-1"), {{"鱼", 37.5, 1}});
+    o.memberId = QStringLiteral("mb5001");
+    PaymentController& c = open(o);
+    ASSERT_EQ(c.state.member.get().id, QStringLiteral("mb5001"));
+    EXPECT_EQ(c.state.order.get().memberSnap->name, QStringLiteral("陈思远"));
+
+    dialogs->passwordOk = false;
+    payBy(c, QStringLiteral("deposit"), QStringLiteral("37.50"));
+    EXPECT_EQ(dialogs->calls, QStringList{"memberPayPassword mb5001"});
+    EXPECT_TRUE(eventsIn(QStringLiteral("payEvent")).empty());
+
+    dialogs->passwordOk = true;
+    const double due = c.state.order.get().payAmount.toDouble(); // with the member's price
+    payBy(c, QStringLiteral("deposit"), QStringLiteral("37.50"));
+    ASSERT_TRUE(waitReal([&] { return !printer->receipts.empty(); }));
+    EXPECT_DOUBLE_EQ(printer->receipts[0].memberSnap->amount, Money::sub(500.0, due));
+    EXPECT_EQ(printer->receipts[0].memberId, QStringLiteral("mb5001"));
+}
+
+// Member cards: one tile per card of the member, rebuilt when the member changes or goes; a
+// step above the card's balance is refused.
+TEST_F(CheckoutTest, CardTilesFollowTheMember)
+{
+    PaymentController& c = open(counterOrder(QStringLiteral("k-1"), {{"鱼", 400.0, 1}}));
+    auto cardTiles = [&] {
+        QStringList names;
+        for (const auto& t : c.state.payTypeList.get())
+            if (t.payType == QLatin1String("cardPay"))
+                names << t.payName.value_or(QString()) + QLatin1Char(' ') + t.mainstayId.value_or(QString());
+        return names;
+    };
+    auto member = [](const char* id) {
+        return runTask(member_api::searchMemberById(QLatin1String(id))).value();
+    };
+    c.setMemberInfo(member("mb5001"));
+    EXPECT_EQ(cardTiles(), QStringList{"美食储值卡 mc9001"});
+    ASSERT_TRUE(tap(c, QStringLiteral("cardPay")));
+    EXPECT_TRUE(c.isSelected(c.state.payType.get()));
+    c.amountField = QStringLiteral("300.01");
+    runTask(c.settle());
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 余额不足")));
+
+    c.setMemberInfo(member("mb5002"));
+    EXPECT_EQ(cardTiles(), QStringList{"超市购物卡 mc9002"});
+    EXPECT_NE(c.state.payType.get().mainstayId, QStringLiteral("mc9001"));
+    c.setMemberInfo(MemberInfoEntity());
+    EXPECT_TRUE(cardTiles().isEmpty());
+    EXPECT_FALSE(c.state.order.get().memberSnap);
+}
+
+// What settle refuses, and what it says; nothing is recorded.
+TEST_F(CheckoutTest, SettleRefusals)
+{
+    struct Case {
+        const char* name;
+        const char* payType;
+        const char* amount;
+        const char* toast;
+    } cases[] = {
+        {"not a number", "cash", "12a", "error: 金额异常"},
+        {"negative", "cash", "-1", "error: 金额异常"},
+        {"three decimals", "cash", "1.005", "error: 金额最多2位小数"},
+        {"balance without a member", "deposit", "5", "error: 钱包余额不足"},
+    };
+    PaymentController& c = open(counterOrder(QStringLiteral("f-1"), {{"鱼", 37.5, 1}}));
+    auto choose = [&](const char* payType) {
+        for (const auto& t : c.state.payTypeList.get())
+            if (t.payType == QLatin1String(payType))
+                c.state.payType = t; // chosen as it stands, without the tap's own checks
+    };
+    for (const Case& k : cases) {
+        toasts().toasts.clear();
+        choose(k.payType);
+        c.amountField = QLatin1String(k.amount);
+        runTask(c.settle());
+        EXPECT_TRUE(toasts().toasts.contains(QString::fromUtf8(k.toast))) << k.name << ": " << toasts().toasts.join('|').toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("paymentList")), 0);
+    // the member pay types are not even chosen without a member
+    toasts().toasts.clear();
+    choose("cash");
+    EXPECT_TRUE(tap(c, QStringLiteral("deposit")));
+    EXPECT_EQ(c.state.payType.get().payType, QStringLiteral("cash"));
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 请选择会员")));
+
+    // after a part payment, a charge to account is refused both on the tile and on settle
+    payBy(c, QStringLiteral("bank"), QStringLiteral("10"));
+    toasts().toasts.clear();
+    EXPECT_TRUE(tap(c, QStringLiteral("accounting")));
+    choose("accounting");
+    runTask(c.settle());
+    EXPECT_EQ(toasts().toasts.count(QStringLiteral("info: 挂帐不支持组合支付")), 2);
+    EXPECT_TRUE(dialogs->calls.filter(QStringLiteral("userAccounting")).isEmpty());
+}
+
+// A charge to account takes the whole rest due, whatever was typed, and ties the order to the
+// customer.
+TEST_F(CheckoutTest, ChargeToAccountCoversTheWholeRest)
+{
+    dialogs->customer = std::make_pair(QStringLiteral("rcu01"), QStringLiteral("周经理"));
+    PaymentController& c = open(counterOrder(QStringLiteral("a-1"), {{"鱼", 37.5, 1}}));
+    ASSERT_TRUE(tap(c, QStringLiteral("accounting")));
+    c.amountField = QStringLiteral("10");
+    runTask(c.settle());
+    ASSERT_TRUE(waitClosed(c));
+    const Json row = orderRow(QStringLiteral("a-1"));
+    EXPECT_EQ(row["familiarizeId"], "rcu01");
+    const Json payments = Json::parse(row["paymentList"].get<std::string>());
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments[0]["amount"].dump(), "37.5");
+    EXPECT_EQ(payments[0]["tradeNumber"], "周经理");
+}
+
+// The closing's write fails (a trigger refuses the order row): nothing is stored, queued or
+// printed, the checkout stays open with its payment, and the next try closes it once.
+TEST_F(CheckoutTest, AFailedClosingKeepsTheOrderAndLosesNothing)
+{
+    SqlConnection& db = SqlDatabase::current().connection();
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_close BEFORE INSERT ON orders WHEN NEW.status = 'closed' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    PaymentController& c = open(counterOrder(QStringLiteral("e-1"), {{"鱼", 20.0, 1}}));
+    payBy(c, QStringLiteral("cash"), QStringLiteral("20"));
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 更新添加失败,请重试!")));
+    EXPECT_FALSE(c.isSettled());
+    EXPECT_EQ(records(), 0);
+    EXPECT_TRUE(printer->receipts.empty());
+    EXPECT_TRUE(printer->kitchen.empty());
+    EXPECT_EQ(count(QStringLiteral("paymentList"), QStringLiteral("status = 1")), 1); // the cash is recorded
+    EXPECT_EQ(nav().currentRoute(), PaymentController::route);
+
+    db.exec(QStringLiteral("DROP TRIGGER refuse_close"));
+    runTask(c.checkOrderSuccess());
+    ASSERT_TRUE(waitClosed(c));
+    EXPECT_EQ(records(), 1);
+    EXPECT_EQ(printer->receipts.size(), 1u);
+}
+
+// After the closing, money that still arrives for the order is not added, uploaded or printed:
+// the cashier is told to refund it. A checkout that was left is never called back.
+TEST_F(CheckoutTest, PaymentsAfterTheClosingAskForARefund)
+{
+    backend().post(QStringLiteral("socket"), Json{{"payMode", "none"}});
+    dialogs->codes = {QStringLiteral("134567890123456789")};
+    PaymentController& c = open(counterOrder(QStringLiteral("l-1"), {{"鱼", 20.0, 1}}));
+    ASSERT_TRUE(tap(c, QStringLiteral("scanCode")));
+    runTask(c.settle());
+    advanceWithNetwork(PayService::payTimeoutMs + 200); // no answer: the cashier takes cash instead
+    const QString scanId = dialogs->submitted.back().id.value();
+    payBy(c, QStringLiteral("cash"), QStringLiteral("20"));
+    ASSERT_TRUE(waitClosed(c));
+
+    backend().post(QStringLiteral("payments/answer"), Json{{"id", toStd(scanId)}, {"status", "success"}});
+    ASSERT_TRUE(advanceUntil([&] { return !dialogs->refunds.empty(); }, 3000));
+    EXPECT_EQ(dialogs->refunds[0].id, scanId);
+    advanceWithNetwork(3000);
+    EXPECT_EQ(closedUploads().size(), 1u);
+    EXPECT_EQ(printer->receipts.size(), 1u);
+    const Json payments = Json::parse(orderRow(QStringLiteral("l-1"))["paymentList"].get<std::string>());
+    EXPECT_EQ(payments.size(), 1u);
+
+    // a checkout left before its answer: the row is paid, nobody is called on a gone controller
+    dialogs->codes = {QStringLiteral("134567890123456789")};
+    PaymentController& left = open(counterOrder(QStringLiteral("l-2"), {{"鱼", 20.0, 1}}));
+    ASSERT_TRUE(tap(left, QStringLiteral("scanCode")));
+    runTask(left.settle());
+    const QString leftId = dialogs->submitted.back().id.value();
+    nav().back();
+    ASSERT_EQ(PaymentController::find(), nullptr);
+    backend().post(QStringLiteral("payments/answer"), Json{{"id", toStd(leftId)}, {"status", "success"}});
+    ASSERT_TRUE(advanceUntil([&] { return toasts().toasts.filter(QStringLiteral("请重新结算该订单")).size() == 1; }, 3000));
+    EXPECT_EQ(count(QStringLiteral("paymentList"), QStringLiteral("id = '%1' AND status = 1").arg(leftId)), 1);
+    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("id = 'l-2'")), 0);
+}
+
+// The clerk's rights: an empty list permits settling; a list without "settle" leaves at once.
+// A closed order is not settled again.
+TEST_F(CheckoutTest, RightsAndClosedOrders)
+{
+    cashier->rights = {QStringLiteral("discount")};
+    nav().push(PaymentController::route, QString::fromStdString(counterOrder(QStringLiteral("n-1"), {{"鱼", 1, 1}}).toJson().dump()));
+    PaymentController* c = PaymentController::find();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->state.payTypeList.get().empty());
+    QTest::qWait(20);
+    EXPECT_EQ(nav().currentRoute(), QStringLiteral("/main"));
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 无结算权限")));
+
+    cashier->rights.clear();
+    OrderEntity closed = counterOrder(QStringLiteral("n-2"), {{"鱼", 1, 1}});
+    closed.status = QStringLiteral("closed");
+    nav().push(PaymentController::route, QString::fromStdString(closed.toJson().dump()));
+    ASSERT_TRUE(advanceUntil([&] { return nav().currentRoute() == QLatin1String("/main"); }, 1000));
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 订单异常")));
+}
+
+// Wipe-zero: each button first removes the earlier wipe; it needs the discount right.
+TEST_F(CheckoutTest, WipeZero)
+{
+    using W = PaymentController::Wipe;
+    const std::tuple<double, W, double> rule[] = {
+        {123.45, W::yuan, 3.45}, {123.45, W::jiao, 0.45}, {123.45, W::fen, 0.05}, {123.40, W::fen, 0}, {8.5, W::yuan, 8.5}};
+    for (const auto& [p, kind, w] : rule)
+        EXPECT_DOUBLE_EQ(PaymentController::wipedAmount(p, kind), w) << p;
+
+    PaymentController& c = open(counterOrder(QStringLiteral("w-1"), {{"鱼", 123.45, 1}}));
+    runTask(c.wipeZero(W::fen));
+    EXPECT_DOUBLE_EQ(c.state.order.get().payAmount.toDouble(), 123.40);
+    runTask(c.wipeZero(W::yuan));
+    EXPECT_DOUBLE_EQ(c.state.order.get().payAmount.toDouble(), 120.0);
+    EXPECT_EQ(c.state.order.get().discountAmountList.size(), 1u);
+    EXPECT_EQ(c.state.order.get().discountAmountList[0].name, QStringLiteral("抺零"));
+
+    cashier->rights = {QStringLiteral("settle")};
+    cashier->authoriseAnswer = false;
+    runTask(c.wipeZero(W::jiao));
+    EXPECT_DOUBLE_EQ(c.state.order.get().payAmount.toDouble(), 120.0);
+    EXPECT_TRUE(cashier->calls.contains(QStringLiteral("authorise discount")));
+}
+
+// The member's coupons for this order: usable first; out of its period or under its threshold
+// a coupon cannot stay selected.
+TEST_F(CheckoutTest, CouponsUsableFirst)
+{
+    const qint64 now = clock().nowMs();
+    OrderEntity o = counterOrder(QStringLiteral("cp-1"), {{"鱼", 40.0, 1}});
+    o.cartList[0].categoryId = QStringLiteral("hot.fish");
+    PaymentController& c = open(o);
+    auto coupon = [&](const char* id, double limit, std::optional<qint64> expire, const char* category, bool wasSelected) {
+        CouponInfoEntity k;
+        k.id = QLatin1String(id);
+        k.limitAmount = limit;
+        k.expireTime = expire;
+        k.isSelect = wasSelected;
+        if (category) {
+            k.classType = QStringLiteral("category");
+            CouponInfoRelationList r;
+            r.id = QLatin1String(category);
+            k.relationList.push_back(r);
+        }
+        return k;
+    };
+    const auto result = c.checkMemberCouponList({
+        coupon("expired", 10, now - 1, nullptr, true),
+        coupon("whole", 30, std::nullopt, nullptr, false),
+        coupon("fish", 30, now + 1000, "hot", false),
+        coupon("too-high", 50, std::nullopt, "hot", true),
+        coupon("other-category", 1, std::nullopt, "cold", true),
+    });
+    QStringList got;
+    for (const auto& k : result)
+        got << k.id.value() + (k.isSelect ? QStringLiteral("+") : QStringLiteral("-"));
+    EXPECT_EQ(got, (QStringList{"fish+", "whole+", "expired-", "too-high-", "other-category-"}));
+    EXPECT_FALSE(c.pickCoupon(result[2]));
+    EXPECT_TRUE(c.pickCoupon(result[0]));
+    EXPECT_FALSE(c.pickCoupon(result[0]));
+}
