@@ -1,16 +1,24 @@
 #pragma once
 // Observable state that views subscribe to: a value and a Qt signal raised on every change.
 // Subscriptions are tied to a context QObject, so a view that goes away stops listening.
+#include <QList>
 #include <QObject>
 #include <concepts>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class ObservableNotifier : public QObject {
     Q_OBJECT
 Q_SIGNALS:
     void changed();
 };
+
+// Whether set() can tell an equal value: a list is comparable only when its elements are (the
+// standard containers declare == for any element type).
+template <class T> struct ObservableComparable : std::bool_constant<std::equality_comparable<T>> {};
+template <class T, class A> struct ObservableComparable<std::vector<T, A>> : ObservableComparable<T> {};
+template <class T> struct ObservableComparable<QList<T>> : ObservableComparable<T> {};
 
 template <class T>
 class Observable {
@@ -26,7 +34,7 @@ public:
     // Sets the value; a value equal to the current one raises nothing.
     void set(T v)
     {
-        if constexpr (std::equality_comparable<T>) {
+        if constexpr (ObservableComparable<T>::value) {
             if (v == m_v)
                 return;
         }

@@ -59,7 +59,9 @@ public:
     // waits in "netOrder" and is claimed only while it still waits there (a second tap, or an
     // automatic acceptance racing the cashier, accepts nothing); else it is stored there as
     // accepted unless it is there already.
-    static QCoro::Task<OnlineAccept> acceptOnlineOrder(OrderEntity order, bool waiting);
+    // countSoldOut takes the order's lines off the sell-out limits (the cashier screen's).
+    using CountSoldOut = std::function<QCoro::Task<void>(std::vector<GoodsCartEntity>)>;
+    static QCoro::Task<OnlineAccept> acceptOnlineOrder(OrderEntity order, bool waiting, CountSoldOut countSoldOut);
     // The record that tells the backend an online order or table batch was taken.
     static SyncDataInfoEntity acceptanceRecord(const OrderEntity& order, bool subOrder);
 

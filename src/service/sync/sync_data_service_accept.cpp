@@ -1,8 +1,6 @@
 // The acceptance of a paid online order, shared by the automatic acceptance of the engine and
 // the cashier's on the online orders page.
-#include "common/registry.h"
 #include "service/core/logger_service.h"
-#include "service/sync/cashier_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/net_order_sql_service.h"
@@ -28,7 +26,7 @@ SyncDataInfoEntity SyncDataService::acceptanceRecord(const OrderEntity& order, b
     return SyncPublish::record(QStringLiteral("eventAcceptOrder"), QStringLiteral("patch"), content);
 }
 
-QCoro::Task<SyncDataService::OnlineAccept> SyncDataService::acceptOnlineOrder(OrderEntity order, bool waiting)
+QCoro::Task<SyncDataService::OnlineAccept> SyncDataService::acceptOnlineOrder(OrderEntity order, bool waiting, CountSoldOut countSoldOut)
 {
     bool taken = false;
     const bool ok = SyncPublish::commit(
@@ -45,8 +43,10 @@ QCoro::Task<SyncDataService::OnlineAccept> SyncDataService::acceptOnlineOrder(Or
         {acceptanceRecord(order, false)}, QStringLiteral("accepting online order ") + order.id);
     if (!ok)
         co_return taken ? OnlineAccept::alreadyHandled : OnlineAccept::failed;
-    if (auto* c = Registry::instance().find<CashierSyncHooks>())
-        c->batchUpdateCheckGoods(order.cartList, false);
+    if (countSoldOut) {
+        auto count = countSoldOut(order.cartList);
+        co_await std::move(count);
+    }
     printOrderAndKitchen(order);
     co_return OnlineAccept::accepted;
 }

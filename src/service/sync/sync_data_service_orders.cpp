@@ -170,7 +170,12 @@ QCoro::Task<void> SyncDataService::saveTakeawayOrder(OrderEntity order)
     // Accepted once: a second push of the same order finds it stored and stops. A failed write
     // keeps the pushed record stored, so that the next replay accepts the order.
     const QString id = order.id;
-    auto t = acceptOnlineOrder(std::move(order), false);
+    auto countSoldOut = [](std::vector<GoodsCartEntity> lines) -> QCoro::Task<void> {
+        if (auto* c = cashier())
+            c->batchUpdateCheckGoods(lines, false);
+        co_return;
+    };
+    auto t = acceptOnlineOrder(std::move(order), false, countSoldOut);
     if (co_await std::move(t) == OnlineAccept::failed)
         throw std::runtime_error("online order " + id.toStdString() + " was not stored");
 }

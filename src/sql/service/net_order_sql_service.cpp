@@ -20,7 +20,12 @@ bool NetOrderSqlService::addIn(const OrderEntity& order, qint64 isHandle) const
 {
     Json row = rowOf(order);
     row["isHandle"] = isHandle;
-    return table().insert(db(), row, SqlConflict::ignore) > 0;
+    if (table().insert(db(), row, SqlConflict::ignore) > 0)
+        return true;
+    // Ignored: either it is there already, or the row was refused (a missing column).
+    if (table().count(db(), SqlWhere().eq("id", toStd(order.id))) > 0)
+        return false;
+    throw SqlError(QStringLiteral("online order %1 was not stored").arg(order.id));
 }
 
 bool NetOrderSqlService::updateWaitingIn(const QString& id, const Json& values) const

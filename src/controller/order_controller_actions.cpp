@@ -2,11 +2,11 @@
 // shift) and the pick-up check.
 #include "common/clock.h"
 #include "common/decimal.h"
-#include "controller/cashier_dialogs.h"
-#include "controller/main_controller.h"
+#include "controller/order_cashier.h"
 #include "controller/order_controller.h"
 #include "controller/order_table_hooks.h"
 #include "model/enums.h"
+#include "model/kitchen_print_entity.h"
 #include "service/printer/printer_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/order_sql_service.h"
@@ -56,7 +56,7 @@ QCoro::Task<bool> OrderController::cancelOrder(OrderEntity order)
         if (OrderTableHooks* tables = OrderTableHooks::find())
             spawn(tables->closeTable(tableId, true), "closing the cancelled order's table");
         // A table order's dishes were counted against the sell-out limits when they were ordered.
-        if (MainController* c = cashier()) {
+        if (const auto c = cashier()) {
             auto give = c->batchUpdateCheckGoods(remainingLines(order.cartList), true);
             co_await std::move(give);
         }
@@ -161,6 +161,8 @@ QCoro::Task<bool> OrderController::reopenTableOrder(OrderEntity order, TableInfo
                 p.received = Num(0);
             if (!p.changeFee)
                 p.changeFee = Num(0);
+            if (!p.createdAt)
+                p.createdAt = now;
             p.status = 1;
             reopened.paymentList.push_back(std::move(p));
         }
@@ -187,13 +189,14 @@ QCoro::Task<bool> OrderController::reopenTableOrder(OrderEntity order, TableInfo
     }
     if (!self)
         co_return true;
-    if (mainState->tabIndex.get() != mainState->goodsTabIndex) {
+    const auto c = cashier();
+    if (c && !c->onSellingTab()) {
         spawn(onOrderRefresh(), "orders refresh");
         if (tables)
             tables->getAllList();
     }
-    if (mainState->upOrder.get().id == order.id)
-        mainState->upOrder.set(OrderEntity());
+    if (c && c->lastSettledOrderId() == order.id)
+        c->clearLastSettledOrder();
     ToastUtils::toastSuccess(QStringLiteral("反结算成功，订单已恢复"));
     co_return true;
 }
@@ -224,9 +227,9 @@ QCoro::Task<bool> OrderController::reopenCounterOrder(OrderEntity order)
     }
     if (!self)
         co_return true;
-    if (mainState->tabIndex.get() != mainState->goodsTabIndex)
+    const auto c = cashier();
+    if (c && !c->onSellingTab())
         spawn(onOrderRefresh(), "orders refresh");
-    MainController* c = cashier();
     if (c) {
         auto held = c->getPosterOrder();
         co_await std::move(held);
@@ -236,8 +239,8 @@ QCoro::Task<bool> OrderController::reopenCounterOrder(OrderEntity order)
         auto give = c->batchUpdateCheckGoods(remainingLines(order.cartList), true);
         co_await std::move(give);
     }
-    if (self && mainState->upOrder.get().id == order.id)
-        mainState->upOrder.set(OrderEntity());
+    if (c && c->lastSettledOrderId() == order.id)
+        c->clearLastSettledOrder();
     co_return true;
 }
 

@@ -1,6 +1,7 @@
 // Online orders: the list of the online orders page, acceptance by the cashier and refusal.
 #include "common/clock.h"
-#include "controller/main_controller.h"
+#include "common/app_ver_type.h"
+#include "controller/order_cashier.h"
 #include "controller/order_controller.h"
 #include "controller/order_table_hooks.h"
 #include "controller/refund_order_builder.h"
@@ -75,7 +76,8 @@ QCoro::Task<void> OrderController::acceptNetOrder(OrderEntity order)
     }
     // The local order (or sub-order) made from it counts from the moment it is taken.
     order.createdAt = Clock::current().nowMs();
-    QString mode = mainState->shopInfo.get().registerType;
+    const auto c = cashier();
+    QString mode = c ? c->shop().registerType : QString();
     if (mode.isEmpty())
         if (SyncDataService* engine = SyncDataService::to())
             mode = engine->registerType;
@@ -102,14 +104,20 @@ QCoro::Task<void> OrderController::acceptPlainNetOrder(OrderEntity order)
 {
     QPointer<OrderController> self(this);
     ToastUtils::showLoading();
-    auto accept = SyncDataService::acceptOnlineOrder(order, true);
+    auto countSoldOut = [](std::vector<GoodsCartEntity> lines) -> QCoro::Task<void> {
+        if (const auto c = OrderCashier::find()) {
+            auto t = c->batchUpdateCheckGoods(std::move(lines), false);
+            co_await std::move(t);
+        }
+    };
+    auto accept = SyncDataService::acceptOnlineOrder(order, true, countSoldOut);
     const SyncDataService::OnlineAccept result = co_await std::move(accept);
     ToastUtils::dismiss();
     if (!self)
         co_return;
     switch (result) {
     case SyncDataService::OnlineAccept::accepted:
-        if (MainController* c = cashier())
+        if (const auto c = cashier())
             c->getWaitOrderNum();
         order.isHandle = 1;
         replaceNetOrderRow(order);
@@ -137,7 +145,7 @@ QCoro::Task<void> OrderController::updateWaitOrder(OrderEntity order)
         ToastUtils::toastInfo(QStringLiteral("房台订单缺少房台，无法接单"));
         co_return;
     }
-    MainController* c = cashier();
+    const auto c = cashier();
     if (!c)
         co_return;
     // Taken first, so that a second tap never merges the batch twice; given back when it
@@ -153,10 +161,7 @@ QCoro::Task<void> OrderController::updateWaitOrder(OrderEntity order)
         ToastUtils::toastInfo(kTaken);
         co_return;
     }
-    SaveSubOrderArgs args;
-    args.isClick = true;
-    args.isSend = false;
-    auto save = c->saveSubOrder(order, args);
+    auto save = c->saveSubOrder(order);
     const bool merged = co_await std::move(save);
     if (!merged) {
         SyncPublish::commit([id](SqlConnection&) { NetOrderSqlService().updateIn(Json{{"isHandle", 0}}, SqlWhere().eq("id", toStd(id))); },
@@ -170,7 +175,7 @@ QCoro::Task<void> OrderController::updateWaitOrder(OrderEntity order)
         tables->getAllList();
     if (!self)
         co_return;
-    auto tab = c->setTabIndex(mainState->orderTabIndex);
+    auto tab = c->showOrdersTab();
     co_await std::move(tab);
     c->getWaitOrderNum();
     order.isHandle = 1;
@@ -236,7 +241,7 @@ QCoro::Task<bool> OrderController::refundNetOrder(OrderEntity order)
     if (!self)
         co_return true;
     ToastUtils::toastSuccess(QStringLiteral("操作成功"));
-    if (MainController* c = cashier())
+    if (const auto c = cashier())
         c->getWaitOrderNum();
     replaceNetOrderRow(refused);
     co_return true;

@@ -10,6 +10,7 @@
 // Every change it makes is written with its sync records in one transaction (SyncPublish::commit)
 // and only then queued and printed: a failed write shows an error and publishes nothing.
 #include "common/controller.h"
+#include "controller/order_settled_hooks.h"
 #include "controller/paged_list.h"
 #include "model/member_card_verify_record_entity.h"
 #include "model/member_charge_record_entity.h"
@@ -23,8 +24,7 @@
 #include <vector>
 #include <qcoro/qcorotask.h>
 
-class MainController;
-class MainState;
+class OrderCashier;
 class OrderSqlService;
 class SubOrderSqlService;
 class NetOrderSqlService;
@@ -36,7 +36,7 @@ class MemberCardVerifyRecordSqlService;
 class SqlConnection;
 struct RefundOrderOrigin;
 
-class OrderController : public Controller, public OnlineOrderSyncHooks {
+class OrderController : public Controller, public OnlineOrderSyncHooks, public OrderSettledHooks {
     Q_OBJECT
 public:
     static constexpr int kMoreRows = 20;                     // a page this long offers loading more
@@ -47,7 +47,6 @@ public:
     static inline const QString rightRefundSub = QStringLiteral("refundSub");
     static inline const QString rightBackCheckout = QStringLiteral("backCheckout");
 
-    // Takes the registered cashier controller's state (that controller must be registered).
     OrderController();
     ~OrderController() override;
     static OrderController* find();
@@ -56,7 +55,6 @@ public:
     void onClose() override;
 
     OrderState state;
-    MainState* mainState = nullptr;
     std::unique_ptr<OrderSqlService> orderSqlService;
     std::unique_ptr<SubOrderSqlService> subOrderSqlService;
     std::unique_ptr<NetOrderSqlService> netOrderSqlService;
@@ -102,8 +100,9 @@ public:
     // Loads its refunds into refundOrderList and makes it orderInfo.
     QCoro::Task<void> setOrderInfo(OrderEntity order);
     QCoro::Task<std::vector<OrderEntity>> getSubOrderAllListByMasterId(QString masterId);
-    // The checkout closed a paid order: it replaces the shown order and its list row.
-    void onOrderPaid(const OrderEntity& paid);
+    // OrderSettledHooks: the checkout closed a paid order; it replaces its list row and, when it
+    // is the shown order, the shown order.
+    void orderSettled(const OrderEntity& closed) override;
 
     // ---- Detail actions
     // Cancels an open order (its table freed, the sell-out counts of a table order given back);
@@ -113,8 +112,8 @@ public:
     // when no printer of the kind is set up.
     bool reprintReceipt(const OrderEntity& order);
     bool reprintKitchen(const OrderEntity& order);
-    // The right, or else a manager's authorisation.
-    QCoro::Task<bool> authorise(QString right);
+    // The signed-in clerk has the right (else the screens ask a manager's authorisation).
+    bool clerkAuthCheck(const QString& right) const;
 
     // ---- Refunds
     // Starts the refund of an order (or, with subOrder, of a table's sub-order): refundOrderInfo
@@ -161,7 +160,7 @@ public:
     void insertNetOrder(const OrderEntity& order) override;
 
 private:
-    MainController* cashier() const;
+    std::shared_ptr<OrderCashier> cashier() const;
     qint64 workStartTime() const;
     RefundOrderOrigin refundOrigin(bool drawSerial) const;
     void recomputeRefund();
@@ -173,6 +172,7 @@ private:
     QCoro::Task<bool> reopenCounterOrder(OrderEntity order);
 
     std::shared_ptr<OnlineOrderSyncHooks> m_hooks;
+    std::shared_ptr<OrderSettledHooks> m_settledHooks;
     OrderEntity m_refundTarget;
     std::vector<OrderEntity> m_earlierRefunds;
     bool m_refundSubOrder = false;

@@ -4,7 +4,7 @@
 #include "api/order_api.h"
 #include "common/clock.h"
 #include "common/registry.h"
-#include "controller/main_controller.h"
+#include "controller/order_cashier.h"
 #include "controller/refund_order_builder.h"
 #include "service/core/logger_service.h"
 #include "sql/service/member_card_charge_record_sql_service.h"
@@ -29,10 +29,6 @@ OrderController::OrderController()
       memberCardChargeRecordSqlService(std::make_unique<MemberCardChargeRecordSqlService>()),
       memberCardVerifyRecordSqlService(std::make_unique<MemberCardVerifyRecordSqlService>())
 {
-    MainController* c = MainController::find();
-    if (!c)
-        throw std::logic_error("the orders controller needs the cashier controller registered first");
-    mainState = &c->state;
 }
 
 OrderController::~OrderController() = default;
@@ -44,43 +40,56 @@ void OrderController::onInit()
     state.refundCartList.listen(this, [this] { recomputeRefund(); });
     Controller::onInit();
     // The engine's waiting online orders come here while the main screen is up.
-    m_hooks = std::shared_ptr<OnlineOrderSyncHooks>(std::shared_ptr<OrderController>(), this);
+    m_hooks = std::shared_ptr<OnlineOrderSyncHooks>(std::shared_ptr<void>(), this);
     Registry::instance().put<OnlineOrderSyncHooks>(m_hooks);
+    m_settledHooks = std::shared_ptr<OrderSettledHooks>(std::shared_ptr<void>(), this);
+    Registry::instance().put<OrderSettledHooks>(m_settledHooks);
 }
 
 void OrderController::onClose()
 {
-    if (Registry::instance().find<OnlineOrderSyncHooks>() == this)
-        Registry::instance().remove<OnlineOrderSyncHooks>();
+    auto& reg = Registry::instance();
+    if (reg.find<OnlineOrderSyncHooks>() == this)
+        reg.remove<OnlineOrderSyncHooks>();
+    if (reg.find<OrderSettledHooks>() == this)
+        reg.remove<OrderSettledHooks>();
     m_hooks.reset();
+    m_settledHooks.reset();
 }
 
-MainController* OrderController::cashier() const { return MainController::find(); }
+std::shared_ptr<OrderCashier> OrderController::cashier() const { return OrderCashier::find(); }
 
 qint64 OrderController::workStartTime() const
 {
-    const MainController* c = cashier();
-    return c ? c->workStartTime : 0;
+    const auto c = cashier();
+    return c ? c->workStartTime() : 0;
 }
 
-QCoro::Task<bool> OrderController::authorise(QString right)
+bool OrderController::clerkAuthCheck(const QString& right) const
 {
-    MainController* c = cashier();
-    if (!c)
-        co_return false;
-    auto t = c->authorise(right);
-    co_return co_await std::move(t);
+    const auto c = cashier();
+    return c && c->clerkAuthCheck(right);
 }
 
 void OrderController::onSearchFocusChanged(bool hasFocus)
 {
     if (hasFocus)
         return;
-    if (MainController* c = cashier())
-        Q_EMIT c->requestMainFocus();
+    if (const auto c = cashier())
+        c->takeKeyboardFocus();
 }
 
 // ---- Lists
+
+namespace {
+// The page, and a copy of it kept for the caller.
+QCoro::Task<std::vector<OrderEntity>> keepPage(QCoro::Task<std::vector<OrderEntity>> page, std::shared_ptr<std::vector<OrderEntity>> keep)
+{
+    *keep = co_await std::move(page);
+    co_return std::as_const(*keep); // a non-const lvalue would be moved from
+
+}
+} // namespace
 
 QCoro::Task<void> OrderController::onOrderRefresh()
 {
@@ -93,11 +102,7 @@ QCoro::Task<void> OrderController::onOrderRefresh()
             co_return;
         OrderSqlService* orders = orderSqlService.get();
         auto firstPage = std::make_shared<std::vector<OrderEntity>>();
-        auto fetch = [orders, start, firstPage](int page) -> QCoro::Task<std::vector<OrderEntity>> {
-            auto t = orders->getList(page, start);
-            *firstPage = co_await std::move(t);
-            co_return *firstPage;
-        };
+        auto fetch = [orders, start, firstPage](int page) { return keepPage(orders->getList(page, start), firstPage); };
         auto refresh = orderRefreshController.refresh(fetch, std::move(earlier));
         const bool shown = co_await std::move(refresh);
         if (!self || !shown)
@@ -271,9 +276,9 @@ void OrderController::replaceOrderRow(const OrderEntity& order)
         }
 }
 
-void OrderController::onOrderPaid(const OrderEntity& paid)
+void OrderController::orderSettled(const OrderEntity& closed)
 {
-    replaceOrderRow(paid);
-    if (state.orderInfo.get().id == paid.id)
-        state.orderInfo.set(paid);
+    replaceOrderRow(closed);
+    if (state.orderInfo.get().id == closed.id)
+        state.orderInfo.set(closed);
 }

@@ -1,11 +1,12 @@
 // Refunds of orders and of table sub-orders: start, recomputation after each edit, confirmation
 // and the one write of a refund.
 #include "common/clock.h"
-#include "controller/main_controller.h"
+#include "controller/order_cashier.h"
 #include "controller/order_controller.h"
 #include "controller/order_table_hooks.h"
 #include "controller/refund_order_builder.h"
 #include "service/core/logger_service.h"
+#include "model/kitchen_print_entity.h"
 #include "service/printer/printer_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/order_sql_service.h"
@@ -21,9 +22,11 @@
 RefundOrderOrigin OrderController::refundOrigin(bool drawSerial) const
 {
     RefundOrderOrigin o;
-    o.clerk = mainState->cashierInfo.get();
-    o.shop = mainState->shopInfo.get();
-    o.terminal = mainState->terminalInfo.get();
+    if (const auto c = cashier()) {
+        o.clerk = c->clerk();
+        o.shop = c->shop();
+        o.terminal = c->terminal();
+    }
     o.nowMs = Clock::current().nowMs();
     o.id = Snowflake::instance().getRoundId(QDateTime::fromMSecsSinceEpoch(o.nowMs));
     o.orderNo = Utils::createOrderNo();
@@ -177,7 +180,7 @@ QCoro::Task<bool> OrderController::saveRefundOrder(OrderEntity refund, OrderEnti
         line.number = std::abs(line.refundNumber);
         back.push_back(std::move(line));
     }
-    if (MainController* c = cashier()) {
+    if (const auto c = cashier()) {
         auto give = c->batchUpdateCheckGoods(std::move(back), true);
         co_await std::move(give);
     }
