@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 'use strict';
 // Stand-in backend for the till. Usage:
-//   node devbackend/server.js --port PORT [--data DIR] [--host HOST] [--verbose]
+//   node devbackend/server.js --port PORT [--data DIR] [--host HOST] [--verbose] [--exit-with-parent]
 // PORT 0 picks a free port. Once it accepts connections it prints
 // "listening on PORT" and then "public key FILE"; it stops on SIGTERM.
 
@@ -20,13 +20,14 @@ function parseArgs(argv) {
     else if (a === '--data') args.data = value();
     else if (a === '--host') args.host = value();
     else if (a === '--verbose') args.verbose = true;
+    else if (a === '--exit-with-parent') args.exitWithParent = true;
     else if (a === '--help' || a === '-h') args.help = true;
     else throw new Error(`unknown argument ${a}`);
   }
   return args;
 }
 
-const USAGE = 'usage: node server.js --port PORT [--data DIR] [--host HOST] [--verbose]';
+const USAGE = 'usage: node server.js --port PORT [--data DIR] [--host HOST] [--verbose] [--exit-with-parent]';
 
 async function main() {
   let args;
@@ -74,6 +75,13 @@ async function main() {
   };
   process.on('SIGTERM', stop);
   process.on('SIGINT', stop);
+  if (args.exitWithParent) {
+    // A test program that crashed or was killed cannot stop us: leave when the parent is gone.
+    const parent = process.ppid;
+    setInterval(() => {
+      if (process.ppid !== parent) stop();
+    }, 1000).unref();
+  }
 }
 
 main();

@@ -121,6 +121,10 @@ async function handle(app, req, res) {
     status: null,
     reply: null,
   });
+  if (req.headers.device !== 'android') {
+    // The backend tells its clients apart by this header; a call without it is a fault of the caller.
+    app.records.addProtocolError({ kind: 'http', path: url.pathname, message: 'call without the "Device: android" header' });
+  }
   const finish = (status, value) => {
     entry.status = status;
     entry.reply = value;

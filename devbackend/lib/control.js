@@ -173,6 +173,17 @@ module.exports = function controlInterface(app) {
     return { ok: true };
   });
 
+  // The changes the next "shopSyncInit" answers with, as "shopSyncEvent" pushes.
+  router.post('/__control/sync-init', (ctx) => {
+    const b = ctx.body || {};
+    if (!Array.isArray(b.records)) throw bad('"records" is a list of {type, route, content}');
+    for (const r of b.records) if (!r || typeof r.type !== 'string' || r.type === '') throw bad('each record needs a "type"');
+    channel.settings.syncInitRecords = b.records.map((r) => ({ ...r }));
+    return { queued: b.records.length };
+  });
+
+  router.get('/__control/protocol-errors', (ctx) => pick(records.protocolErrors, ctx.query, ['kind', 'event', 'shopId']));
+
   router.get('/__control/socket', () => channel.settings);
   router.post('/__control/socket', (ctx) => {
     const b = ctx.body || {};

@@ -52,8 +52,9 @@ class Effects {
         return;
       }
       case 'handoverEvent':
-        shop.handovers.push({ shopId: shop.info.id, ...clone(content) });
-        return;
+        return this.handover(shop, content);
+      case 'stopWorkEvent':
+        return this.stopWork(shop, content);
       case 'memberEvent':
         return this.memberCharge(shop, route, content);
       case 'deviceEvent':
@@ -69,6 +70,24 @@ class Effects {
       default:
         return;
     }
+  }
+
+  // A hand-over belongs to the shop of the till that sent it, whatever its content says; one
+  // without its id and times, or with a clerk who is not of the shop, is refused.
+  handover(shop, content) {
+    if (!content.id || !Number.isInteger(content.startTime) || !Number.isInteger(content.endTime) || content.endTime < content.startTime) {
+      throw new Error('hand-over without its id or times');
+    }
+    const clerk = content.cashierId ? this.store.clerkById(content.cashierId) : null;
+    if (!clerk || clerk.link.shopId !== shop.info.id) throw new Error(`hand-over of an unknown clerk ${content.cashierId}`);
+    if (shop.handovers.some((h) => h.id === content.id)) return;
+    shop.handovers.push({ ...clone(content), shopId: shop.info.id });
+  }
+
+  stopWork(shop, content) {
+    if (!content.id || !Number.isInteger(content.time)) throw new Error('end of business without its id or time');
+    if (!shop.stopWork) shop.stopWork = [];
+    shop.stopWork.push({ id: content.id, time: content.time, cashierId: content.cashierId || null });
   }
 
   listEdit(list, route, content) {

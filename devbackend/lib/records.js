@@ -15,6 +15,14 @@ class Records {
     this.http = [];
     this.socket = [];
     this.uploads = new Map();
+    this.protocolErrors = [];
+  }
+
+  // What a real backend would refuse: a call without the "Device" header, an
+  // upload on the wrong event, with content that is not JSON, or of another
+  // shop than the sign-in it came under. Tests read them back.
+  addProtocolError(entry) {
+    return this.push(this.protocolErrors, { time: Date.now(), ...entry });
   }
 
   push(list, entry) {
@@ -34,12 +42,13 @@ class Records {
 
   // Uploads are at-least-once: the first copy of an id is kept, later copies
   // only count. Returns true for the first copy.
-  addUpload(event, payload, socketId) {
+  addUpload(event, payload, socketId, shopId) {
     const id = String(payload.id);
     const known = this.uploads.get(id);
     if (known) {
       known.count += 1;
       known.lastReceivedAt = Date.now();
+      if (!known.shops.includes(shopId)) known.shops.push(shopId);
       return false;
     }
     const entry = {
@@ -50,6 +59,8 @@ class Records {
       content: payload.content === undefined ? null : payload.content,
       createdAt: payload.createdAt === undefined ? null : payload.createdAt,
       socketId,
+      shopId,
+      shops: [shopId], // every shop whose sign-in sent a copy
       receivedAt: Date.now(),
       lastReceivedAt: Date.now(),
       count: 1,

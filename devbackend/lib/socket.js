@@ -8,6 +8,26 @@ const parser = require('./parser');
 const { decryptPkcs1, randomHex } = require('./keys');
 const { clone } = require('./json');
 
+// The event each uploaded record type goes out on.
+const UPLOAD_TYPES = {
+  orderEvent: 'orderEvent',
+  memberChange: 'memberEvent',
+  tableEvent: 'tableEvent',
+  backCheckoutEvent: 'backCheckoutEvent',
+  subOrderEvent: 'subOrderEvent',
+  handoverWork: 'handoverEvent',
+  device: 'deviceEvent',
+  deviceEvent: 'deviceEvent',
+  stopWorkEvent: 'stopWorkEvent',
+  eventAcceptOrder: 'eventAcceptOrder',
+  refundTableAllOrder: 'refundTableAllOrder',
+  printerEvent: 'printerEvent',
+  labelTemplateConfig: 'labelTemplateConfig',
+  product: 'shopSyncEvent',
+  category: 'shopSyncEvent',
+  productPause: 'shopSyncEvent',
+};
+
 const UPLOAD_EVENTS = [
   'orderEvent',
   'memberEvent',
@@ -40,7 +60,24 @@ function defaultSettings() {
     payDelayMs: 200,
     refuseConnections: false,
     relay: true,
+    // Records pushed as "shopSyncEvent" in answer to the next "shopSyncInit"
+    // (the changes the till missed), each {type, route, content}.
+    syncInitRecords: [],
   };
+}
+
+// Why a real backend would refuse this upload, or null.
+function uploadFault(event, payload, session) {
+  if (!payload || typeof payload !== 'object' || payload.id === undefined || payload.id === null) return 'upload without id';
+  const expected = UPLOAD_TYPES[payload.type];
+  if (!expected) return `record type ${JSON.stringify(payload.type)} is never uploaded`;
+  if (expected !== event) return `record type ${payload.type} uploaded on "${event}" instead of "${expected}"`;
+  const c = payload.content;
+  if (c === null || typeof c !== 'object') return 'content is not a JSON map or list';
+  if (!Array.isArray(c) && typeof c.shopId === 'string' && c.shopId !== '' && c.shopId !== session.shopId) {
+    return `a record of shop ${c.shopId} under a sign-in of shop ${session.shopId}`;
+  }
+  return null;
 }
 
 class Channel {
@@ -148,11 +185,22 @@ class Channel {
   }
 
   onUpload(socket, event, payload, ack, entry) {
-    if (!payload || typeof payload !== 'object' || payload.id === undefined || payload.id === null) {
-      entry.ignored = 'upload without id';
+    const session = socket.data.session;
+    const fault = uploadFault(event, payload, session);
+    if (fault) {
+      // Refused and never acknowledged, as the backend would.
+      entry.ignored = fault;
+      this.app.records.addProtocolError({
+        kind: 'upload',
+        event,
+        id: payload && payload.id !== undefined ? String(payload.id) : null,
+        shopId: session.shopId,
+        message: fault,
+      });
+      this.app.log(`protocol error: ${fault}`);
       return;
     }
-    const first = this.app.records.addUpload(event, payload, socket.id);
+    const first = this.app.records.addUpload(event, payload, socket.id, session.shopId);
     entry.repeat = !first;
     if (first) {
       try {
@@ -189,6 +237,13 @@ class Channel {
   onSyncInit(socket, payload, ack) {
     if (ack) ack({ time: Date.now() });
     if (!this.settings.answerSyncInit) return;
+    const since = payload && Number.isFinite(Number(payload.time)) ? Number(payload.time) : 0;
+    const catchUp = this.settings.syncInitRecords || [];
+    this.settings.syncInitRecords = [];
+    for (const r of catchUp) {
+      const time = Math.max(Date.now(), since + 1);
+      this.emit(socket, 'shopSyncEvent', { id: r.id || randomHex(16), type: r.type, route: r.route || 'patch', content: r.content === undefined ? null : r.content, time });
+    }
     this.emit(socket, 'shopSyncNullEvent', { time: Date.now() });
   }
 
@@ -226,4 +281,4 @@ class Channel {
   }
 }
 
-module.exports = { Channel, UPLOAD_EVENTS };
+module.exports = { Channel, UPLOAD_EVENTS, UPLOAD_TYPES, uploadFault };

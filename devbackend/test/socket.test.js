@@ -234,3 +234,36 @@ test('an order closed at one till reaches the other tills of the shop, not the s
   a.close();
   b.close();
 });
+
+test('an upload a real backend would refuse is logged as a protocol error and never acknowledged', async () => {
+  const sock = await connectTill(server, session.token);
+  sock.emit('tableEvent', upload('wrong-event')); // an order on the table event
+  sock.emit('orderEvent', upload('text-content', { content: '{"id":"x"}' })); // content left as text
+  sock.emit('orderEvent', upload('other-shop', { content: { id: 'o-x', shopId: 's2001' } }));
+  sock.emit('orderEvent', upload('own-shop', { content: { id: 'o-y', shopId: 's1001' } }));
+  await sock.wait((e) => e.name === 'eventNoticeReply' && e.data.id === 'own-shop');
+  const replies = sock.events.filter((e) => e.name === 'eventNoticeReply').map((e) => e.data.id);
+  assert.deepEqual(replies, ['own-shop']);
+  const errors = await server.control('GET', '/protocol-errors?kind=upload');
+  assert.deepEqual(errors.map((e) => e.id), ['wrong-event', 'text-content', 'other-shop']);
+  assert.match(errors[0].message, /uploaded on "tableEvent" instead of "orderEvent"/);
+  assert.match(errors[2].message, /shop s2001 under a sign-in of shop s1001/);
+  const uploads = await server.control('GET', '/uploads');
+  assert.deepEqual(uploads.map((u) => [u.id, u.shops]), [['own-shop', ['s1001']]]);
+  sock.close();
+});
+
+test('"shopSyncInit" answers with the catch-up records a test chose, then the null event', async () => {
+  await server.control('POST', '/sync-init', { records: [{ type: 'unit', route: 'add', content: { id: 'u9', name: '盒' } }] });
+  const sock = await connectTill(server, session.token);
+  sock.emit('shopSyncInit', { time: 5 });
+  const ev = await sock.wait('shopSyncEvent');
+  assert.deepEqual([ev.data.type, ev.data.route, ev.data.content.id], ['unit', 'add', 'u9']);
+  assert.ok(ev.data.time > 5);
+  await sock.wait('shopSyncNullEvent');
+  // Once only.
+  sock.emit('shopSyncInit', { time: 0 });
+  await sock.wait((e) => e.name === 'shopSyncNullEvent' && sock.events.filter((x) => x.name === 'shopSyncNullEvent').length === 2);
+  assert.equal(sock.events.filter((e) => e.name === 'shopSyncEvent').length, 1);
+  sock.close();
+});

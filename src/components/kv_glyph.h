@@ -7,6 +7,7 @@ constexpr unsigned point = 0xE62C;
 constexpr unsigned backspace = 0xE61F;
 constexpr unsigned download = 0xE713;
 constexpr unsigned close = 0xE715;
+constexpr unsigned clock = 0xE6CE;
 constexpr unsigned networkOn = 0xE752;
 constexpr unsigned networkOff = 0xE753;
 constexpr unsigned eyeShown = 0xE73B;
@@ -25,4 +26,5 @@ constexpr unsigned firstPage = 0xF104;
 constexpr unsigned chevronLeft = 0xF105;
 constexpr unsigned chevronRight = 0xF106;
 constexpr unsigned lastPage = 0xF107;
+constexpr unsigned chevronDown = 0xF108;
 } // namespace KvGlyph

@@ -1,5 +1,6 @@
 #include "controller/clerk_login_controller.h"
 #include "service/printer/printer_service.h"
+#include "service/sync/sign_in_sync.h"
 #include "service/sync/sync_data_service.h"
 #include "api/store_api.h"
 #include "api/system_api.h"
@@ -13,6 +14,7 @@
 #include "service/core/logger_service.h"
 #include "service/keyboard_service.h"
 #include "sql/service/sync_data_sql_service.h"
+#include "sql/data_owner.h"
 #include "sql/sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/password_hash.h"
@@ -106,11 +108,15 @@ std::optional<QString> ClerkLoginController::passwordMessage(const QString& pass
     return std::nullopt;
 }
 
-QString ClerkLoginController::pendingUploadsWarning(std::optional<int> count)
+QString ClerkLoginController::pendingUploadsWarning(std::optional<SyncRowCounts> counts)
 {
-    if (!count)
+    if (!counts)
         return QStringLiteral("无法确认本机数据是否已全部同步到服务器，切换店铺将清除本机数据，确认切换吗？");
-    return QStringLiteral("本机还有%1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？").arg(*count);
+    if (counts->incoming == 0)
+        return QStringLiteral("本机还有%1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？").arg(counts->outgoing);
+    return QStringLiteral("本机还有%1条数据未同步到服务器、%2条云端下发的数据尚未处理，切换店铺将清除这些数据，确认切换吗？")
+        .arg(counts->outgoing)
+        .arg(counts->incoming);
 }
 
 bool ClerkLoginController::validateAndSave()
@@ -139,15 +145,13 @@ QCoro::Task<void> ClerkLoginController::checkNetwork()
     }
 }
 
-QCoro::Task<std::optional<int>> ClerkLoginController::pendingUploadCount()
+QCoro::Task<std::optional<SyncRowCounts>> ClerkLoginController::pendingSyncCount()
 {
-    // An outgoing record stays in the sync queue's table until the backend acknowledges it.
+    // An outgoing record stays in the sync table until the backend acknowledges it, an incoming
+    // one until it is applied.
     SyncDataSqlService syncData;
-    auto query = syncData.queryList(QStringLiteral("SELECT COUNT(*) AS n FROM syncData WHERE isUp = 1"));
-    const std::vector<Json> rows = co_await std::move(query);
-    if (rows.size() != 1 || !rows.front().contains("n") || !rows.front()["n"].is_number_integer())
-        co_return std::nullopt; // the failure is in the error log
-    co_return rows.front()["n"].get<int>();
+    auto counts = syncData.counts();
+    co_return co_await std::move(counts);
 }
 
 void ClerkLoginController::setSyncClerk(const CashierInfoEntity& clerk)
@@ -223,20 +227,24 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
         ToastUtils::dismiss();
         co_return;
     }
-    std::optional<ShopInfoEntity> stored;
+    // The shop the local data belongs to, from the data itself (a sign-out clears the
+    // preferences) and from the stored shop record (the settings belong to it).
+    std::optional<QString> storedShop;
     if (auto m = prefs.getMap(PreferencesKey::storeInfo)) {
         try {
-            stored = ShopInfoEntity::fromJson(*m);
+            storedShop = ShopInfoEntity::fromJson(*m).id;
         } catch (const std::exception& e) {
             LoggerService::log(QStringLiteral("the stored shop cannot be read: ") + QString::fromUtf8(e.what()));
         }
     }
-    if (stored && stored->id != shop->id) {
-        auto countCall = pendingUploadCount();
-        const std::optional<int> pending = co_await std::move(countCall);
+    const std::optional<QString> dataShop = DataOwner::shopId();
+    const QString newShop = shop->id.value_or(QString());
+    if ((dataShop && *dataShop != newShop) || (storedShop && *storedShop != newShop)) {
+        auto countCall = pendingSyncCount();
+        const std::optional<SyncRowCounts> pending = co_await std::move(countCall);
         if (!self)
             co_return;
-        if (pending != std::optional<int>(0)) {
+        if (!pending || pending->outgoing > 0 || pending->incoming > 0) {
             ToastUtils::dismiss();
             std::optional<bool> answer;
             if (m_prompts.confirm) {
@@ -251,7 +259,13 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
             }
             ToastUtils::showLoading();
         }
-        // Another shop: none of the old shop's settings or rows may stay.
+        // Another shop: none of the old shop's settings or rows may stay, and nothing of its sync
+        // may still run when its rows go.
+        SignInSync::end(QStringLiteral("shop switch"));
+        LoggerService::log(QStringLiteral("shop switch to %1: the local data of %2 is cleared (%3 outgoing, %4 incoming rows)")
+                               .arg(newShop, dataShop.value_or(storedShop.value_or(QStringLiteral("?"))))
+                               .arg(pending ? pending->outgoing : -1)
+                               .arg(pending ? pending->incoming : -1));
         prefs.clear();
         prefs.saveString(PreferencesKey::token, *token);
         auto clear = SqlService::clearAllTables();
@@ -259,6 +273,7 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
         if (!self)
             co_return;
     }
+    DataOwner::setShopId(newShop);
     ToastUtils::dismiss();
 
     const QString account = accountController.get();

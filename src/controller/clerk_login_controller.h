@@ -10,6 +10,7 @@
 #include "common/json.h"
 #include "model/cashier_info_entity.h"
 #include "model/update_version_info_entity.h"
+#include "sql/sync_row_counts.h"
 #include "state/clerk_login_state.h"
 #include <QString>
 #include <QStringList>
@@ -65,9 +66,9 @@ public:
     bool validateAndSave();
     static std::optional<QString> accountMessage(const QString& account);
     static std::optional<QString> passwordMessage(const QString& password);
-    // The message of a shop switch that would drop outgoing records not yet acknowledged
-    // (nothing: they could not be counted).
-    static QString pendingUploadsWarning(std::optional<int> count);
+    // The message of a shop switch that would drop outgoing records not yet acknowledged or
+    // incoming ones not yet applied (nothing: they could not be counted).
+    static QString pendingUploadsWarning(std::optional<SyncRowCounts> counts);
     // True while a sign-in step runs (a second press of Enter does nothing then).
     bool isBusy() const { return m_busy; }
     void handleKey(const KeyEvent& e);
@@ -75,8 +76,8 @@ public:
 private:
     friend struct ClerkLoginBusy;
     QCoro::Task<void> checkNetwork();
-    // The outgoing records still waiting for the backend; nothing when they cannot be counted.
-    static QCoro::Task<std::optional<int>> pendingUploadCount();
+    // The stored sync rows; nothing when they cannot be counted.
+    static QCoro::Task<std::optional<SyncRowCounts>> pendingSyncCount();
     void setSyncClerk(const CashierInfoEntity& clerk);
     Prompts m_prompts;
     bool m_busy = false;

@@ -7,7 +7,9 @@
 #include "service/master_data_download.h"
 #include "service/startup_services.h"
 #include "service/sync_engine_link.h"
+#include "service/sync/sign_in_sync.h"
 #include "sql/history_purge.h"
+#include "sql/service/sync_data_sql_service.h"
 #include "sql/sql_init.h"
 #include "sql/sql_service.h"
 #include "sql/sql_upgrade.h"
@@ -38,10 +40,8 @@ QCoro::Task<void> startMain(DataSyncController& c)
 {
     QPointer<DataSyncController> self(&c);
     Clock::current().singleShot(DataSyncController::mainDelayMs, &c, [self] {
-        if (!self)
-            return;
-        if (auto* nav = Navigator::find(); nav && nav->currentRoute() == kHere)
-            nav->replace(kMain);
+        if (self)
+            self->openMain();
     });
     co_return;
 }
@@ -95,14 +95,34 @@ QCoro::Task<void> DataSyncController::startUp()
 
     state.status = QStringLiteral("升级本地数据库");
     auto upgrade = updateDbSql();
-    const bool upgraded = co_await std::move(upgrade);
-    if (!upgraded) {
+    bool upgraded = co_await std::move(upgrade);
+    while (!upgraded) {
+        state.status = QStringLiteral("本地数据库异常");
+        state.loading = false;
+        std::optional<bool> again;
+        if (m_prompts.confirm) {
+            auto ask = m_prompts.confirm(upgradeRetryText, QStringLiteral("提示"));
+            again = co_await std::move(ask);
+        }
+        if (again == std::optional<bool>(true)) {
+            state.status = QStringLiteral("升级本地数据库");
+            auto retry = updateDbSql();
+            upgraded = co_await std::move(retry);
+            continue;
+        }
         auto reinit = reinitialiseDatabase();
         if (!co_await std::move(reinit)) {
             canSkip = true; // the only way on
             finished = true;
             co_return;
         }
+        upgraded = true;
+    }
+    // What an earlier run left in the sync table goes first, before this sign-in publishes
+    // anything (the cashier screen opens only after this) and whether or not that screen opens.
+    if (auto* sync = SyncEngineLink::to()) {
+        auto replay = sync->replay();
+        co_await std::move(replay);
     }
     canSkip = true;
 
@@ -140,20 +160,43 @@ QCoro::Task<bool> DataSyncController::updateDbSql()
     co_return ok;
 }
 
+QString DataSyncController::upgradeResetText(int outgoing)
+{
+    return QStringLiteral("重置本地数据库将清空本机的商品、订单等数据，本机%1条未上传的数据会保留并在之后继续上传。确认重置吗？").arg(outgoing);
+}
+
 QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
 {
-    state.status = QStringLiteral("本地数据库异常");
-    state.loading = false;
+    // What the sync table holds is read first, as plain rows: the reset puts it back.
+    SyncDataSqlService sync;
+    std::vector<SyncDataInfoEntity> kept;
+    bool readable = true;
+    try {
+        for (const Json& row : SqlService::getDb() ? SqlService::getDb()->query(QStringLiteral("SELECT * FROM syncData")) : std::vector<Json>())
+            kept.push_back(SyncDataInfoEntity::fromJson(row));
+    } catch (const std::exception& e) {
+        LoggerService::log(QStringLiteral("the sync table cannot be read before a reset: ") + QString::fromUtf8(e.what()));
+        readable = false;
+    }
+    if (!readable) {
+        if (m_prompts.confirm) {
+            auto tell = m_prompts.confirm(syncRowsUnreadableText, QStringLiteral("提示"));
+            co_await std::move(tell);
+        }
+        co_return false;
+    }
+    int outgoing = 0;
+    for (const auto& r : kept)
+        outgoing += r.isUp == 1 ? 1 : 0;
     std::optional<bool> answer;
     if (m_prompts.confirm) {
-        auto ask = m_prompts.confirm(upgradeFailedText, QStringLiteral("提示"));
+        auto ask = m_prompts.confirm(upgradeResetText(outgoing), QStringLiteral("提示"));
         answer = co_await std::move(ask);
     }
     if (answer != std::optional<bool>(true))
         co_return false;
     state.status = QStringLiteral("初始化数据库...");
-    if (auto* services = Registry::instance().find<StartupServices>(); services && services->closeSocket)
-        services->closeSocket();
+    SignInSync::end(QStringLiteral("database reset"));
     auto drop = SqlService::dropAllTables();
     co_await std::move(drop);
     try {
@@ -161,6 +204,12 @@ QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("re-creating the local database failed: ") + QString::fromUtf8(e.what()));
     }
+    auto restore = sync.addAll(kept);
+    const bool restored = co_await std::move(restore);
+    LoggerService::log(QStringLiteral("local database reset; %1 sync row(s) kept (%2 outgoing)%3")
+                           .arg(int(kept.size()))
+                           .arg(outgoing)
+                           .arg(restored ? QString() : QStringLiteral(", but they could not be written back")));
     // The emptied tables need the master data again.
     PreferenceUtils::instance().removeKey(PreferencesKey::appVersion);
     co_return true;
@@ -187,8 +236,7 @@ QCoro::Task<void> DataSyncController::retry()
     co_await std::move(download);
     if (!self || !state.success.get())
         co_return;
-    if (auto* nav = Navigator::find(); nav && nav->currentRoute() == kHere)
-        nav->replace(kMain);
+    openMain();
 }
 
 void DataSyncController::skip()
@@ -196,8 +244,31 @@ void DataSyncController::skip()
     if (!canSkip.get())
         return;
     m_skipped = true;
-    if (auto* nav = Navigator::find(); nav && nav->currentRoute() == kHere)
-        nav->replace(kMain);
+    openMain();
+}
+
+void DataSyncController::openMain()
+{
+    auto* nav = Navigator::find();
+    if (!nav || nav->currentRoute() != kHere)
+        return;
+    if (!nav->hasRoute(kMain)) {
+        state.loading = false;
+        state.success = true;
+        state.status = mainMissingText;
+        mainMissing = true;
+        return;
+    }
+    nav->replace(kMain);
+}
+
+QCoro::Task<void> DataSyncController::signOut()
+{
+    SignInSync::end(QStringLiteral("sign-out on the start-up page"));
+    PreferenceUtils::instance().removeKey(PreferencesKey::token);
+    if (auto* nav = Navigator::find())
+        nav->resetTo(QStringLiteral("/clerk/login"));
+    co_return;
 }
 
 QCoro::Task<void> DataSyncController::startServices()
@@ -207,7 +278,7 @@ QCoro::Task<void> DataSyncController::startServices()
     for (const ServiceStart& s : serviceStarts()) {
         std::function<QCoro::Task<void>()> task = [this, s]() -> QCoro::Task<void> {
             // A stopped download keeps its step on the status line beside "刷新重试".
-            if (!(state.loading.get() && !state.success.get()))
+            if (!(state.loading.get() && !state.success.get()) && !mainMissing.get())
                 state.status = s.status;
             try {
                 auto run = s.run(*this);

@@ -31,9 +31,16 @@ public:
         std::function<QCoro::Task<void>(DataSyncController&)> run;
     };
 
-    static inline const QString upgradeFailedText =
-        QStringLiteral("数据库升级失败，需要初始化数据库，初始化会造成本地的交易数据清空,确认初始化吗？");
+    // The upgrade runs each step in a transaction, so a failure leaves the file as it was: the
+    // cashier retries first; a reset, only when the cashier insists, keeps the sync table's rows.
+    static inline const QString upgradeRetryText =
+        QStringLiteral("本地数据库升级失败，本地数据未做改动。是否重试升级？（选择“取消”可重置本地数据库）");
+    static QString upgradeResetText(int outgoing);
+    static inline const QString syncRowsUnreadableText =
+        QStringLiteral("无法读取本机未上传的数据，不能重置本地数据库，请联系管理员");
     static constexpr qint64 mainDelayMs = 2000;
+    static inline const QString mainMissingText =
+        QStringLiteral("收银主界面尚未完成，暂时无法进入收银。请点击“退出登录”返回登录页。");
 
     DataSyncController();
     ~DataSyncController() override;
@@ -55,6 +62,11 @@ public:
     QCoro::Task<void> retry();
     // "跳过初始化": "/main" at once; a download not yet finished stops at its next step.
     void skip();
+    // "/main" when this till has the cashier screen; else the page says so and offers sign-out.
+    void openMain();
+    // "退出登录" of the page when there is no cashier screen to go on to: the sign-in's sync
+    // ends, the token goes (the shop's data and settings stay), and the sign-in page opens.
+    QCoro::Task<void> signOut();
 
     // The services' start-up, in order (the last one opens "/main" 2 s after it began).
     static const std::vector<ServiceStart>& serviceStarts();
@@ -66,6 +78,8 @@ public:
     Observable<bool> canSkip{false};
     // The whole sequence has run (tests wait for it).
     Observable<bool> finished{false};
+    // There is no cashier screen to go on to: the page shows mainMissingText and "退出登录".
+    Observable<bool> mainMissing{false};
 
 private:
     QCoro::Task<bool> reinitialiseDatabase();

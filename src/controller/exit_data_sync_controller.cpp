@@ -2,10 +2,12 @@
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "common/registry.h"
-#include "service/startup_services.h"
+#include "service/sync/sign_in_sync.h"
 #include "service/sync_engine_link.h"
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
+#include <QPointer>
+#include <algorithm>
 
 ExitDataSyncController::ExitDataSyncController()
 {
@@ -19,7 +21,7 @@ int ExitDataSyncController::currentRemaining() const
     auto* sync = SyncEngineLink::to();
     if (!sync)
         return 0;
-    return sync->remainingCount().get() + (sync->uploadInFlight() ? 1 : 0);
+    return std::max(sync->remainingCount().get() + (sync->uploadInFlight() ? 1 : 0), m_storedUploads);
 }
 
 void ExitDataSyncController::onReady()
@@ -40,13 +42,32 @@ bool ExitDataSyncController::isTimerActive() const { return m_timer && m_timer->
 
 void ExitDataSyncController::tick()
 {
+    if (m_checking || m_leaving)
+        return;
+    m_checking = true;
+    spawn(check(), "exit-sync check");
+}
+
+QCoro::Task<void> ExitDataSyncController::check()
+{
+    QPointer<ExitDataSyncController> self(this);
+    int stored = 0;
+    if (auto* sync = SyncEngineLink::to()) {
+        auto count = sync->storedUploadCount();
+        stored = co_await std::move(count);
+    }
+    if (!self)
+        co_return;
+    m_checking = false;
+    m_storedUploads = stored;
     remaining = currentRemaining();
     if (remaining.get() != 0)
-        return;
+        co_return;
     auto* nav = Navigator::find();
     if (!nav || nav->currentRoute() != route)
-        return;
-    spawn(logout(), "exit-sync sign-out");
+        co_return;
+    auto out = logout();
+    co_await std::move(out);
 }
 
 QCoro::Task<void> ExitDataSyncController::logout()
@@ -57,8 +78,7 @@ QCoro::Task<void> ExitDataSyncController::logout()
     if (m_timer)
         m_timer->stop();
     PreferenceUtils::instance().removeKey(PreferencesKey::token);
-    if (auto* services = Registry::instance().find<StartupServices>(); services && services->closeSocket)
-        services->closeSocket();
+    SignInSync::end(QStringLiteral("shift end"));
     if (auto* nav = Navigator::find())
         nav->resetTo(QStringLiteral("/clerk/login"));
     co_return;

@@ -1,6 +1,7 @@
 #include "controller/main_controller.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/sync_data_service.h"
+#include "service/sync/sign_in_sync.h"
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "common/registry.h"
@@ -136,10 +137,7 @@ QCoro::Task<void> MainController::logout()
     try {
         ToastUtils::showLoading();
         // Nothing of this session is sent in the next one; the stored rows stay for its replay.
-        if (auto* sync = SyncDataService::to())
-            sync->stopSync();
-        if (auto* socket = SocketService::to())
-            socket->closeSocket();
+        SignInSync::end(QStringLiteral("sign-out"));
         PreferenceUtils::instance().clear();
         closeSubWindow();
         ToastUtils::dismiss();

@@ -14,6 +14,7 @@
 
 class CustomerDisplayLink;
 class Timer;
+struct HandoverWorkRecordEntity;
 
 class MainController : public Controller, public CashierKeyTarget {
     Q_OBJECT
@@ -59,6 +60,21 @@ public:
     void sendOrderToSubWindow();
     static Json subWindowArgs();
 
+    // The shift hand-over (main_controller_handover.cpp). The running shift's figures, or
+    // nothing when they could not be computed (said on screen).
+    QCoro::Task<std::optional<HandoverWorkRecordEntity>> createHandoverWorkData();
+    // Online orders still waiting for the cashier; the closing drops them.
+    QCoro::Task<int> waitingOnlineOrderCount();
+    // Ends the shift (or the business day) with the handed-in cash and the reason of the given
+    // record. True when the shift was closed: the till has left for "/exit-data-sync" and this
+    // controller is gone. False when nothing was changed (said on screen); the cashier may try
+    // again. acceptedWaitingOrders: the waiting online orders the cashier agreed to drop.
+    QCoro::Task<bool> confirmHandoverWork(HandoverWorkRecordEntity record, bool isEndOfBusiness, int acceptedWaitingOrders = 0);
+    bool isHandingOver() const { return m_handingOver; }
+    // Where the running shift began: the stored start, or the end of the last hand-over stored
+    // here when that is later (a closing cut short after its commit).
+    qint64 shiftStartTime() const;
+
     // CashierKeyTarget
     Context keyContext() const override;
     QString& scanBuffer() override { return scanCode; }
@@ -77,4 +93,5 @@ private:
     std::unique_ptr<CustomerDisplayLink> m_subWindow;
     Timer* m_lockTimer = nullptr;
     bool m_isLock = false;
+    bool m_handingOver = false;
 };

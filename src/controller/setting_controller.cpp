@@ -4,6 +4,7 @@
 #include "platform_service/install_settings.h"
 #include "platform_service/platform_service.h"
 #include "service/core/logger_service.h"
+#include "service/sync/sign_in_sync.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
 #include <QFileInfo>
@@ -58,7 +59,8 @@ QCoro::Task<void> SettingController::signOut()
         co_return;
     }
     // Without the cashier screen (a settings page opened on its own) there is no window or
-    // queue to close: wipe the settings and sign out.
+    // queue to close: end the sync, wipe the settings and sign out.
+    SignInSync::end(QStringLiteral("terminal reset"));
     PreferenceUtils::instance().clear();
     if (auto* nav = Navigator::find())
         nav->resetTo(QStringLiteral("/clerk/login"));

@@ -15,6 +15,7 @@
 #include "service/sync_data_service_link.h"
 #include "service/espeak_speech_engine.h"
 #include "service/keyboard_service.h"
+#include "service/sync/sign_in_sync.h"
 #include "service/sync/sync_data_service.h"
 #include "page/my_app.h"
 #include "platform_service/app_paths.h"
@@ -87,6 +88,7 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              s->init();
              reg.put(s);
              reg.put<SyncEngineLink>(std::make_shared<SyncDataServiceLink>(s.get()));
+             SignInSync::install();
          }},
         {QStringLiteral("PayDialogs"), [&reg] { reg.put<PayDialogs>(std::make_shared<PayDialogsImpl>()); }},
         {QStringLiteral("StartupServices"), [] {
@@ -95,11 +97,15 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              Registry::instance().put<PrintErrorPresenter>(std::make_shared<DialogPrintErrorPresenter>());
              services.socket = []() -> QCoro::Task<void> {
                  auto& r = Registry::instance();
-                 if (!r.isRegistered<SocketService>()) {
-                     auto socket = std::make_shared<SocketService>();
-                     socket->init();
-                     r.put(socket);
+                 if (auto* running = SocketService::to()) {
+                     // The channel of an earlier sign-in was closed when it ended: this sign-in
+                     // connects it under its own sign.
+                     running->connect();
+                     co_return;
                  }
+                 auto socket = std::make_shared<SocketService>();
+                 socket->init();
+                 r.put(socket);
                  co_return;
              };
              services.payment = []() -> QCoro::Task<void> {

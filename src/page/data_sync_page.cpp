@@ -68,6 +68,13 @@ DataSyncPage::DataSyncPage(QWidget* parent)
     m_retry->setFixedSize(Scale::wi(360), Scale::wi(80));
     m_retry->setStyleSheet(PublicStyle::getThemeTextButtonStyle(theme));
     row->addWidget(m_retry, 0, Qt::AlignHCenter);
+    m_signOut = new QPushButton(QStringLiteral("退出登录"), slot);
+    m_signOut->setObjectName(QStringLiteral("signOut"));
+    m_signOut->setFont(f);
+    m_signOut->setFixedSize(Scale::wi(360), Scale::wi(80));
+    m_signOut->setStyleSheet(PublicStyle::getThemeTextButtonStyle(theme));
+    m_signOut->setVisible(false);
+    row->addWidget(m_signOut, 0, Qt::AlignHCenter);
     col->addWidget(slot);
     col->addStretch(4);
 
@@ -100,12 +107,17 @@ DataSyncPage::DataSyncPage(QWidget* parent)
         if (ctl)
             spawn(ctl->retry(), "data-sync retry");
     });
+    connect(m_signOut, &QPushButton::clicked, this, [ctl] {
+        if (ctl)
+            spawn(ctl->signOut(), "data-sync sign-out");
+    });
     DataSyncState& s = m_controller->state;
     s.loading.listen(this, [this] { refresh(); });
     s.success.listen(this, [this] { refresh(); });
     s.progress.listen(this, [this] { refresh(); });
     s.status.listen(this, [this] { refresh(); });
     m_controller->canSkip.listen(this, [this] { refresh(); });
+    m_controller->mainMissing.listen(this, [this] { refresh(); });
     refresh();
 }
 
@@ -118,8 +130,10 @@ void DataSyncPage::refresh()
     m_percent->setVisible(loading);
     m_percent->setText(QString::number(s.progress.get()) + QStringLiteral("%"));
     m_status->setText(s.status.get());
-    m_skip->setVisible(!loading && success && m_controller->canSkip.get());
-    m_retry->setVisible(loading && !success);
+    const bool missing = m_controller->mainMissing.get();
+    m_skip->setVisible(!missing && !loading && success && m_controller->canSkip.get());
+    m_retry->setVisible(!missing && loading && !success);
+    m_signOut->setVisible(missing);
 }
 
 void DataSyncPage::paintEvent(QPaintEvent*)

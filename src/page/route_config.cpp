@@ -4,6 +4,8 @@
 #include "controller/clerk_setting_controller.h"
 #include "controller/data_sync_controller.h"
 #include "controller/exit_data_sync_controller.h"
+#include "controller/goods_sale_statistic_controller.h"
+#include "controller/handover_record_controller.h"
 #include "controller/init_terminal_controller.h"
 #include "controller/login_controller.h"
 #include "controller/payment_controller.h"
@@ -14,6 +16,8 @@
 #include "page/clerk_setting_page.h"
 #include "page/data_sync_page.h"
 #include "page/exit_data_sync_page.h"
+#include "page/goods_sale_statistic_page.h"
+#include "page/handover_record_page.h"
 #include "page/init_terminal_page.h"
 #include "page/login_page.h"
 #include "page/payment_page.h"
@@ -51,6 +55,8 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<SystemConfigPage, SystemConfigController>("/setting/system-config"),
         pageWith<DataSyncPage, DataSyncController>("/data-sync"),
         pageWith<ExitDataSyncPage, ExitDataSyncController>("/exit-data-sync"),
+        pageWith<GoodsSaleStatisticPage, GoodsSaleStatisticController>("/goods-sale-statistic"),
+        pageWith<HandoverRecordPage, HandoverRecordController>("/handover-record"),
         RouteEntry{PaymentController::route, nullptr, [](const QVariant&) -> QObject* {
                        PaymentController::create();
                        return new PaymentPage();

@@ -10,6 +10,8 @@ public:
     PJQueue& queue() override { return m_engine->queue(); }
     Observable<int>& remainingCount() override { return m_engine->remainingCount; }
     bool uploadInFlight() const override { return !m_engine->currentUploadId().isEmpty(); }
+    QCoro::Task<void> replay() override { return m_engine->initData(); }
+    QCoro::Task<int> storedUploadCount() override { return m_engine->pendingUploadCount(); }
     QString registerType() const override { return m_engine->registerType; }
     void setRegisterType(const QString& type) override { m_engine->registerType = type; }
     void setBackground(const QString& path) override { m_engine->bg = path; }

@@ -8,6 +8,7 @@
 #include "model/terminal_info_entity.h"
 #include <QString>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class PJQueue;
 
@@ -22,6 +23,11 @@ public:
     virtual Observable<int>& remainingCount() = 0;
     // An uploaded record still waits for its acknowledgement (it is not counted above).
     virtual bool uploadInFlight() const = 0;
+    // The replay of what the sync table holds (outgoing rows queued for upload, incoming ones
+    // applied), at every start of a sign-in before anything new is published.
+    virtual QCoro::Task<void> replay() = 0;
+    // Outgoing rows in the sync table, whether queued, in flight, set aside or never queued.
+    virtual QCoro::Task<int> storedUploadCount() = 0;
 
     virtual QString registerType() const = 0;
     virtual void setRegisterType(const QString& type) = 0;

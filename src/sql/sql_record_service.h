@@ -22,6 +22,13 @@ public:
         return table().update(db(), values, where, rule);
     }
     int deleteIn(const SqlWhere& where) const { return table().remove(db(), where); }
+    // Reads inside a caller's transaction, throwing like the writes: a figure computed from a
+    // list that failed to read must not be stored.
+    std::vector<R> listIn(const SqlWhere& where, const SqlOrderBy& order = {}) const
+    {
+        return read(table().select(db(), where, order));
+    }
+    int countIn(const SqlWhere& where) const { return table().count(db(), where); }
 
 protected:
     using SqlService::SqlService;

@@ -147,7 +147,7 @@ TEST_F(ClerkLoginTest, AnotherShopClearsTheOldShopOnlyAfterItsRecordsArrived)
     c->setPrompts(p);
     checkAccount(c, demoAccount, demoPassword);
     runTask(c->getToken("s1001"));
-    EXPECT_EQ(asked, QStringList{"警告|本机还有1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？"});
+    EXPECT_EQ(asked, QStringList{"警告|本机还有1条数据未同步到服务器、1条云端下发的数据尚未处理，切换店铺将清除这些数据，确认切换吗？"});
     EXPECT_EQ(nav->currentRoute(), "/clerk/login");
     EXPECT_FALSE(c->state.shopList.get().empty());
     EXPECT_TRUE(prefs().getString(PreferencesKey::token).isEmpty());

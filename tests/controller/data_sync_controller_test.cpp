@@ -11,6 +11,9 @@
 #include "support/fake_sync_engine.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include "utils/http/http_utils.h"
 
 namespace {
 class DataSyncTest : public ApiTestEnv {
@@ -45,16 +48,25 @@ protected:
         signIn();
     }
 
-    // Moves virtual time while the network answers in real time, until done() holds.
-    template <class F> bool pumpUntil(F done, int realMs = 20000)
+    // Moves virtual time while the network answers in real time, until done() holds. Time
+    // stands while a request waits for its answer, so a slow machine never times a call out.
+    template <class F> bool pumpUntil(F done, int realMs = 60000)
     {
         QElapsedTimer t;
         t.start();
         while (!done() && t.elapsed() < realMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            clock().advance(20);
+            if (!requestWaiting())
+                clock().advance(20);
         }
         return done();
+    }
+    static bool requestWaiting()
+    {
+        for (QNetworkReply* r : HttpUtils::client()->findChildren<QNetworkReply*>())
+            if (!r->isFinished())
+                return true;
+        return false;
     }
     DataSyncController* open()
     {
@@ -176,14 +188,18 @@ TEST_F(DataSyncTest, AFailedUpgradeAsksBeforeItStartsTheDatabaseAfresh)
         ASSERT_NE(db, nullptr);
         db->exec(QStringLiteral("CREATE VIEW IF NOT EXISTS tempOrders AS SELECT 1 AS x"));
         db->exec(QStringLiteral("PRAGMA user_version = 7"));
+        // A sale not yet acknowledged: never lost by the reset.
+        db->exec(QStringLiteral("INSERT OR IGNORE INTO syncData (id, type, syncType, isUp, route, content, createdAt) "
+                                "VALUES ('keep1', 'orderEvent', 'init', 1, 'closed', '{}', 1)"));
         starts.clear();
         nav->resetTo("/data-sync");
         auto* ctl = Registry::instance().find<DataSyncController>();
         QStringList asked;
         DataSyncController::Prompts prompts;
+        // No to the retry (it would fail again), then the reset's answer.
         prompts.confirm = [&asked, confirmed](QString message, QString title) -> QCoro::Task<std::optional<bool>> {
             asked << title + "|" + message;
-            co_return confirmed;
+            co_return message == DataSyncController::upgradeRetryText ? false : confirmed;
         };
         ctl->setPrompts(prompts);
         const qint64 callsBefore = calls(QStringLiteral("/netty/merchant/init/*")).size();
@@ -200,7 +216,10 @@ TEST_F(DataSyncTest, AFailedUpgradeAsksBeforeItStartsTheDatabaseAfresh)
             EXPECT_EQ(rows("goods"), 37);
             EXPECT_EQ(starts.size(), 4u);
         }
-        EXPECT_EQ(asked, QStringList{QStringLiteral("提示|") + DataSyncController::upgradeFailedText});
+        EXPECT_EQ(rows("syncData"), 1);
+        EXPECT_EQ(engine->replays, confirmed ? 1 : 0);
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("提示|") + DataSyncController::upgradeRetryText,
+                                      QStringLiteral("提示|") + DataSyncController::upgradeResetText(1)}));
     }
 }
 

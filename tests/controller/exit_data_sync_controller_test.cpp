@@ -3,7 +3,6 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "controller/exit_data_sync_controller.h"
-#include "service/startup_services.h"
 #include "support/fake_sync_engine.h"
 #include "support/test_env.h"
 #include "utils/preference_utils.h"
@@ -40,8 +39,8 @@ protected:
 TEST_F(ExitDataSyncTest, WaitsForTheQueueAndTheUnacknowledgedUpload)
 {
     auto* engine = static_cast<FakeSyncEngine*>(Registry::instance().put<SyncEngineLink>(std::make_shared<FakeSyncEngine>()));
-    int closed = 0;
-    StartupServices::instance().closeSocket = [&closed] { ++closed; };
+    int leaves = 0;
+    QObject::connect(nav, &Navigator::routeChanged, [&leaves](const QString& r) { leaves += r == "/clerk/login"; });
     engine->count = 2;
     engine->inFlight = true;
     open();
@@ -55,14 +54,21 @@ TEST_F(ExitDataSyncTest, WaitsForTheQueueAndTheUnacknowledgedUpload)
     clock().advance(3000);
     EXPECT_FALSE(signedOut());
 
+    // Acknowledged, but a row that was never queued (or was set aside) is still in the table.
     engine->inFlight = false;
+    engine->stored = 1;
+    clock().advance(1000);
+    EXPECT_EQ(ctl->remaining.get(), 1);
+    EXPECT_FALSE(signedOut());
+
+    engine->stored = 0;
     clock().advance(1000);
     EXPECT_TRUE(signedOut());
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(leaves, 1);
     // Everything but the token stays.
     EXPECT_EQ(PreferenceUtils::instance().getString(PreferencesKey::appVersion), "3.0.0");
     clock().advance(3000);
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(leaves, 1);
 }
 
 TEST_F(ExitDataSyncTest, NothingPendingOrTheButtonSignsOut)

@@ -25,7 +25,8 @@ bool DevBackend::start()
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessChannelMode(QProcess::SeparateChannels);
     m_proc->setProgram(QStringLiteral("node"));
-    m_proc->setArguments({server, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data->path()});
+    m_proc->setArguments({server, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data->path(),
+                          QStringLiteral("--exit-with-parent")});
     m_proc->start();
     if (!m_proc->waitForStarted(10000)) {
         m_error = QStringLiteral("node did not start: ") + m_proc->errorString();

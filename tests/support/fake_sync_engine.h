@@ -9,6 +9,12 @@ public:
     PJQueue& queue() override { return m_queue; }
     Observable<int>& remainingCount() override { return count; }
     bool uploadInFlight() const override { return inFlight; }
+    QCoro::Task<void> replay() override
+    {
+        ++replays;
+        co_return;
+    }
+    QCoro::Task<int> storedUploadCount() override { co_return stored; }
     QString registerType() const override { return type; }
     void setRegisterType(const QString& t) override { type = t; }
     void setBackground(const QString& p) override { background = p; }
@@ -17,6 +23,8 @@ public:
 
     Observable<int> count{0};
     bool inFlight = false;
+    int stored = 0; // outgoing rows in the table
+    int replays = 0;
     QString type = QStringLiteral("market");
     QString background;
     std::optional<TerminalInfoEntity> terminalRecord;

@@ -10,6 +10,7 @@
 #include "service/socket/socket_io_client.h"
 #include "service/sync/cashier_sync_hooks.h"
 #include "service/sync/pay_sync_hooks.h"
+#include "service/sync/sign_in_sync.h"
 #include "service/sync/sync_data_service.h"
 #include "utils/async_utils.h"
 #include "utils/http/rsa_utils.h"
@@ -155,11 +156,19 @@ void SocketService::connect()
 
 void SocketService::closeSocket()
 {
+    // The sync time waiting for its save belongs to this sign-in's shop: saved now, so that it
+    // never lands in the preferences of the next one.
+    if (m_syncTimeTimer->isActive()) {
+        m_syncTimeTimer->stop();
+        PreferenceUtils::instance().saveInteger(PreferencesKey::syncTime, m_pendingSyncTime);
+    }
     if (!m_socket)
         return;
-    // What waits to be sent belongs to this session (its token, its shop).
+    // What waits to be sent belongs to this session (its token, its shop), and so does the sign
+    // of its query: a reconnection made before the next connect() carries none.
     m_socket->clearBuffer();
     m_socket->disconnectFromServer();
+    m_socket->setQuery(QString());
 }
 
 void SocketService::check()
@@ -310,7 +319,7 @@ void SocketService::onSysLogEvent(const Json& m)
 
 void SocketService::onTokenFail()
 {
-    closeSocket();
+    SignInSync::end(QStringLiteral("tokenFail"));
     PreferenceUtils::instance().removeKey(PreferencesKey::token);
     if (auto* nav = Navigator::find())
         nav->resetTo(kLogin);

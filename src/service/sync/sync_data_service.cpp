@@ -3,6 +3,7 @@
 #include "common/registry.h"
 #include "service/core/logger_service.h"
 #include "service/socket/socket_service.h"
+#include "service/sync/cashier_sync_hooks.h"
 #include "sql/service/sync_data_sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
@@ -14,6 +15,9 @@ SyncDataService::SyncDataService(QObject* parent)
     m_resendTimer = Clock::current().createTimer(this);
     m_resendTimer->setSingleShot(false);
     connect(m_resendTimer, &Timer::timeout, this, &SyncDataService::onResendTick);
+    m_cashierWatch = Clock::current().createTimer(this);
+    m_cashierWatch->setSingleShot(false);
+    connect(m_cashierWatch, &Timer::timeout, this, &SyncDataService::onCashierWatch);
 }
 
 SyncDataService::~SyncDataService() = default;
@@ -66,13 +70,9 @@ QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataService::storedRecords() co
 
 QCoro::Task<int> SyncDataService::pendingUploadCount() const
 {
-    auto list = storedRecords();
-    const auto rows = co_await std::move(list);
-    int n = 0;
-    for (const auto& r : rows)
-        if (r.isUp == 1)
-            ++n;
-    co_return n;
+    auto count = m_syncSql->counts();
+    const auto n = co_await std::move(count);
+    co_return n ? n->outgoing : 0;
 }
 
 // ---- publishing and uploading
@@ -118,8 +118,11 @@ void SyncDataService::enqueueUpload(SyncDataInfoEntity record, Completer<bool> s
 QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Completer<bool> stored)
 {
     const QString id = *record.id;
+    const quint64 generation = m_generation;
     // Sent only once stored: the acknowledgement's delete can never overtake the insert.
     const bool wasStored = co_await stored;
+    if (generation != m_generation)
+        co_return; // the sign-in ended meanwhile: the next one replays it from the table
     if (!wasStored)
         LoggerService::log(QStringLiteral("sync: record %1 could not be stored yet (tried again); uploaded meanwhile").arg(id));
     const QString type = record.type.value_or(QString());
@@ -162,16 +165,24 @@ QCoro::Task<void> SyncDataService::delSyncDataInfoById(QString id)
     m_inFlight.reset();
 }
 
-void SyncDataService::stopSync()
+int SyncDataService::stopSync()
 {
     ++m_generation;
+    const int dropped = m_queue->remainingCount();
     m_queue->cancel();
     m_resendTimer->stop();
     m_currentUploadId.clear();
     m_inFlight.reset();
     m_queuedUploads.clear();
     m_pendingIncoming.clear();
+    m_setAside.clear(); // counted and looked at again by the next replay
+    m_waitingForCashier.clear();
+    m_cashierWatch->stop();
     m_queue->resume();
+    // A write still waiting for its delay would otherwise land after whatever the next
+    // sign-in does to the table (a shop switch empties it).
+    m_syncSql->flush();
+    return dropped;
 }
 
 // ---- incoming records
@@ -235,17 +246,40 @@ void SyncDataService::dispatchIncoming(const SyncDataInfoEntity& record, const s
         return; // the same change again: applied once
     if (!id.isEmpty())
         m_pendingIncoming.insert(id);
-    spawnQueued(m_queue->add([this, handler, record, stored]() { return applyTask(handler, record, stored); }),
+    const bool device = &table == &deviceHandlers();
+    spawnQueued(m_queue->add([this, handler, record, stored, device]() { return applyTask(handler, record, stored, device); }),
                 QStringLiteral("sync apply %1 %2").arg(type, id));
 }
 
-QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored)
+void SyncDataService::onCashierWatch()
+{
+    if (!Registry::instance().isRegistered<CashierSyncHooks>())
+        return;
+    m_cashierWatch->stop();
+    auto waiting = std::move(m_waitingForCashier);
+    m_waitingForCashier.clear();
+    for (auto& [record, device] : waiting) {
+        m_pendingIncoming.erase(record.id.value_or(QString()));
+        dispatchIncoming(record, device ? deviceHandlers() : handlers(), alreadyStored());
+    }
+}
+
+QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored, bool device)
 {
     const QString id = record.id.value_or(QString());
     const quint64 generation = m_generation;
     try {
         auto apply = (this->*handler)(record);
         co_await std::move(apply);
+    } catch (const CashierNeeded&) {
+        // Stays stored and pending; applied as soon as the cashier screen is up.
+        if (generation != m_generation)
+            co_return;
+        LoggerService::log(QStringLiteral("sync: %1 %2 waits for the cashier screen").arg(record.type.value_or(QString()), id));
+        m_waitingForCashier.emplace_back(record, device);
+        if (!m_cashierWatch->isActive())
+            m_cashierWatch->start(cashierWatchMs);
+        co_return;
     } catch (...) {
         // Stays stored: the next replay applies it again.
         m_pendingIncoming.erase(id);
@@ -268,10 +302,19 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
 
 QCoro::Task<void> SyncDataService::initData()
 {
+    // The clerk and this till's record first: the replayed handlers ask for them (which till
+    // accepts online orders, who takes a sub-order), and the first one starts at once.
+    auto& prefs = PreferenceUtils::instance();
+    if (auto m = prefs.getMap(PreferencesKey::cashierInfo))
+        cashierInfo = CashierInfoEntity::fromJson(*m);
+    if (auto m = prefs.getMap(PreferencesKey::terminal))
+        terminalInfoEntity = TerminalInfoEntity::fromJson(*m);
     auto list = storedRecords();
     const auto rows = co_await std::move(list);
+    int up = 0;
     for (const SyncDataInfoEntity& r : rows) {
         if (r.isUp == 1) {
+            ++up;
             enqueueUpload(r, alreadyStored());
             continue;
         }
@@ -282,9 +325,6 @@ QCoro::Task<void> SyncDataService::initData()
             device = device || type == QLatin1String(e.type);
         acceptIncoming(r, alreadyStored(), device);
     }
-    auto& prefs = PreferenceUtils::instance();
-    if (auto m = prefs.getMap(PreferencesKey::cashierInfo))
-        cashierInfo = CashierInfoEntity::fromJson(*m);
-    if (auto m = prefs.getMap(PreferencesKey::terminal))
-        terminalInfoEntity = TerminalInfoEntity::fromJson(*m);
+    if (!rows.empty())
+        LoggerService::log(QStringLiteral("sync replay: %1 outgoing and %2 incoming stored record(s)").arg(up).arg(int(rows.size()) - up));
 }

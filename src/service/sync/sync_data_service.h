@@ -8,6 +8,7 @@
 #include "common/completer.h"
 #include "common/observable.h"
 #include "model/cashier_info_entity.h"
+#include "model/member_info_entity.h"
 #include "model/order_entity.h"
 #include "model/sync_data_info_entity.h"
 #include "model/terminal_info_entity.h"
@@ -15,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
@@ -28,6 +30,13 @@ class SyncDataService : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 resendIntervalMs = 1000;
+    static constexpr qint64 cashierWatchMs = 1000;
+
+    // Thrown by a handler whose work needs the cashier screen (merging a table's sub-order into
+    // its open order): the record stays stored and is applied once the screen is up.
+    struct CashierNeeded : std::exception {
+        const char* what() const noexcept override { return "the cashier screen is not up"; }
+    };
 
     explicit SyncDataService(QObject* parent = nullptr);
     ~SyncDataService() override;
@@ -65,9 +74,10 @@ public:
     // The record that tells the backend an online order or table batch was taken.
     static SyncDataInfoEntity acceptanceRecord(const OrderEntity& order, bool subOrder);
 
-    // Sign-out: drops the queued tasks, stops the resend timer and forgets the record in flight;
-    // the stored rows stay and go out after the next replay.
-    void stopSync();
+    // The end of a sign-in (SignInSync::end): drops the queued tasks, stops the resend timer,
+    // forgets the record in flight and writes what the table still holds back; the stored rows
+    // stay and go out after the next replay. The number of tasks dropped.
+    int stopSync();
     // Outgoing records stored and not yet acknowledged (what a sign-out would leave unsent).
     QCoro::Task<int> pendingUploadCount() const;
     // Outgoing records of this run not acknowledged yet: queued, in flight or set aside.
@@ -106,7 +116,7 @@ private:
     void onResendTick();
     void acceptIncoming(SyncDataInfoEntity record, Completer<bool> stored, bool device);
     void dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table, Completer<bool> stored);
-    QCoro::Task<void> applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored);
+    QCoro::Task<void> applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored, bool device);
     void acknowledgeIfOrder(const SyncDataInfoEntity& record);
     void spawnQueued(QCoro::Task<void> task, QString what);
 
@@ -135,7 +145,9 @@ private:
     QCoro::Task<void> deviceSyncSubOrder(SyncDataInfoEntity record);
     // The pieces the order handlers share.
     bool isAcceptingTill() const;
-    bool acceptingTillKnown() const;
+    bool isAutoAccept() const;
+    OrderEntity memberChargeOrderFor(const MemberInfoEntity& member) const;
+    void onCashierWatch();
     void setCashier(OrderEntity& order, bool fromRecord) const;
     QCoro::Task<void> refreshMemberOfClosedOrder(OrderEntity& order) const;
     QCoro::Task<void> putOnWaitingList(OrderEntity order, bool recountFirst);
@@ -157,5 +169,8 @@ private:
     std::set<QString> m_appliedIncoming; // applied in this run (a repeated push is not applied again)
     std::set<QString> m_acknowledged;    // pushed orders acknowledged in this run
     std::set<QString> m_setAside;
+    // Incoming records that wait for the cashier screen, with the handler table they belong to.
+    std::vector<std::pair<SyncDataInfoEntity, bool>> m_waitingForCashier;
+    Timer* m_cashierWatch = nullptr;
     quint64 m_generation = 0; // moves on at each stopSync: tasks of an earlier session end quietly
 };

@@ -1,5 +1,6 @@
 // The sync engine's handlers of pushed master data and shop settings: each writes the change to
 // its local table or preference and tells the screen that shows it to reload.
+#include "common/navigator.h"
 #include "common/registry.h"
 #include "model/area_info_entity.h"
 #include "model/cash_config_entity.h"
@@ -26,6 +27,7 @@
 #include "model/unit_info_entity.h"
 #include "service/sync/cashier_sync_hooks.h"
 #include "service/sync/print_sync_hooks.h"
+#include "service/sync/sign_in_sync.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/table_sync_hooks.h"
 #include "sql/service/area_sql_service.h"
@@ -245,9 +247,15 @@ QCoro::Task<void> SyncDataService::syncTerminalData(SyncDataInfoEntity record)
             LoggerService::log(text);
             ToastUtils::toastError(text);
         }
-        stopSync();
-        if (auto* c = cashier())
+        if (auto* c = cashier()) {
             c->logout();
+            co_return;
+        }
+        // No cashier screen (still on the start-up road): the same sign-out without its window.
+        SignInSync::end(QStringLiteral("terminal removed"));
+        PreferenceUtils::instance().clear();
+        if (auto* nav = Navigator::find())
+            nav->resetTo(QStringLiteral("/clerk/login"));
     }
 }
 

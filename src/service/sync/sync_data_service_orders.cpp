@@ -23,6 +23,7 @@
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
+#include "utils/snowflake.h"
 #include "utils/utils.h"
 #include <stdexcept>
 
@@ -30,12 +31,13 @@ namespace {
 CashierSyncHooks* cashier() { return Registry::instance().find<CashierSyncHooks>(); }
 TableSyncHooks* tables() { return Registry::instance().find<TableSyncHooks>(); }
 
-// The cashier screen is needed: without it the record waits for the main screen's replay.
+// Merging into the cashier screen's open orders needs that screen: without it the record waits
+// in the engine until the screen is up (SyncDataService::CashierNeeded).
 CashierSyncHooks& requireCashier()
 {
     auto* c = cashier();
     if (!c)
-        throw std::runtime_error("the cashier screen is not up; the record waits for its replay");
+        throw SyncDataService::CashierNeeded();
     return *c;
 }
 
@@ -57,18 +59,54 @@ double decimalOf(const Json& v)
 
 bool SyncDataService::isAcceptingTill() const
 {
-    const auto terminal = requireCashier().terminalInfo();
-    return terminal && terminal->isAccept != 0;
-}
-
-bool SyncDataService::acceptingTillKnown() const
-{
-    // The other tills' orders are stored on every till; only the printing asks which one this is.
+    // The cashier screen's copy when it is up, else the engine's own (loaded at the replay).
     if (auto* c = cashier()) {
         const auto terminal = c->terminalInfo();
         return terminal && terminal->isAccept != 0;
     }
     return terminalInfoEntity && terminalInfoEntity->isAccept != 0;
+}
+
+bool SyncDataService::isAutoAccept() const
+{
+    if (auto* c = cashier())
+        return c->isAutoAccept();
+    return PreferenceUtils::instance().getBool();
+}
+
+OrderEntity SyncDataService::memberChargeOrderFor(const MemberInfoEntity& member) const
+{
+    if (auto* c = cashier())
+        return c->initMemberChargeOrder(member);
+    // The same order as the cashier screen builds, from the engine's clerk and terminal and the
+    // stored shop.
+    const QDateTime now = Clock::current().now();
+    Json m = Json::object();
+    m["id"] = toStd(Snowflake::instance().getRoundId(now));
+    if (cashierInfo) {
+        m["cashierId"] = cashierInfo->id ? Json(toStd(*cashierInfo->id)) : Json();
+        m["cashierSnap"] = cashierInfo->employeeSnap ? cashierInfo->employeeSnap->toJson() : Json();
+        const Json e = cashierInfo->employeeSnap ? cashierInfo->employeeSnap->toJson() : Json::object();
+        m["creatorSnap"] = Json{{"nickName", e.value("name", Json())}, {"telephone", e.value("telephone", Json())}};
+    }
+    if (const auto shop = PreferenceUtils::instance().getMap(PreferencesKey::storeInfo)) {
+        m["shopId"] = shop->value("id", Json());
+        m["shopSnap"] = *shop;
+        m["merchantId"] = shop->value("merchantId", Json());
+    }
+    m["status"] = "init";
+    if (terminalInfoEntity) {
+        const Json t = terminalInfoEntity->toJson();
+        m["terminalId"] = t.value("id", Json());
+        m["terminalSnap"] = t;
+    }
+    m["memberId"] = member.id ? Json(toStd(*member.id)) : Json();
+    m["memberSnap"] = member.toJson();
+    m["orderType"] = "memberCharge";
+    m["orderNo"] = toStd(now.toString(QStringLiteral("yyyyMMddHHmmss")) + Utils::randomBit(7));
+    m["createdAt"] = now.toMSecsSinceEpoch();
+    m["updatedAt"] = now.toMSecsSinceEpoch();
+    return OrderEntity::fromJson(m);
 }
 
 bool SyncDataService::voiceOn() const
@@ -221,7 +259,7 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
             t->getAllList();
         co_return;
     }
-    if (requireCashier().isAutoAccept()) {
+    if (isAutoAccept()) {
         auto t = saveTakeawayOrder(order);
         co_await std::move(t);
         announce([](AudioService& a) { return a.autoOrder(); });
@@ -237,8 +275,8 @@ QCoro::Task<void> SyncDataService::syncSubOrder(SyncDataInfoEntity record)
         co_return;
     OrderEntity order = OrderEntity::fromJson(contentMap(record));
     setCashier(order, true);
-    CashierSyncHooks& c = requireCashier();
-    if (c.isAutoAccept()) {
+    if (isAutoAccept()) {
+        CashierSyncHooks& c = requireCashier();
         auto merge = c.saveSubOrder(order, false);
         const bool merged = co_await std::move(merge);
         if (merged) {
@@ -266,7 +304,7 @@ QCoro::Task<void> SyncDataService::syncMemberChargeOrder(SyncDataInfoEntity reco
     memberMap["id"] = map.value("memberId", Json());
     memberMap["name"] = snap.is_object() ? snap.value("name", Json()) : Json();
     memberMap["telephone"] = snap.is_object() ? snap.value("telephone", Json()) : Json();
-    OrderEntity order = requireCashier().initMemberChargeOrder(MemberInfoEntity::fromJson(memberMap));
+    OrderEntity order = memberChargeOrderFor(MemberInfoEntity::fromJson(memberMap));
 
     const auto payAmount = Num::fromJson(map.value("payAmount", Json()));
     if (!payAmount)
@@ -309,7 +347,7 @@ QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
         co_await std::move(t);
         if (auto* t = tables())
             t->refundMasterOrder(order);
-        if (acceptingTillKnown())
+        if (isAcceptingTill())
             printOrderAndKitchen(order);
     } else if (route == QLatin1String("patch")) {
         auto t = subOrders.updateInfoById(order.id, order);
@@ -339,7 +377,7 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     // (updateInfoById inserts a row it does not find, so a new table order is added either way)
     auto store = orders.updateInfoById(order);
     co_await std::move(store);
-    if (acceptingTillKnown())
+    if (isAcceptingTill())
         printReceipt(order);
     if (!order.tableId.value_or(QString()).isEmpty())
         if (auto* t = tables())

@@ -21,12 +21,23 @@ SyncDataInfoEntity SyncPublish::record(const QString& type, const QString& route
 
 bool SyncPublish::commit(const Writes& writes, const std::vector<SyncDataInfoEntity>& records, const QString& what)
 {
+    return commitBuilt(
+        [&](SqlConnection& c) {
+            if (writes)
+                writes(c);
+            return records;
+        },
+        what);
+}
+
+bool SyncPublish::commitBuilt(const Build& build, const QString& what)
+{
+    std::vector<SyncDataInfoEntity> records;
     try {
         SqlConnection& c = SqlDatabase::current().connection();
         const SyncDataSqlService sync;
         c.transaction([&] {
-            if (writes)
-                writes(c);
+            records = build(c);
             for (const SyncDataInfoEntity& r : records)
                 sync.insertIn(r, SqlConflict::fail);
         });

@@ -25,4 +25,9 @@ public:
     // Writes, then the records, in one transaction; after the commit the records are queued in
     // their order. False when anything failed (logged with what): nothing was written or queued.
     static bool commit(const Writes& writes, const std::vector<SyncDataInfoEntity>& records, const QString& what);
+
+    // The same for a change whose records are made from what it reads inside the transaction
+    // (the hand-over totals the rows it then clears): build writes and returns the records.
+    using Build = std::function<std::vector<SyncDataInfoEntity>(SqlConnection&)>;
+    static bool commitBuilt(const Build& build, const QString& what);
 };

@@ -8,3 +8,16 @@ HandoverWorkRecordSqlService::HandoverWorkRecordSqlService()
 }
 
 QCoro::Task<qint64> HandoverWorkRecordSqlService::add(HandoverWorkRecordEntity r) { return insertRecord(std::move(r)); }
+
+std::optional<qint64> HandoverWorkRecordSqlService::latestEndTime() const
+{
+    return guard("latestEndTime", std::optional<qint64>{}, [&]() -> std::optional<qint64> {
+        const auto rows = table().select(db(), SqlWhere().notNull("endTime"), {{QStringLiteral("endTime"), true}}, 1);
+        if (rows.empty())
+            return std::nullopt;
+        const Json& v = rows.front().value("endTime", Json());
+        if (!v.is_number_integer())
+            return std::nullopt;
+        return v.get<qint64>();
+    });
+}

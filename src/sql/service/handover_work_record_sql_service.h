@@ -1,5 +1,5 @@
 #pragma once
-// Finished shift hand-overs; written once, never read back by the till.
+// Finished shift hand-overs; written once. The till reads back only when the last one ended.
 #include "model/handover_work_record_entity.h"
 #include "sql/sql_record_service.h"
 
@@ -9,4 +9,6 @@ public:
 
     // The row id; 0 on failure.
     QCoro::Task<qint64> add(HandoverWorkRecordEntity r);
+    // The latest endTime stored; nothing when there is none or on failure (logged).
+    std::optional<qint64> latestEndTime() const;
 };

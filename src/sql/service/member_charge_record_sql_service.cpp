@@ -18,6 +18,11 @@ QCoro::Task<std::vector<MemberChargeRecordEntity>> MemberChargeRecordSqlService:
                      "getWorkTimeRangeAllList");
 }
 
+std::vector<MemberChargeRecordEntity> MemberChargeRecordSqlService::workTimeRangeIn(qint64 workStart, qint64 end) const
+{
+    return listIn(SqlWhere().ge("createdAt", workStart).lt("createdAt", end), {{QStringLiteral("createdAt"), true}});
+}
+
 QCoro::Task<std::vector<MemberChargeRecordEntity>> MemberChargeRecordSqlService::getListByWorkTime(int page, qint64 workStart)
 {
     return pageWhere(page, kPageSize, SqlWhere().ge("createdAt", workStart), {{QStringLiteral("createdAt"), true}},

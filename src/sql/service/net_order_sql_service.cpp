@@ -38,10 +38,13 @@ QCoro::Task<bool> NetOrderSqlService::updateInfoById(QString id, Json values)
     co_return (co_await updateWhere(std::move(values), SqlWhere().eq("id", toStd(id)), SqlConflict::none, "updateInfoById")) > 0;
 }
 
-QCoro::Task<int> NetOrderSqlService::getWaitOrderNum()
-{
-    return countWhere(SqlWhere().eq("isHandle", 0).eq("refundAmount", 0), "getWaitOrderNum");
-}
+namespace {
+SqlWhere waiting() { return SqlWhere().eq("isHandle", 0).eq("refundAmount", 0); }
+} // namespace
+
+QCoro::Task<int> NetOrderSqlService::getWaitOrderNum() { return countWhere(waiting(), "getWaitOrderNum"); }
+
+int NetOrderSqlService::waitOrderNumIn() const { return countIn(waiting()); }
 
 QCoro::Task<std::vector<OrderEntity>> NetOrderSqlService::getList(int page)
 {

@@ -24,6 +24,7 @@ public:
     QCoro::Task<bool> updateInfoById(QString id, Json values);
     // Orders still waiting for the cashier (not handled, nothing refunded).
     QCoro::Task<int> getWaitOrderNum();
+    int waitOrderNumIn() const;
     QCoro::Task<std::vector<OrderEntity>> getList(int page);
     QCoro::Task<bool> delHistoryData();
 };

@@ -41,6 +41,11 @@ QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getWorkTimeRangeAllList(q
     return listWhere(SqlWhere().ge(kPaidTime, workStart), {{kPaidTime, true}}, -1, 0, false, "getWorkTimeRangeAllList");
 }
 
+std::vector<OrderEntity> OrderSqlService::workTimeRangeIn(qint64 workStart, qint64 end) const
+{
+    return listIn(SqlWhere().ge(kPaidTime, workStart).lt(kPaidTime, end), {{kPaidTime, true}});
+}
+
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getList(int page, qint64 workStart)
 {
     return pageWhere(page, kPageSize, SqlWhere().ge(kUpdatedAt, workStart).ne(kStatus, "poster"), {{kCreatedAt, true}});

@@ -62,6 +62,14 @@ QCoro::Task<bool> SyncDataSqlService::add(SyncDataInfoEntity record)
     });
 }
 
+QCoro::Task<bool> SyncDataSqlService::addAll(std::vector<SyncDataInfoEntity> records)
+{
+    co_return guard("addAll", false, [&] {
+        writeRecords(records);
+        return true;
+    });
+}
+
 QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataSqlService::getList(int page)
 {
     return pageWhere(page, kPageSize, SqlWhere(), {{QStringLiteral("createdAt"), false}});
@@ -73,6 +81,18 @@ QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataSqlService::getAllList()
 }
 
 QCoro::Task<bool> SyncDataSqlService::delHistoryData() { co_return HistoryPurge::syncData(); }
+
+QCoro::Task<std::optional<SyncRowCounts>> SyncDataSqlService::counts()
+{
+    flush();
+    co_return guard("counts", std::optional<SyncRowCounts>(), [&]() -> std::optional<SyncRowCounts> {
+        const auto rows = db().query(QStringLiteral(
+            "SELECT COALESCE(SUM(isUp = 1), 0) AS up, COALESCE(SUM(isUp IS NOT 1), 0) AS down FROM syncData"));
+        if (rows.size() != 1)
+            return std::nullopt;
+        return SyncRowCounts{rows.front().value("up", 0), rows.front().value("down", 0)};
+    });
+}
 
 bool SyncDataSqlService::flush()
 {

@@ -7,6 +7,7 @@
 #include "model/sync_data_info_entity.h"
 #include "sql/sql_delayed_batch.h"
 #include "sql/sql_record_service.h"
+#include "sql/sync_row_counts.h"
 #include <QStringList>
 
 class SyncDataSqlService : public SqlRecordService<SyncDataInfoEntity> {
@@ -27,10 +28,15 @@ public:
     void batchDelByIds(QStringList ids);
     // One record now; true when stored (or already stored under that id).
     QCoro::Task<bool> add(SyncDataInfoEntity record);
+    // Records in one transaction (a database reset puts back what it kept); true when stored.
+    QCoro::Task<bool> addAll(std::vector<SyncDataInfoEntity> records);
 
     QCoro::Task<std::vector<SyncDataInfoEntity>> getList(int page);
     QCoro::Task<std::vector<SyncDataInfoEntity>> getAllList();
     QCoro::Task<bool> delHistoryData();
+    // Stored rows by direction: outgoing (not acknowledged) and incoming (not applied). Nothing
+    // (the failure logged) when the table cannot be read.
+    QCoro::Task<std::optional<SyncRowCounts>> counts();
 
     // Writes what is pending now (before the program ends); true when nothing is left.
     bool flush();

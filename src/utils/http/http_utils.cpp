@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "common/registry.h"
+#include "common/sign_in_end.h"
 #include "platform_service/install_settings.h"
 #include "utils/preference_utils.h"
 #include "utils/redact.h"
@@ -240,6 +241,7 @@ QCoro::Task<Json> HttpUtils::request(QString path, MethodType method, QString de
         throw ApiException(500, QStringLiteral("服务器走丢了"));
     const ApiException envelope(ApiResponseEntity::fromJson(parseEnvelope(a.body, desc)));
     if (a.status == 401 && args.navigateOn401) {
+        SignInEnd::notify(QStringLiteral("HTTP 401 on ") + desc);
         if (Navigator* nav = Navigator::find(); nav && nav->currentRoute() != signInRoute)
             nav->resetTo(signInRoute);
     }

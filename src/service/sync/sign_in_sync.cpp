@@ -1,0 +1,25 @@
+#include "service/sync/sign_in_sync.h"
+#include "common/registry.h"
+#include "common/sign_in_end.h"
+#include "service/core/logger_service.h"
+#include "service/socket/socket_service.h"
+#include "service/sync/sync_data_service.h"
+
+void SignInSync::end(const QString& why)
+{
+    int dropped = 0;
+    if (auto* sync = SyncDataService::to())
+        dropped = sync->stopSync();
+    if (auto* socket = SocketService::to())
+        socket->closeSocket();
+    LoggerService::log(QStringLiteral("sign-in ended (%1): sync stopped, %2 queued task(s) dropped; the stored rows wait for the next start")
+                           .arg(why)
+                           .arg(dropped));
+}
+
+void SignInSync::install()
+{
+    auto e = std::make_shared<SignInEnd>();
+    e->end = [](const QString& why) { end(why); };
+    Registry::instance().put(e);
+}

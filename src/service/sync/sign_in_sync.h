@@ -1,0 +1,14 @@
+#pragma once
+// One sign-in's sync ends here, whichever way the sign-in ends (sign-out, an HTTP 401, the
+// socket's "tokenFail", a shop switch, a terminal reset, the end of a shift): the engine's queue
+// is cancelled, the upload in flight and its resend timer stop, what the sync table still has to
+// write is written now, and the socket closes with nothing held for sending. The stored rows stay;
+// the next sign-in's start-up replays them under its own sign, once it is known that the data
+// belongs to its shop. Nothing held in memory reaches the next sign-in.
+#include <QString>
+
+namespace SignInSync {
+void end(const QString& why);
+// Registers end() as the SignInEnd handler that the HTTP client calls on a 401.
+void install();
+} // namespace SignInSync
