@@ -192,17 +192,17 @@ NetOrderInfo::NetOrderInfo(OrderEntity order, QWidget* parent) : QWidget(parent)
         button->setFont(MyThemeData::font(Scale::w(22), 500));
         button->setMinimumSize(Scale::wi(140), Scale::wi(56));
         QString style;
-        if (t == QLatin1String("退单"))
+        if (t == QStringLiteral("退单"))
             style = QStringLiteral("background: #BA5050; color: white; border: none;");
-        else if (t == QLatin1String("接单"))
+        else if (t == QStringLiteral("接单"))
             style = QStringLiteral("background: %1; color: white; border: none;").arg(cssColor(theme.primary));
         else
             style = QStringLiteral("background: white; color: #424242; border: 1px solid #9E9E9E;");
         button->setStyleSheet(QStringLiteral("QPushButton { %1 border-radius: %2px; }").arg(style).arg(Scale::wi(6)));
         connect(button, &QPushButton::clicked, this, [this, t] {
-            if (t == QLatin1String("退单"))
+            if (t == QStringLiteral("退单"))
                 refuse();
-            else if (t == QLatin1String("接单"))
+            else if (t == QStringLiteral("接单"))
                 accept();
             else
                 print();

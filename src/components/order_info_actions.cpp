@@ -80,31 +80,31 @@ OrderInfoActions::OrderInfoActions(OrderEntity order, QWidget* parent) : QWidget
     bool firstPay = isStatus(m_order, "unpaid");
     for (const QString& t : buttons) {
         QPushButton* b = nullptr;
-        if (t == QLatin1String("子单")) {
+        if (t == QStringLiteral("子单")) {
             b = actionButton(t, Look::outlined, this);
             connect(b, &QPushButton::clicked, this, [this] { subOrders(); });
-        } else if (t == QLatin1String("结算")) {
+        } else if (t == QStringLiteral("结算")) {
             b = actionButton(t, firstPay ? Look::red : Look::dark, this);
             connect(b, &QPushButton::clicked, this, [this] { pay(); });
-        } else if (t == QLatin1String("点单")) {
+        } else if (t == QStringLiteral("点单")) {
             b = actionButton(t, Look::primary, this);
             connect(b, &QPushButton::clicked, this, [this] { orderMore(); });
-        } else if (t == QLatin1String("撤单")) {
+        } else if (t == QStringLiteral("撤单")) {
             b = actionButton(t, Look::red, this);
             connect(b, &QPushButton::clicked, this, [this] { cancel(); });
-        } else if (t == QLatin1String("重打收银")) {
+        } else if (t == QStringLiteral("重打收银")) {
             b = actionButton(t, Look::outlined, this);
             connect(b, &QPushButton::clicked, this, [this] {
                 if (auto* c = OrderController::find())
                     c->reprintReceipt(m_order);
             });
-        } else if (t == QLatin1String("重打出品")) {
+        } else if (t == QStringLiteral("重打出品")) {
             b = actionButton(t, Look::outlined, this);
             connect(b, &QPushButton::clicked, this, [this] {
                 if (auto* c = OrderController::find())
                     c->reprintKitchen(m_order);
             });
-        } else if (t == QLatin1String("退单")) {
+        } else if (t == QStringLiteral("退单")) {
             b = actionButton(t, Look::red, this);
             connect(b, &QPushButton::clicked, this, [this] { refund(); });
         }

@@ -1,4 +1,5 @@
 #include "page/net_order_page.h"
+#include "components/card_list.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/animated_toggle.h"
@@ -96,8 +97,11 @@ void NetOrderPage::buildList()
 {
     if (!m_c)
         return;
-    if (m_list)
+    if (m_list) {
+        m_list->hide();
+        m_list->setParent(nullptr);
         m_list->deleteLater();
+    }
     m_list = new RefreshListView(new DataNull(QStringLiteral("当前订单列表为空")), m_left);
     m_list->setObjectName(QStringLiteral("netOrderList"));
     m_left->layout()->addWidget(m_list);
@@ -135,11 +139,7 @@ void NetOrderPage::buildList()
 
 void NetOrderPage::showDetail()
 {
-    while (QLayoutItem* item = m_detailBox->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayoutLater(m_detailBox);
     if (m_c && !m_c->state.netOrderInfo.get().id.isEmpty())
         m_detailBox->addWidget(new NetOrderInfo(m_c->state.netOrderInfo.get(), m_detail), 1);
 }

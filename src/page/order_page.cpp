@@ -43,8 +43,13 @@ QPushButton* choiceButton(const QString& text, QWidget* parent, double height)
 void clearLayout(QLayout* l)
 {
     while (QLayoutItem* item = l->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            // Out of the tree at once: a later look (or a screenshot) before the deferred delete
+            // must not find the old panel.
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         else if (QLayout* inner = item->layout())
             clearLayout(inner);
         delete item;
