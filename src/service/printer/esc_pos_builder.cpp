@@ -89,9 +89,30 @@ EscPosBuilder& EscPosBuilder::raw(const QByteArray& bytes)
     return *this;
 }
 
+namespace {
+// The grey value of each pixel (0 black to 255 white). The toolkit's own conversion to grey goes
+// through a colour-space transform that costs most of a receipt's time; the canvas is plain
+// opaque RGB, for which the usual luminance weights do.
+QImage greyOf(const QImage& image)
+{
+    if (image.format() == QImage::Format_Grayscale8)
+        return image;
+    if (image.format() != QImage::Format_RGB32)
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    QImage g(image.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* out = g.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = uchar(qGray(in[x]));
+    }
+    return g;
+}
+} // namespace
+
 EscPosBuilder& EscPosBuilder::rasterBand(const QImage& band)
 {
-    const QImage g = band.convertToFormat(QImage::Format_Grayscale8);
+    const QImage g = greyOf(band);
     const int w = g.width();
     const int h = g.height();
     const int rowBytes = (w + 7) / 8;
@@ -113,7 +134,7 @@ EscPosBuilder& EscPosBuilder::rasterBand(const QImage& band)
 
 EscPosBuilder& EscPosBuilder::bitImage(const QImage& image)
 {
-    const QImage g = image.convertToFormat(QImage::Format_Grayscale8);
+    const QImage g = greyOf(image);
     const int w = g.width();
     const int h = g.height();
     m_out.append(ESC).append('3').append(char(0));

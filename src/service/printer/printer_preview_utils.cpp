@@ -5,6 +5,8 @@
 #include "service/core/logger_service.h"
 #include "service/printer/print_context.h"
 #include "service/printer/print_document.h"
+#include "service/printer/print_routing.h"
+#include "service/printer/printer_service.h"
 #include "service/printer/ticket_pictures.h"
 
 namespace {
@@ -23,6 +25,34 @@ PrinterDeviceInfoEntity settingsFor(const PrinterPreviewUtils::Printers& printer
     if (defaultModel)
         s.model = QString::fromLatin1(defaultModel);
     return s;
+}
+const DeviceInfoEntity* kitchenPrinterNamed(const PrinterPreviewUtils::Printers& printers, const QString& name)
+{
+    for (const auto& d : printers)
+        if (d.name == name && d.subType == QLatin1String("kitchen"))
+            return &d;
+    return nullptr;
+}
+
+// A kitchen task is printed by kitchen and label printers alike, and its row names the one that
+// finished last. Its preview is the ticket of a kitchen printer that took part (a failed one
+// first), with that printer's dishes only, as it came out of that printer.
+QImage kitchenPreview(const PrintContext& ctx, const PrinterPreviewUtils::Printers& printers, const PrinterTaskRecordEntity& row,
+                      const KitchenPrintEntity& ticket)
+{
+    const DeviceInfoEntity* printer = nullptr;
+    auto outcomes = PrinterService::outcomesOf(row);
+    std::stable_partition(outcomes.begin(), outcomes.end(), [](const PrinterOutcome& o) { return o.status < 0; });
+    for (const auto& o : outcomes)
+        if (!printer)
+            printer = kitchenPrinterNamed(printers, o.name);
+    if (!printer)
+        printer = kitchenPrinterNamed(printers, row.printerName.value_or(QString()));
+    if (!printer)
+        return PrinterPreviewUtils::createKitchen(ctx, printers, QString(), ticket);
+    const auto settings = PrinterDeviceInfoEntity::fromJson(printer->config);
+    const auto copy = settings.categoryList ? PrintRouting::kitchenCopy(ticket, *settings.categoryList) : std::nullopt;
+    return PrinterPreviewUtils::createKitchen(ctx, printers, printer->name, copy ? *copy : ticket);
 }
 } // namespace
 
@@ -69,7 +99,7 @@ QImage PrinterPreviewUtils::createImagePreview(const PrintContext& ctx, const Pr
     const QString name = row.printerName.value_or(QString());
     try {
         if (const auto* t = doc->as<KitchenPrintEntity>())
-            return createKitchen(ctx, p, name, *t);
+            return kitchenPreview(ctx, p, row, *t);
         if (const auto* o = doc->as<OrderEntity>()) {
             // The preview shows the ticket that was printed: a refund its refund receipt.
             switch (orderPrintKind(*o)) {
