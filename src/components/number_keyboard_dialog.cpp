@@ -4,6 +4,7 @@
 #include "components/dialog_box.h"
 #include "components/dialog_header_bar.h"
 #include "components/dialog_host.h"
+#include "components/keypad_field.h"
 #include "components/num_keyboard.h"
 #include "service/keyboard_service.h"
 #include "utils/utils.h"
@@ -21,18 +22,8 @@ NumberKeyboardDialog::NumberKeyboardDialog(const QString& title, std::optional<d
     connect(header, &DialogHeaderBar::closeClicked, this, [this] { DialogHost::cancel(this); });
     box->body()->addWidget(header);
 
-    m_input = new QLineEdit(box);
-    m_input->setObjectName(QStringLiteral("numberInput"));
-    m_input->setReadOnly(true);
-    m_input->setFocusPolicy(Qt::NoFocus);
+    m_input = keypadField(QStringLiteral("numberInput"), QStringLiteral("请输入") + title, 58, box);
     m_input->setText(defaultValue ? Utils::endInteger(*defaultValue) : QString());
-    m_input->setPlaceholderText(QStringLiteral("请输入") + title);
-    m_input->setFont(MyThemeData::font(Scale::sp(58), 500, QStringLiteral("DIN")));
-    m_input->setStyleSheet(QStringLiteral("QLineEdit { background: #EEEEEE; border: none; border-radius: %1px; padding: 0 %2px; }")
-                               .arg(Scale::w(8), 0, 'f', 1).arg(Scale::wi(16)));
-    QPalette pal = m_input->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 66));
-    m_input->setPalette(pal);
     auto* inputRow = new QVBoxLayout();
     inputRow->setContentsMargins(int(PublicStyle::spacing()), int(PublicStyle::runSpacing()), int(PublicStyle::spacing()), int(PublicStyle::runSpacing()));
     inputRow->addWidget(m_input);

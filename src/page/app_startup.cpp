@@ -6,6 +6,7 @@
 #include "page/example_sub_window.h"
 #include "service/audio_service.h"
 #include "components/pay_dialogs_impl.h"
+#include "components/cashier_dialogs_ui.h"
 #include "service/pay_service.h"
 #include "service/file_download_service.h"
 #include "service/socket/socket_service.h"
@@ -26,6 +27,9 @@
 #include "utils/preference_utils.h"
 #include "utils/startup_route.h"
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include "common/my_theme_data.h"
 #include <QMessageBox>
 #include <exception>
@@ -47,6 +51,18 @@ void AppStartup::installKeyboardProbes(KeyboardService& k)
         return dialogs.last()->isAncestorOf(w);
     });
     k.setCashierLookup([]() -> CashierKeyTarget* { return MainController::find(); });
+    k.setTextFocusProbe([] {
+        QWidget* w = QApplication::focusWidget();
+        if (!w || !w->isVisible() || !w->isEnabled())
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return !line->isReadOnly();
+        if (auto* text = qobject_cast<QTextEdit*>(w))
+            return !text->isReadOnly();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            return !plain->isReadOnly();
+        return false;
+    });
 }
 
 std::vector<AppStartup::Step> AppStartup::serviceSteps()
@@ -91,6 +107,7 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              SignInSync::install();
          }},
         {QStringLiteral("PayDialogs"), [&reg] { reg.put<PayDialogs>(std::make_shared<PayDialogsImpl>()); }},
+        {QStringLiteral("CashierDialogs"), [&reg] { reg.put<CashierDialogs>(std::make_shared<CashierDialogsUi>()); }},
         {QStringLiteral("StartupServices"), [] {
              auto& services = StartupServices::instance();
              PrinterStartup::install();

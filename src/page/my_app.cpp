@@ -75,7 +75,8 @@ void MyApp::run(bool fullScreen)
 
 bool MyApp::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::TouchBegin) {
+    // A touch or a key anywhere in the window is activity (it restarts the auto-lock's count).
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::TouchBegin || e->type() == QEvent::KeyPress) {
         if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == m_window.get())
             UserActivity::current().notify();
     }

@@ -157,6 +157,7 @@ TEST_F(HandoverClosingTest, FiguresComeFromTheTablesOfTheRunningShift)
     ASSERT_GT(runTask(MemberCardChargeRecordSqlService().add(MemberChargeRecordEntity::fromJson(chargeRow(
                   {{"id", "cc1"}, {"payAmount", 30}, {"createdAt", start + 30}, {"paymentList", {payment("wechatPay", "pt-wx", 30)}}})))), 0);
 
+    toasts().loadings.clear(); // the cashier screen's own loading is not the figures'
     const auto r = figures();
     EXPECT_EQ(r.startTime, start);
     EXPECT_EQ(r.endTime, clock().nowMs());
