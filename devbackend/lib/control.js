@@ -156,7 +156,10 @@ module.exports = function controlInterface(app) {
       shop.subOrders.set(order.id, order);
     } else {
       order.sendType = b.sendType || 'takeself';
-      order.claimNo = String(100000 + Math.floor(Math.random() * 900000));
+      // The pick-up code the customer is shown: 4 digits, as the till's keypad takes them.
+      if (b.claimNo !== undefined && !/^[0-9]{1,16}$/.test(String(b.claimNo))) throw bad('"claimNo" is 1 to 16 digits');
+      order.claimNo = b.claimNo !== undefined ? String(b.claimNo) : String(Math.floor(Math.random() * 10000)).padStart(4, '0');
+      order.claimStatus = 0;
       event = 'orderEvent';
       shop.orders.set(order.id, order);
     }

@@ -38,6 +38,10 @@ class Effects {
     switch (event) {
       case 'orderEvent':
         return this.order(shop, route, content);
+      case 'eventAcceptOrder':
+        return this.acceptOrder(shop, content);
+      case 'backCheckoutEvent':
+        return this.backCheckout(shop, content);
       case 'subOrderEvent':
         if (!shop.subOrders) shop.subOrders = new Map();
         if (content.id) shop.subOrders.set(String(content.id), clone(content));
@@ -100,6 +104,8 @@ class Effects {
 
   order(shop, route, content) {
     if (!content.id) return;
+    if (route === 'refund') this.checkRefund(shop, content);
+    if (route === 'claim') this.checkClaim(shop, content);
     const order = clone(content);
     shop.orders.set(String(order.id), order);
     if (route !== 'closed') return;
@@ -140,6 +146,57 @@ class Effects {
         updatedAt: Date.now(),
       });
     }
+  }
+
+  // A refund names what it returns: the order it refunds (masterId), or, for a refused online
+  // order, that order's payments. It returns no more than was paid, and its payment rows add up
+  // to its refundAmount. A refused refund is not kept (the error is on the socket event).
+  checkRefund(shop, refund) {
+    const cents = (v) => Math.round((toNumber(v) || 0) * 100);
+    const rows = refund.paymentList || [];
+    const sum = rows.reduce((a, p) => a + cents(p.amount), 0);
+    const refunded = refund.masterId ? shop.orders.get(String(refund.masterId)) : null;
+    if (refund.masterId) {
+      if (!refunded) throw new Error(`refund ${refund.id} of unknown order ${refund.masterId}`);
+      const paid = cents(refunded.payAmount);
+      let total = Math.abs(cents(refund.refundAmount));
+      for (const o of shop.orders.values()) {
+        if (o.status === 'refund' && String(o.masterId) === String(refund.masterId) && o.id !== refund.id) total += Math.abs(cents(o.refundAmount));
+      }
+      if (total > paid) throw new Error(`refunds of ${refund.masterId} come to ${total / 100}, more than the ${paid / 100} paid`);
+      const known = new Set((refunded.paymentList || []).map((p) => String(p.id)));
+      for (const p of rows) {
+        if (!known.has(String(p.relationId))) throw new Error(`refund row ${p.id} returns no payment of ${refund.masterId}`);
+      }
+      if (rows.length && sum !== cents(refund.refundAmount)) throw new Error(`refund ${refund.id}: rows come to ${sum / 100}, not ${refund.refundAmount}`);
+      return;
+    }
+    // A refusal: the refund carries the refused order's own payment rows, negated.
+    const ids = rows.map((p) => String(p.id));
+    const owner = [...shop.orders.values()].find((o) => ids.length && ids.every((id) => (o.paymentList || []).some((p) => String(p.id) === id)));
+    if (rows.length && !owner) throw new Error(`refund ${refund.id}: its payment rows belong to no order of the shop`);
+    if (owner && Math.abs(sum) > cents(owner.payAmount)) throw new Error(`refund ${refund.id} returns more than order ${owner.id} paid`);
+    if (owner && Math.abs(cents(refund.refundAmount)) > cents(owner.payAmount)) throw new Error(`refund ${refund.id} is worth more than order ${owner.id} paid`);
+  }
+
+  checkClaim(shop, order) {
+    const known = shop.orders.get(String(order.id));
+    if (!known) throw new Error(`pick-up of unknown order ${order.id}`);
+    if (!known.claimNo) throw new Error(`order ${order.id} has no pick-up code`);
+  }
+
+  // The till took (or, after a refusal, let go of) an online order or a table batch.
+  acceptOrder(shop, content) {
+    const id = String(content.id || '');
+    const order = content.type === 'subOrder' ? shop.subOrders && shop.subOrders.get(id) : shop.orders.get(id);
+    if (!order) throw new Error(`acceptance of unknown ${content.type === 'subOrder' ? 'table batch' : 'order'} ${id}`);
+    order.isAccepted = 1;
+  }
+
+  backCheckout(shop, content) {
+    const known = shop.orders.get(String(content.id));
+    if (!known) throw new Error(`back checkout of unknown order ${content.id}`);
+    if (known.status !== 'closed') throw new Error(`back checkout of order ${content.id} in state ${known.status}`);
   }
 
   memberCharge(shop, route, content) {

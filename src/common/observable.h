@@ -1,6 +1,7 @@
 #pragma once
 // Observable state that views subscribe to: a value and a Qt signal raised on every change.
 // Subscriptions are tied to a context QObject, so a view that goes away stops listening.
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <concepts>
@@ -14,9 +15,11 @@ Q_SIGNALS:
     void changed();
 };
 
-// Whether set() can tell an unchanged value: a list or map of records without == cannot.
+// Whether set() can tell an unchanged value: a list or map of records without == cannot (the
+// standard containers declare == for any element type).
 template <class T> struct ObservableComparable : std::bool_constant<std::equality_comparable<T>> {};
 template <class T, class A> struct ObservableComparable<std::vector<T, A>> : ObservableComparable<T> {};
+template <class T> struct ObservableComparable<QList<T>> : ObservableComparable<T> {};
 template <class K, class V> struct ObservableComparable<QMap<K, V>> : ObservableComparable<V> {};
 
 template <class T>

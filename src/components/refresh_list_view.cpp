@@ -54,8 +54,11 @@ RefreshListView::RefreshListView(QWidget* empty, QWidget* parent) : QWidget(pare
 
 void RefreshListView::setRows(const std::vector<QWidget*>& rows)
 {
-    for (QWidget* w : m_rows)
+    for (QWidget* w : m_rows) {
+        w->hide(); // gone from the screen now, deleted on the next turn
+        m_list->removeWidget(w);
         w->deleteLater();
+    }
     m_rows.clear();
     appendRows(rows);
 }

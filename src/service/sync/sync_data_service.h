@@ -58,8 +58,21 @@ public:
     void syncServiceData(const SyncDataInfoEntity& record);
     void addDeviceSyncDataInfo(SyncDataInfoEntity record);
     void syncDeviceDataServiceData(const SyncDataInfoEntity& record);
-    // Accepts a paid online order (also the orders page's manual acceptance); once per order.
+    // Accepts a paid online order as it arrives (automatic acceptance); once per order.
     QCoro::Task<void> saveTakeawayOrder(OrderEntity order);
+    // How an acceptance of a paid online order ended.
+    enum class OnlineAccept { accepted, alreadyHandled, failed };
+    // The acceptance shared by the automatic one and the cashier's: the order, its statistics
+    // rows, its "netOrder" row and the record "eventAcceptOrder" are written together, then its
+    // sell-out counts are taken and its receipt and kitchen ticket printed. waiting: the order
+    // waits in "netOrder" and is claimed only while it still waits there (a second tap, or an
+    // automatic acceptance racing the cashier, accepts nothing); else it is stored there as
+    // accepted unless it is there already.
+    // countSoldOut takes the order's lines off the sell-out limits (the cashier screen's).
+    using CountSoldOut = std::function<QCoro::Task<void>(std::vector<GoodsCartEntity>)>;
+    static QCoro::Task<OnlineAccept> acceptOnlineOrder(OrderEntity order, bool waiting, CountSoldOut countSoldOut);
+    // The record that tells the backend an online order or table batch was taken.
+    static SyncDataInfoEntity acceptanceRecord(const OrderEntity& order, bool subOrder);
 
     // The end of a sign-in (SignInSync::end): drops the queued tasks, stops the resend timer,
     // forgets the record in flight and writes what the table still holds back; the stored rows

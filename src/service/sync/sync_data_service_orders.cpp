@@ -153,18 +153,7 @@ QCoro::Task<void> SyncDataService::refreshMemberOfClosedOrder(OrderEntity& order
 
 void SyncDataService::publishAcceptance(const OrderEntity& order, bool subOrder)
 {
-    Json content = Json::object();
-    content["id"] = toStd(order.id);
-    if (subOrder)
-        content["masterId"] = order.masterId ? Json(toStd(*order.masterId)) : Json();
-    content["type"] = subOrder ? "subOrder" : "order";
-    Json r = Json::object();
-    r["id"] = toStd(Utils::uuid());
-    r["type"] = "eventAcceptOrder";
-    r["route"] = "patch";
-    r["content"] = toStd(jsonText(content));
-    r["createdAt"] = Clock::current().nowMs();
-    addSyncDataInfo(SyncDataInfoEntity::fromJson(r));
+    addSyncDataInfo(acceptanceRecord(order, subOrder));
 }
 
 void SyncDataService::printReceipt(const OrderEntity& order)
@@ -216,18 +205,17 @@ QCoro::Task<void> SyncDataService::putOnWaitingList(OrderEntity order, bool reco
 
 QCoro::Task<void> SyncDataService::saveTakeawayOrder(OrderEntity order)
 {
-    // Accepted once: a second push of the same order stops here.
-    NetOrderSqlService netOrders;
-    auto take = netOrders.add(order, 1);
-    if (co_await std::move(take) == NetOrderAdd::alreadyStored)
+    // Accepted once: a second push of the same order finds it stored and stops. A failed write
+    // keeps the pushed record stored, so that the next replay accepts the order.
+    const QString id = order.id;
+    auto countSoldOut = [](std::vector<GoodsCartEntity> lines) -> QCoro::Task<void> {
+        if (auto* c = cashier())
+            c->batchUpdateCheckGoods(lines, false);
         co_return;
-    OrderSqlService orders;
-    auto t = orders.add(order);
-    co_await std::move(t);
-    if (auto* c = cashier())
-        c->batchUpdateCheckGoods(order.cartList, false);
-    printOrderAndKitchen(order);
-    publishAcceptance(order, false);
+    };
+    auto t = acceptOnlineOrder(std::move(order), false, countSoldOut);
+    if (co_await std::move(t) == OnlineAccept::failed)
+        throw std::runtime_error("online order " + id.toStdString() + " was not stored");
 }
 
 QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)

@@ -16,6 +16,23 @@ QCoro::Task<NetOrderAdd> NetOrderSqlService::add(OrderEntity order, qint64 isHan
     });
 }
 
+bool NetOrderSqlService::addIn(const OrderEntity& order, qint64 isHandle) const
+{
+    Json row = rowOf(order);
+    row["isHandle"] = isHandle;
+    if (table().insert(db(), row, SqlConflict::ignore) > 0)
+        return true;
+    // Ignored: either it is there already, or the row was refused (a missing column).
+    if (table().count(db(), SqlWhere().eq("id", toStd(order.id))) > 0)
+        return false;
+    throw SqlError(QStringLiteral("online order %1 was not stored").arg(order.id));
+}
+
+bool NetOrderSqlService::updateWaitingIn(const QString& id, const Json& values) const
+{
+    return table().update(db(), values, SqlWhere().eq("id", toStd(id)).eq("isHandle", 0)) > 0;
+}
+
 QCoro::Task<bool> NetOrderSqlService::updateInfoById(QString id, Json values)
 {
     co_return (co_await updateWhere(std::move(values), SqlWhere().eq("id", toStd(id)), SqlConflict::none, "updateInfoById")) > 0;

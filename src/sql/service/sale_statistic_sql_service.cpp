@@ -24,20 +24,8 @@ QCoro::Task<std::optional<std::vector<qint64>>> SaleStatisticSqlService::addLine
     co_return guard(op, Ids(), [&]() -> Ids {
         std::vector<Json> rows;
         rows.reserve(lines.size());
-        for (const GoodsCartEntity& line : lines) {
-            SaleStatisticInfoEntity s;
-            s.id = statisticId(orderId, line.id);
-            s.goodsId = line.productId;
-            s.skuId = line.skuId;
-            s.spec = line.skuValue;
-            s.name = line.name;
-            s.typeEnum = line.typeEnum;
-            s.isTakeaway = double(line.isTakeaway);
-            s.isGive = double(line.isGive);
-            s.number = refund ? line.refundNumber : line.number;
-            s.price = line.totalPrice;
-            rows.push_back(rowOf(s));
-        }
+        for (const GoodsCartEntity& line : lines)
+            rows.push_back(rowOf(rowFor(line, orderId, refund)));
         std::vector<qint64> ids;
         SqlConnection& c = db();
         c.transaction([&] {
@@ -46,6 +34,34 @@ QCoro::Task<std::optional<std::vector<qint64>>> SaleStatisticSqlService::addLine
         });
         return ids;
     });
+}
+
+SaleStatisticInfoEntity SaleStatisticSqlService::rowFor(const GoodsCartEntity& line, const QString& orderId, bool refund)
+{
+    SaleStatisticInfoEntity s;
+    s.id = statisticId(orderId, line.id);
+    s.goodsId = line.productId;
+    s.skuId = line.skuId;
+    s.spec = line.skuValue;
+    s.name = line.name;
+    s.typeEnum = line.typeEnum;
+    s.isTakeaway = double(line.isTakeaway);
+    s.isGive = double(line.isGive);
+    s.number = refund ? line.refundNumber : line.number;
+    s.price = line.totalPrice;
+    return s;
+}
+
+void SaleStatisticSqlService::addLinesIn(const std::vector<GoodsCartEntity>& lines, const QString& orderId, bool refund) const
+{
+    for (const GoodsCartEntity& line : lines)
+        insertIn(rowFor(line, orderId, refund));
+}
+
+void SaleStatisticSqlService::deleteLinesIn(const std::vector<GoodsCartEntity>& lines, const QString& orderId) const
+{
+    for (const GoodsCartEntity& line : lines)
+        deleteIn(SqlWhere().eq("id", toStd(statisticId(orderId, line.id))));
 }
 
 QCoro::Task<std::optional<std::vector<qint64>>> SaleStatisticSqlService::batchAddBySale(std::vector<GoodsCartEntity> lines,

@@ -16,6 +16,12 @@ public:
     // The row of one line of an order: MD5 hex of the order id followed by the line id.
     static QString statisticId(const QString& orderId, const QString& lineId);
 
+    // The row of one line: its sold number (or the refunded one, negative) and total.
+    static SaleStatisticInfoEntity rowFor(const GoodsCartEntity& line, const QString& orderId, bool refund);
+    // Inside a caller's transaction (throws): one row per line, written over an earlier one.
+    void addLinesIn(const std::vector<GoodsCartEntity>& lines, const QString& orderId, bool refund) const;
+    // Inside a caller's transaction (throws): the rows of these lines of an order go.
+    void deleteLinesIn(const std::vector<GoodsCartEntity>& lines, const QString& orderId) const;
     // One row per line in one transaction (all or none): the row ids, nothing on failure.
     QCoro::Task<std::optional<std::vector<qint64>>> batchAddBySale(std::vector<GoodsCartEntity> lines, QString orderId);
     // The same with the refunded quantity (negative) as the number.

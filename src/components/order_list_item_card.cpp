@@ -1,0 +1,143 @@
+#include "components/order_list_item_card.h"
+#include "common/my_theme_data.h"
+#include "common/screen_scale.h"
+#include "components/refunded_stamp.h"
+#include "controller/refund_order_builder.h"
+#include "model/enums.h"
+#include "utils/utils.h"
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* label(const QString& text, QWidget* parent, double size, const QColor& color, int weight = 400,
+              const QString& family = QStringLiteral("微软雅黑"))
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(MyThemeData::font(Scale::w(size), weight, family));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    return l;
+}
+} // namespace
+
+QColor OrderListItemCard::statusColor(const QString& status)
+{
+    if (status == QLatin1String("closed"))
+        return QColor(0xFF00A833);
+    if (status == QLatin1String("poster"))
+        return QColor(0xFFFF9800);
+    if (status == QLatin1String("refund") || status == QLatin1String("unpaid"))
+        return QColor(0xFFBA5050);
+    if (status == QLatin1String("cancelled") || status == QLatin1String("merge"))
+        return QColor(0, 0, 0, 97);
+    if (status == QLatin1String("opening"))
+        return QColor(0xFFFF9E01);
+    return QColor(0xFF47A447);
+}
+
+QString OrderListItemCard::sendTypeSuffix(const QString& sendType)
+{
+    if (sendType != QLatin1String("takeaway") && sendType != QLatin1String("takeself"))
+        return QString();
+    return QStringLiteral(" [") + Utils::getEnumDesc<OrderSendType>(sendType).value_or(QString()) + QStringLiteral("]");
+}
+
+OrderListItemCard::OrderListItemCard(OrderEntity order, OnTap onTap, bool isSelected, QWidget* parent)
+    : QWidget(parent), m_order(std::move(order)), m_onTap(std::move(onTap)), m_selected(isSelected)
+{
+    setObjectName(QStringLiteral("orderRow"));
+    setCursor(Qt::PointingHandCursor);
+    const ThemeData theme = MyThemeData::lightThemeData();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(Scale::wi(20), Scale::wi(14), Scale::wi(20), Scale::wi(14));
+    auto* left = new QVBoxLayout();
+    left->setSpacing(Scale::wi(6));
+    auto* right = new QVBoxLayout();
+    right->setSpacing(Scale::wi(6));
+    const bool table = m_order.tableParty.has_value();
+    if (table) {
+        auto* tableRow = new QHBoxLayout();
+        auto* icon = new QLabel(this);
+        icon->setPixmap(Utils::cashFontIcon(0xE699, theme.primary, Scale::w(26)));
+        tableRow->addWidget(icon);
+        tableRow->addWidget(label(m_order.tableParty->tableName.value_or(QString()), this, 24, theme.primary));
+        tableRow->addStretch(1);
+        left->addLayout(tableRow);
+        right->addWidget(label(QString(), this, 24, theme.text));
+    }
+    auto* no = label(m_order.orderNo, this, 26, QColor(0xFF222222), 500);
+    no->setObjectName(QStringLiteral("orderNo"));
+    no->setMinimumWidth(1);
+    left->addWidget(no);
+    const QString time = QDateTime::fromMSecsSinceEpoch(m_order.createdAt.value_or(0)).toString(QStringLiteral("yy-MM-dd HH:mm"));
+    auto* timeLabel = label(time + sendTypeSuffix(m_order.sendType), this, 22, theme.grey600);
+    timeLabel->setObjectName(QStringLiteral("orderTime"));
+    left->addWidget(timeLabel);
+    m_status = label(statusText(), this, 24, statusColor(m_order.status), 500, QStringLiteral("AimamaPuHuiTi"));
+    m_status->setObjectName(QStringLiteral("orderStatus"));
+    m_status->setAlignment(Qt::AlignRight);
+    m_amount = label(amountText(), this, 28, QColor(0xFF222222), 500, QStringLiteral("DIN"));
+    m_amount->setObjectName(QStringLiteral("orderAmount"));
+    m_amount->setAlignment(Qt::AlignRight);
+    right->addWidget(m_status);
+    right->addWidget(m_amount);
+    row->addLayout(left, 1);
+    auto* rightBox = new QWidget(this);
+    rightBox->setFixedWidth(Scale::wi(200));
+    rightBox->setLayout(right);
+    right->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(rightBox);
+    if (hasStamp()) {
+        auto* stamp = new RefundedStamp(this, 26);
+        stamp->move(Scale::wi(360), 0);
+        stamp->raise();
+    }
+}
+
+QString OrderListItemCard::statusText() const
+{
+    return Utils::getEnumDesc<OrderStatus>(m_order.status).value_or(QStringLiteral("Error"));
+}
+
+QString OrderListItemCard::amountText() const
+{
+    const double amount = m_order.status == QLatin1String("refund") ? m_order.refundAmount : m_order.payAmount.toDouble();
+    return Utils::formatMoneyBySystem(amount);
+}
+
+bool OrderListItemCard::hasStamp() const { return RefundOrderBuilder::isFullyRefunded(m_order); }
+
+void OrderListItemCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0, 0, 0, -1);
+    if (m_selected || m_pressed)
+        p.fillPath([&] {
+            QPainterPath path;
+            path.addRoundedRect(r, Scale::w(8), Scale::w(8));
+            return path;
+        }(), m_pressed && !m_selected ? QColor(0xFFF5F5F5) : QColor(0xFFEEEEEE));
+    p.setPen(QColor(0xFFEEEEEE));
+    p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+}
+
+void OrderListItemCard::mousePressEvent(QMouseEvent* e)
+{
+    m_pressed = true;
+    update();
+    e->accept();
+}
+
+void OrderListItemCard::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool inside = rect().contains(e->position().toPoint());
+    m_pressed = false;
+    update();
+    if (inside && m_onTap)
+        m_onTap(m_order);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// One order in a list of sales orders (the orders page, the member's orders, the back checkout):
+// its table, number, time and kind on the left, its state and amount on the right, the stamp
+// "已退" when it is fully refunded, grey when selected. A tap hands the order to onTap.
+#include "model/order_entity.h"
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+class OrderListItemCard : public QWidget {
+    Q_OBJECT
+public:
+    using OnTap = std::function<void(const OrderEntity&)>;
+    OrderListItemCard(OrderEntity order, OnTap onTap, bool isSelected, QWidget* parent = nullptr);
+
+    const OrderEntity& order() const { return m_order; }
+    bool isSelected() const { return m_selected; }
+    QString statusText() const;
+    QString amountText() const;
+    bool hasStamp() const;
+    // The colour of an order state's label.
+    static QColor statusColor(const QString& status);
+    // The kind after the time, for orders taken away or collected: " [外卖订单]".
+    static QString sendTypeSuffix(const QString& sendType);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    OrderEntity m_order;
+    OnTap m_onTap;
+    bool m_selected;
+    bool m_pressed = false;
+    QLabel* m_status = nullptr;
+    QLabel* m_amount = nullptr;
+};
