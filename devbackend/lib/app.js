@@ -78,7 +78,7 @@ function createApp({ dataDir, fixturesDir = path.join(__dirname, '..', 'fixtures
       authMd5: null,
       name: '店长',
       status: 1,
-      shops: [{ shopId, id: store.nextId('c'), code: '001', rights: ['settle', 'cancel', 'refund', 'refundSub', 'discount'], maxDiscountAmount: 0 }],
+      shops: [{ shopId, id: store.nextId('c'), code: '001', rights: ['settle', 'cancel', 'refund', 'refundSub', 'discount', 'give', 'changePrice', 'cashBox', 'backCheckout'], maxDiscountAmount: 0 }],
     });
     return shopId;
   };

@@ -246,7 +246,8 @@ const GoodsInfo = entity('GoodsInfoEntity', [
   ['lowMemberPrice', 'real', (g) => lowest(g.skuList, 'memberPrice')],
   ['coverImg', 'text', ''],
   ['images', 'texts'],
-  ['searchWord', 'text', ''],
+  // What the catalogue's search matches: the name and the goods code (the backend adds pinyin initials).
+  ['searchWord', 'text', (g) => [g.name, g.spuCode].filter(Boolean).join('|')],
   ['tips', 'texts'],
   ['status', 'int', 1],
   ['typeEnum', 'text', 'normal'],

@@ -56,7 +56,7 @@ test('the sign-in token opens the clerk and shop calls; a bad token gets a JSON 
   assert.match(token, /^[0-9a-f]{32}$/);
   const clerk = await server.api('GET', '/netty/cashier/login/get-by-token', { token });
   assert.equal(clerk.json.data.id, 'c2001');
-  assert.deepEqual(JSON.parse(clerk.json.data.menuSnap).Cashier.sales.order, ['settle', 'cancel', 'refund', 'refundSub', 'discount']);
+  assert.deepEqual(JSON.parse(clerk.json.data.menuSnap).Cashier.sales.order, ['settle', 'cancel', 'refund', 'refundSub', 'discount', 'give', 'changePrice', 'cashBox', 'backCheckout']);
   const shop = await server.api('GET', '/netty/cashier/login/get-shop-by-token', { token });
   assert.equal(shop.json.data.registerType, 'market');
 

@@ -32,9 +32,9 @@ const ApiRow<Members> kGetMemberList{
     {M::get, "/netty/merchant/user/page/{}/size/{}", "会员分页", K::signIn, D::object, Report::plainToast},
     &ApiConvert::pageList<MemberInfoEntity>};
 
-const ApiRow<MemberBalanceEntity> kGetMemberBalanceAndScore{
+const ApiRow<std::optional<MemberBalanceEntity>> kGetMemberBalanceAndScore{
     {M::get, "/netty/merchant/user/get-info-by-id/{}", "会员余额及积分", K::signIn, D::object, Report::infoToast, CallKind::retried},
-    &ApiConvert::entityValue<MemberBalanceEntity>};
+    &ApiConvert::entity<MemberBalanceEntity>};
 const ApiRow<double> kGetMemberBalanceById{
     {M::get, "/netty/merchant/user/get-balance-by-id/{}", "会员余额", K::signIn, D::number, Report::infoToast, CallKind::retried},
     &ApiConvert::real, 0.0};
@@ -71,9 +71,16 @@ QCoro::Task<std::vector<MemberInfoEntity>> member_api::getMemberList(int page, i
     return ApiCall::run(kGetMemberList, {.params = {QString::number(page), QString::number(size)}, .query = std::move(query)});
 }
 
-QCoro::Task<MemberBalanceEntity> member_api::getMemberBalanceAndScore(QString memberId, MemberBalanceEntity balance)
+QCoro::Task<std::optional<MemberBalanceEntity>> member_api::findMemberBalanceAndScore(QString memberId, MemberBalanceEntity balance)
 {
     return ApiCall::run(kGetMemberBalanceAndScore, {.params = {memberId}, .query = balance.toJson()});
+}
+
+QCoro::Task<MemberBalanceEntity> member_api::getMemberBalanceAndScore(QString memberId, MemberBalanceEntity balance)
+{
+    auto find = findMemberBalanceAndScore(std::move(memberId), std::move(balance));
+    const std::optional<MemberBalanceEntity> found = co_await std::move(find);
+    co_return found.value_or(MemberBalanceEntity());
 }
 
 QCoro::Task<double> member_api::getMemberBalanceById(QString memberId)

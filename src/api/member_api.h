@@ -22,6 +22,8 @@ QCoro::Task<std::vector<MemberInfoEntity>> getMemberList(int page, int size, Jso
 // {"payAmount": the paid order's amount, "balance": 0, "score": 0}); zeros on failure.
 // Tried up to four times, 10 s apart, with a 2 s connect time-out.
 QCoro::Task<MemberBalanceEntity> getMemberBalanceAndScore(QString memberId, MemberBalanceEntity balance);
+// The same, null on failure (the caller keeps the balance it had).
+QCoro::Task<std::optional<MemberBalanceEntity>> findMemberBalanceAndScore(QString memberId, MemberBalanceEntity balance);
 // The wallet balance (any JSON number), 0.0 on failure. Retried like the one above.
 QCoro::Task<double> getMemberBalanceById(QString memberId);
 

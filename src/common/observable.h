@@ -1,16 +1,23 @@
 #pragma once
 // Observable state that views subscribe to: a value and a Qt signal raised on every change.
 // Subscriptions are tied to a context QObject, so a view that goes away stops listening.
+#include <QMap>
 #include <QObject>
 #include <concepts>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class ObservableNotifier : public QObject {
     Q_OBJECT
 Q_SIGNALS:
     void changed();
 };
+
+// Whether set() can tell an unchanged value: a list or map of records without == cannot.
+template <class T> struct ObservableComparable : std::bool_constant<std::equality_comparable<T>> {};
+template <class T, class A> struct ObservableComparable<std::vector<T, A>> : ObservableComparable<T> {};
+template <class K, class V> struct ObservableComparable<QMap<K, V>> : ObservableComparable<V> {};
 
 template <class T>
 class Observable {
@@ -26,7 +33,7 @@ public:
     // Sets the value; a value equal to the current one raises nothing.
     void set(T v)
     {
-        if constexpr (std::equality_comparable<T>) {
+        if constexpr (ObservableComparable<T>::value) {
             if (v == m_v)
                 return;
         }

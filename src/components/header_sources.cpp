@@ -3,6 +3,8 @@
 #include "components/down_system_data_dialog.h"
 #include "components/printer_task_dialog.h"
 #include "components/shop_info_dialog.h"
+#include "service/device/com_led_service.h"
+#include "service/device/weight_service.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/sync_data_service.h"
 #include <QCoreApplication>
@@ -20,6 +22,17 @@ HeaderSources HeaderSources::current()
     s.quit = [](int code) { QCoreApplication::exit(code); };
     s.downSystemDataDialog = [](QWidget* context) { return ::downSystemDataDialog(context); };
     s.awaitSyncDataDialog = [](QWidget* context) { ::awaitSyncDataDialog(context); };
+    s.stopSerialDevices = []() -> QCoro::Task<void> {
+        // Each closes its port and waits a second; a device that is not set up is passed over.
+        if (WeightService* scale = WeightService::to()) {
+            auto release = scale->delDevice();
+            co_await std::move(release);
+        }
+        if (ComLedService* led = ComLedService::to()) {
+            auto release = led->delDevice();
+            co_await std::move(release);
+        }
+    };
     s.printerTaskDialog = [](QWidget* context) { ::printerTaskDialog(context); };
     return s;
 }

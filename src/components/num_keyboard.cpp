@@ -1,4 +1,8 @@
 #include "components/num_keyboard.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/kv_glyph.h"
@@ -69,8 +73,26 @@ void NumKeyboard::report(const QString& name)
         m_onKey(name);
 }
 
+namespace {
+// A field the cashier types free text into (a name, a remark) has the focus: its keys are its own.
+bool freeTextHasFocus()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+        return !text->isReadOnly();
+    if (auto* rich = qobject_cast<QTextEdit*>(w))
+        return !rich->isReadOnly();
+    return false;
+}
+} // namespace
+
 void NumKeyboard::handleKeyEvent(const KeyEvent& e)
 {
+    // Escape still closes the dialog.
+    if (e.key != Qt::Key_Escape && freeTextHasFocus())
+        return;
     if (e.kind == KeyEventKind::down) {
         if (e.isDigit() || e.character == QLatin1String(".")) {
             report(e.character);

@@ -188,12 +188,12 @@ PaymentMemberPanel::PaymentMemberPanel(PaymentController* controller, QWidget* p
     col->addWidget(sep);
     auto* grid = new QHBoxLayout();
     grid->setSpacing(Scale::wi(16));
-    grid->addWidget(tile(QStringLiteral("discountTile"), QStringLiteral("折扣优惠"), 0xE6E4, &PaymentMemberPanel::discount));
-    grid->addWidget(tile(QStringLiteral("promotionTile"), QStringLiteral("促销活动"), 0xE6E8, &PaymentMemberPanel::promotions));
+    grid->addWidget(tile(QStringLiteral("discountTile"), QStringLiteral("折扣优惠"), 0xE6A1, &PaymentMemberPanel::discount));
+    grid->addWidget(tile(QStringLiteral("promotionTile"), QStringLiteral("促销活动"), 0xE6A2, &PaymentMemberPanel::promotions));
     col->addLayout(grid);
     auto* grid2 = new QHBoxLayout();
     grid2->setSpacing(Scale::wi(16));
-    grid2->addWidget(tile(QStringLiteral("couponTile"), QStringLiteral("优惠券"), 0xE6EE, &PaymentMemberPanel::coupons));
+    grid2->addWidget(tile(QStringLiteral("couponTile"), QStringLiteral("优惠券"), 0xE6A3, &PaymentMemberPanel::coupons));
     grid2->addStretch(1);
     col->addLayout(grid2);
     col->addStretch(1);

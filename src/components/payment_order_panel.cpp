@@ -3,11 +3,11 @@
 #include "common/my_theme_data.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
+#include "components/layout_clear.h"
 #include "components/checkout_order_dialogs.h"
 #include "components/touch_scroll_behavior.h"
 #include "controller/payment_controller.h"
-#include "service/sync/print_sync_hooks.h"
-#include "sql/service/device_sql_service.h"
+#include "service/printer/printer_service.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
 #include "utils/toast_utils.h"
@@ -239,16 +239,10 @@ void PaymentOrderPanel::rebuild()
 
 void PaymentOrderPanel::rebuildLines()
 {
-    while (QLayoutItem* it = m_lines->takeAt(0)) {
-        if (QWidget* w = it->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete it;
-    }
+    clearLayoutLater(m_lines);
     const OrderEntity& o = m_c->state.order.get();
-    for (const GoodsCartEntity& line : o.cartList) {
+    const std::vector<GoodsCartEntity> lines = m_c->linesAtFullPrice();
+    for (const GoodsCartEntity& line : lines) {
         auto* block = new QWidget(m_linesBox);
         block->setObjectName(QStringLiteral("line"));
         auto* bc = new QVBoxLayout(block);
@@ -281,7 +275,7 @@ void PaymentOrderPanel::rebuildLines()
                 bc->addWidget(text(g.name.value_or(QString()) + QStringLiteral(" x") + QString::number(g.number) + g.unitName, 20,
                                    QStringLiteral("#9E9E9E"), block));
         if (line.discountPrice != 0) {
-            auto* d = text(QStringLiteral("优惠:") + currency() + Utils::formatMoneyBySystem(line.discountPrice), 20, QStringLiteral("#FF5722"), block);
+            auto* d = text(QStringLiteral("优惠:") + currency() + Utils::formatMoneyBySystem(std::abs(line.discountPrice)), 20, QStringLiteral("#FF5722"), block);
             d->setAlignment(Qt::AlignRight);
             bc->addWidget(d);
         }
@@ -361,17 +355,10 @@ void PaymentOrderPanel::printPreOrder()
         return;
     OrderEntity copy = OrderEntity::fromJson(m_c->state.order.get().toJson());
     copy.printType = QStringLiteral("preOrder");
-    spawn([](OrderEntity copy) -> QCoro::Task<void> {
-        DeviceSqlService devices;
-        auto all = devices.getPrinterDeviceAllList();
-        const std::vector<DeviceInfoEntity> printers = co_await std::move(all);
-        const bool cash = std::any_of(printers.begin(), printers.end(),
-                                      [](const DeviceInfoEntity& d) { return d.subType == QLatin1String("cash") && d.status.value_or(1) == 1; });
-        auto* printer = Registry::instance().find<PrintSyncHooks>();
-        if (!cash || !printer) {
-            ToastUtils::toastInfo(QStringLiteral("您还没有添加打印设备"));
-            co_return;
-        }
-        printer->addCashPrintTask(copy);
-    }(copy), "pre-checkout bill");
+    auto* printer = PrinterService::to();
+    if (!printer || !printer->hasCashPrinter()) {
+        ToastUtils::toastInfo(QStringLiteral("您还没有添加打印设备"));
+        return;
+    }
+    printer->addCashPrintTask(copy);
 }

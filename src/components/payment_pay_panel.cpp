@@ -3,11 +3,12 @@
 #include "common/my_theme_data.h"
 #include "common/navigator.h"
 #include "common/screen_scale.h"
+#include "components/layout_clear.h"
 #include "components/dialog_host.h"
 #include "components/message_popup_menu.h"
 #include "components/message_popup_menu_controller.h"
 #include "components/num_keyboard.h"
-#include "components/pay_type_new_card.h"
+#include "components/pay_type_tile_row.h"
 #include "controller/payment_controller.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
@@ -33,19 +34,6 @@ QLabel* label(const QString& text, double size, const QString& color, QWidget* p
     return l;
 }
 
-void clearLayout(QLayout* l)
-{
-    while (QLayoutItem* it = l->takeAt(0)) {
-        if (QWidget* w = it->widget()) {
-            // out of the tree at once (a tap may be running in it), deleted afterwards
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete it;
-    }
-}
-
 // A popup's white box of rows; a tap on it (outside its links) closes it.
 class PopupBox : public QWidget {
 public:
@@ -65,21 +53,6 @@ protected:
     }
 };
 
-// The small tile the chosen pay type has a bar under.
-class TileSlot : public QWidget {
-public:
-    bool chosen = false;
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!chosen)
-            return;
-        QPainter p(this);
-        p.fillRect(QRectF(0, height() - Scale::h(6), Scale::w(PayTypeNewCard::tileWidth), Scale::h(6)), MyThemeData::lightThemeData().primary);
-    }
-};
 } // namespace
 
 PaymentPayPanel::PaymentPayPanel(PaymentController* controller, QWidget* parent) : QWidget(parent), m_c(controller)
@@ -127,19 +100,8 @@ PaymentPayPanel::PaymentPayPanel(PaymentController* controller, QWidget* parent)
     col->addLayout(summary);
 
     // tiles
-    auto* tilesScroll = new QScrollArea(this);
-    tilesScroll->setFrameShape(QFrame::NoFrame);
-    tilesScroll->setWidgetResizable(true);
-    tilesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tilesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tilesScroll->setFixedHeight(Scale::hi(190));
-    tilesScroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_tileRow = new QWidget(tilesScroll);
-    m_tiles = new QHBoxLayout(m_tileRow);
-    m_tiles->setContentsMargins(0, 0, 0, 0);
-    m_tiles->setSpacing(Scale::wi(20));
-    tilesScroll->setWidget(m_tileRow);
-    col->addWidget(tilesScroll);
+    m_tileRow = new PayTypeTileRow(this);
+    col->addWidget(m_tileRow);
 
     // amount of the step, and what stands beside it
     auto* amountRow = new QHBoxLayout();
@@ -222,23 +184,14 @@ void PaymentPayPanel::rebuild()
 
 void PaymentPayPanel::rebuildTiles()
 {
-    clearLayout(m_tiles);
-    const auto tiles = m_c->state.payTypeList.get();
-    for (int i = 0; i < int(tiles.size()); ++i) {
-        auto* slot = new TileSlot(m_tileRow);
-        slot->setObjectName(QStringLiteral("tileSlot"));
-        slot->chosen = m_c->isSelected(tiles[i]);
-        auto* sl = new QVBoxLayout(slot);
-        sl->setContentsMargins(0, 0, 0, Scale::hi(12));
-        sl->addWidget(new PayTypeNewCard(tiles[i], [this, i] { tapTile(i); }, slot));
-        m_tiles->addWidget(slot);
-    }
-    m_tiles->addStretch(1);
+    QPointer<PaymentController> c(m_c);
+    m_tileRow->setTiles(
+        m_c->state.payTypeList.get(), [c](const PayTypeInfoEntity& t) { return c && c->isSelected(t); }, [this](int i) { tapTile(i); });
 }
 
 void PaymentPayPanel::rebuildQuickAmounts()
 {
-    clearLayout(m_quick);
+    clearLayoutLater(m_quick);
     const bool cash = m_c->state.payType.get().payType == QLatin1String("cash");
     if (!cash)
         return;
@@ -407,18 +360,6 @@ QStringList PaymentPayPanel::quickAmounts() const
     return out;
 }
 
-QStringList PaymentPayPanel::tileNames() const
-{
-    QStringList out;
-    for (auto* t : m_tileRow->findChildren<PayTypeNewCard*>())
-        out << t->name();
-    return out;
-}
+QStringList PaymentPayPanel::tileNames() const { return m_tileRow->names(); }
 
-QString PaymentPayPanel::chosenTile() const
-{
-    for (auto* t : m_tileRow->findChildren<PayTypeNewCard*>())
-        if (m_c->isSelected(t->payType()))
-            return t->name();
-    return QString();
-}
+QString PaymentPayPanel::chosenTile() const { return m_tileRow->chosenName(); }

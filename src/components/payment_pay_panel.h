@@ -7,6 +7,7 @@
 
 class MessagePopupMenu;
 class NumKeyboard;
+class PayTypeTileRow;
 class PaymentController;
 class QHBoxLayout;
 class QLabel;
@@ -54,8 +55,7 @@ private:
     MessagePopupMenu* m_paidMenu;
     MessagePopupMenu* m_discountMenu;
     MessagePopupMenu* m_wipe;
-    QWidget* m_tileRow;
-    QHBoxLayout* m_tiles;
+    PayTypeTileRow* m_tileRow;
     QLabel* m_payName;
     QLabel* m_amount;
     QLabel* m_besideCaption;

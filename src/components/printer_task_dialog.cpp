@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kColumns[] = {140, 300, -1, 200, 220, 200}; // -1: the rest
+constexpr int kColumns[] = {100, 260, -1, 160, 180, 140}; // -1: the rest
 
 QLabel* cell(const QString& text, QWidget* parent, int width, const QColor& color, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
              double size = 22)
@@ -192,6 +192,14 @@ PrinterTaskDialog::PrinterTaskDialog(QWidget* parent) : QWidget(parent)
             spawn(self->loadMore(), "print history page");
     });
     paintFilters();
+    // A job that finishes while the history is open shows at once (its task is on the first page).
+    if (auto* printer = PrinterService::to())
+        connect(printer, &PrinterService::taskChanged, this, [this](const QString& id) {
+            const bool shown = std::any_of(m_rows.begin(), m_rows.begin() + std::min<qsizetype>(m_rows.size(), PrinterTaskRecordSqlService::kPageSize),
+                                           [&](const PrinterTaskRecordEntity& r) { return r.id == id; });
+            if (shown && m_page <= 2)
+                spawn(refresh(), "print history refresh");
+        });
 }
 
 PrinterTaskDialog::~PrinterTaskDialog()
@@ -235,8 +243,10 @@ QWidget* PrinterTaskDialog::rowFor(const PrinterTaskRecordEntity& r, int index)
             spawn(self->select(r), "print preview");
     }, selected);
     row->setObjectName(QStringLiteral("task_") + r.id.value_or(QString()));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(Scale::wi(10), Scale::wi(10), Scale::wi(10), Scale::wi(10));
+    auto* rows = new QVBoxLayout(row);
+    rows->setContentsMargins(Scale::wi(10), Scale::wi(10), Scale::wi(10), Scale::wi(10));
+    rows->setSpacing(Scale::wi(4));
+    auto* line = new QHBoxLayout();
     const QColor state = r.status == -1 ? QColor(0xFFE53935) : theme.grey600;
     const QString when = QDateTime::fromMSecsSinceEpoch(r.createdAt.value_or(0)).toString(QStringLiteral("MM-dd HH:mm"));
     line->addWidget(cell(QString::number(index + 1), row, kColumns[0], theme.text));
@@ -244,20 +254,23 @@ QWidget* PrinterTaskDialog::rowFor(const PrinterTaskRecordEntity& r, int index)
     line->addWidget(cell(kindText(r.type), row, kColumns[2], theme.text), 1);
     line->addWidget(cell(r.operator_.value_or(QString()), row, kColumns[3], theme.text));
     line->addWidget(cell(when, row, kColumns[4], theme.text));
-    // A failed task says which printers failed and why.
-    QString status = stateText(r.status);
+    auto* s = cell(stateText(r.status), row, kColumns[5], state, Qt::AlignRight | Qt::AlignVCenter);
+    s->setObjectName(QStringLiteral("state"));
+    line->addWidget(s);
+    rows->addLayout(line);
+    // A failed task says under it which printers failed and why.
     if (r.status == -1) {
         QStringList why;
         for (const auto& o : PrinterService::outcomesOf(r))
             if (o.status == -1)
                 why << o.name + QStringLiteral("：") + (o.message.isEmpty() ? QStringLiteral("未打印") : o.message);
-        if (!why.isEmpty())
-            status += u'\n' + why.join(u'\n');
+        if (!why.isEmpty()) {
+            auto* reason = cell(why.join(QStringLiteral("；")), row, -1, state, Qt::AlignRight | Qt::AlignVCenter, 20);
+            reason->setObjectName(QStringLiteral("reason"));
+            reason->setWordWrap(true);
+            rows->addWidget(reason);
+        }
     }
-    auto* s = cell(status, row, kColumns[5], state, Qt::AlignRight | Qt::AlignVCenter, r.status == -1 ? 20 : 22);
-    s->setObjectName(QStringLiteral("state"));
-    s->setWordWrap(true);
-    line->addWidget(s);
     return row;
 }
 

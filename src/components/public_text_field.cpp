@@ -113,6 +113,12 @@ void PublicTextField::setError(bool error)
     applyBox();
 }
 
+void PublicTextField::setBackgroundColor(const QColor& c)
+{
+    m_opt.backgroundColor = c;
+    applyBox();
+}
+
 QColor PublicTextField::boxColor() const
 {
     if (m_opt.error)

@@ -39,6 +39,8 @@ public:
     void setText(const QString& t);
     void clear() { setText(QString()); }
     void setError(bool error);
+    // The box's fill (the active one of two keypad fields is tinted).
+    void setBackgroundColor(const QColor& c);
     bool error() const { return m_opt.error; }
     QColor boxColor() const;
     // The keyboard kind in use: the given one, else "text" or "multiline".

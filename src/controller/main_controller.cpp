@@ -1,17 +1,45 @@
+// The cashier controller: creation, start, the 30-second refresh, rights, window events, the
+// customer-display window and sign-out. The selling operations are in main_controller_*.cpp.
 #include "controller/main_controller.h"
-#include "service/socket/socket_service.h"
-#include "service/sync/sync_data_service.h"
 #include "service/sync/sign_in_sync.h"
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/user_activity.h"
+#include "controller/cashier_dialogs.h"
+#include "controller/cashier_table_hooks.h"
 #include "controller/clerk_setting_controller.h"
+#include "controller/main_controller_sync_hooks.h"
 #include "platform_service/install_settings.h"
 #include "platform_service/platform_service.h"
+#include "api/system_api.h"
 #include "service/core/logger_service.h"
 #include "service/customer_display_link.h"
+#include "service/device/com_led_service.h"
+#include "service/printer/printer_service.h"
+#include "service/socket/socket_service.h"
+#include "service/sync/cashier_sync_hooks.h"
+#include "service/sync/sync_data_service.h"
+#include "sql/create_table_sql.h"
+#include "sql/service/goods_augment_sql_service.h"
+#include "sql/service/goods_category_sql_service.h"
+#include "sql/service/goods_sku_sql_service.h"
+#include "sql/service/goods_sql_service.h"
+#include "sql/service/goods_time_span_show_sql_service.h"
+#include "sql/service/member_card_charge_record_sql_service.h"
+#include "sql/service/member_charge_record_sql_service.h"
+#include "sql/service/member_level_sql_service.h"
+#include "sql/service/net_order_sql_service.h"
+#include "sql/service/order_sql_service.h"
+#include "sql/service/pay_type_sql_service.h"
+#include "sql/service/payment_list_sql_service.h"
+#include "sql/service/sale_statistic_sql_service.h"
+#include "sql/service/sub_order_sql_service.h"
+#include "sql/sql_init.h"
+#include "sql/sql_service.h"
+#include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
+#include "utils/password_hash.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
 #include <QDebug>
@@ -21,7 +49,18 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-MainController::MainController() = default;
+MainController::MainController()
+    : orderSqlService(std::make_unique<OrderSqlService>()), subOrderSqlService(std::make_unique<SubOrderSqlService>()),
+      netOrderSqlService(std::make_unique<NetOrderSqlService>()), goodsSqlService(std::make_unique<GoodsSqlService>()),
+      goodsSkuSqlService(std::make_unique<GoodsSkuSqlService>()),
+      goodsTimeSpanShowSqlService(std::make_unique<GoodsTimeSpanShowSqlService>()),
+      goodsCategorySqlService(std::make_unique<GoodsCategorySqlService>()),
+      memberChargeRecordSqlService(std::make_unique<MemberChargeRecordSqlService>()),
+      memberCardChargeRecordSqlService(std::make_unique<MemberCardChargeRecordSqlService>()),
+      memberLevelSqlService(std::make_unique<MemberLevelSqlService>()), paymentListSqlService(std::make_unique<PaymentListSqlService>()),
+      saleStatisticSqlService(std::make_unique<SaleStatisticSqlService>()), payTypeSqlService(std::make_unique<PayTypeSqlService>())
+{
+}
 
 MainController::~MainController() = default;
 
@@ -41,67 +80,305 @@ template <class T> std::optional<T> storedRecord(PreferencesKey key)
         return std::nullopt;
     }
 }
-} // namespace
 
-void MainController::loadSettings()
+// The menu rights of a clerk's menuSnap; none for an absent or unreadable one (logged).
+std::optional<Json> menuRights(const std::optional<QString>& menuSnap)
 {
-    auto& prefs = PreferenceUtils::instance();
-    if (auto c = storedRecord<CashConfigEntity>(PreferencesKey::cashConfig)) {
-        cashConfig = *c;
-        CashConfigHolder::set(int(cashConfig.decimalsDigits), cashConfig.currency);
-    } else {
-        ToastUtils::toastError(QStringLiteral("收银端配置读取失败"));
+    if (!menuSnap || menuSnap->trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        Json j = Json::parse(menuSnap->toStdString());
+        if (!j.is_object())
+            throw std::invalid_argument("not an object");
+        return j;
+    } catch (const std::exception& e) {
+        LoggerService::log(QStringLiteral("the clerk's menu rights cannot be read, taken as none: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
     }
-    if (auto shop = storedRecord<ShopInfoEntity>(PreferencesKey::storeInfo))
-        state.shopInfo = *shop;
-    if (auto clerk = storedRecord<CashierInfoEntity>(PreferencesKey::cashierInfo))
-        state.cashierInfo = *clerk;
-    if (auto terminal = storedRecord<TerminalInfoEntity>(PreferencesKey::terminal))
-        state.terminalInfo = *terminal;
-    state.goodsShowMode = prefs.getString(PreferencesKey::goodsShowMode, QStringLiteral("text"));
 }
+} // namespace
 
 void MainController::onInit()
 {
-    loadSettings();
-    m_lockTimer = Clock::current().createTimer(this);
-    m_lockTimer->setSingleShot(true);
-    connect(m_lockTimer, &Timer::timeout, this, &MainController::lockScreen);
-    // Every pointer-down in the window restarts the idle count.
+    auto& clock = Clock::current();
+    auto oneShot = [this, &clock] {
+        Timer* t = clock.createTimer(this);
+        t->setSingleShot(true);
+        return t;
+    };
+    m_lockTimer = oneShot();
+    m_searchTimer = oneShot();
+    m_waitOrderTimer = oneShot();
+    m_ledTimer = oneShot();
+    m_saveOrderTimer = oneShot();
+    m_marketClearTimer = oneShot();
+    connect(m_lockTimer, &Timer::timeout, this, [this] { spawn(lockScreen(), "lock screen"); });
+    connect(m_searchTimer, &Timer::timeout, this, [this] {
+        if (auto f = m_searchAction)
+            f();
+    });
+    connect(m_waitOrderTimer, &Timer::timeout, this, [this] {
+        spawn([](QPointer<MainController> self) -> QCoro::Task<void> {
+            auto count = self->netOrderSqlService->getWaitOrderNum();
+            const int n = co_await std::move(count);
+            if (self)
+                self->state.waitOrderNum = n;
+        }(this), "waiting online orders");
+    });
+    connect(m_ledTimer, &Timer::timeout, this, &MainController::writeLed);
+    connect(m_saveOrderTimer, &Timer::timeout, this, &MainController::saveOrderToLocal);
+    connect(m_marketClearTimer, &Timer::timeout, this, [this] {
+        state.searchGoodsList.set({});
+        marketSearchText = QString();
+    });
+
+    // Every pointer-down (and key) in the window restarts the idle count.
     connect(&UserActivity::current(), &UserActivity::activity, this, &MainController::autoLockScreen);
     // Digits collected for a scan belong to the screen they were typed on.
     state.tabIndex.listen(this, [this] { scanCode.clear(); });
     if (auto* nav = Navigator::find())
         connect(nav, &Navigator::routeChanged, this, [this] { scanCode.clear(); });
-    state.actionOrder.listen(this, [this] { sendOrderToSubWindow(); });
+
+    // The sync engine reaches this screen through its hooks while the controller lives.
+    m_syncHooks = std::make_shared<MainControllerSyncHooks>(this);
+    Registry::instance().put<CashierSyncHooks>(m_syncHooks);
+
     Clock::current().singleShot(subWindowDelayMs, this, [this] { openSubWindow(); });
-    autoLockScreen();
+    Q_EMIT requestMainFocus();
+    spawn([](QPointer<MainController> self) -> QCoro::Task<void> {
+        auto load = self->initMainData();
+        const bool loaded = co_await std::move(load);
+        if (!self || !loaded)
+            co_return;
+        // The order made by initOrder during the load did not run the listener; from now on
+        // every change does.
+        self->state.actionOrder.listen(self, [s = self.data()] { s->onActionOrderChanged(); });
+        // Shift start.
+        auto& prefs = PreferenceUtils::instance();
+        const qint64 stored = prefs.getInteger(PreferencesKey::workStartTime);
+        if (stored == 0) {
+            self->workStartTime = Clock::current().nowMs();
+            prefs.saveInteger(PreferencesKey::workStartTime, self->workStartTime);
+        } else {
+            self->workStartTime = stored;
+        }
+        self->restoreSavedOrder();
+    }(this), "cashier start");
+}
+
+void MainController::onReady()
+{
+    spawn([](QPointer<MainController> self) -> QCoro::Task<void> {
+        if (auto* sync = SyncDataService::to()) {
+            auto replay = sync->initData();
+            co_await std::move(replay);
+        }
+        if (!self || !self->m_loaded)
+            co_return;
+        Clock::current().singleShot(socketConnectDelayMs, self, [] {
+            if (auto* socket = SocketService::to())
+                socket->connect();
+        });
+        self->state.tabIndex = self->state.goodsTabIndex;
+    }(this), "cashier ready");
 }
 
 void MainController::onClose()
 {
-    if (m_lockTimer)
-        m_lockTimer->stop();
+    for (Timer* t : {m_lockTimer, m_searchTimer, m_waitOrderTimer, m_ledTimer, m_saveOrderTimer, m_periodicTimer, m_marketClearTimer})
+        if (t)
+            t->stop();
+    // The hooks leave with the screen (unless something newer replaced them).
+    if (m_syncHooks)
+        Registry::instance().removeRaw(typeid(CashierSyncHooks), m_syncHooks.get());
+    if (auto* led = ComLedService::to(); led && led->hasPort())
+        led->clear();
 }
 
-void MainController::autoLockScreen()
+QCoro::Task<bool> MainController::initMainData()
 {
-    if (cashConfig.autoLockScreen <= 0 || m_isLock || !m_lockTimer)
-        return;
-    m_lockTimer->stop();
-    m_lockTimer->start(cashConfig.autoLockScreen * 1000);
+    auto& prefs = PreferenceUtils::instance();
+    ToastUtils::showLoading();
+    // Without the terminal, the clerk or the cash settings the screen would sell without its
+    // snapshots: that is an error that goes back to sign-in (the stored data stay).
+    auto backToSignIn = [this](const QString& what, bool signOut) {
+        m_loaded = false;
+        LoggerService::log(QStringLiteral("the cashier screen cannot start: ") + what);
+        ToastUtils::dismiss();
+        // Not while "/main" is being built: the sign-in page follows on the next turn.
+        QMetaObject::invokeMethod(this, [this, signOut] {
+            if (signOut) {
+                spawn(logout(), "sign-out");
+                return;
+            }
+            if (auto* sync = SyncDataService::to())
+                sync->stopSync();
+            if (auto* socket = SocketService::to())
+                socket->closeSocket();
+            if (auto* nav = Navigator::find())
+                nav->resetTo(QStringLiteral("/clerk/login"));
+        }, Qt::QueuedConnection);
+    };
+    try {
+        state.cashMode = prefs.getString(PreferencesKey::cashMode, QStringLiteral("common"));
+        state.isHandle = prefs.getBool();
+        auto terminal = storedRecord<TerminalInfoEntity>(PreferencesKey::terminal);
+        if (!terminal) {
+            ToastUtils::toastError(QStringLiteral("终端信息读取失败，请重新登录"));
+            backToSignIn(QStringLiteral("no terminal record"), false);
+            co_return false;
+        }
+        state.terminalInfo = *terminal;
+        auto clerk = storedRecord<CashierInfoEntity>(PreferencesKey::cashierInfo);
+        if (!clerk) {
+            backToSignIn(QStringLiteral("no clerk signed in"), true);
+            co_return false;
+        }
+        state.cashierInfo = *clerk;
+        if (auto* sync = SyncDataService::to())
+            sync->cashierInfo = *clerk;
+        if (auto rights = menuRights(clerk->menuSnap)) {
+            try {
+                cashierMenu = CashierMenuEntity::fromJson(*rights);
+            } catch (const std::exception& e) {
+                LoggerService::log(QStringLiteral("the clerk's menu rights cannot be read, taken as none: ") + QString::fromUtf8(e.what()));
+                cashierMenu = CashierMenuEntity();
+            }
+        }
+        if (auto shop = storedRecord<ShopInfoEntity>(PreferencesKey::storeInfo))
+            state.shopInfo = *shop;
+        auto config = storedRecord<CashConfigEntity>(PreferencesKey::cashConfig);
+        if (!config) {
+            ToastUtils::toastError(QStringLiteral("收银端配置读取失败"));
+            backToSignIn(QStringLiteral("no cash settings"), false);
+            co_return false;
+        }
+        cashConfig = *config;
+        CashConfigHolder::set(int(cashConfig.decimalsDigits), cashConfig.currency);
+        // The petty cash typed during this shift.
+        if (auto petty = PreferenceUtils::instance().getMap(PreferencesKey::prepareAmount)) {
+            if (petty->value("workStartTime", qint64(0)) == prefs.getInteger(PreferencesKey::workStartTime) && (*petty)["amount"].is_number())
+                cashConfig.prepareAmount = (*petty)["amount"].get<double>();
+        }
+        state.goodsShowMode = prefs.getString(PreferencesKey::goodsShowMode, QStringLiteral("text"));
+
+        auto categories = getCategoryAllList();
+        co_await std::move(categories);
+        const QString type = state.shopInfo.get().registerType;
+        if (type == QLatin1String("restaurant") || type == QLatin1String("munchies")) {
+            auto augments = getGoodsAugment();
+            co_await std::move(augments);
+        }
+        auto levels = getMemberLevelConfig();
+        co_await std::move(levels);
+        auto promotions = getSalePromotion();
+        co_await std::move(promotions);
+        auto goods = onGoodsRefresh();
+        co_await std::move(goods);
+        getWaitOrderNum();
+        auto held = getPosterOrder();
+        co_await std::move(held);
+        auto sellOut = getCheckGoodsList();
+        co_await std::move(sellOut);
+        auto spans = getGoodsTimeSpanAllList();
+        co_await std::move(spans);
+        auto units = getGoodsUnitAllList();
+        co_await std::move(units);
+        auto order = initOrder();
+        co_await std::move(order);
+        shopScoreConfigEntity = storedRecord<ShopScoreConfigEntity>(PreferencesKey::shopScoreConfig).value_or(ShopScoreConfigEntity());
+        initTimerPeriodic();
+    } catch (const std::exception& e) {
+        LoggerService::log(QStringLiteral("loading the cashier screen failed: ") + QString::fromUtf8(e.what()));
+    }
+    ToastUtils::dismiss();
+    co_return true;
 }
 
-void MainController::lockScreen()
+void MainController::initTimerPeriodic()
 {
-    m_isLock = true;
-    Q_EMIT screenLocked();
+    if (!m_periodicTimer) {
+        m_periodicTimer = Clock::current().createTimer(this);
+        m_periodicTimer->setSingleShot(false);
+        connect(m_periodicTimer, &Timer::timeout, this, [this] { spawn(runPeriodic(), "cashier refresh"); });
+    }
+    m_periodicTimer->start(periodicIntervalMs);
 }
 
-void MainController::closeLockScreen()
+QCoro::Task<void> MainController::runPeriodic()
 {
-    m_isLock = false;
-    autoLockScreen();
+    QMap<QString, GoodsTimeSpanShowRelationSnap> prices;
+    if (!goodsTimeSpanShowList.empty()) {
+        for (const GoodsTimeSpanShowEntity* rule : getCheckSuccessGoodsTimeSpanShow()) {
+            if (!rule->relationSnap)
+                continue;
+            for (const auto& entry : *rule->relationSnap) {
+                if (rule->relationType == QLatin1String("category"))
+                    prices.insert(entry.id.value_or(QString()), entry);
+                else if (rule->relationType == QLatin1String("product"))
+                    prices.insert(entry.spuCode.value_or(QString()), entry);
+            }
+        }
+    }
+    state.timeSpanPriceMap.set(prices);
+    if (auto* tables = CashierTableHooks::find())
+        tables->getAllList();
+    co_return;
+}
+
+bool MainController::clerkAuthCheck(const QString& code) const
+{
+    const auto rights = menuRights(state.cashierInfo.get().menuSnap);
+    if (!rights)
+        return false;
+    const auto cashier = rights->find("Cashier");
+    if (cashier == rights->end() || !cashier->is_object())
+        return false;
+    const auto sales = cashier->find("sales");
+    if (sales == cashier->end() || !sales->is_object())
+        return false;
+    const auto order = sales->find("order");
+    if (order == sales->end() || !order->is_array())
+        return false;
+    const std::string c = code.toStdString();
+    for (const Json& v : *order)
+        if (v.is_string() && v.get<std::string>() == c)
+            return true;
+    return false;
+}
+
+QCoro::Task<bool> MainController::authorise(QString code)
+{
+    if (clerkAuthCheck(code))
+        co_return true;
+    auto* dialogs = CashierDialogs::find();
+    if (!dialogs)
+        co_return false;
+    auto ask = dialogs->authCheckPasswordDialog();
+    co_return co_await std::move(ask);
+}
+
+void MainController::onWindowFocus()
+{
+    qDebug() << "onWindowFocus";
+    if (auto* tables = CashierTableHooks::find())
+        tables->refreshTables();
+}
+
+QCoro::Task<bool> MainController::onWindowClose()
+{
+    auto* dialogs = CashierDialogs::find();
+    if (!dialogs)
+        co_return false;
+    auto ask = dialogs->confirmDialog(QStringLiteral("您还没有交班确认退出吗？"));
+    const std::optional<bool> yes = co_await std::move(ask);
+    co_return yes == std::optional<bool>(true);
+}
+
+void MainController::didChangeAppLifecycleState(bool resumed)
+{
+    if (resumed)
+        onWindowFocus();
 }
 
 void MainController::setGoodsShowMode(const QString& mode)
@@ -115,53 +392,99 @@ QCoro::Task<void> MainController::jumpSystemManageBackground()
 {
     ToastUtils::showLoading();
     try {
-        // The clerk's sign-in token for the site comes from the backend link once it is built;
-        // without one the site's own sign-in page opens.
-        QString token;
+        auto fetch = system_api::getClerkLoginToken();
+        const std::optional<QString> token = co_await std::move(fetch);
         QUrl url(InstallSettings::current().adminSiteUrl);
-        url.setPath(url.path() + (token.isEmpty() ? QStringLiteral("/manage") : QStringLiteral("/manage/init")));
-        if (!token.isEmpty())
-            url.setQuery(QUrlQuery({{QStringLiteral("token"), token}}));
+        const bool withToken = token && !token->isEmpty();
+        url.setPath(url.path() + (withToken ? QStringLiteral("/manage/init") : QStringLiteral("/manage")));
+        if (withToken)
+            url.setQuery(QUrlQuery({{QStringLiteral("token"), *token}}));
         PlatformService::current().openUrl(url.toString());
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("opening the management site failed: ") + QString::fromUtf8(e.what()));
     }
     ToastUtils::dismiss();
-    co_return;
 }
 
 QCoro::Task<void> MainController::logout()
 {
-    // Steps still to come with their subsystems: dropping and recreating the local tables,
-    // stopping the table refresh.
     try {
-        ToastUtils::showLoading();
         // Nothing of this session is sent in the next one; the stored rows stay for its replay.
         SignInSync::end(QStringLiteral("sign-out"));
+        ToastUtils::showLoading();
+        // Sales not acknowledged yet are never dropped: their records stay for the next sign-in.
+        int unsent = 0;
+        if (auto* sync = SyncDataService::to()) {
+            auto count = sync->pendingUploadCount();
+            unsent = co_await std::move(count);
+        }
         PreferenceUtils::instance().clear();
+        const QString keep = QStringLiteral("syncData");
+        for (const auto& table : CreateTableSql::getAllTables()) {
+            if (table.first == keep)
+                continue;
+            auto drop = SqlService::deleteTable(table.first);
+            co_await std::move(drop);
+        }
         closeSubWindow();
+        if (auto* tables = CashierTableHooks::find())
+            tables->cancelRefresh();
+        SqlInit::init();
         ToastUtils::dismiss();
+        if (unsent > 0)
+            ToastUtils::toastInfo(QStringLiteral("还有%1条数据未上传，将在下次登录后继续上传").arg(unsent));
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("sign-out failed: ") + QString::fromUtf8(e.what()));
         ToastUtils::dismiss();
         closeSubWindow();
     }
+    for (Timer* t : {m_lockTimer, m_searchTimer, m_waitOrderTimer, m_ledTimer, m_saveOrderTimer, m_periodicTimer, m_marketClearTimer})
+        if (t)
+            t->stop();
     if (auto* nav = Navigator::find())
         nav->resetTo(QStringLiteral("/clerk/login"));
-    co_return;
 }
 
 QCoro::Task<bool> MainController::updateClerkLoginPassword(QString password)
 {
     auto change = ClerkSettingController::changePassword(state.cashierInfo.get().id.value_or(QString()), password);
-    co_return co_await std::move(change);
+    const bool ok = co_await std::move(change);
+    // The lock screen checks the new password from now on.
+    if (ok)
+        PreferenceUtils::instance().saveString(PreferencesKey::loginPassword, PasswordHash::make(password));
+    co_return ok;
 }
 
-void MainController::flushPendingWrites()
+QCoro::Task<void> MainController::openCashDrawer()
 {
-    const OrderEntity& order = state.actionOrder.get();
-    if (!order.masterId)
-        PreferenceUtils::instance().saveMap(PreferencesKey::actionOrder, order.toJson());
+    auto* printer = PrinterService::to();
+    if (!printer)
+        co_return;
+    std::optional<QString> authorisedBy;
+    // A clerk who may take money opens it; anyone else needs a manager.
+    if (!PrinterService::mayOpenCashDrawer() && !clerkAuthCheck(rightCashBox)) {
+        auto* dialogs = CashierDialogs::find();
+        if (!dialogs)
+            co_return;
+        auto ask = dialogs->authCheckPasswordDialog();
+        if (!co_await std::move(ask))
+            co_return;
+        authorisedBy = QStringLiteral("manager");
+    }
+    printer = PrinterService::to();
+    if (!printer)
+        co_return;
+    auto open = printer->openCashDrawer(authorisedBy);
+    co_await std::move(open);
+}
+
+void MainController::setPrepareAmount(double amount)
+{
+    cashConfig.prepareAmount = amount;
+    Json j = Json::object();
+    j["workStartTime"] = PreferenceUtils::instance().getInteger(PreferencesKey::workStartTime);
+    j["amount"] = amount;
+    PreferenceUtils::instance().saveMap(PreferencesKey::prepareAmount, j);
 }
 
 Json MainController::subWindowArgs()
@@ -181,7 +504,15 @@ void MainController::openSubWindow()
     const auto screens = QGuiApplication::screens();
     if (screens.size() < 2)
         return;
-    // The window places itself on the first screen that is not the primary one.
+    // The window goes to the first screen right of the origin; none: no window.
+    bool found = false;
+    for (QScreen* s : screens)
+        if (s->geometry().left() > 0) {
+            found = true;
+            break;
+        }
+    if (!found)
+        return;
     auto link = std::make_unique<CustomerDisplayLink>();
     if (!link->open(subWindowArgs()))
         return;
@@ -230,18 +561,20 @@ CashierKeyTarget::Context MainController::keyContext() const
     c.tabIndex = state.tabIndex.get();
     c.goodsTabIndex = state.goodsTabIndex;
     c.stockTabIndex = state.stockTabIndex;
-    c.searchBoxEmpty = searchText.get().isEmpty();
+    c.searchBoxEmpty = marketSearchText.get().isEmpty();
     c.cartLineCount = int(state.actionOrder.get().cartList.size());
     c.isMaster = int(state.actionOrder.get().isMaster);
     c.masterOrderIdEmpty = state.masterOrder.get().id.isEmpty();
     return c;
 }
 
-// The selling operations below arrive with the selling screen, the checkout and the stock tab.
-void MainController::marketSearchGoodsByBarCode(const QString& code) { qDebug() << "goods lookup by bar code" << code; }
-void MainController::searchMemberByCardNumber(const QString& code) { qDebug() << "member card lookup" << code; }
-void MainController::fastScanCodePay(const QString& code) { qDebug() << "fast scan-code payment" << code.left(2) + QStringLiteral("…"); }
-void MainController::stockKeyboardSearchGoods(const QString& code) { qDebug() << "stock lookup" << code; }
+void MainController::marketSearchGoodsByBarCode(const QString& code) { spawn(marketSearchGoodsByCode(code), "scanned goods"); }
+
+void MainController::searchMemberByCardNumber(const QString& code) { spawn(searchMemberByCard(code), "member card"); }
+
+void MainController::fastScanCodePay(const QString& code) { spawn(fastScanCodePayment(code), "fast scan-code payment"); }
+
+void MainController::stockKeyboardSearchGoods(const QString& code) { Q_EMIT stockCodeScanned(code); }
 
 void MainController::openPayment()
 {

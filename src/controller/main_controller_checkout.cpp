@@ -37,13 +37,32 @@ public:
     QCoro::Task<bool> authorise(QString code) override
     {
         const QStringList rights = orderRights();
-        co_return rights.isEmpty() || rights.contains(code);
+        if (rights.isEmpty() || rights.contains(code))
+            co_return true;
+        if (!m_main)
+            co_return false;
+        auto ask = m_main->authorise(code); // a manager may allow it
+        co_return co_await std::move(ask);
     }
 
     TerminalInfoEntity terminalInfo() const override { return m_main ? m_main->state.terminalInfo.get() : TerminalInfoEntity(); }
-    OrderCalcContext calcContext() override { return OrderCalcContext::current(); }
-    std::vector<SalePromotionEntity> promotionsInForce() const override { return {}; }
-    std::vector<MemberLevelEntity> memberLevels() const override { return {}; }
+    OrderCalcContext calcContext() override { return m_main ? m_main->calcContext() : OrderCalcContext::current(); }
+    std::vector<SalePromotionEntity> promotionsInForce() const override
+    {
+        std::vector<SalePromotionEntity> r;
+        if (m_main)
+            for (const SalePromotionEntity* p : m_main->getCheckSuccessSalePromotion())
+                r.push_back(*p);
+        return r;
+    }
+    std::vector<MemberLevelEntity> memberLevels() const override
+    {
+        std::vector<MemberLevelEntity> r;
+        if (m_main)
+            for (const auto& l : m_main->state.memberLevelMap.get())
+                r.push_back(l);
+        return r;
+    }
     std::optional<ShopScoreConfigEntity> scoreRules() const override
     {
         const auto map = PreferenceUtils::instance().getMap(PreferencesKey::shopScoreConfig);
@@ -55,7 +74,7 @@ public:
             return std::nullopt;
         }
     }
-    MemberInfoEntity currentMember() const override { return {}; }
+    MemberInfoEntity currentMember() const override { return m_main ? m_main->state.memberInfo.get() : MemberInfoEntity(); }
 
     bool sendToCustomerDisplay(const QString& method, const QString& text) override
     {
@@ -66,17 +85,32 @@ public:
     QString currentOrderId() const override { return m_main ? m_main->state.actionOrder.get().id : QString(); }
     QCoro::Task<void> startFreshOrder() override
     {
-        if (m_main)
-            m_main->state.actionOrder = OrderEntity();
-        co_return;
+        if (!m_main)
+            co_return;
+        QPointer<MainController> main = m_main;
+        auto fresh = main->initOrder();
+        co_await std::move(fresh);
+        if (main)
+            main->state.memberInfo.set(MemberInfoEntity());
     }
-    QCoro::Task<void> countSoldOut(std::vector<GoodsCartEntity>) override { co_return; }
-    void setLastSettledOrder(const OrderEntity&) override {}
+    QCoro::Task<void> countSoldOut(std::vector<GoodsCartEntity> lines) override
+    {
+        if (!m_main)
+            co_return;
+        auto count = m_main->batchUpdateCheckGoods(std::move(lines), false);
+        co_await std::move(count);
+    }
+    void setLastSettledOrder(const OrderEntity& order) override
+    {
+        if (m_main)
+            m_main->state.upOrder.set(order);
+    }
     void resetCurrentLine() override
     {
         if (!m_main)
             return;
         m_main->state.actionOrder.update([](OrderEntity& o) { o.actionOrderGoods.clear(); });
+        m_main->state.actionGoods.set(GoodsCartEntity());
     }
 
 private:

@@ -170,6 +170,19 @@ OrderCalcContext PaymentController::calcContext()
     return ctx;
 }
 
+std::vector<GoodsCartEntity> PaymentController::linesAtFullPrice() const
+{
+    OrderEntity unpaid = state.order.get();
+    if (unpaid.paymentList.empty())
+        return unpaid.cartList;
+    unpaid.paymentList.clear();
+    OrderCalcContext ctx = m_cashier ? m_cashier->calcContext() : OrderCalcContext::current();
+    ctx.excludedPromotionIds = excludedPromotionIds;
+    if (!OrderCalcUtils::orderCalc(unpaid, ctx))
+        return state.order.get().cartList;
+    return unpaid.cartList;
+}
+
 double PaymentController::restDue() const
 {
     const OrderEntity& o = state.order.get();

@@ -99,6 +99,11 @@ public:
     // What settle hands to the payment service: callbackOrderPay while this checkout exists.
     PayCallback payCallback();
 
+    // The order's lines priced as if nothing had been paid yet: the recomputation moves the line
+    // totals towards the amount still due, which is not what a line costs (nor what the
+    // receipt, the statistics and the backend are to be told).
+    std::vector<GoodsCartEntity> linesAtFullPrice() const;
+
     // The order is closed (its closing committed).
     bool isSettled() const { return m_settled; }
     double restDue() const;

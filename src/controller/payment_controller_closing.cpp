@@ -12,7 +12,7 @@
 #include "model/kitchen_print_entity.h"
 #include "service/core/logger_service.h"
 #include "service/pay_dialogs.h"
-#include "service/sync/print_sync_hooks.h"
+#include "service/printer/printer_service.h"
 #include "service/sync/sync_publish.h"
 #include "service/sync/table_sync_hooks.h"
 #include "sql/service/order_sql_service.h"
@@ -65,7 +65,7 @@ QCoro::Task<void> printReceipt(OrderEntity closed, bool print, std::shared_ptr<C
             cashier->setLastSettledOrder(closed);
     }
     if (print)
-        if (auto* printer = Registry::instance().find<PrintSyncHooks>())
+        if (auto* printer = PrinterService::to())
             printer->addCashPrintTask(closed);
 }
 } // namespace
@@ -127,6 +127,7 @@ QCoro::Task<void> PaymentController::closeOrder(double paid)
     const OrderEntity& current = state.order.get();
     const qint64 now = Clock::current().nowMs();
     OrderEntity closed = OrderEntity::fromJson(current.toJson());
+    closed.cartList = linesAtFullPrice();
     const Decimal excess = Decimal::fromDouble(paid) - Decimal::fromDouble(current.payAmount.toDouble());
 
     std::optional<OrderEntityPaymentList> change;
@@ -209,8 +210,8 @@ QCoro::Task<void> PaymentController::afterClosing(OrderEntity closed, double exc
         }
         Q_EMIT closingStep(QStringLiteral("counted"));
         if (!master)
-            if (auto* printer = Registry::instance().find<PrintSyncHooks>())
-                bestEffort("kitchen tickets", [&] { printer->addKitchenPrintTask(KitchenPrintEntity::fromJson(closed.toJson())); });
+            if (auto* printer = PrinterService::to())
+                bestEffort("kitchen tickets", [&] { printer->addCashPrintTask(PrinterService::kitchenTicketOf(closed)); });
         spawn(printReceipt(closed, state.printReceipt.get(), cashier), "receipt");
         SaleStatisticSqlService statistics;
         auto add = statistics.batchAddBySale(closed.cartList, closed.id);
@@ -246,6 +247,7 @@ QCoro::Task<void> PaymentController::storeUnpaid()
 {
     const OrderEntity& current = state.order.get();
     OrderEntity unpaid = OrderEntity::fromJson(current.toJson());
+    unpaid.cartList = linesAtFullPrice();
     unpaid.status = QStringLiteral("unpaid");
     unpaid.updatedAt = Clock::current().nowMs();
     OrderSqlService orders;

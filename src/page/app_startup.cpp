@@ -5,6 +5,7 @@
 #include "controller/main_controller.h"
 #include "page/example_sub_window.h"
 #include "service/audio_service.h"
+#include "service/device/weight_service.h"
 #include "components/pay_dialogs_impl.h"
 #include "service/pay_service.h"
 #include "service/file_download_service.h"
@@ -23,9 +24,13 @@
 #include "service/core/logger_service.h"
 #include "service/core/queue_service.h"
 #include "sql/sql_init.h"
+#include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include "utils/startup_route.h"
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include "common/my_theme_data.h"
 #include <QMessageBox>
 #include <exception>
@@ -47,6 +52,18 @@ void AppStartup::installKeyboardProbes(KeyboardService& k)
         return dialogs.last()->isAncestorOf(w);
     });
     k.setCashierLookup([]() -> CashierKeyTarget* { return MainController::find(); });
+    k.setTextFocusProbe([] {
+        QWidget* w = QApplication::focusWidget();
+        if (!w || !w->isVisible() || !w->isEnabled())
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return !line->isReadOnly();
+        if (auto* text = qobject_cast<QTextEdit*>(w))
+            return !text->isReadOnly();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            return !plain->isReadOnly();
+        return false;
+    });
 }
 
 std::vector<AppStartup::Step> AppStartup::serviceSteps()
@@ -115,6 +132,20 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              services.closeSocket = [] {
                  if (auto* socket = SocketService::to())
                      socket->closeSocket();
+             };
+             // The scale's listener slot is there whether or not a scale is set up, so that the
+             // weighing dialogs never miss it; the serial reader comes with the device set-up.
+             if (!services.devices)
+                 services.devices = []() -> QCoro::Task<void> {
+                     auto& r = Registry::instance();
+                     if (!r.isRegistered<WeightService>())
+                         r.put(std::make_shared<WeightService>());
+                     co_return;
+                 };
+             // After a full download the cashier screen shows the new catalogue.
+             services.reloadSellingScreen = [] {
+                 if (MainController* c = MainController::find())
+                     spawn(c->reloadSellingData(), "selling screen reload");
              };
          }},
     };

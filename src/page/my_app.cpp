@@ -4,10 +4,12 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/user_activity.h"
+#include "components/header_sources.h"
 #include "components/public_confirm_dialog.h"
 #include "components/toast_overlay.h"
 #include "controller/main_controller.h"
 #include "utils/async_utils.h"
+#include "utils/toast_utils.h"
 #include "page/main_window.h"
 #include "page/route_config.h"
 #include <QApplication>
@@ -52,7 +54,19 @@ void MyApp::run(bool fullScreen)
                 const QString message = QStringLiteral("您还没有交班确认退出吗？");
                 auto ask = publicConfirmDialog(w.data(), message, ConfirmTexts{});
                 const std::optional<bool> yes = co_await std::move(ask);
-                if (yes == std::optional<bool>(true) && w)
+                if (yes != std::optional<bool>(true) || !w)
+                    co_return;
+                // The scale and the LED display give up their ports before the program ends.
+                const HeaderSources src = HeaderSources::current();
+                ToastUtils::showLoading();
+                if (src.stopSerialDevices) {
+                    auto stop = src.stopSerialDevices();
+                    co_await std::move(stop);
+                }
+                ToastUtils::dismiss();
+                if (MainController* c = MainController::find())
+                    c->flushPendingWrites();
+                if (w)
                     w->forceClose();
             }(QPointer<MainWindow>(w)), "close question");
         });
@@ -75,7 +89,8 @@ void MyApp::run(bool fullScreen)
 
 bool MyApp::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::TouchBegin) {
+    // A touch or a key anywhere in the window is activity (it restarts the auto-lock's count).
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::TouchBegin || e->type() == QEvent::KeyPress) {
         if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == m_window.get())
             UserActivity::current().notify();
     }

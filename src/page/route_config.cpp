@@ -25,6 +25,9 @@
 #include "page/setting_page.h"
 #include "page/system_config_page.h"
 #include "page/test_page.h"
+#include "components/goods_choice_dialogs_ui.h"
+#include "controller/main_controller.h"
+#include "page/main_page.h"
 
 namespace {
 // A route whose page is built fresh each time (with a fresh controller, when it has one).
@@ -57,6 +60,16 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<ExitDataSyncPage, ExitDataSyncController>("/exit-data-sync"),
         pageWith<GoodsSaleStatisticPage, GoodsSaleStatisticController>("/goods-sale-statistic"),
         pageWith<HandoverRecordPage, HandoverRecordController>("/handover-record"),
+        // The cashier screen: its controllers (the tables' only in the modes with tables; the
+        // orders, stock and members controllers with their tabs), and the goods dialogs that the
+        // cashier controller opens.
+        RouteEntry{QStringLiteral("/main"),
+                   [] {
+                       auto& reg = Registry::instance();
+                       reg.put<GoodsChoiceDialogs>(std::make_shared<GoodsChoiceDialogsUi>(&GoodsChoiceDialogsUi::currentPage));
+                       reg.put(std::make_shared<MainController>());
+                   },
+                   [](const QVariant&) -> QObject* { return new MainPage(); }},
         RouteEntry{PaymentController::route, nullptr, [](const QVariant&) -> QObject* {
                        PaymentController::create();
                        return new PaymentPage();

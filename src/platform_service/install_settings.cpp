@@ -29,6 +29,7 @@ void readFile(InstallSettings& s, const QString& file)
     take("legacyAccount", s.legacyAccount);
     take("legacyPassword", s.legacyPassword);
     take("serviceHotline", s.serviceHotline);
+    take("defaultMemberPassword", s.defaultMemberPassword);
 }
 } // namespace
 

@@ -16,6 +16,8 @@ public:
     QString legacyAccount;  // preset of the legacy shop login page (empty by default)
     QString legacyPassword;
     QString serviceHotline; // merchant service line shown when the shop's agent gives none
+    // A new member's payment password when the register form leaves it empty (six digits).
+    QString defaultMemberPassword = QStringLiteral("123456");
 
     // Reads the settings file and the environment.
     static InstallSettings load();

@@ -85,6 +85,8 @@ void KeyboardService::cashierKey(CashierKeyTarget& c, const KeyEvent& e)
     Navigator* nav = Navigator::find();
     if (!nav || nav->currentRoute() != QStringLiteral("/main") || dialogOpen() || !e.isDown())
         return;
+    if (m_textFocus && m_textFocus())
+        return;
     const CashierKeyTarget::Context ctx = c.keyContext();
     const bool selling = ctx.tabIndex == ctx.goodsTabIndex;
     const bool stock = !selling && ctx.tabIndex == ctx.stockTabIndex;

@@ -71,6 +71,9 @@ public:
     void setDialogProbe(std::function<bool()> p) { m_dialogOpen = std::move(p); }
     void setLayerProbe(std::function<bool(const QObject*)> p) { m_onTopLayer = std::move(p); }
     void setCashierLookup(std::function<CashierKeyTarget*()> f) { m_cashier = std::move(f); }
+    // Whether a text field that takes typing has the keyboard focus: the keys are its own then,
+    // and the scanner hub collects nothing (no second add of a code typed into a search box).
+    void setTextFocusProbe(std::function<bool()> p) { m_textFocus = std::move(p); }
 
     // Forgets the digits collected so far (a dialog opened, the tab or the route changed).
     void clearScanBuffer();
@@ -98,5 +101,6 @@ private:
     std::function<bool()> m_dialogOpen;
     std::function<bool(const QObject*)> m_onTopLayer;
     std::function<CashierKeyTarget*()> m_cashier;
+    std::function<bool()> m_textFocus;
     qint64 m_lastScanKeyMs = 0;
 };

@@ -423,7 +423,10 @@ QCoro::Task<void> PayService::getPayTypeAllList()
     auto all = types.getAllList();
     const std::vector<PayTypeInfoEntity> list = co_await std::move(all);
     std::vector<PayTypeInfoEntity> tiles;
-    static const QSet<QString> left{QStringLiteral("deposit"), QStringLiteral("accounting"), QStringLiteral("cardPay")};
+    // a top-up is not paid from the member's own money, nor on account; the SMS-code payment is
+    // a member-balance payment too
+    static const QSet<QString> left{QStringLiteral("deposit"), QStringLiteral("accounting"), QStringLiteral("cardPay"),
+                                    QStringLiteral("verifyPay")};
     for (const PayTypeInfoEntity& p : list)
         if (p.isShowShortcut == 1 && !left.contains(p.payType.value_or(QString())))
             tiles.push_back(p);

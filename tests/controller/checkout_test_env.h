@@ -2,12 +2,19 @@
 // Fixture of the checkout tests: a signed-in till against the stand-in backend (engine, socket
 // and payment service running, the restaurant's pay types in the local table), a navigator whose
 // "/order/payment" makes a fresh checkout, scripted payment dialogs, a cashier screen stand-in and
-// a printer that keeps what it was given.
+// the printing service over two network printers (a receipt printer and a kitchen printer, TCP
+// sinks that keep each job's bytes).
 #include "api/system_init_api.h"
 #include "controller/checkout_cashier.h"
 #include "controller/payment_controller.h"
 #include "service/pay_fakes.h"
 #include "service/pay_service.h"
+#include "service/print_test_env.h"
+#include "service/printer/printer_service.h"
+#include "service/printer/printer_transport.h"
+#include "service/printer/tcp_printer_transport.h"
+#include "service/printer/cups_printer_transport.h"
+#include "sql/service/device_sql_service.h"
 #include "service/sync_fakes.h"
 #include "service/sync_test_env.h"
 #include "sql/service/pay_type_sql_service.h"
@@ -64,15 +71,6 @@ struct FakeCheckoutCashier : CheckoutCashier {
     void resetCurrentLine() override { calls << QStringLiteral("resetCurrentLine"); }
 };
 
-// Keeps every order and kitchen job it is given.
-struct KeepingPrinter : PrintSyncHooks {
-    std::vector<OrderEntity> receipts;
-    std::vector<KitchenPrintEntity> kitchen;
-    void addCashPrintTask(const OrderEntity& o) override { receipts.push_back(o); }
-    void addKitchenPrintTask(const KitchenPrintEntity& k) override { kitchen.push_back(k); }
-    void setCashPrinterConfig(const CashPrinterConfigEntity&) override {}
-};
-
 class CheckoutTestEnv : public SyncTestEnv {
 protected:
     void SetUp() override
@@ -84,7 +82,6 @@ protected:
         startEngine();
         cashier = &putFake<CheckoutCashier, FakeCheckoutCashier>();
         dialogs = &putFake<PayDialogs, FakePayDialogs>();
-        printer = &putFake<PrintSyncHooks, KeepingPrinter>();
         tables = &putFake<TableSyncHooks, FakeTables>();
         pay = PayService::start();
         std::vector<RouteEntry> routes;
@@ -95,12 +92,30 @@ protected:
                           }});
         m_nav = Registry::instance().put(std::make_shared<Navigator>(std::move(routes)));
         m_nav->resetTo(QStringLiteral("/main"));
+        ASSERT_TRUE(runTask(DeviceSqlService().add(testPrinter(QStringLiteral("front"), QStringLiteral("cash"), QStringLiteral("network"),
+                                                                QStringLiteral("127.0.0.1"), receiptSink.port(), {{"width", 80}}))));
+        ASSERT_TRUE(runTask(DeviceSqlService().add(testPrinter(QStringLiteral("kitchen"), QStringLiteral("kitchen"), QStringLiteral("network"),
+                                                                QStringLiteral("127.0.0.1"), kitchenSink.port(),
+                                                                {{"width", 80}, {"categoryList", Json::array({{{"id", "hot"}, {"name", "热菜"}}})}}))));
+        auto transports = std::make_unique<PrinterTransports>(
+            std::make_unique<CupsPrinterTransport>(QStringLiteral("/nonexistent/cups.sock"), 1000), std::make_unique<TcpPrinterTransport>());
+        printer = Registry::instance().put(std::make_shared<PrinterService>(std::move(transports)));
+        runTask(printer->init());
         auto types = system_api::initPayTypeData();
         auto list = runTask(std::move(types));
         ASSERT_TRUE(list);
         ASSERT_TRUE(runTask(PayTypeSqlService().batchAddByList(*list)));
         socket = &startSocket();
         ASSERT_TRUE(waitReal([&] { return socket->isConnected.get(); }));
+    }
+
+    void TearDown() override
+    {
+        // the print jobs run to their end before the printers and the service go
+        if (printer)
+            advanceUntil([&] { return rows(QStringLiteral("SELECT id FROM printer_task_record WHERE status = 0")).empty(); }, 20000, 200);
+        QTest::qWait(20);
+        SyncTestEnv::TearDown();
     }
 
     // Opens the checkout on the order and waits for its start.
@@ -129,9 +144,10 @@ protected:
         o.createdAt = 1767225600000;
         for (const auto& [lineId, price, number] : lines) {
             GoodsCartEntity l;
-            l.id = QLatin1String(lineId);
-            l.name = QLatin1String(lineId);
+            l.id = QString::fromUtf8(lineId);
+            l.name = QString::fromUtf8(lineId);
             l.originPrice = price;
+            l.categoryId = QStringLiteral("hot");
             l.number = number;
             o.cartList.push_back(l);
         }
@@ -162,7 +178,24 @@ protected:
 
     FakeCheckoutCashier* cashier = nullptr;
     FakePayDialogs* dialogs = nullptr;
-    KeepingPrinter* printer = nullptr;
+    // The print tasks logged, oldest first: {type, content (the document)}.
+    std::vector<std::pair<QString, Json>> printTasks()
+    {
+        std::vector<std::pair<QString, Json>> out;
+        for (const Json& r : rows(QStringLiteral("SELECT type, content FROM printer_task_record ORDER BY createdAt, rowid")))
+            out.emplace_back(toQ(r.value("type", std::string())), Json::parse(r.value("content", std::string("null"))));
+        return out;
+    }
+    int printed(const QString& type)
+    {
+        int n = 0;
+        for (const auto& t : printTasks())
+            n += t.first == type;
+        return n;
+    }
+
+    PrinterSink receiptSink, kitchenSink;
+    PrinterService* printer = nullptr;
     FakeTables* tables = nullptr;
     PayService* pay = nullptr;
     SocketService* socket = nullptr;

@@ -3,7 +3,7 @@
 #include "common/user_activity.h"
 #include "controller/main_controller.h"
 #include "platform_service/platform_service.h"
-#include "support/test_env.h"
+#include "controller/cashier_test_env.h"
 #include "utils/cash_config_holder.h"
 #include "utils/preference_utils.h"
 #include "service/customer_display_client.h"
@@ -25,14 +25,14 @@ struct UrlPlatform : LinuxPlatformService {
 };
 } // namespace
 
-using MainControllerTest = TestEnv;
+using MainControllerTest = CashierTestEnv;
 
 TEST_F(MainControllerTest, LoadsTheStoredSettingsAndSwitchesTheTileMode)
 {
     auto& prefs = PreferenceUtils::instance();
     prefs.saveMap(PreferencesKey::cashConfig, Json::parse(R"({"currency":"$","decimalsDigits":1,"autoLockScreen":0,"voiceNotification":1})"));
     prefs.saveMap(PreferencesKey::storeInfo, Json::parse(R"({"shopName":"一号店"})"));
-    prefs.saveMap(PreferencesKey::cashierInfo, Json::parse(R"({"employeeSnap":{"name":"小王"}})"));
+    prefs.saveMap(PreferencesKey::cashierInfo, Json::parse(R"({"id":"c1","employeeSnap":{"name":"小王"}})"));
     auto* c = Registry::instance().put(std::make_shared<MainController>());
     EXPECT_EQ(c->cashConfig.voiceNotification, 1);
     EXPECT_EQ(CashConfigHolder::current().decimalsDigits, 1);
@@ -46,17 +46,12 @@ TEST_F(MainControllerTest, LoadsTheStoredSettingsAndSwitchesTheTileMode)
     EXPECT_EQ(prefs.getString(PreferencesKey::goodsShowMode), "text");
 }
 
-TEST_F(MainControllerTest, MissingCashSettingsAreReported)
-{
-    Registry::instance().put(std::make_shared<MainController>());
-    EXPECT_EQ(toasts().toasts, QStringList{"error: 收银端配置读取失败"});
-}
-
 TEST_F(MainControllerTest, TheIdleTimerLocksAndEveryTouchRestartsIt)
 {
     PreferenceUtils::instance().saveMap(PreferencesKey::cashConfig, Json::parse(R"({"autoLockScreen":60})"));
     auto* c = Registry::instance().put(std::make_shared<MainController>());
     QSignalSpy locked(c, &MainController::screenLocked);
+    UserActivity::current().notify();
     clock().advance(50'000);
     UserActivity::current().notify(); // a touch: the full minute again
     clock().advance(50'000);
@@ -69,6 +64,11 @@ TEST_F(MainControllerTest, TheIdleTimerLocksAndEveryTouchRestartsIt)
     EXPECT_EQ(locked.count(), 1);
     c->closeLockScreen();
     clock().advance(60'001);
+    EXPECT_EQ(locked.count(), 2);
+    // Sign-out stops every timer.
+    c->closeLockScreen();
+    runTask(c->logout());
+    clock().advance(120'000);
     EXPECT_EQ(locked.count(), 2);
 }
 

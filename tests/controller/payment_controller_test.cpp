@@ -5,6 +5,7 @@
 #include "common/decimal.h"
 #include "controller/checkout_test_env.h"
 #include <QTest>
+#include "service/printer/esc_pos_builder.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
 #include "sql/sql_connection.h"
@@ -52,9 +53,13 @@ TEST_F(CheckoutTest, CashWithChangeClosesTheOrderOnce)
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("success: 支付成功")));
     EXPECT_TRUE(cashier->calls.contains(QStringLiteral("countSoldOut 2")));
     EXPECT_TRUE(cashier->calls.contains(QStringLiteral("startFreshOrder")));
-    ASSERT_EQ(printer->receipts.size(), 1u);
-    EXPECT_EQ(printer->receipts[0].status, QStringLiteral("closed"));
-    ASSERT_EQ(printer->kitchen.size(), 1u);
+    ASSERT_TRUE(waitReal([&] { return printed("OrderEntity") == 1 && printed("KitchenPrintEntity") == 1; }));
+    EXPECT_EQ(printTasks()[0].second["status"], "closed");
+    // the receipt reaches the receipt printer (the print queue's 1 s gaps run in virtual time)
+    ASSERT_TRUE(advanceUntil([&] { return !receiptSink.jobs().empty(); }, 5000));
+    // the cash pay type opens the drawer; one receipt picture follows
+    EXPECT_TRUE(receiptSink.jobs()[0].startsWith(EscPosBuilder::drawerPulseBytes()));
+    EXPECT_EQ(decodeEscPosRaster(receiptSink.jobs()[0]).size(), 1u);
     EXPECT_EQ(count(QStringLiteral("saleStatistic")), 2);
     ASSERT_FALSE(cashier->lastSettled.empty());
     EXPECT_EQ(cashier->lastSettled.back().id, QStringLiteral("c-1"));
@@ -115,6 +120,10 @@ TEST_F(CheckoutTest, SplitOverTwoPayTypes)
     EXPECT_EQ(payments[0]["payType"], "bank");
     EXPECT_EQ(payments[1]["payType"], "cash");
     EXPECT_EQ(records(), 1);
+    // the lines keep what they cost (the part payment moved the checkout's line totals only)
+    const Json lines = Json::parse(rows(QStringLiteral("SELECT cartList FROM orders WHERE id = 's-1'"))[0]["cartList"].get<std::string>());
+    EXPECT_EQ(lines[0]["totalPrice"].dump(), "37.5");
+    EXPECT_EQ(rows(QStringLiteral("SELECT price FROM saleStatistic"))[0]["price"].dump(), "37.5");
 }
 
 // Opening the checkout again on an order with stored paid rows shows them paid; when they
@@ -192,9 +201,13 @@ TEST_F(CheckoutTest, MemberBalanceWithPassword)
     dialogs->passwordOk = true;
     const double due = c.state.order.get().payAmount.toDouble(); // with the member's price
     payBy(c, QStringLiteral("deposit"), QStringLiteral("37.50"));
-    ASSERT_TRUE(waitReal([&] { return !printer->receipts.empty(); }));
-    EXPECT_DOUBLE_EQ(printer->receipts[0].memberSnap->amount, Money::sub(500.0, due));
-    EXPECT_EQ(printer->receipts[0].memberId, QStringLiteral("mb5001"));
+    ASSERT_TRUE(waitReal([&] { return printed("OrderEntity") == 1; }));
+    Json receipt;
+    for (const auto& [type, content] : printTasks())
+        if (type == QLatin1String("OrderEntity"))
+            receipt = content;
+    EXPECT_DOUBLE_EQ(receipt["memberSnap"]["amount"].get<double>(), Money::sub(500.0, due));
+    EXPECT_EQ(receipt["memberId"], "mb5001");
 }
 
 // Member cards: one tile per card of the member, rebuilt when the member changes or goes; a
@@ -303,8 +316,7 @@ TEST_F(CheckoutTest, AFailedClosingKeepsTheOrderAndLosesNothing)
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 更新添加失败,请重试!")));
     EXPECT_FALSE(c.isSettled());
     EXPECT_EQ(records(), 0);
-    EXPECT_TRUE(printer->receipts.empty());
-    EXPECT_TRUE(printer->kitchen.empty());
+    EXPECT_TRUE(printTasks().empty());
     EXPECT_EQ(count(QStringLiteral("paymentList"), QStringLiteral("status = 1")), 1); // the cash is recorded
     EXPECT_EQ(nav().currentRoute(), PaymentController::route);
 
@@ -312,7 +324,7 @@ TEST_F(CheckoutTest, AFailedClosingKeepsTheOrderAndLosesNothing)
     runTask(c.checkOrderSuccess());
     ASSERT_TRUE(waitClosed(c));
     EXPECT_EQ(records(), 1);
-    EXPECT_EQ(printer->receipts.size(), 1u);
+    ASSERT_TRUE(waitReal([&] { return printed("OrderEntity") == 1; }));
 }
 
 // After the closing, money that still arrives for the order is not added, uploaded or printed:
@@ -334,7 +346,7 @@ TEST_F(CheckoutTest, PaymentsAfterTheClosingAskForARefund)
     EXPECT_EQ(dialogs->refunds[0].id, scanId);
     advanceWithNetwork(3000);
     EXPECT_EQ(closedUploads().size(), 1u);
-    EXPECT_EQ(printer->receipts.size(), 1u);
+    EXPECT_EQ(printed("OrderEntity"), 1);
     const Json payments = Json::parse(orderRow(QStringLiteral("l-1"))["paymentList"].get<std::string>());
     EXPECT_EQ(payments.size(), 1u);
 
@@ -403,7 +415,7 @@ TEST_F(CheckoutTest, CouponsUsableFirst)
 {
     const qint64 now = clock().nowMs();
     OrderEntity o = counterOrder(QStringLiteral("cp-1"), {{"鱼", 40.0, 1}});
-    o.cartList[0].categoryId = QStringLiteral("hot.fish");
+    o.cartList[0].categoryId = QStringLiteral("hotdish.fish");
     PaymentController& c = open(o);
     auto coupon = [&](const char* id, double limit, std::optional<qint64> expire, const char* category, bool wasSelected) {
         CouponInfoEntity k;
@@ -422,8 +434,8 @@ TEST_F(CheckoutTest, CouponsUsableFirst)
     const auto result = c.checkMemberCouponList({
         coupon("expired", 10, now - 1, nullptr, true),
         coupon("whole", 30, std::nullopt, nullptr, false),
-        coupon("fish", 30, now + 1000, "hot", false),
-        coupon("too-high", 50, std::nullopt, "hot", true),
+        coupon("fish", 30, now + 1000, "hotdish", false),
+        coupon("too-high", 50, std::nullopt, "hotdish", true),
         coupon("other-category", 1, std::nullopt, "cold", true),
     });
     QStringList got;

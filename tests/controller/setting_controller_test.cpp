@@ -33,6 +33,10 @@ protected:
         nav->resetTo("/main");
         nav->push("/setting");
         PreferenceUtils::instance().saveString(PreferencesKey::token, "t0k3n");
+        // What a signed-in till holds, so that the cashier controller loads.
+        PreferenceUtils::instance().saveMap(PreferencesKey::terminal, Json{{"id", "t1"}, {"name", "POS-1"}});
+        PreferenceUtils::instance().saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1"}});
+        PreferenceUtils::instance().saveMap(PreferencesKey::cashConfig, Json{{"decimalsDigits", 2}});
         ctl = Registry::instance().put(std::make_shared<SettingController>());
     }
     // The clerk's answers: each dialog step is scripted.

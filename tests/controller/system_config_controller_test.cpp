@@ -46,6 +46,8 @@ TEST_F(SystemConfigTest, TheLogFolderCountsWithItsSubfolders)
 TEST_F(SystemConfigTest, ShowsTheCashierScreensSettings)
 {
     PreferenceUtils::instance().saveMap(PreferencesKey::cashConfig, Json{{"decimalsDigits", 1}, {"prepareAmount", 200.0}, {"autoLockScreen", 5}});
+    PreferenceUtils::instance().saveMap(PreferencesKey::terminal, Json{{"id", "t1"}, {"name", "POS-1"}});
+    PreferenceUtils::instance().saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1"}});
     Registry::instance().put(std::make_shared<MainController>());
     auto* c = Registry::instance().put(std::make_shared<SystemConfigController>());
     EXPECT_EQ(c->state.cashConfig.get().decimalsDigits, 1);

@@ -7,6 +7,8 @@
 #include "model/printer_device_info_entity.h"
 #include "model/label_print_template_config_entity.h"
 #include "service/print_test_env.h"
+#include "service/printer/code128.h"
+#include "service/printer/printer_service.h"
 #include "service/printer/label_painter.h"
 #include "service/printer/print_context.h"
 #include "service/printer/print_samples.h"
@@ -15,6 +17,7 @@
 #include "service/printer/ticket_pictures.h"
 #include "model/printer_task_record_entity.h"
 #include "common/registry.h"
+#include "service/printer/esc_pos_builder.h"
 #include "utils/gbk_codec.h"
 #include <QDir>
 #include <QPainter>
@@ -44,6 +47,10 @@ protected:
         c.receipt.headerText = QStringLiteral("欢迎光临");
         c.receipt.footerRemark = QStringLiteral("请保留小票");
         c.receipt.footerText = QStringLiteral("谢谢惠顾，欢迎再来");
+        c.receipt.logo = QStringLiteral("http://h/logo.png");
+        c.receipt.footerImage = QStringLiteral("http://h/qr.png");
+        c.headImage = PrinterService::receiptPicture(QImage(QStringLiteral(":/images/logo.svg")));
+        c.footerImage = Code128::render(QStringLiteral("WELCOME2026"), 240, 90);
         return c;
     }();
 };
@@ -135,14 +142,14 @@ TEST_F(PrintPictures, PreviewsOfLoggedTasks)
 TEST_F(PrintPictures, LabelsAndPriceTags)
 {
     const Json components = Json::array({
-        {{"type", "orderNo"}, {"x", 8}, {"y", 8}, {"width", 150}, {"size", 1.5}},
-        {{"type", "orderTime"}, {"x", 160}, {"y", 12}, {"width", 150}, {"align", "right"}},
-        {{"type", "line"}, {"x", 8}, {"y", 52}, {"width", 304}, {"size", 2}},
-        {{"type", "goodsName"}, {"x", 8}, {"y", 60}, {"width", 304}, {"size", 2}},
-        {{"type", "goodsSku"}, {"x", 8}, {"y", 118}, {"width", 304}},
-        {{"type", "goodsPrice"}, {"x", 8}, {"y", 150}, {"width", 150}, {"size", 1.5}},
-        {{"type", "goodsNumber"}, {"x", 160}, {"y", 150}, {"width", 150}, {"size", 1.5}, {"align", "right"}},
-        {{"type", "barcode"}, {"x", 40}, {"y", 165}, {"width", 240}},
+        {{"type", "orderNo"}, {"x", 8}, {"y", 4}, {"width", 150}, {"size", 1.5}},
+        {{"type", "orderTime"}, {"x", 160}, {"y", 10}, {"width", 150}, {"align", "right"}},
+        {{"type", "line"}, {"x", 8}, {"y", 46}, {"width", 304}, {"size", 2}},
+        {{"type", "goodsName"}, {"x", 8}, {"y", 52}, {"width", 304}, {"size", 1.5}},
+        {{"type", "goodsSku"}, {"x", 8}, {"y", 94}, {"width", 304}},
+        {{"type", "goodsPrice"}, {"x", 8}, {"y", 124}, {"width", 150}, {"size", 1.5}},
+        {{"type", "goodsNumber"}, {"x", 160}, {"y", 124}, {"width", 150}, {"size", 1.5}, {"align", "right"}},
+        {{"type", "barcode"}, {"x", 40}, {"y", 166}, {"width", 240}},
     });
     const auto tpl = LabelPrintTemplateConfigEntity::fromJson({{"width", 40}, {"height", 30}, {"interValue", 2}, {"content", components}});
     KitchenPrintEntity sample = KitchenPrintEntity::sample();
@@ -163,37 +170,105 @@ TEST_F(PrintPictures, LabelsAndPriceTags)
 }
 
 namespace {
+// A small reading of the text-mode commands: the alignment (ESC a), the character size (GS !),
+// the position (ESC $, in dots), feeds (ESC d) and line feeds; 12 x 24 dots a character.
 QImage slipPicture(const QByteArray& job, bool wide)
 {
-    // Lines of printable text: GBK and Latin runs between the commands.
-    QStringList lines;
-    QByteArray current;
+    struct Run {
+        int x;
+        QString text;
+        int scale;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        int align = 0;
+        int scale = 1;
+    };
+    std::vector<Line> lines(1);
+    int align = 0, width = 1, height = 1, x = 0;
+    bool chinese = false;
+    QByteArray run;
+    auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        const QString t = chinese ? GbkCodec::decode(run) : QString::fromLatin1(run);
+        lines.back().runs.push_back({x, t, width});
+        lines.back().align = align;
+        lines.back().scale = std::max(lines.back().scale, height);
+        x += int(t.size()) * 12 * width;
+        for (const QChar c : t)
+            x += c.unicode() > 0xFF ? 12 * width : 0;
+        run.clear();
+    };
+    const auto* d = reinterpret_cast<const uchar*>(job.constData());
     for (qsizetype i = 0; i < job.size(); ++i) {
-        const uchar c = uchar(job[i]);
+        const uchar c = d[i];
+        const uchar k = i + 1 < job.size() ? d[i + 1] : 0;
         if (c == 0x1B || c == 0x1D || c == 0x1C) {
-            const uchar k = i + 1 < job.size() ? uchar(job[i + 1]) : 0;
-            const int skip = (c == 0x1B && (k == '$' || k == 'p')) ? (k == 'p' ? 4 : 3) : (c == 0x1B && (k == 'a' || k == 'd' || k == '!')) ? 2
-                           : (c == 0x1D && (k == '!' || k == 'V')) ? 2 : (c == 0x1B && k == 'B') ? 3 : 1;
-            i += skip;
+            flush();
+            if (c == 0x1B && k == 'a') {
+                align = d[i + 2] - '0';
+                i += 2;
+            } else if (c == 0x1B && k == '$') {
+                x = d[i + 2] | (d[i + 3] << 8);
+                i += 3;
+            } else if (c == 0x1B && k == 'd') {
+                for (int n = 0; n < d[i + 2]; ++n)
+                    lines.emplace_back();
+                i += 2;
+            } else if (c == 0x1D && k == '!') {
+                width = (d[i + 2] >> 4) + 1;
+                height = (d[i + 2] & 0x0F) + 1;
+                i += 2;
+            } else if (c == 0x1C) {
+                chinese = k == '&';
+                i += 1;
+            } else if (c == 0x1B && k == 'p') {
+                i += 4;
+            } else if (c == 0x1B && k == 'B') {
+                i += 3;
+            } else if (c == 0x1D && k == 'V') {
+                i += 2;
+                lines.emplace_back();
+                lines.back().runs.push_back({0, QStringLiteral("- - - - - - - - - - - - ✂ - - - - - - - - - - - -"), 1});
+                lines.emplace_back();
+            } else {
+                i += 1;
+            }
             continue;
         }
         if (c == 0x0A) {
-            lines << GbkCodec::decode(current);
-            current.clear();
+            flush();
+            lines.emplace_back();
+            x = 0;
             continue;
         }
-        current.append(char(c));
+        run.append(char(c));
     }
+    flush();
     const int w = wide ? 576 : 384;
-    QImage img(w, 30 * int(lines.size()) + 20, QImage::Format_RGB32);
+    int h = 20;
+    for (const auto& l : lines)
+        h += 28 * l.scale;
+    QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    QFont f(QStringLiteral("Noto Sans Mono CJK SC"));
-    f.setPixelSize(22);
-    p.setFont(f);
     p.setPen(Qt::black);
-    for (int i = 0; i < lines.size(); ++i)
-        p.drawText(QPointF(4, 30 * i + 26), lines[i]);
+    int y = 10;
+    for (const auto& l : lines) {
+        y += 28 * l.scale;
+        int textWidth = 0;
+        for (const auto& r : l.runs)
+            textWidth = std::max(textWidth, r.x + EscPosBuilder::charWidth(r.text) * 12 * r.scale);
+        const int shift = l.align == 1 ? (w - textWidth) / 2 : l.align == 2 ? w - textWidth : 0;
+        for (const auto& r : l.runs) {
+            QFont f(QStringLiteral("Noto Sans Mono CJK SC"));
+            f.setPixelSize(22 * l.scale);
+            f.setStretch(100 * r.scale / l.scale);
+            p.setFont(f);
+            p.drawText(QPointF(r.x + shift, y - 4), r.text);
+        }
+    }
     return img;
 }
 } // namespace

@@ -1,64 +1,16 @@
 #pragma once
 // Fixture of the printing tests: a fresh local database, the shop and clerk in the preferences,
-// a TCP sink that stands for a network printer and keeps the exact bytes of each job, and,
-// where a test asks for it, a CUPS server of the test's own (its own directories, port and
-// domain socket under the test's temp dir) with raw queues that deliver to such a sink.
+// printers of this till as the device set-up stores them, and virtual time driven alongside
+// the real network (the sinks and the CUPS server of support/print_devices.h).
 #include "common/json.h"
 #include "model/device_info_entity.h"
+#include "support/print_devices.h"
 #include "support/test_env.h"
-#include <QByteArray>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
-
-class QTcpSocket;
-
-// A network printer: each connection is one job; a job is complete when the peer closes.
-class PrinterSink : public QObject {
-public:
-    enum class Mode {
-        keep,     // takes everything
-        dropMid,  // reads a little, then resets the connection with the rest unread
-    };
-    explicit PrinterSink(Mode mode = Mode::keep);
-    quint16 port() const { return m_server.serverPort(); }
-    const std::vector<QByteArray>& jobs() const { return m_jobs; }
-    int connections() const { return m_connections; }
-    // Stops listening: the next connection is refused.
-    void close() { m_server.close(); }
-
-private:
-    QTcpServer m_server;
-    Mode m_mode;
-    std::vector<QByteArray> m_jobs;
-    int m_connections = 0;
-};
-
-// A private cupsd, started by the test and stopped with it.
-class CupsSandbox {
-public:
-    CupsSandbox();
-    ~CupsSandbox();
-    bool ok() const { return m_ok; }
-    QString error() const { return m_error; }
-    // The domain socket clients talk to.
-    QString server() const;
-    // A raw queue delivering to a TCP port (a PrinterSink).
-    bool addRawQueue(const QString& name, quint16 port);
-    bool disableQueue(const QString& name);
-
-private:
-    bool run(const QString& program, const QStringList& args);
-    QTemporaryDir m_dir;
-    QProcess m_cupsd;
-    bool m_ok = false;
-    QString m_error;
-};
 
 // A printer device of this till: enabled, its settings the defaults with `settings` over them.
 DeviceInfoEntity testPrinter(const QString& id, const QString& subType, const QString& connection = QStringLiteral("network"),
@@ -89,6 +41,8 @@ protected:
     bool drive(const std::function<bool()>& done, int realMs = 30000);
 
     std::vector<Json> rows(const QString& sql);
+    // Today's log file.
+    QString logText() const;
     Json taskRow(const QString& where = QString());
     int taskCount();
 };
@@ -102,11 +56,5 @@ template <class T> std::shared_ptr<std::optional<T>> started(QCoro::Task<T> task
     return out;
 }
 
-// Decodes the raster of an ESC/POS job (GS v 0 bands and ESC * 33 stripes) back into one
-// picture per ticket (a ticket ends with its cut).
-std::vector<QImage> decodeEscPosRaster(const QByteArray& job);
-// The share of pixels that differ between two one-bit pictures after each is blurred by one
-// pixel (so a glyph's edge moving by a pixel does not count); 1.0 when the sizes differ much.
-double rasterDifference(const QImage& a, const QImage& b);
 // Where the tests put the pictures they write (build/tests/screenshots/print).
 QString printScreenshotDir();

@@ -47,6 +47,9 @@ protected:
         auto& prefs = PreferenceUtils::instance();
         prefs.saveString(PreferencesKey::token, "t0k3n");
         prefs.saveMap(PreferencesKey::cashConfig, Json::parse(R"({"decimalsDigits":2})"));
+        prefs.saveMap(PreferencesKey::terminal, Json::parse(R"({"id":"t1","name":"一号收银台"})"));
+        if (!prefs.getMap(PreferencesKey::cashierInfo))
+            prefs.saveMap(PreferencesKey::cashierInfo, Json::parse(R"({"id":"c1"})"));
         platform = std::make_shared<FakePlatform>();
         Registry::instance().put<PlatformService>(platform);
         auto routes = RouteConfig::getPages();
@@ -179,6 +182,7 @@ TEST_F(SettingPageTest, ExitFromTheHeaderGoesToTheShiftOrEndsAfterTheDevices)
     auto* main = MainController::find();
     OrderEntity order;
     order.id = "42";
+    order.orderNo = "202601010800001234567"; // a counter order with goods has its number
     main->state.actionOrder = order;
     PageSubHeader header(main, "交班管理", src, &window);
     HeaderActionRow* row = header.actions();

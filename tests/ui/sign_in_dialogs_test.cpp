@@ -167,6 +167,7 @@ TEST_F(SignInDialogsTest, ProfilePageChangesThePasswordOfTheSignedInClerk)
     ASSERT_TRUE(signIn(b));
     auto& prefs = PreferenceUtils::instance();
     prefs.saveMap(PreferencesKey::cashConfig, Json{{"decimalsDigits", 2}});
+    PreferenceUtils::instance().saveMap(PreferencesKey::terminal, Json{{"id", "t1"}, {"name", "POS-1"}});
     prefs.saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1001"}, {"maxDiscountAmount", 50.0},
                                                     {"employeeSnap", {{"name", "王晓明"}, {"code", "001"}, {"telephone", "13800000000"}}}});
     Registry::instance().put(std::make_shared<MainController>());
@@ -242,6 +243,8 @@ TEST_F(SignInDialogsTest, CashSettingsShowWhatTheBackOfficeSet)
         {{{"decimalsDigits", 0}, {"currency", "$"}, {"prepareAmount", 12.5}}, {}, {"0"}, "关闭", "关闭", "$13"},
     };
     int n = 0;
+    PreferenceUtils::instance().saveMap(PreferencesKey::terminal, Json{{"id", "t1"}, {"name", "POS-1"}});
+    PreferenceUtils::instance().saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1"}});
     for (const auto& k : cases) {
         PreferenceUtils::instance().saveMap(PreferencesKey::cashConfig, k.config);
         Registry::instance().remove<SystemConfigController>();

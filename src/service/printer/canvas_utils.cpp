@@ -9,6 +9,8 @@ struct CanvasUtils::Item {
     std::unique_ptr<QTextLayout> layout; // a paragraph, or
     double lineY = -1;                   // a rule at this height
     double stroke = 0;
+    QImage picture;                      // or a picture in this rectangle
+    QRectF box;
 };
 
 namespace {
@@ -97,6 +99,19 @@ void CanvasUtils::row(const std::vector<CanvasColumn>& columns)
     m_height += lineGap + tallest;
 }
 
+void CanvasUtils::image(const QImage& picture, double width)
+{
+    if (picture.isNull() || picture.width() < 1)
+        return;
+    const double w = std::min(width, m_width);
+    const double h = w * picture.height() / picture.width();
+    auto item = std::make_unique<Item>();
+    item->picture = picture;
+    item->box = QRectF((m_width - w) / 2, m_height, w, h);
+    m_items.push_back(std::move(item));
+    m_height += h + lineGap;
+}
+
 void CanvasUtils::drawLine(double strokeWidth)
 {
     auto item = std::make_unique<Item>();
@@ -117,6 +132,8 @@ QImage CanvasUtils::end()
     for (const auto& item : m_items) {
         if (item->layout) {
             item->layout->draw(&p, QPointF(0, 0));
+        } else if (!item->picture.isNull()) {
+            p.drawImage(item->box, item->picture);
         } else {
             QPen pen(Qt::black, item->stroke);
             pen.setCapStyle(Qt::RoundCap);

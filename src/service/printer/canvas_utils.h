@@ -42,6 +42,9 @@ public:
     // Cells side by side, each wrapping in its own width; the tallest decides the row's height.
     // Throws std::invalid_argument "Total columns width must be equal to 12" (nothing drawn).
     void row(const std::vector<CanvasColumn>& columns);
+    // A picture centred across the width, scaled to `width` pixels (its proportions kept), then
+    // the line gap.
+    void image(const QImage& picture, double width);
     // A rule across the width at the current height (the height does not move).
     void drawLine(double strokeWidth = 2);
     void addHeight(double n) { m_height += n; }

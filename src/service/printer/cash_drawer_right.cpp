@@ -6,13 +6,13 @@
 bool CashDrawerRight::allows(const std::optional<QString>& menuSnap)
 {
     if (!menuSnap || menuSnap->trimmed().isEmpty())
-        return true;
+        return false;
     const auto map = parseJson(*menuSnap);
     if (!map || !map->is_object())
         return false; // rights that cannot be read grant nothing
     try {
         const auto& codes = CashierMenuEntity::fromJson(*map).Cashier.sales.order;
-        return codes.empty() || std::find(codes.begin(), codes.end(), QStringLiteral("settle")) != codes.end();
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
     } catch (const std::exception&) {
         return false;
     }

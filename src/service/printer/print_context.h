@@ -6,6 +6,7 @@
 #include "model/cash_printer_config_entity.h"
 #include "model/goods_category_info_entity.h"
 #include "model/shop_info_entity.h"
+#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct PrintContext {
     int decimals = 2;
     QString currency = QStringLiteral("￥");
     qint64 nowMs = 0;
+    // The receipt's logo and footer picture as loaded from the picture cache (null when none).
+    QImage headImage;
+    QImage footerImage;
 
     // The ticket's title: the shop's name when the setting says "shopName", else the setting.
     QString title() const;

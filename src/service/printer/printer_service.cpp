@@ -24,6 +24,7 @@
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include <QFileInfo>
+#include <QPainter>
 #include <QPointer>
 
 struct PrintJob {
@@ -186,9 +187,22 @@ QImage loadGrey(const QString& path)
         LoggerService::log(QStringLiteral("receipt picture %1 could not be read").arg(path));
         return {};
     }
-    return img.convertToFormat(QImage::Format_Grayscale8);
+    return PrinterService::receiptPicture(img);
 }
 } // namespace
+
+QImage PrinterService::receiptPicture(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    // Transparent parts are paper, not ink.
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, picture);
+    p.end();
+    return flat.convertToFormat(QImage::Format_Grayscale8);
+}
 
 QCoro::Task<void> PrinterService::setPrinterHeadImage(QString path)
 {
@@ -390,6 +404,8 @@ QCoro::Task<PrintContext> PrinterService::context() const
 {
     PrintContext ctx = co_await PrintContextSource::current();
     ctx.receipt = m_cashPrinterConfig;
+    ctx.headImage = m_headImage;
+    ctx.footerImage = m_footerImage;
     co_return ctx;
 }
 
@@ -556,7 +572,7 @@ QCoro::Task<bool> PrinterService::openCashDrawer(std::optional<QString> authoris
     QPointer<PrinterService> self(this);
     const QString clerk = clerkName();
     if (!authorisedBy && !mayOpenCashDrawer()) {
-        LoggerService::log(QStringLiteral("cash drawer refused to %1: no right to take money").arg(clerk));
+        LoggerService::log(QStringLiteral("cash drawer refused to %1: no drawer right").arg(clerk));
         ToastUtils::toastInfo(QStringLiteral("无开钱箱权限"));
         co_return false;
     }

@@ -102,6 +102,8 @@ public:
     QCoro::Task<void> setPrinterHeadImage(QString path);
     QCoro::Task<void> setPrinterFooterImage(QString path);
     const QImage& headImage() const { return m_headImage; }
+    // A picture as the receipts print it: on white paper, in one channel of 8 bits.
+    static QImage receiptPicture(const QImage& picture);
     const QImage& footerImage() const { return m_footerImage; }
 
     // The device set-up: a printer enabled or created here joins the list after a one-line feed
@@ -111,9 +113,9 @@ public:
     QCoro::Task<void> updateCashPrintDevice(DeviceInfoEntity device);
     void delCashPrintDeviceById(const QString& id);
 
-    // The drawer command: only for a clerk with the right to take money (or with a manager's
-    // authorisation, authorisedBy naming the manager); each receipt printer gets the pulse, each
-    // failure its toast "通信失败，请重试"; every opening is logged. False when refused.
+    // The drawer command: only for a clerk with the drawer right "cashBox" (or with a manager's
+    // authorisation, authorisedBy saying so); each receipt printer gets the pulse, each failure
+    // its toast "通信失败，请重试"; every opening is logged. False when refused.
     QCoro::Task<bool> openCashDrawer(std::optional<QString> authorisedBy = std::nullopt);
     // Whether the signed-in clerk may open the drawer without a manager.
     static bool mayOpenCashDrawer();

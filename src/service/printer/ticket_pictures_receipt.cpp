@@ -41,6 +41,10 @@ QImage TicketPictures::orderStatement(const PrintContext& ctx, const PrinterDevi
     const bool wide = RasterTicket::wide(s);
     const auto& cfg = ctx.receipt;
     CanvasUtils c(RasterTicket::canvasWidth(s), RasterTicket::baseFont(s));
+    // The shop's logo and footer picture print when the receipt settings name them and they
+    // are in the picture cache, as the settings' preview shows them.
+    if (!cfg.logo.isEmpty())
+        c.image(ctx.headImage, c.width() / 3);
     c.text(ctx.title(), 48);
     c.text(u'【' + Utils::getEnumDesc<OrderSendType>(o.sendType).value_or(QString()) + u'】', 36);
     c.text(cfg.showSerialNo == 1 ? QStringLiteral("结算单【") + o.serialNo + u'】' : QStringLiteral("结算单"), 36);
@@ -121,6 +125,10 @@ QImage TicketPictures::orderStatement(const PrintContext& ctx, const PrinterDevi
             c.text(QStringLiteral("电话:") + *ctx.shop.phone, std::nullopt, A::left);
     }
     c.text(QStringLiteral("打印时间:") + ctx.date(std::nullopt), 24, A::left);
+    if (!cfg.footerImage.isEmpty()) {
+        c.addHeight(10);
+        c.image(ctx.footerImage, c.width() / 2);
+    }
     return c.end();
 }
 

@@ -53,3 +53,8 @@ QCoro::Task<int> SubOrderSqlService::getSubOrderNum(QString masterId)
 }
 
 QCoro::Task<bool> SubOrderSqlService::delHistoryData() { co_return HistoryPurge::subOrders(); }
+
+QCoro::Task<std::optional<OrderEntity>> SubOrderSqlService::getInfoById(QString id)
+{
+    return byId(std::move(id));
+}

@@ -21,6 +21,7 @@ public:
     void batchUpdate(OrderEntity order);
     bool flush() { return m_batch.flushNow(); }
 
+    QCoro::Task<std::optional<OrderEntity>> getInfoById(QString id);
     QCoro::Task<std::vector<OrderEntity>> getAllListByMasterId(QString masterId);
     QCoro::Task<std::vector<OrderEntity>> getSubscribeListByMasterId(QString masterId);
     // Moves the pre-orders of the old master order to the new one.

@@ -1,0 +1,195 @@
+// The selling page's goods grid on a catalogue of 100,000 goods in 200 categories: switching the
+// first-level category and loading the next page of tiles, each measured on the user-interface
+// thread from the tap to the drawn grid (the query, the model, the layout and the painting of the
+// visible tiles). Both must stay under 50 ms. Run with: bash scripts/bench.sh tiles
+#include "common/registry.h"
+#include "components/goods_grid_model.h"
+#include "components/goods_grid_view.h"
+#include "controller/main_controller.h"
+#include "page/goods_page.h"
+#include "platform_service/install_settings.h"
+#include "sql/service/goods_category_sql_service.h"
+#include "sql/service/goods_sql_service.h"
+#include "sql/sql_init.h"
+#include "utils/preference_utils.h"
+#include "bench_wait.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kGoods = 100000;
+constexpr int kCategories = 20; // first level, ten children each
+
+GoodsInfoEntity makeGoods(int i)
+{
+    GoodsInfoEntity g;
+    g.id = QStringLiteral("g%1").arg(i, 6, 10, QChar('0'));
+    const int top = i % kCategories;
+    g.categoryId = QStringLiteral("c%1.c%1s%2").arg(top).arg(i % 10);
+    g.name = QStringLiteral("商品%1号").arg(i);
+    g.searchWord = QStringLiteral("商品%1号|sp%1").arg(i);
+    g.spuCode = QStringLiteral("SP%1").arg(i);
+    g.unitName = QStringLiteral("个");
+    g.lowPrice = 3.5 + i % 50;
+    g.isShowCash = 1;
+    g.sort = i % 7;
+    g.createdAt = 1700000000000 + i;
+    GoodsInfoSkuList s;
+    s.id = QStringLiteral("k%1").arg(i, 6, 10, QChar('0'));
+    s.productId = g.id;
+    s.barCode = QStringLiteral("69%1").arg(i, 11, 10, QChar('0'));
+    s.salePrice = g.lowPrice;
+    g.skuList = {s};
+    return g;
+}
+
+struct Screen {
+    QTemporaryDir dir;
+    MainController* controller = nullptr;
+    GoodsPage* page = nullptr;
+    std::vector<GoodsCategoryInfoEntity> tops;
+    Screen()
+    {
+        auto settings = std::make_shared<InstallSettings>();
+        settings->dataDir = dir.path();
+        settings->preferencesDir = dir.path();
+        Registry::instance().put(settings);
+        SqlInit::init();
+        std::vector<GoodsInfoEntity> goods;
+        goods.reserve(kGoods);
+        for (int i = 0; i < kGoods; ++i)
+            goods.push_back(makeGoods(i));
+        GoodsSqlService goodsSql;
+        benchWait(goodsSql.batchAddByList(std::move(goods)));
+        std::vector<GoodsCategoryInfoEntity> categories;
+        for (int t = 0; t < kCategories; ++t) {
+            GoodsCategoryInfoEntity c;
+            c.id = QStringLiteral("c%1").arg(t);
+            c.tree = c.id;
+            c.name = QStringLiteral("分类%1").arg(t);
+            c.isShow = 1;
+            c.sort = t;
+            categories.push_back(c);
+            for (int k = 0; k < 10; ++k) {
+                GoodsCategoryInfoEntity s;
+                s.id = QStringLiteral("c%1s%2").arg(t).arg(k);
+                s.pid = c.id;
+                s.tree = c.id + QLatin1Char('.') + s.id;
+                s.name = QStringLiteral("子类%1").arg(k);
+                s.isShow = 1;
+                categories.push_back(s);
+            }
+        }
+        GoodsCategorySqlService categorySql;
+        benchWait(categorySql.batchAddByList(std::move(categories)));
+
+        auto& prefs = PreferenceUtils::instance();
+        prefs.saveMap(PreferencesKey::terminal, Json{{"id", "bench"}, {"name", "POS-1"}});
+        prefs.saveMap(PreferencesKey::cashierInfo, Json{{"id", "clerk"}, {"employeeSnap", Json{{"name", "店长"}}}});
+        prefs.saveMap(PreferencesKey::storeInfo, Json{{"id", "shop"}, {"shopName", "基准店"}, {"registerType", "restaurant"}});
+        prefs.saveMap(PreferencesKey::cashConfig, Json{{"currency", "￥"}, {"decimalsDigits", 2}});
+        controller = Registry::instance().put(std::make_shared<MainController>());
+        for (int i = 0; i < 100 && controller->state.goodsList.get().empty(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        page = new GoodsPage();
+        page->resize(1920, 1080);
+        page->show();
+        QCoreApplication::processEvents();
+        tops = controller->state.categoryList.get();
+    }
+    // What the screen shows after a change: the grid laid out and its visible tiles painted.
+    void draw()
+    {
+        QCoreApplication::processEvents();
+        QListView* list = page->grid()->listView();
+        QPixmap pm(list->viewport()->size());
+        list->viewport()->render(&pm);
+        benchmark::DoNotOptimize(pm);
+    }
+};
+
+Screen& screen()
+{
+    static Screen s;
+    return s;
+}
+
+void report(benchmark::State& state, std::vector<double>& ms)
+{
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+    if (ms.back() >= 50)
+        state.SkipWithError("a step took 50 ms or more on the user-interface thread");
+}
+
+void BM_SwitchCategory(benchmark::State& state)
+{
+    Screen& s = screen();
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        const GoodsCategoryInfoEntity c = i % 5 == 4 ? GoodsCategoryInfoEntity() : s.tops[size_t(i * 7 % s.tops.size())];
+        ++i;
+        QElapsedTimer t;
+        t.start();
+        benchWait([](MainController* c, GoodsCategoryInfoEntity cat) -> QCoro::Task<bool> {
+            auto set = c->setCategoryActionId(std::move(cat));
+            co_await std::move(set);
+            co_return true;
+        }(s.controller, c));
+        s.draw();
+        const double elapsed = double(t.nsecsElapsed()) / 1e6;
+        ms.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1000);
+    }
+    state.counters["tiles"] = double(s.page->grid()->model()->rowCount());
+    report(state, ms);
+}
+
+void BM_NextPage(benchmark::State& state)
+{
+    Screen& s = screen();
+    benchWait([](MainController* c) -> QCoro::Task<bool> {
+        auto all = c->setCategoryActionId(GoodsCategoryInfoEntity());
+        co_await std::move(all);
+        co_return true;
+    }(s.controller));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchWait([](MainController* c) -> QCoro::Task<bool> {
+            auto next = c->getGoodsList();
+            co_await std::move(next);
+            co_return true;
+        }(s.controller));
+        s.draw();
+        const double elapsed = double(t.nsecsElapsed()) / 1e6;
+        ms.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1000);
+    }
+    state.counters["tiles"] = double(s.page->grid()->model()->rowCount());
+    report(state, ms);
+}
+} // namespace
+
+BENCHMARK(BM_SwitchCategory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_NextPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete screen().page;
+    Registry::instance().clear();
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The scrolling row of pay type tiles of the payment screens (checkout, top-up, prepayment), with
+// the bar under the chosen tile. The screen says which tile is chosen and what a tap does.
+#include "model/pay_type_info_entity.h"
+#include <QScrollArea>
+#include <functional>
+#include <vector>
+
+class QHBoxLayout;
+
+class PayTypeTileRow : public QScrollArea {
+    Q_OBJECT
+public:
+    using IsChosen = std::function<bool(const PayTypeInfoEntity&)>;
+    explicit PayTypeTileRow(QWidget* parent = nullptr);
+
+    void setTiles(const std::vector<PayTypeInfoEntity>& tiles, IsChosen chosen, std::function<void(int)> onTap);
+    // The chosen tile may have changed: the bars are drawn again and it is scrolled into view.
+    void refreshMarks();
+    QStringList names() const;
+    QString chosenName() const;
+
+private:
+    QWidget* m_row;
+    QHBoxLayout* m_tiles;
+    IsChosen m_chosen;
+};

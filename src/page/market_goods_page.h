@@ -1,0 +1,76 @@
+#pragma once
+// The scanning page of the "market" mode: the order panel with the member, the bar-code field
+// and its drop-down of results over the cart, the totals and the settle (or table) buttons; the
+// line tools as a card of their own; the goods grid; and one column of first-level categories at
+// the right edge. A view over the cashier controller, like the selling page.
+#include <QWidget>
+
+class GoodsGridView;
+class MainController;
+class OrderCartList;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+class MarketGoodsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MarketGoodsPage(QWidget* parent = nullptr);
+
+    QLineEdit* barCodeField() const { return m_field; }
+    GoodsGridView* grid() const { return m_grid; }
+    OrderCartList* cart() const { return m_cart; }
+    QWidget* searchResults() const { return m_results; }
+    QWidget* lineToolsSlot() const { return m_toolsSlot; }
+    QPushButton* loginMemberButton() const { return m_login; }
+    QWidget* memberRow() const { return m_memberRow; }
+    QLabel* countLine() const { return m_count; }
+    QToolButton* remarkButton() const { return m_remark; }
+    QPushButton* settleButton() const { return m_settle; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QToolButton* preOrderButton() const { return m_preOrder; }
+    QScrollArea* categoryColumn() const { return m_categories; }
+    QPushButton* allCategories() const { return m_all; }
+    QToolButton* scrollDownButton() const { return m_down; }
+    QToolButton* scrollUpButton() const { return m_up; }
+    QList<QPushButton*> categoryRows() const;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QWidget* buildOrderPanel();
+    QWidget* buildCategoryColumn();
+    void refreshOrder();
+    void refreshResults();
+    void refreshCategories();
+    void placeResults();
+
+    MainController* m_controller;
+    QPushButton* m_login = nullptr;
+    QWidget* m_memberRow = nullptr;
+    QLabel* m_memberPhone = nullptr;
+    QLineEdit* m_field = nullptr;
+    OrderCartList* m_cart = nullptr;
+    QWidget* m_cartArea = nullptr;
+    QWidget* m_results = nullptr;
+    QScrollArea* m_resultScroll = nullptr;
+    QVBoxLayout* m_resultCol = nullptr;
+    QLabel* m_count = nullptr;
+    QToolButton* m_remark = nullptr;
+    QPushButton* m_settle = nullptr;
+    QPushButton* m_confirm = nullptr;
+    QToolButton* m_preOrder = nullptr;
+    QWidget* m_toolsSlot = nullptr;
+    GoodsGridView* m_grid = nullptr;
+    QScrollArea* m_categories = nullptr;
+    QWidget* m_categoryList = nullptr;
+    QVBoxLayout* m_categoryCol = nullptr;
+    QPushButton* m_all = nullptr;
+    QToolButton* m_down = nullptr;
+    QToolButton* m_up = nullptr;
+};

@@ -1,0 +1,290 @@
+// The selling and scanning pages over a small catalogue: category tabs and the pop-up, the tile
+// kinds and grid shapes, the totals and the buttons of a counter order and of a table's, the
+// cart-line cards' rows and marks, and the last-order card.
+#include "components/category_tab_bar.h"
+#include "components/goods_grid_delegate.h"
+#include "components/goods_grid_model.h"
+#include "components/goods_grid_view.h"
+#include "components/message_popup_menu.h"
+#include "components/order_cart_list.h"
+#include "components/order_goods_card.h"
+#include "components/up_order_card.h"
+#include "page/goods_page.h"
+#include "page/main_page.h"
+#include "page/market_goods_page.h"
+#include "sql/service/goods_category_sql_service.h"
+#include "ui/main_screen_test_env.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QToolButton>
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+GoodsInfoEntity goods(const char* id, const char* name, const char* category, double price)
+{
+    GoodsInfoEntity g;
+    g.id = QString::fromUtf8(id);
+    g.name = QString::fromUtf8(name);
+    g.categoryId = QString::fromUtf8(category);
+    g.searchWord = g.name;
+    g.spuCode = g.id.toUpper();
+    g.unitName = "份";
+    g.lowPrice = price;
+    g.isShowCash = 1;
+    GoodsInfoSkuList s;
+    s.id = g.id + "-s";
+    s.productId = g.id;
+    s.salePrice = price;
+    s.barCode = QStringLiteral("69%1").arg(g.id);
+    g.skuList = {s};
+    return g;
+}
+GoodsCategoryInfoEntity category(const char* id, const char* pid, const char* name, qint64 sort)
+{
+    GoodsCategoryInfoEntity c;
+    c.id = QString::fromUtf8(id);
+    c.pid = QString::fromUtf8(pid);
+    c.tree = c.pid.isEmpty() ? c.id : c.pid + "." + c.id;
+    c.name = QString::fromUtf8(name);
+    c.isShow = 1;
+    c.sort = sort;
+    return c;
+}
+GoodsCartEntity line(const char* id, const char* name, double number, double total)
+{
+    GoodsCartEntity l;
+    l.id = QString::fromUtf8(id);
+    l.productId = l.id;
+    l.name = QString::fromUtf8(name);
+    l.number = number;
+    l.totalPrice = total;
+    l.totalOriginPrice = total;
+    l.barCode = "6901234";
+    return l;
+}
+void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 8)); }
+
+class SellingPagesTest : public MainScreenTestEnv {
+protected:
+    void catalogue()
+    {
+        GoodsCategoryInfoEntity hot = category("hot", "", "热菜", 1), cold = category("cold", "", "凉菜", 2), fried = category("fried", "hot", "小炒", 1);
+        GoodsCategorySqlService categories;
+        ASSERT_TRUE(runTask(categories.batchAddByList({hot, cold, fried})));
+        storeGoods(goods("g1", "小炒黄牛肉", "hot.fried", 58));
+        storeGoods(goods("g2", "红烧肉", "hot", 48));
+        storeGoods(goods("g3", "拍黄瓜", "cold", 12));
+    }
+    GoodsPage* goodsPage(MainController* c)
+    {
+        auto* page = qobject_cast<MainPage*>(nav->currentPage());
+        return page ? qobject_cast<GoodsPage*>(page->tabPage(MainPage::Tab::goods)) : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(SellingPagesTest, CategoriesTabsAndThePopUpChooseTheGoodsShown)
+{
+    signedIn("restaurant");
+    catalogue();
+    MainController* c = openMain();
+    GoodsPage* page = goodsPage(c);
+    ASSERT_NE(page, nullptr);
+    GoodsGridView* grid = page->grid();
+    EXPECT_EQ(page->categoryTabs()->labels(), (QStringList{"全部", "热菜", "凉菜"}));
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_FALSE(page->subCategoryTabs()->isVisibleTo(page)) << "no second level for all goods";
+
+    page->categoryTabs()->tab(1)->click();
+    clock().settle();
+    EXPECT_EQ(page->categoryTabs()->current(), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_TRUE(page->subCategoryTabs()->isVisibleTo(page));
+    EXPECT_EQ(page->subCategoryTabs()->labels(), (QStringList{"全部", "小炒"}));
+    page->subCategoryTabs()->tab(1)->click();
+    clock().settle();
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->goodsAt(0)->name, "小炒黄牛肉");
+    picture("selling_page_categories");
+
+    // The pop-up: "全部" and each category, the chosen one filled; a choice moves the tabs.
+    auto* button = page->categoryMenu()->findChild<QToolButton*>("categoryButton");
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(page->categoryMenu()->isMenuOpen());
+    QStringList offered;
+    for (auto* b : page->categoryMenu()->menuContent()->findChildren<QPushButton*>("menuCategory"))
+        offered << b->text();
+    EXPECT_EQ(offered, (QStringList{"全部", "热菜", "凉菜"}));
+    picture("selling_page_category_menu");
+    page->categoryMenu()->menuContent()->findChildren<QPushButton*>("menuCategory")[2]->click();
+    clock().settle();
+    EXPECT_FALSE(page->categoryMenu()->isMenuOpen());
+    EXPECT_EQ(page->categoryTabs()->current(), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_FALSE(page->subCategoryTabs()->isVisibleTo(page)) << "凉菜 has no children";
+
+    // The tile switch of the header: image tiles 0.8 as wide as high, still 5 columns.
+    EXPECT_EQ(grid->columns(), 5);
+    EXPECT_EQ(grid->aspectRatio(), 1.0);
+    c->setGoodsShowMode("image");
+    EXPECT_EQ(grid->aspectRatio(), 0.8);
+    EXPECT_EQ(grid->delegate()->kind(), GoodsTileLook::Kind::image);
+    EXPECT_EQ(grid->columns(), 5);
+}
+
+TEST_F(SellingPagesTest, TotalsAndTheButtonsOfACounterOrderAndOfATable)
+{
+    signedIn("restaurant");
+    catalogue();
+    MainController* c = openMain();
+    GoodsPage* page = goodsPage(c);
+    ASSERT_NE(page, nullptr);
+    // An empty cart: the hint; settling does nothing.
+    EXPECT_TRUE(page->cart()->emptyHint()->isVisibleTo(page));
+    EXPECT_EQ(page->cart()->emptyHint()->text(), "请选择商品");
+    page->settleButton()->click();
+    EXPECT_EQ(nav->currentRoute(), "/main");
+    EXPECT_TRUE(page->serialBadge()->isVisibleTo(page));
+    EXPECT_FALSE(page->tableBadge()->isVisibleTo(page));
+
+    c->state.actionOrder.update([](OrderEntity& o) {
+        o.id = "o1";
+        o.status = "init";
+        o.cartList = {line("a", "米饭", 1, 2), line("b", "甜汤", 0.5, 3)};
+    });
+    clock().settle();
+    EXPECT_EQ(page->countLine()->text(), "共 2 种商品，1.5 件");
+    EXPECT_EQ(page->cart()->cards().size(), 2u);
+    const bool discounted = c->state.actionOrder.get().discountAmount != 0;
+    EXPECT_EQ(page->amountsLine()->styleSheet().contains("BA5050"), discounted);
+    EXPECT_TRUE(page->settleButton()->isVisibleTo(page));
+    EXPECT_FALSE(page->placeOrderButton()->isVisibleTo(page));
+
+    // A table attached: its badge, "下单" (or "预购下单" for a reservation's order).
+    OrderEntity master;
+    master.id = "m1";
+    master.tableId = "t1";
+    OrderEntityTableParty party;
+    party.tableName = "A01";
+    master.tableParty = party;
+    c->state.masterOrder = master;
+    EXPECT_EQ(page->tableBadge()->text(), "A01");
+    EXPECT_TRUE(page->tableBadge()->isVisibleTo(page));
+    EXPECT_FALSE(page->serialBadge()->isVisibleTo(page));
+    EXPECT_FALSE(page->settleButton()->isVisibleTo(page));
+    EXPECT_TRUE(page->placeOrderButton()->isVisibleTo(page));
+    c->state.actionOrder.update([](OrderEntity& o) { o.status = "subscribe"; });
+    EXPECT_TRUE(page->preOrderButton()->isVisibleTo(page));
+    EXPECT_FALSE(page->placeOrderButton()->isVisibleTo(page));
+    picture("selling_page_table");
+    c->state.actionOrder.update([](OrderEntity& o) { o.cartList.clear(); });
+    EXPECT_TRUE(page->cart()->emptyTableName()->isVisibleTo(page));
+    EXPECT_EQ(page->cart()->emptyTableName()->text(), "A01");
+}
+
+TEST_F(SellingPagesTest, CartLineCardsShowTheirRowsAndMarksByMode)
+{
+    signedIn("restaurant");
+    MainController* c = openMain();
+    ASSERT_NE(c, nullptr);
+    struct Case {
+        bool market;
+        QStringList expected;
+    };
+    GoodsCartEntity l = line("a", "柠檬茶", 1.5, 16);
+    l.typeEnum = "sku";
+    l.skuValue = "大杯,少冰";
+    l.isGive = 1;
+    l.isTakeaway = 1;
+    l.totalPackPrice = 2;
+    l.totalOriginPrice = 18;
+    l.discountPrice = -2;
+    l.isExtendUnit = 1;
+    l.unitName = "杯";
+    GoodsCartRecipe r;
+    r.name = "加珍珠";
+    r.number = 2;
+    l.recipe = std::vector<GoodsCartRecipe>{r};
+    SalesClerkSnap guide;
+    guide.name = "小李";
+    l.guideList = std::vector<SalesClerkSnap>{guide, guide};
+    for (const Case& k : {Case{false, {"柠檬茶[杯]", "16.00", "￥18.00 (优惠: ￥-2.00)", "导购: 小李,小李", "大杯", "少冰", "加珍珠 x 2", "赠送", "打包 ￥2.00", "x1.5"}},
+                          Case{true, {"柠檬茶[杯]", "16.00", "￥18.00 (优惠: ￥-2.00)", "导购: 小李,小李", "大杯", "少冰", "加珍珠 x 2", "6901234", "x1.5"}}}) {
+        OrderGoodsCard card(c);
+        card.setLine(l, "a", k.market);
+        EXPECT_EQ(card.texts(), k.expected) << k.market;
+        EXPECT_TRUE(card.isSelected());
+        EXPECT_EQ(card.giveMark() != nullptr, !k.market);
+    }
+    // No discount row when the totals agree, nor for a discount of 0.
+    GoodsCartEntity plain = line("b", "米饭", 2, 4);
+    plain.discountPrice = -1;
+    OrderGoodsCard card(c);
+    card.setLine(plain, "", false);
+    EXPECT_EQ(card.texts(), (QStringList{"米饭", "4.00", "x2"}));
+    EXPECT_FALSE(card.isSelected());
+}
+
+TEST_F(SellingPagesTest, TheLastOrderCardCountsEveryReceivedAndOnlyTheCashChange)
+{
+    signedIn("restaurant");
+    MainController* c = openMain();
+    auto* page = goodsPage(c);
+    ASSERT_NE(page, nullptr);
+    OrderEntity up = OrderEntity::fromJson(Json::parse(R"({"id":"u1","orderNo":"202612151530001234567","payAmount":137.5,
+        "paymentList":[{"payType":"cash","received":100,"changeFee":12.5},{"payType":"bankCard","received":50,"changeFee":3}]})"));
+    c->state.upOrder = up;
+    UpOrderCard* card = page->cart()->upOrderCard();
+    EXPECT_TRUE(card->isVisibleTo(page));
+    EXPECT_EQ(card->payLabel()->text(), "应收金额: 137.50");
+    EXPECT_EQ(card->receivedLabel()->text(), "实收金额: 150.00");
+    EXPECT_EQ(card->changeLabel()->text(), "商家找零: 12.50");
+    picture("selling_page_last_order");
+    card->printButton()->click();
+    EXPECT_EQ(toasts().toasts.last(), "info: 您还没有添加打印设备");
+    QTest::mouseClick(card->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(c->state.upOrder.get().id.isEmpty());
+    EXPECT_FALSE(card->isVisibleTo(page));
+}
+
+TEST_F(SellingPagesTest, TheScanningPageHasItsColumnAndFourImageColumns)
+{
+    signedIn("market");
+    catalogue();
+    MainController* c = openMain();
+    auto* main = qobject_cast<MainPage*>(nav->currentPage());
+    ASSERT_NE(main, nullptr);
+    auto* page = qobject_cast<MarketGoodsPage*>(main->tabPage(MainPage::Tab::marketGoods));
+    ASSERT_NE(page, nullptr);
+    QStringList rows;
+    for (auto* b : page->categoryRows())
+        rows << b->toolTip();
+    EXPECT_EQ(rows, (QStringList{"热菜", "凉菜"}));
+    page->categoryRows()[1]->click();
+    clock().settle();
+    EXPECT_EQ(page->grid()->model()->rowCount(), 1);
+    page->allCategories()->click();
+    clock().settle();
+    EXPECT_EQ(page->grid()->model()->rowCount(), 3);
+    EXPECT_EQ(page->grid()->columns(), 5);
+    c->setGoodsShowMode("image");
+    EXPECT_EQ(page->grid()->columns(), 4);
+    EXPECT_EQ(page->grid()->aspectRatio(), 0.62);
+    // The column's jumps stay within its ends.
+    page->scrollUpButton()->click();
+    EXPECT_EQ(page->categoryColumn()->verticalScrollBar()->value(), 0);
+    picture("scanning_page_image_tiles");
+    // A table open: "确认" and the pre-order icon instead of "结算".
+    OrderEntity master;
+    master.id = "m1";
+    master.tableId = "t1";
+    c->state.masterOrder = master;
+    EXPECT_FALSE(page->settleButton()->isVisibleTo(page));
+    EXPECT_TRUE(page->confirmButton()->isVisibleTo(page));
+    EXPECT_TRUE(page->preOrderButton()->isVisibleTo(page));
+}
