@@ -27,6 +27,8 @@
 #include "page/test_page.h"
 #include "components/goods_choice_dialogs_ui.h"
 #include "controller/main_controller.h"
+#include "controller/member_list_controller.h"
+#include "components/member_dialogs_impl.h"
 #include "page/main_page.h"
 
 namespace {
@@ -68,6 +70,8 @@ std::vector<RouteEntry> RouteConfig::getPages()
                        auto& reg = Registry::instance();
                        reg.put<GoodsChoiceDialogs>(std::make_shared<GoodsChoiceDialogsUi>(&GoodsChoiceDialogsUi::currentPage));
                        reg.put(std::make_shared<MainController>());
+                       reg.put(std::make_shared<MemberListController>());
+                       reg.put<MemberDialogs>(std::make_shared<MemberDialogsImpl>());
                    },
                    [](const QVariant&) -> QObject* { return new MainPage(); }},
         RouteEntry{PaymentController::route, nullptr, [](const QVariant&) -> QObject* {

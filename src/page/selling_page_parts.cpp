@@ -6,7 +6,10 @@
 #include "components/goods_grid_model.h"
 #include "components/goods_grid_view.h"
 #include "components/goods_sell_out_dialog.h"
+#include "components/member_list_drawer.h"
+#include "components/search_member_dialog.h"
 #include "controller/main_controller.h"
+#include "controller/member_list_controller.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -147,11 +150,38 @@ QCoro::Task<void> sendToTable(MainController* c, bool preOrder)
 
 void memberTapped(MainController* c, QWidget* context)
 {
-    Q_UNUSED(context);
     if (!c)
         return;
-    // The member picker and the member drawer come with the member centre.
-    ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
+    QPointer<MainController> main(c);
+    QPointer<QWidget> self(context);
+    const MemberInfoEntity member = c->state.memberInfo.get();
+    if (member.id && !member.id->isEmpty()) {
+        // with a member: the drawer shows it as the backend has it now
+        spawn([](QPointer<QWidget> self, QString id) -> QCoro::Task<void> {
+            MemberListController* members = MemberListController::find();
+            if (!members)
+                co_return;
+            auto find = members->searchMemberById(id);
+            const std::optional<MemberInfoEntity> m = co_await std::move(find);
+            if (!m || !self)
+                co_return;
+            if (MemberListDrawer* d = MemberListDrawer::of(self)) {
+                d->member = *m;
+                d->open();
+            }
+        }(self, *member.id), "member drawer");
+        return;
+    }
+    spawn([](QPointer<MainController> main, QPointer<QWidget> self) -> QCoro::Task<void> {
+        std::vector<MemberLevelEntity> levels;
+        if (main)
+            for (const MemberLevelEntity& l : main->state.memberLevelMap.get())
+                levels.push_back(l);
+        auto pick = searchMemberDialog(self.data(), std::move(levels));
+        const std::optional<MemberInfoEntity> m = co_await std::move(pick);
+        if (m && main)
+            main->setMemberInfo(*m);
+    }(main, self), "member picker");
 }
 
 void removeMember(MainController* c)
