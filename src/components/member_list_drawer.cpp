@@ -38,8 +38,10 @@ MemberListDrawer* MemberListDrawer::of(QWidget* context)
 
 void MemberListDrawer::rebuild()
 {
-    if (m_detail)
+    if (m_detail) {
+        m_detail->hide();
         m_detail->deleteLater();
+    }
     const MemberInfoEntity m = member.get();
     QPointer<MemberListDrawer> self(this);
     MemberDetailView::Actions a;

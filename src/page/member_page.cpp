@@ -153,8 +153,10 @@ void MemberPage::showList()
 
 void MemberPage::showMember()
 {
-    if (m_detail)
+    if (m_detail) {
+        m_detail->hide();
         m_detail->deleteLater();
+    }
     m_detail = nullptr;
     if (!m_c || !m_c->state.currentMember.get().id)
         return;

@@ -2,6 +2,7 @@
 // the member panel, a stored-value top-up paid in cash (one upload, the balance read, one receipt),
 // a card top-up, a card opened, a member registered with an SMS code; the drawer, the picker and
 // the records dialogs; pictured at 1920 x 1080 and 1366 x 768.
+#include "common/screen_scale.h"
 #include "components/dialog_host.h"
 #include "components/member_card.h"
 #include "components/member_card_charge_dialog.h"
@@ -24,6 +25,7 @@
 #include "page/member_page.h"
 #include "screenshot.h"
 #include "service/keyboard_service.h"
+#include "sql/service/member_charge_sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include <QLabel>
@@ -53,13 +55,9 @@ protected:
         clock().settle();
         main->state.memberTabIndex = 0;
         main->state.tabIndex = 0;
-        Json presets = Json::array({{{"id", "rmc1"}, {"name", "充100送10"}, {"originAmount", 110}, {"amount", 100}},
-                                    {{"id", "rmc2"}, {"name", "充300送50"}, {"originAmount", 350}, {"amount", 300}}});
-        for (const Json& p : presets)
-            SqlDatabase::current().connection().exec(QStringLiteral("INSERT INTO memberCharge (id, name, originAmount, amount) VALUES ('%1', '%2', %3, %4)")
-                                                         .arg(toQ(p["id"].get<std::string>()), toQ(p["name"].get<std::string>()))
-                                                         .arg(p["originAmount"].get<int>())
-                                                         .arg(p["amount"].get<int>()));
+        for (const Json& p : {Json{{"id", "rmc1"}, {"name", "充100送10"}, {"shopId", "s1001"}, {"originAmount", 110.0}, {"amount", 100.0}},
+                              Json{{"id", "rmc2"}, {"name", "充300送50"}, {"shopId", "s1001"}, {"originAmount", 350.0}, {"amount", 300.0}}})
+            MemberChargeSqlService().insertIn(MemberChargeEntity::fromJson(p));
         window.resize(1920, 1080);
         window.show();
         page = new MemberPage(&window);
@@ -72,6 +70,7 @@ protected:
         for (DialogMask* d : DialogHost::openDialogs())
             d->finish(QVariant(), true);
         delete page;
+        ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
         CheckoutTestEnv::TearDown();
     }
     template <class T> T* top()
@@ -314,8 +313,6 @@ TEST_F(MemberScreensTest, DrawerPickerAndRecords)
         ASSERT_NE(records, nullptr);
         ASSERT_TRUE(advanceUntil([&] { return records->list()->rowCount() > 0; }, 10000, 100));
         const QStringList rows = records->rowTexts();
-        EXPECT_TRUE(rows.contains(QStringLiteral("550|650|充值|") + MemberWalletRecordDialog::timeText(records->rows()[0].createdAt)) ||
-                    !rows.isEmpty());
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const QString& r) { return r.startsWith(QStringLiteral("-96.8|553.2|消费|")); }))
             << rows.join(u'\n').toStdString();
         runTask(records->showOrder(QStringLiteral("or0001")));
@@ -381,7 +378,8 @@ TEST_F(MemberScreensTest, TheKeypadListensOnlyOnItsTab)
     EXPECT_EQ(members->searchText.get(), QStringLiteral("1"));
     // "查找" on an empty text asks the backend nothing
     DialogHost::cancel(top<MemberOpenCardDialog>());
-    page->onKey(QStringLiteral("clear"));
+    QCoreApplication::processEvents();
+    members->searchText = QString();
     const size_t before = calls(QStringLiteral("/netty/merchant/user/page/*")).size();
     runTask(members->searchMemberList());
     EXPECT_EQ(calls(QStringLiteral("/netty/merchant/user/page/*")).size(), before);
