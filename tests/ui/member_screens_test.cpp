@@ -17,6 +17,7 @@
 #include "components/payment_dialog.h"
 #include "components/public_success_dialog.h"
 #include "components/public_text_field.h"
+#include "components/refresh_list_view.h"
 #include "components/search_member_dialog.h"
 #include "controller/checkout_test_env.h"
 #include "controller/main_controller.h"
@@ -33,6 +34,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+
+// A dialog's task started without waiting for its answer.
+template <class T> static QCoro::Task<void> ignore(QCoro::Task<T> t) { co_await std::move(t); }
 
 class MemberScreensTest : public CheckoutTestEnv {
 protected:
@@ -340,9 +344,9 @@ TEST_F(MemberScreensTest, DrawerPickerAndRecords)
             const char* name;
             std::function<void()> open;
         } dialogs[] = {
-            {"member_charge_dialog", [&] { spawn(memberChargeDialog(page, m), "charge"); }},
-            {"member_card_charge_dialog", [&] { spawn(memberCardChargeDialog(page, m, m.cardList.front()), "card charge"); }},
-            {"member_open_card_dialog", [&] { spawn(memberOpenCardDialog(page, m), "open card"); }},
+            {"member_charge_dialog", [&] { spawn(ignore(memberChargeDialog(page, m)), "charge"); }},
+            {"member_card_charge_dialog", [&] { spawn(ignore(memberCardChargeDialog(page, m, m.cardList.front())), "card charge"); }},
+            {"member_open_card_dialog", [&] { spawn(ignore(memberOpenCardDialog(page, m)), "open card"); }},
             {"member_register_dialog", [&] {
                  spawn([this]() -> QCoro::Task<void> {
                      auto pick = searchMemberDialog(page, {}, true);
@@ -372,7 +376,7 @@ TEST_F(MemberScreensTest, TheKeypadListensOnlyOnItsTab)
     page->onKey(QStringLiteral("2"));
     EXPECT_EQ(members->searchText.get(), QStringLiteral("1"));
     main->state.tabIndex = 0;
-    spawn(memberOpenCardDialog(page, MemberInfoEntity()), "dialog");
+    spawn(ignore(memberOpenCardDialog(page, MemberInfoEntity())), "dialog");
     ASSERT_NE(waitTop<MemberOpenCardDialog>(), nullptr);
     page->onKey(QStringLiteral("3"));
     EXPECT_EQ(members->searchText.get(), QStringLiteral("1"));
