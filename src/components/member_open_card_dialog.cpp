@@ -174,6 +174,9 @@ QCoro::Task<bool> memberOpenCardDialog(QWidget* context, MemberInfoEntity member
     ToastUtils::dismiss();
     auto* d = new MemberOpenCardDialog(std::move(member), std::move(templates));
     auto shown = DialogHost::show<bool>(context, d, false);
+    // closing while the request runs would lose its answer: only the dialog's own buttons close it
+    if (!DialogHost::openDialogs().isEmpty())
+        DialogHost::openDialogs().last()->setEscapeCloses(false);
     const std::optional<bool> r = co_await std::move(shown);
     co_return r.value_or(false);
 }
