@@ -39,7 +39,7 @@ QString choiceStyle(bool on)
                     .arg(Scale::hi(8))
                     .arg(Scale::spi(22))
                     .arg(Scale::wi(20))
-              : QStringLiteral("QPushButton { background: #EEEEEE; color: #333333; border: none; border-radius: %1px; font-size: %2px; padding: 0 %3px; }")
+              : QStringLiteral("QPushButton { background: white; color: #333333; border: 1px solid #BDBDBD; border-radius: %1px; font-size: %2px; padding: 0 %3px; }")
                     .arg(Scale::hi(8))
                     .arg(Scale::spi(22))
                     .arg(Scale::wi(20));
@@ -168,7 +168,8 @@ QWidget* SearchMemberDialog::buildRegister(bool needsSms)
                                       .arg(primary())
                                       .arg(Scale::spi(22)));
         connect(m_codeLink, &QPushButton::clicked, this, [this] { spawn(sendCode(), "member sms code"); });
-        phone.suffix = m_codeLink;
+        phone.suffix = m_codeLink; // in place of the clear mark
+        phone.isShowClear = false;
     }
     auto* phoneRow = new QHBoxLayout();
     phoneRow->addWidget(add(QStringLiteral("telephone"), QStringLiteral("会员手机"), QStringLiteral("请输入手机号"), phone), 3);
