@@ -38,6 +38,13 @@ const ApiRow<std::optional<MemberBalanceEntity>> kGetMemberBalanceAndScore{
 const ApiRow<double> kGetMemberBalanceById{
     {M::get, "/netty/merchant/user/get-balance-by-id/{}", "会员余额", K::signIn, D::number, Report::infoToast, CallKind::retried},
     &ApiConvert::real, 0.0};
+void optionalReal(const Json& d, std::optional<double>& out)
+{
+    double v = 0;
+    ApiConvert::real(d, v);
+    out = v;
+}
+const ApiRow<std::optional<double>> kFindMemberBalanceById{kGetMemberBalanceById.meta, &optionalReal};
 
 const ApiRow<WalletRecords> kGetMemberWalletRecordList{
     {M::get, "/netty/merchant/user/deposit/detail/page/{}/size/10", "会员钱包变动记录列表", K::signIn, D::object, Report::plainToast},
@@ -86,6 +93,11 @@ QCoro::Task<MemberBalanceEntity> member_api::getMemberBalanceAndScore(QString me
 QCoro::Task<double> member_api::getMemberBalanceById(QString memberId)
 {
     return ApiCall::run(kGetMemberBalanceById, {.params = {memberId}});
+}
+
+QCoro::Task<std::optional<double>> member_api::findMemberBalanceById(QString memberId)
+{
+    return ApiCall::run(kFindMemberBalanceById, {.params = {memberId}});
 }
 
 QCoro::Task<std::vector<MemberWalletRecordEntity>> member_api::getMemberWalletRecordList(int page, Json query)

@@ -26,6 +26,8 @@ QCoro::Task<MemberBalanceEntity> getMemberBalanceAndScore(QString memberId, Memb
 QCoro::Task<std::optional<MemberBalanceEntity>> findMemberBalanceAndScore(QString memberId, MemberBalanceEntity balance);
 // The wallet balance (any JSON number), 0.0 on failure. Retried like the one above.
 QCoro::Task<double> getMemberBalanceById(QString memberId);
+// The same, null when it could not be read (a screen shows "-" rather than a made-up 0).
+QCoro::Task<std::optional<double>> findMemberBalanceById(QString memberId);
 
 // Pages of 10. query: {"memberId"} for the wallet, {"perquisiteId"} for a card.
 QCoro::Task<std::vector<MemberWalletRecordEntity>> getMemberWalletRecordList(int page, Json query);

@@ -8,6 +8,7 @@
 #include "components/dialog_host.h"
 #include "components/kv_glyph.h"
 #include "components/member_dialogs.h"
+#include "components/member_top_up_success.h"
 #include "components/number_keyboard_dialog.h"
 #include "components/order_discount_dialog.h"
 #include "components/public_success_dialog.h"
@@ -354,34 +355,9 @@ void PaymentMemberPanel::topUp()
         std::optional<MemberChargeRecordEntity> record = co_await std::move(charge);
         if (!record)
             co_return;
-        ToastUtils::showLoading();
-        co_await Clock::current().sleep(2000);
-        auto read = member_api::getMemberBalanceById(record->memberId.value_or(QString()));
-        const double balance = co_await std::move(read);
-        if (!record->memberSnap)
-            record->memberSnap = MemberChargeRecordMemberSnap();
-        record->memberSnap->walletAmount = balance;
-        ToastUtils::dismiss();
-        auto* content = new QWidget();
-        auto* col = new QVBoxLayout(content);
-        const QString cur = CashConfigHolder::current().currency;
-        auto* big = new QLabel(cur + Utils::formatMoneyBySystem(record->amount.value_or(0)), content);
-        big->setFont(MyThemeData::font(Scale::sp(50), 700, QStringLiteral("DIN")));
-        big->setAlignment(Qt::AlignCenter);
-        col->addWidget(big);
-        for (const QString& line : {QStringLiteral("会员: ") + record->memberSnap->name.value_or(QString()),
-                                    QStringLiteral("电话: ") + record->memberSnap->telephone.value_or(QString()),
-                                    QStringLiteral("余额: ") + Utils::formatMoneyBySystem(balance)}) {
-            auto* l = new QLabel(line, content);
-            l->setFont(MyThemeData::font(Scale::sp(26)));
-            col->addWidget(l);
-        }
-        auto shown = publicSuccessDialog(self.data(), QStringLiteral("充值成功"), content);
-        co_await std::move(shown);
-        if (!c)
-            co_return;
-        auto refresh = c->refreshMemberById(record->memberId.value_or(QString()));
-        const std::optional<MemberInfoEntity> fresh = co_await std::move(refresh);
+        // the one after-top-up step of every screen: balance, success dialog, the receipt
+        auto after = afterMemberTopUp(QPointer<QWidget>(self.data()), *record, MemberTopUp::Kind::wallet);
+        const std::optional<MemberInfoEntity> fresh = co_await std::move(after);
         if (fresh && c)
             c->state.member = *fresh;
     }(c, self, m_c->state.member.get()), "member top-up");

@@ -11,7 +11,7 @@ struct MemberChargeRecordMemberSnap {
     std::optional<QString> telephone;
     std::optional<qint64> sex;
     qint64 integral = 0;
-    double walletAmount = 0.0;
+    std::optional<double> walletAmount = 0.0; // null: the balance after the top-up could not be read
 
     KV_RECORD(MemberChargeRecordMemberSnap)
 };

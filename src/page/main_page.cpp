@@ -11,6 +11,7 @@
 #include "page/main_side_bar.h"
 #include "page/market_goods_page.h"
 #include "page/table_page.h"
+#include "page/member_page.h"
 #include "service/sync_engine_link.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
@@ -58,7 +59,7 @@ QWidget* MainPage::buildTab(Tab tab, QWidget* parent)
     switch (tab) {
     case Tab::order: return placeholder(QStringLiteral("订单功能暂未开放"), parent);
     case Tab::netOrder: return placeholder(QStringLiteral("网络订单功能暂未开放"), parent);
-    case Tab::member: return placeholder(QStringLiteral("会员功能暂未开放"), parent);
+    case Tab::member: return new MemberPage(parent);
     case Tab::stock: return placeholder(QStringLiteral("库存功能暂未开放"), parent);
     case Tab::goods: return new GoodsPage(parent);
     case Tab::marketGoods: return new MarketGoodsPage(parent);

@@ -31,6 +31,8 @@
 #include "controller/table_subscribe_manage_controller.h"
 #include "page/table_subscribe_manage_page.h"
 #include "service/sync_engine_link.h"
+#include "controller/member_list_controller.h"
+#include "components/member_dialogs_impl.h"
 #include "page/main_page.h"
 
 namespace {
@@ -76,6 +78,8 @@ std::vector<RouteEntry> RouteConfig::getPages()
                        // The same mode MainPage builds its tabs for: the floor tab has its controller.
                        const SyncEngineLink* link = SyncEngineLink::to();
                        TableController::registerForMode(link ? link->registerType() : QStringLiteral("restaurant"));
+                       reg.put(std::make_shared<MemberListController>());
+                       reg.put<MemberDialogs>(std::make_shared<MemberDialogsImpl>());
                    },
                    [](const QVariant&) -> QObject* { return new MainPage(); }},
         RouteEntry{PaymentController::route, nullptr, [](const QVariant&) -> QObject* {

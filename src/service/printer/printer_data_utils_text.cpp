@@ -48,7 +48,7 @@ QByteArray PrinterDataUtils::createMemberChargeInfoBytes(const PrintContext& ctx
         b.text(QStringLiteral("手  机:") + TicketTexts::maskPhone(m ? m->telephone : std::nullopt));
         b.text(QStringLiteral("到  帐:") + ctx.money(r.amount.value_or(0)));
         b.text(QStringLiteral("实付款:") + ctx.money(r.payAmount.value_or(0)));
-        b.text(QStringLiteral("余  额:") + ctx.money(m ? m->walletAmount : 0));
+        b.text(QStringLiteral("余  额:") + (m && m->walletAmount ? ctx.money(*m->walletAmount) : QStringLiteral("-")));
         if (r.paymentList.size() == 1) {
             const auto& p = r.paymentList.front();
             b.text(p.payName.value_or(QString()) + u':' + ctx.currency + ctx.money(num(p.amount)));

@@ -1,0 +1,135 @@
+#include "components/member_view_parts.h"
+#include "common/clock.h"
+#include "common/my_theme_data.h"
+#include "common/screen_scale.h"
+#include "components/network_image.h"
+#include "utils/toast_utils.h"
+#include "utils/utils.h"
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace {
+// A row that reports a tap (press and release inside).
+class TapRow : public QWidget {
+public:
+    TapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap))
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (rect().contains(e->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QPixmap defaultHead(int side)
+{
+    QPixmap pm(side, side);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addEllipse(QRectF(pm.rect()));
+    p.setClipPath(clip);
+    QSvgRenderer(QStringLiteral(":/images/default_head.svg")).render(&p, QRectF(pm.rect()));
+    return pm;
+}
+} // namespace
+
+QLabel* MemberViewParts::label(const QString& text, double size, const QString& color, QWidget* parent, int weight)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(MyThemeData::font(Scale::sp(size), weight));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    return l;
+}
+
+QWidget* MemberViewParts::headPicture(const QString& url, double size, QWidget* parent)
+{
+    const int side = Scale::wi(size);
+    return new NetworkImage(url.isEmpty() ? QString() : Utils::resizeImg(url), defaultHead(side), QSize(side, side), parent);
+}
+
+QString MemberViewParts::nameText(const MemberInfoEntity& m)
+{
+    return m.name && !m.name->isEmpty() ? *m.name : QStringLiteral("未设置");
+}
+
+QString MemberViewParts::phoneText(const MemberInfoEntity& m) { return m.telephone.value_or(QStringLiteral("未绑定")); }
+
+QString MemberViewParts::sexText(const MemberInfoEntity& m) { return m.sex == 1 ? QStringLiteral("男") : QStringLiteral("女"); }
+
+QString MemberViewParts::dateText(const std::optional<qint64>& ms, bool zeroWhenAbsent)
+{
+    if (!ms && !zeroWhenAbsent)
+        return QStringLiteral("-");
+    return QDateTime::fromMSecsSinceEpoch(ms.value_or(0)).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QWidget* MemberViewParts::memberRow(const MemberInfoEntity& m, bool current, std::function<void()> onTap, QWidget* parent)
+{
+    auto* row = new TapRow(std::move(onTap), parent);
+    row->setObjectName(QStringLiteral("memberRow"));
+    const QColor tint = MyThemeData::lightThemeData().primary;
+    row->setStyleSheet(current ? QStringLiteral("#memberRow { background: rgba(%1,%2,%3,51); border-bottom: 1px solid #EEEEEE; }")
+                                     .arg(tint.red())
+                                     .arg(tint.green())
+                                     .arg(tint.blue())
+                               : QStringLiteral("#memberRow { background: transparent; border-bottom: 1px solid #EEEEEE; }"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(Scale::wi(16), Scale::hi(12), Scale::wi(16), Scale::hi(12));
+    h->setSpacing(Scale::wi(16));
+    h->addWidget(headPicture(m.headImg, 80, row));
+    auto* col = new QVBoxLayout();
+    col->setSpacing(Scale::hi(6));
+    auto* top = new QHBoxLayout();
+    QLabel* name = label(nameText(m), 24, QStringLiteral("#333333"), row, 600);
+    name->setObjectName(QStringLiteral("name"));
+    name->setMaximumWidth(Scale::wi(200));
+    name->setText(QFontMetrics(name->font()).elidedText(nameText(m), Qt::ElideRight, Scale::wi(200)));
+    top->addWidget(name);
+    QLabel* phone = label(phoneText(m), 22, QStringLiteral("#666666"), row);
+    phone->setObjectName(QStringLiteral("phone"));
+    top->addWidget(phone);
+    top->addStretch(1);
+    col->addLayout(top);
+    auto* bottom = new QHBoxLayout();
+    QLabel* balance = label(QStringLiteral("余额: ") + Utils::formatMoneyBySystem(m.amount), 20, QStringLiteral("#FF5722"), row);
+    balance->setObjectName(QStringLiteral("balance"));
+    bottom->addWidget(balance);
+    bottom->addSpacing(Scale::wi(24));
+    bottom->addWidget(label(QStringLiteral("积分: ") + QString::number(m.score), 20, QStringLiteral("#9E9E9E"), row));
+    bottom->addStretch(1);
+    col->addLayout(bottom);
+    h->addLayout(col, 1);
+    return row;
+}
+
+Json MemberViewParts::ordersQuery(const MemberInfoEntity& m)
+{
+    Json q = Json::object();
+    q["memberId"] = m.id.value_or(QString()).toStdString();
+    q["geCreatedAt"] = Clock::current().nowMs() - qint64(60) * 24 * 3600 * 1000;
+    return q;
+}
+
+void MemberViewParts::openMemberOrders(QWidget* context, const MemberInfoEntity& m)
+{
+    Q_UNUSED(context);
+    Q_UNUSED(m);
+    // the member's order list comes with the orders tab
+    ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
+}
