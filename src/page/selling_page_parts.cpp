@@ -7,6 +7,7 @@
 #include "components/goods_grid_model.h"
 #include "components/goods_grid_view.h"
 #include "components/goods_sell_out_dialog.h"
+#include "components/member_dialogs.h"
 #include "components/member_list_drawer.h"
 #include "components/search_member_dialog.h"
 #include "controller/main_controller.h"
@@ -151,38 +152,42 @@ QCoro::Task<void> sendToTable(MainController* c, bool preOrder)
 
 void memberTapped(MainController* c, QWidget* context)
 {
+    Q_UNUSED(context);
+    MemberDialogs* dialogs = MemberDialogs::find();
     if (!c)
         return;
-    QPointer<MainController> main(c);
-    QPointer<QWidget> self(context);
-    const MemberInfoEntity member = c->state.memberInfo.get();
-    if (member.id && !member.id->isEmpty()) {
-        // with a member: the drawer shows it as the backend has it now
-        spawn([](QPointer<QWidget> self, QString id) -> QCoro::Task<void> {
-            MemberListController* members = MemberListController::find();
-            if (!members)
-                co_return;
-            auto find = members->searchMemberById(id);
-            const std::optional<MemberInfoEntity> m = co_await std::move(find);
-            if (!m || !self)
-                co_return;
-            if (MemberListDrawer* d = MemberListDrawer::of(self)) {
-                d->member = *m;
-                d->open();
-            }
-        }(self, *member.id), "member drawer");
+    if (!dialogs) { // the member centre registers its picker and drawer
+        ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
         return;
     }
-    spawn([](QPointer<MainController> main, QPointer<QWidget> self) -> QCoro::Task<void> {
+    const OrderEntity& order = c->state.actionOrder.get();
+    if (!order.memberSnap) {
+        // No member yet: the picker, with the shop's member levels.
         std::vector<MemberLevelEntity> levels;
-        if (main)
-            for (const MemberLevelEntity& l : main->state.memberLevelMap.get())
-                levels.push_back(l);
-        auto pick = searchMemberDialog(self.data(), std::move(levels));
-        const std::optional<MemberInfoEntity> m = co_await std::move(pick);
-        if (m && main)
-            main->setMemberInfo(*m);
-    }(main, self), "member picker");
+        for (const MemberLevelEntity& l : c->state.memberLevelMap.get())
+            levels.push_back(l);
+        spawn([](QPointer<MainController> c, std::vector<MemberLevelEntity> levels) -> QCoro::Task<void> {
+            MemberDialogs* d = MemberDialogs::find();
+            if (!d)
+                co_return;
+            auto pick = d->searchMemberDialog(std::move(levels));
+            const std::optional<MemberInfoEntity> member = co_await std::move(pick);
+            if (member && c)
+                c->setMemberInfo(*member);
+        }(QPointer<MainController>(c), std::move(levels)),
+              "member sign-in");
+        return;
+    }
+    // The order's member: fetched afresh, then shown in the member drawer; nothing when not found.
+    spawn([](QString id) -> QCoro::Task<void> {
+        ToastUtils::showLoading();
+        auto find = member_api::searchMemberById(id);
+        const std::optional<MemberInfoEntity> member = co_await std::move(find);
+        ToastUtils::dismiss();
+        if (MemberDialogs* d = MemberDialogs::find(); d && member)
+            d->showMemberDrawer(*member);
+    }(order.memberId.value_or(QString())),
+          "member drawer");
 }
 
 void removeMember(MainController* c)
