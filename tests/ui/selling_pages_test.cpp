@@ -307,7 +307,6 @@ TEST_F(SellingPagesTest, TheScanningPageHasItsColumnAndFourImageColumns)
 
 TEST_F(SellingPagesTest, TheMemberAreaSignsAMemberInThroughThePickerAndTakesThemOff)
 {
-    auto* dialogs = static_cast<ScriptedMemberDialogs*>(Registry::instance().put<MemberDialogs>(std::make_shared<ScriptedMemberDialogs>()));
     MemberInfoEntity member;
     member.id = "mb1";
     member.telephone = "13900000001";
@@ -316,6 +315,8 @@ TEST_F(SellingPagesTest, TheMemberAreaSignsAMemberInThroughThePickerAndTakesThem
         signedIn(mode);
         MainController* c = openMain();
         ASSERT_NE(c, nullptr);
+        // "/main" registers the real member screens; the scripted picker stands in for them.
+        auto* dialogs = static_cast<ScriptedMemberDialogs*>(Registry::instance().put<MemberDialogs>(std::make_shared<ScriptedMemberDialogs>()));
         MemberLevelEntity gold;
         gold.id = "l1";
         gold.name = "金卡";
