@@ -1,5 +1,5 @@
 #pragma once
-// The keys of the goods dialogs (spec values, sale units, add-ons, set-meal goods): a rounded
+// The keys of the goods dialogs (规格 values, sale units, add-ons, set-meal goods): a rounded
 // button that is filled in the primary colour when chosen, outlined otherwise, and grey with no
 // action when disabled.
 #include <QPushButton>

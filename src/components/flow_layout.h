@@ -1,6 +1,6 @@
 #pragma once
 // Lays its items out left to right and wraps them onto as many lines as needed (the chips of a
-// cart line, the keys of a spec, the add-on tiles, the category buttons of a pop-up).
+// cart line, the keys of a 规格, the add-on tiles, the category buttons of a pop-up).
 #include <QLayout>
 #include <QList>
 

@@ -87,7 +87,7 @@ GoodsExpandTools::GoodsExpandTools(bool rounded, QWidget* parent) : QWidget(pare
     col->addLayout(quantityRow);
 
     addTool(QStringLiteral("guide"), QStringLiteral("导购"), guideGlyph);
-    addTool(QStringLiteral("spec"), QStringLiteral("规格"), specGlyph);
+    addTool(QStringLiteral("sku"), QStringLiteral("规格"), specGlyph);
     addTool(QStringLiteral("recipe"), QStringLiteral("做法"), recipeGlyph);
     addTool(QStringLiteral("price"), QStringLiteral("改价"), priceGlyph);
     addTool(QStringLiteral("addOn"), QStringLiteral("加项"), addOnGlyph);
@@ -180,7 +180,7 @@ void GoodsExpandTools::refresh()
     m_tools.value(QStringLiteral("takeaway"))->setVisible(dining);
     m_tools.value(QStringLiteral("addOn"))->setVisible(regimen);
     m_tools.value(QStringLiteral("technician"))->setVisible(regimen);
-    setGrey(m_tools.value(QStringLiteral("spec")), m_line.typeEnum != QLatin1String("sku"));
+    setGrey(m_tools.value(QStringLiteral("sku")), m_line.typeEnum != QLatin1String("sku"));
     setGrey(m_tools.value(QStringLiteral("give")), m_line.isGive == 1);
     setGrey(m_tools.value(QStringLiteral("takeaway")), m_line.isTakeaway == 1);
     const bool takeBack = held > 0 && cartEmpty;
@@ -210,8 +210,8 @@ void GoodsExpandTools::tap(const QString& name)
         spawn(c->editGoodsNumber(line), "line quantity");
     else if (name == QLatin1String("guide"))
         spawn(c->chooseSalesClerk(line), "sales guide");
-    else if (name == QLatin1String("spec") && has && line.typeEnum == QLatin1String("sku"))
-        spawn(c->updateGoodsExtend(line), "spec");
+    else if (name == QLatin1String("sku") && has && line.typeEnum == QLatin1String("sku"))
+        spawn(c->updateGoodsExtend(line), "sku");
     else if (name == QLatin1String("recipe") && has)
         spawn(c->updateGoodsExtend(line), "recipe");
     else if (name == QLatin1String("price") && has)

@@ -1,6 +1,6 @@
 #pragma once
 // The cart-line tool bar beside the cart of both selling pages: quantity keys, the line's tools
-// (guide, spec, recipe, price, add-on, technician, gift, take-away, delete) and the order's
+// (guide, 规格, recipe, price, add-on, technician, gift, take-away, delete) and the order's
 // (hold or take back, clear). It shows the selected line of the cashier controller and follows
 // it, the held orders and the current order by itself; each tool acts on that line through the
 // controller. Which tools show depends on the business mode, read at each change.
@@ -21,7 +21,7 @@ public:
     // rounded: round corners (the scanning page); square for the selling page.
     explicit GoodsExpandTools(bool rounded = false, QWidget* parent = nullptr);
     const GoodsCartEntity& goodsInfo() const { return m_line; }
-    // The tools by name: "minus", "quantity", "plus", "guide", "spec", "recipe", "price",
+    // The tools by name: "minus", "quantity", "plus", "guide", "sku", "recipe", "price",
     // "addOn", "technician", "give", "takeaway", "delete", "takeBack", "hold", "clear".
     QToolButton* tool(const QString& name) const { return m_tools.value(name); }
     // Shown and not greyed.

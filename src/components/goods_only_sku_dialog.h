@@ -1,5 +1,5 @@
 #pragma once
-// The spec picker of the stock and sell-out pages: the spec half of the spec and add-on dialog,
+// The 规格 picker of the stock and sell-out pages: the 规格 half of the 规格 and add-on dialog,
 // opening on the goods' first SKU; the SKU of the chosen values, or nothing.
 #include "model/goods_info_entity.h"
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-// "商品销售报表": the goods sold in the running shift with quantity, spec and amount, their total,
+// "商品销售报表": the goods sold in the running shift with quantity, 规格 and amount, their total,
 // and "打印小票", which hands the same report to the receipt printers and closes.
 #include "model/handover_work_record_entity.h"
 #include <QWidget>

@@ -243,7 +243,7 @@ GoodsSkuDialog::GoodsSkuDialog(GoodsSkuSelection selection, bool specOnly, Slot 
 
     connect(m_clear, &QPushButton::clicked, this, [this] {
         if (m_specOnly) {
-            // The picker has no add-ons to clear: it clears the spec choice.
+            // The picker has no add-ons to clear: it clears the 规格 choice.
             for (int k = 0; k < m_sel.specCount(); ++k)
                 if (!m_sel.valueList()[k].isEmpty())
                     m_sel.tapValue(k, m_sel.valueList()[k]);

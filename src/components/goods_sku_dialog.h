@@ -1,8 +1,8 @@
 #pragma once
-// "规格选择" and the add-ons of one goods: a key per spec value (values that no SKU combines with
+// "规格选择" and the add-ons of one goods: a key per 规格 value (values that no SKU combines with
 // the chosen ones greyed out), the add-on tabs ("常用", "全部", one per group) with their tiles,
 // the price with the add-on part, "清除选择" and "确认". The same panel without add-ons is the
-// spec picker of the stock and sell-out pages.
+// 规格 picker of the stock and sell-out pages.
 #include "controller/goods_sku_selection.h"
 #include <QWidget>
 #include <memory>
@@ -18,7 +18,7 @@ struct GoodsSkuChoice;
 class GoodsSkuDialog : public QWidget {
     Q_OBJECT
 public:
-    // specOnly: the spec picker (no add-ons, the goods code in the header).
+    // specOnly: the 规格 picker (no add-ons, the goods code in the header).
     using Slot = std::shared_ptr<std::optional<GoodsSkuSelection::Result>>;
     // The confirmed choice is written to out before the dialog closes.
     GoodsSkuDialog(GoodsSkuSelection selection, bool specOnly, Slot out = nullptr, QWidget* parent = nullptr);
@@ -30,7 +30,7 @@ public:
     QPushButton* clearButton() const { return m_clear; }
     QString choiceText() const;
     bool choiceBarShown() const;
-    // The key of a spec value / an add-on tab / an add-on tile (tests tap them).
+    // The key of a 规格 value / an add-on tab / an add-on tile (tests tap them).
     QPushButton* valueKey(int spec, const QString& value) const;
     QPushButton* tabKey(const QString& key) const;
     QWidget* addOnTile(const QString& groupId, const QString& addOnId) const;
@@ -56,7 +56,7 @@ private:
     QPushButton* m_confirm;
 };
 
-// The spec and add-ons of the goods read from the local table by id, opening on value and the
+// The 规格 and add-ons of the goods read from the local table by id, opening on value and the
 // add-ons of recipeValueList; nothing when the goods cannot be read ("商品查询失败") or the
 // dialog is closed without "确认".
 QCoro::Task<std::optional<GoodsSkuChoice>> goodsSkuDialog(QWidget* context, QString goodsId, std::optional<QString> value = std::nullopt,

@@ -1,6 +1,6 @@
 #pragma once
 // One line of the current order in the cart column: name (with an extra unit in red), total,
-// discount, sales guides, spec and add-on chips, set-meal contents, and the quantity with the
+// discount, sales guides, 规格 and add-on chips, set-meal contents, and the quantity with the
 // gift and take-away marks (or the bar code in the "market" mode). The selected line is tinted.
 // A tap selects the line; a tap on a mark takes that mark off.
 #include "model/goods_cart_entity.h"

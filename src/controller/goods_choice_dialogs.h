@@ -1,5 +1,5 @@
 #pragma once
-// The dialogs that settle what a goods needs before it becomes a cart line (spec and add-ons,
+// The dialogs that settle what a goods needs before it becomes a cart line (规格 and add-ons,
 // weight, sale unit, ad-hoc goods, seasonal price, set-meal choices). The cashier controller
 // opens them from the headless layer through this interface; the user interface registers its
 // implementation (Registry::put<GoodsChoiceDialogs>) and tests register a fake. Each dialog
@@ -11,7 +11,7 @@
 #include <vector>
 #include <qcoro/qcorotask.h>
 
-// What the spec and add-on dialog confirmed.
+// What the 规格 and add-on dialog confirmed.
 struct GoodsSkuChoice {
     // The SKU in force at confirmation (for a "sku" goods the one of the chosen values, else the
     // goods' first SKU); none when the goods has no SKU of the chosen values.

@@ -1,6 +1,6 @@
 #pragma once
-// What the spec and add-on dialog (and the spec picker) keep while the cashier chooses: one value
-// per spec with the values that no SKU combines disabled, the SKU in force, the add-on tab shown
+// What the 规格 and add-on dialog (and the 规格 picker) keep while the cashier chooses: one value
+// per 规格 with the values that no SKU combines disabled, the SKU in force, the add-on tab shown
 // and the add-ons chosen with their counts, and the totals. Headless: the dialogs only show it
 // and hand it their taps.
 //
@@ -75,7 +75,7 @@ public:
     double totalPrice() const;
     double skuPrice() const { return m_sku.salePrice.value_or(0.0); }
     bool showsChoiceBar() const { return isSkuGoods() || !m_chosen.empty(); }
-    // After "已选:": the SKU's spec text and the chosen add-ons' names.
+    // After "已选:": the SKU's 规格 text and the chosen add-ons' names.
     QString choiceText() const;
 
     // "确认": the SKU in force and the add-ons merged by name in choice order (none when no

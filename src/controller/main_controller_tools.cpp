@@ -1,4 +1,4 @@
-// The cart-line tools (take-away, gift, spec and add-ons again, price, quantity, sales guides,
+// The cart-line tools (take-away, gift, 规格 and add-ons again, price, quantity, sales guides,
 // technician, held orders, clearing), the order remark, and the auto-lock.
 #include "common/clock.h"
 #include "common/decimal.h"

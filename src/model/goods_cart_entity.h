@@ -21,7 +21,7 @@ struct SalesClerkSnap {
     KV_RECORD(SalesClerkSnap)
 };
 
-// One spec dimension and its value.
+// One 规格 dimension and its value.
 struct GoodsCartSkuSnap {
     std::optional<QString> name;
     std::optional<QString> value;
@@ -89,7 +89,7 @@ struct GoodsCartEntity {
     qint64 isSalesLock = 0;
     QString typeEnum = QStringLiteral("normal"); // a GoodsType name
     std::vector<GoodsInfoGroupSnapGoods> groupSnap; // set-meal dishes
-    std::optional<QString> skuValue; // the SKU's spec text
+    std::optional<QString> skuValue; // the SKU's 规格 text
     std::optional<std::vector<GoodsCartRecipe>> recipe;
     std::optional<std::vector<SalesClerkSnap>> guideList;
     // In memory only (never written):

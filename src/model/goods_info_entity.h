@@ -1,5 +1,5 @@
 #pragma once
-// The goods catalogue: a goods item (SPU) with its SKUs, spec dimensions, set-meal groups and the
+// The goods catalogue: a goods item (SPU) with its SKUs, 规格 dimensions, set-meal groups and the
 // cooking options offered with it. A goods item is the row of the local goods table, a SKU the
 // row of the SKU table.
 #include "model/base/record_schema.h"
@@ -32,7 +32,7 @@ struct GoodsInfoSkuList {
     KV_RECORD(GoodsInfoSkuList)
 };
 
-// One spec dimension: its name and its options separated by ",".
+// One 规格 dimension: its name and its options separated by ",".
 struct GoodsInfoSkuSnap {
     std::optional<QString> name;
     std::optional<QString> value;

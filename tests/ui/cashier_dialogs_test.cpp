@@ -405,10 +405,10 @@ TEST_F(CashierScreenTest, TheToolBarShowsTheToolsOfTheModeAndActsOnTheSelectedLi
         QStringList shown;
         QStringList hidden;
     } modes[] = {
-        {"restaurant", {"guide", "spec", "recipe", "price", "give", "takeaway", "delete", "hold", "clear"}, {"addOn", "technician"}},
+        {"restaurant", {"guide", "sku", "recipe", "price", "give", "takeaway", "delete", "hold", "clear"}, {"addOn", "technician"}},
         {"munchies", {"recipe", "takeaway"}, {"addOn", "technician"}},
         {"regimen", {"addOn", "technician"}, {"recipe", "takeaway"}},
-        {"market", {"guide", "spec", "price", "give", "delete"}, {"recipe", "takeaway", "addOn", "technician"}},
+        {"market", {"guide", "sku", "price", "give", "delete"}, {"recipe", "takeaway", "addOn", "technician"}},
     };
     for (const Mode& m : modes) {
         engine->registerType = m.mode;
@@ -422,7 +422,7 @@ TEST_F(CashierScreenTest, TheToolBarShowsTheToolsOfTheModeAndActsOnTheSelectedLi
 
     // No line: the line tools do nothing, the guide asks for goods first.
     tools->refresh();
-    for (const char* t : {"quantity", "spec", "recipe", "price", "give", "takeaway"})
+    for (const char* t : {"quantity", "sku", "recipe", "price", "give", "takeaway"})
         tap(t);
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     tap("guide");
@@ -431,7 +431,7 @@ TEST_F(CashierScreenTest, TheToolBarShowsTheToolsOfTheModeAndActsOnTheSelectedLi
     runTask(c.addOrderByGoods(noodles));
     EXPECT_EQ(tools->goodsInfo().id, "g1");
     EXPECT_EQ(tools->tool("quantity")->text(), "1");
-    EXPECT_FALSE(tools->isActive("spec")); // a plain line has no spec to choose
+    EXPECT_FALSE(tools->isActive("sku")); // a plain line has no 规格 to choose
     tap("plus");
     EXPECT_EQ(tools->tool("quantity")->text(), "2");
 

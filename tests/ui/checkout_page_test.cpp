@@ -74,7 +74,7 @@ protected:
             QTest::mouseClick(k->keyButton(key), Qt::LeftButton);
     }
     void shot(const QString& name) { saveScreenshot(window.get(), name); }
-    // A dinner with a spec dish, a set meal, a take-away drink in a second unit and a time fee.
+    // A dinner with a 规格 dish, a set meal, a take-away drink in a second unit and a time fee.
     static OrderEntity dinner(const QString& id)
     {
         OrderEntity o = counterOrder(id, {{"酸菜鱼", 25.0, 1}, {"柠檬茶", 6.25, 2}});

@@ -23,7 +23,7 @@ template <class F> bool waitUntil(F pred, int ms = 10000)
     return pred();
 }
 
-// An order as the till writes it: a spec line with options, a gift and a half-refunded line.
+// An order as the till writes it: a 规格 line with options, a gift and a half-refunded line.
 Json sampleOrder()
 {
     return Json::parse(R"({

@@ -1,6 +1,6 @@
 // A shift at the till from the first start as a cashier meets it, against the stand-in backend's
 // demo shops: sign-in, terminal binding, the data download and on into the cashier screen; then
-// selling in the restaurant (tiles, a spec with add-ons, a scanned bar code, a quantity changed,
+// selling in the restaurant (tiles, a 规格 with add-ons, a scanned bar code, a quantity changed,
 // the order held and taken back) and in the market (a scanned bar code, a weighed goods from the
 // scale, a search result), with the totals on screen checked against the order calculation and
 // the screens pictured at both sizes.

@@ -16,7 +16,7 @@ using A = CanvasAlign;
 
 struct Fonts {
     int big;    // title, number and dish rows
-    int detail; // set meal, spec, options, remark
+    int detail; // set meal, 规格, options, remark
     int time;   // the time line
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Rows that the priced raster tickets (receipt, sub-order, pre-checkout bill, refund) draw the
-// same way: the column heads and a cart line's row with its spec and options.
+// same way: the column heads and a cart line's row with its 规格 and options.
 #include <QString>
 
 class CanvasUtils;
@@ -15,8 +15,8 @@ class TicketRows {
 public:
     // "品名", "单价", "数量", "小计" in widths 4, 3, 2, 3 (80 mm) or 3, 3, 3, 3 (58 mm).
     static void headRow(CanvasUtils& c, bool wide);
-    // 80 mm: the name and unit beside price, quantity and amount, then spec and options below;
-    // 58 mm: the name, unit, spec and options (the name followed by nameGap) above a row of the
+    // 80 mm: the name and unit beside price, quantity and amount, then 规格 and options below;
+    // 58 mm: the name, unit, 规格 and options (the name followed by nameGap) above a row of the
     // figures whose first cell is empty.
     // "---热菜(181.41)---", centred: a category group's name and total.
     static void groupHead(CanvasUtils& c, const PrintContext& ctx, const CartGroup& g);

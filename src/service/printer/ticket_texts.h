@@ -1,5 +1,5 @@
 #pragma once
-// Texts that several tickets print the same way: a cart line's unit tag, spec, cooking options,
+// Texts that several tickets print the same way: a cart line's unit tag, 规格, cooking options,
 // quantity and amount, the cashier line and a masked telephone.
 #include <QString>
 #include <optional>
@@ -10,7 +10,7 @@ struct PrintContext;
 
 struct CartLineTexts {
     QString unit;     // "[unit]" for goods sold in an extra unit
-    QString spec;     // "(spec)"
+    QString spec;     // "(规格)"
     QString recipes;  // "[name*n/name*n]"
     QString quantity; // the number without needless zeros, "/" and the refunded number after a refund
     QString amount;   // the line's original total; "赠送" for a gift, "已退" once refunded whole

@@ -11,6 +11,6 @@ const SqlTable& skus();
 Json goodsRow(const GoodsInfoEntity& g);
 // A goods item from its row holding skus; stock the exact sum of theirs when sumStock.
 GoodsInfoEntity goodsOf(const Json& row, std::vector<GoodsInfoSkuList> skus, bool sumStock);
-// The SKUs that a goods item stores: all of a spec or multi-unit item, else the first.
+// The SKUs that a goods item stores: all of a 规格 or multi-unit item, else the first.
 std::vector<GoodsInfoSkuList> skusToWrite(const GoodsInfoEntity& g);
 } // namespace GoodsRows

@@ -11,7 +11,7 @@ public:
 
     GoodsSqlService();
 
-    // Writes the SKUs (all of a spec or multi-unit item, else the first) and the goods row;
+    // Writes the SKUs (all of a 规格 or multi-unit item, else the first) and the goods row;
     // the goods row id, or 0 (nothing written) for an item without SKUs or on failure.
     QCoro::Task<qint64> add(GoodsInfoEntity goods);
     // Goods and their SKUs (every SKU of each item, as the download sends them) in one
