@@ -1,5 +1,5 @@
 #pragma once
-// "规格选择" and the add-ons of one goods: a key per spec value (values that no SKU combines with
+// "规格选择" and the add-ons of one goods: a key per 规格 value (values that no SKU combines with
 // the chosen ones greyed out), the add-on tabs ("常用", "全部", one per group) with their tiles,
 // the price with the add-on part, "清除选择" and "确认". The same panel without add-ons is the
 // spec picker of the stock and sell-out pages.

@@ -47,7 +47,7 @@ GoodsSkuSelection::GoodsSkuSelection(GoodsInfoEntity goods, std::vector<GoodsAug
 
     if (isSkuGoods()) {
         m_values = value ? splitValues(value) : (m_goods.skuList.empty() ? QStringList() : splitValues(m_goods.skuList.front().specSnap));
-        // One entry per spec.
+        // One entry per 规格 (variant attribute).
         while (m_values.size() < specCount())
             m_values << QString();
         while (m_values.size() > specCount())

@@ -1,6 +1,6 @@
 #pragma once
 // What the spec and add-on dialog (and the spec picker) keep while the cashier chooses: one value
-// per spec with the values that no SKU combines disabled, the SKU in force, the add-on tab shown
+// per 规格 with the values that no SKU combines disabled, the SKU in force, the add-on tab shown
 // and the add-ons chosen with their counts, and the totals. Headless: the dialogs only show it
 // and hand it their taps.
 //
