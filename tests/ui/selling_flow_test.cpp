@@ -5,6 +5,10 @@
 // scale, a search result), with the totals on screen checked against the order calculation and
 // the screens pictured at both sizes.
 #include "ui/till_flow_env.h"
+#include "components/auth_check_password_dialog.h"
+#include "components/goods_expand_tools.h"
+#include "components/goods_price_dialog.h"
+#include <QToolButton>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -146,4 +150,46 @@ TEST_F(SellingFlowTest, AMarketCashierScansWeighsAndSearches)
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->loginMemberButton()->font().pixelSize(), Scale::spi(26)) << "built at the small screen's scale";
     picture("scanning_page_market");
+}
+
+TEST_F(SellingFlowTest, APriceChangeByAClerkWithoutTheRightNeedsAManagersPassword)
+{
+    // 李静 may only settle: the price tool asks for a manager first.
+    MainController* c = signInAndOpen(0, QStringLiteral("13800000001"));
+    ASSERT_NE(c, nullptr);
+    auto* page = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
+    ASSERT_NE(page, nullptr);
+    tapTile("米饭");
+    ASSERT_TRUE(waitFor([c] { return cart(c) == QStringList{"米饭 x1"}; })) << lastToasts().toStdString();
+    auto* tools = page->lineToolsSlot()->findChild<GoodsExpandTools*>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(tools->tool("price"), nullptr);
+    tools->tool("price")->click();
+
+    auto* auth = waitDialog<AuthCheckPasswordDialog>();
+    ASSERT_NE(auth, nullptr);
+    picture("price_change_manager_authorisation");
+    // A wrong password is refused by the backend and the dialog stays.
+    auth->codeField()->lineEdit()->setText("001");
+    auth->passwordField()->lineEdit()->setText("111111");
+    auth->confirmButton()->click();
+    ASSERT_TRUE(waitFor([this] { return toastSink->toasts.contains("error: 帐号或密码错误"); })) << lastToasts().toStdString();
+    EXPECT_EQ(DialogHost::openDialogs().size(), 1);
+    EXPECT_EQ(cart(c), QStringList{"米饭 x1"});
+    // The manager's own: the price keypad follows.
+    auth->passwordField()->lineEdit()->setText("888888");
+    auth->confirmButton()->click();
+    auto* price = waitDialog<GoodsPriceDialog>();
+    ASSERT_NE(price, nullptr) << lastToasts().toStdString();
+    for (const char* k : {"clear", "1", ".", "5"})
+        price->onKey(QString::fromLatin1(k));
+    picture("price_change_keypad");
+    price->onKey(QStringLiteral("enter"));
+    ASSERT_TRUE(waitFor([c] { return !c->state.actionOrder.get().cartList.empty() && c->state.actionOrder.get().cartList[0].salePrice == 1.5; }))
+        << lastToasts().toStdString();
+    const OrderEntity calc = recomputed(c);
+    EXPECT_EQ(calc.payAmount.toDouble(), 1.5);
+    EXPECT_EQ(buttonAmount(page->settleButton()), CashConfigHolder::current().currency + Utils::formatMoneyBySystem(1.5));
+    // Every member level pays the typed price.
+    EXPECT_EQ(c->state.actionOrder.get().cartList[0].memberPrice, std::optional<double>(1.5));
 }

@@ -99,15 +99,15 @@ protected:
         pressEnter();
     }
 
-    // The demo account, the shop at that place of the list, this PC bound as "POS-1", the data
-    // download, and the cashier screen.
-    MainController* signInAndOpen(int shop)
+    // The demo account (or another clerk's), the shop at that place of the list, this PC bound
+    // as "POS-1", the data download, and the cashier screen.
+    MainController* signInAndOpen(int shop, const QString& account = QStringLiteral("13800000000"))
     {
         auto* login = qobject_cast<ClerkLoginPage*>(nav->currentPage());
         EXPECT_NE(login, nullptr);
         if (!login)
             return nullptr;
-        type(login->accountField(), "13800000000");
+        type(login->accountField(), account);
         type(login->passwordField(), "123456");
         pressEnter();
         EXPECT_TRUE(waitFor([login] { return login->shopListShown(); })) << lastToasts().toStdString();
