@@ -8,12 +8,12 @@
 #include "components/order_remark_dialog.h"
 #include "components/poster_order_list_dialog.h"
 #include "components/public_confirm_dialog.h"
+#include "components/save_sub_order_to_table_dialog.h"
 #include "components/scan_code_pay_dialog.h"
 #include "components/select_sales_clerk_dialog.h"
 #include "components/select_service_clerk_dialog.h"
 #include "components/update_order_no_dialog.h"
 #include "controller/main_controller.h"
-#include "service/core/logger_service.h"
 #include "utils/toast_utils.h"
 #include <QPointer>
 
@@ -94,9 +94,7 @@ QCoro::Task<void> CashierDialogsUi::scanCodePayDialog(OrderEntityPaymentList pay
     return ::scanCodePayDialog(std::move(payment), std::move(callback), isOnlinePay);
 }
 
-QCoro::Task<std::optional<OrderEntity>> CashierDialogsUi::saveSubOrderToTableDialog(OrderEntity)
+QCoro::Task<std::optional<OrderEntity>> CashierDialogsUi::saveSubOrderToTableDialog(OrderEntity subOrder)
 {
-    // The table picker belongs to the table floor and is not built yet: the batch stays in the cart.
-    LoggerService::log(QStringLiteral("no table picker for a batch without its table"));
-    co_return std::nullopt;
+    return ::saveSubOrderToTableDialog(currentPage(), std::move(subOrder));
 }

@@ -6,49 +6,16 @@
 #include "components/dialog_header_bar.h"
 #include "components/dialog_host.h"
 #include "components/primary_button.h"
-#include "components/table_card.h"
+#include "components/table_choice_tile.h"
 #include "components/touch_scroll_behavior.h"
 #include "utils/toast_utils.h"
 #include <QGridLayout>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kPerRow = 5;
-
-class ChoiceTile : public QWidget {
-public:
-    std::function<void()> onTap;
-    bool chosen = false;
-    ChoiceTile(const TableInfoEntity& t, std::optional<OrderEntity> o, QWidget* parent) : QWidget(parent)
-    {
-        auto* card = new TableCard(t, std::move(o), this);
-        auto* l = new QVBoxLayout(this);
-        const int b = Scale::wi(4);
-        l->setContentsMargins(b, b, b, b);
-        l->addWidget(card);
-        setAccessibleName(t.name.value_or(QString()));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!chosen)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0xFF187EAD), Scale::w(3)));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), Scale::w(10), Scale::w(10));
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (rect().contains(e->position().toPoint()) && onTap)
-            onTap();
-    }
-};
 } // namespace
 
 TableChoiceDialog::TableChoiceDialog(const QString& title, std::vector<TableInfoEntity> tables, QMap<QString, OrderEntity> orders,
@@ -142,9 +109,9 @@ void TableChoiceDialog::rebuild()
             continue;
         const QString id = t.id.value_or(QString());
         const auto it = m_orders.constFind(id);
-        auto* tile = new ChoiceTile(t, it == m_orders.constEnd() ? std::nullopt : std::optional<OrderEntity>(*it), m_grid);
+        auto* tile = new TableChoiceTile(t, it == m_orders.constEnd() ? std::nullopt : std::optional<OrderEntity>(*it), m_grid);
         tile->setFixedSize(side, side);
-        tile->chosen = m_chosen.contains(id);
+        tile->setChosen(m_chosen.contains(id));
         tile->onTap = [this, id] { toggle(id); };
         grid->addWidget(tile, n / kPerRow, n % kPerRow, Qt::AlignLeft | Qt::AlignTop);
         m_tiles.push_back(tile);

@@ -1,4 +1,5 @@
 #include "page/main_drawer.h"
+#include "components/back_checkout_dialog.h"
 #include "common/app_info.h"
 #include "common/app_ver_type.h"
 #include "common/my_theme_data.h"
@@ -81,7 +82,6 @@ std::function<void(QWidget*)> route(const char* name)
             ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
     };
 }
-void notYet(QWidget*) { ToastUtils::toastInfo(QStringLiteral("该功能暂未开放")); }
 } // namespace
 
 std::vector<MainDrawer::Tile> MainDrawer::tiles(MainController* controller)
@@ -95,7 +95,7 @@ std::vector<MainDrawer::Tile> MainDrawer::tiles(MainController* controller)
         {goods, QStringLiteral("goodsCheck"), QStringLiteral("商品沽清"), 59131, QColor(0xFFD65A5A), false, route("/goods/check")},
         {other, QStringLiteral("fastPay"), QStringLiteral("快捷收款"), 58949, QColor(0xFF18A058), false,
          [](QWidget* context) { spawn(fastPayDialog(context), "quick collection"); }},
-        {other, QStringLiteral("backCheckout"), QStringLiteral("反结算"), 58953, QColor(0xFFE0672F), false, notYet},
+        {other, QStringLiteral("backCheckout"), QStringLiteral("反结算"), 58953, QColor(0xFFE0672F), false, [](QWidget* context) { backCheckoutDialog(context); }},
         {other, QStringLiteral("openCashDrawer"), QStringLiteral("打开钱箱"), 58927, QColor(0xFF3F7FD9), true,
          [](QWidget* context) {
              spawn([](QPointer<QWidget> context) -> QCoro::Task<void> {

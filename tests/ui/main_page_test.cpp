@@ -1,6 +1,7 @@
 // The cashier screen's frame: which pages and side-bar entries each business mode has, the
 // highlight and the online-order badge, switching tabs, and the drawer with its tiles, clerk,
 // shift start and version line.
+#include "components/back_checkout_dialog.h"
 #include "components/dialog_host.h"
 #include "page/main_drawer.h"
 #include "page/main_page.h"
@@ -118,6 +119,14 @@ TEST_F(MainPageTest, TheDrawerShowsTheClerkAndOpensThePagesOfItsTiles)
         nav->back();
         QTest::qWait(MainDrawer::slideMs + 80);
     }
+    // "反结算" closes the drawer and lists this shift's paid orders.
+    tap(page->sideBar()->entry("more"));
+    QTest::qWait(MainDrawer::slideMs + 80);
+    tap(drawer->tile("backCheckout"));
+    EXPECT_FALSE(drawer->isOpen());
+    ASSERT_FALSE(DialogHost::openDialogs().isEmpty());
+    EXPECT_NE(qobject_cast<BackCheckoutDialog*>(DialogHost::openDialogs().last()->content()), nullptr);
+    DialogHost::cancel(DialogHost::openDialogs().last()->content());
     // A tap beside the panel closes it.
     tap(page->sideBar()->entry("more"));
     QTest::qWait(MainDrawer::slideMs + 80);

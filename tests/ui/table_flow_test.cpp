@@ -15,6 +15,7 @@
 #include "components/num_keyboard.h"
 #include "components/number_keyboard_dialog.h"
 #include "components/payment_pay_panel.h"
+#include "components/save_sub_order_to_table_dialog.h"
 #include "components/table_choice_dialog.h"
 #include "components/table_open_dialog.h"
 #include "controller/main_controller.h"
@@ -203,6 +204,16 @@ protected:
         return out;
     }
 
+    // MainController::saveSubOrder run as the accepting screen runs it; *done once it returned.
+    void placeBatch(MainController* c, OrderEntity batch, SaveSubOrderArgs args, bool* placed, bool* done)
+    {
+        spawn([](MainController* c, OrderEntity batch, SaveSubOrderArgs args, bool* placed, bool* done) -> QCoro::Task<void> {
+            auto run = c->saveSubOrder(std::move(batch), args);
+            *placed = co_await std::move(run);
+            *done = true;
+        }(c, std::move(batch), args, placed, done), "place the batch");
+    }
+
     DevBackend* backend = nullptr;
     KitchenSink sink;
     std::unique_ptr<MyApp> app;
@@ -340,4 +351,85 @@ TEST_F(TableFlowTest, AReservationIsBookedOnTheReservationPage)
     picture("reservation_page_booked");
     nav->back();
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
+}
+
+TEST_F(TableFlowTest, ABatchWhoseTableLinkIsStaleIsPlacedOnTheTableTheCashierPicks)
+{
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(showFloor(c), nullptr);
+    TableController* t = TableController::find();
+    const OrderEntity master = *t->masterOrderOf("rt03");
+    ASSERT_FALSE(master.cartList.empty());
+    const size_t linesBefore = master.cartList.size();
+
+    // A batch for A03 that still names an earlier master order of that table.
+    OrderEntity batch = master; // the shop, till and cashier of the table's order
+    batch.id = QStringLiteral("batch-stale-1");
+    batch.orderNo = QStringLiteral("2026121500001");
+    batch.isMaster = 0;
+    batch.masterId = QStringLiteral("an-earlier-master");
+    batch.createdAt = QDateTime(QDate(2026, 12, 15), QTime(12, 30)).toMSecsSinceEpoch();
+    GoodsCartEntity line = master.cartList.front();
+    line.id = QStringLiteral("batch-line-1");
+    line.number = 1.0;
+    batch.cartList = {line};
+    batch.payAmount = 18.0;
+    const size_t uploadsBefore = uploadKinds().size();
+
+    bool placed = false;
+    bool done = false;
+    placeBatch(c, batch, SaveSubOrderArgs{.isClick = true, .isSend = false}, &placed, &done);
+
+    auto* pick = waitDialog<SaveSubOrderToTableDialog>();
+    ASSERT_NE(pick, nullptr);
+    // Only the open table is offered, the batch's own first and chosen.
+    EXPECT_EQ(pick->shownIds(), QStringList{"rt03"});
+    EXPECT_EQ(pick->chosen(), "rt03");
+    picture("table_save_sub_order_dialog");
+    // A second tap clears the choice, and "确认" without one keeps the dialog open.
+    pick->tap("rt03");
+    EXPECT_EQ(pick->chosen(), "");
+    tap(pick->confirmButton());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(DialogHost::openDialogs().size(), 1);
+    pick->tap("rt03");
+    tap(pick->confirmButton());
+
+    ASSERT_TRUE(waitFor([&] { return done; })) << lastToasts().toStdString();
+    EXPECT_TRUE(placed);
+    const OrderEntity after = *t->masterOrderOf("rt03");
+    EXPECT_EQ(after.id, master.id);
+    EXPECT_EQ(after.cartList.size(), linesBefore + 1);
+    // A picked table always publishes the batch, even when the caller asked not to.
+    ASSERT_TRUE(waitFor([&] { return uploadKinds().contains("subOrderEvent/closed"); })) << uploadKinds().join(' ').toStdString();
+    const QStringList uploads = uploadKinds().mid(qsizetype(uploadsBefore));
+    EXPECT_TRUE(uploads.contains("orderEvent/patch")) << uploads.join(' ').toStdString();
+    for (const Json& u : backend->get(QStringLiteral("uploads")))
+        if (u.value("event", std::string()) == "subOrderEvent")
+            EXPECT_EQ(u["content"].value("masterId", std::string()), master.id.toStdString()) << u.dump();
+}
+
+TEST_F(TableFlowTest, ClosingTheTablePickerPlacesNothing)
+{
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(showFloor(c), nullptr);
+    TableController* t = TableController::find();
+    const OrderEntity master = *t->masterOrderOf("rt03");
+    OrderEntity batch;
+    batch.id = QStringLiteral("batch-stale-2");
+    batch.tableId = QStringLiteral("rt05"); // a free table: nothing chosen at first
+    batch.masterId = QStringLiteral("gone");
+    bool done = false;
+    bool placed = true;
+    placeBatch(c, batch, SaveSubOrderArgs{.isClick = true}, &placed, &done);
+    auto* pick = waitDialog<SaveSubOrderToTableDialog>();
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->chosen(), "");
+    DialogHost::cancel(pick);
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(t->masterOrderOf("rt03")->cartList.size(), master.cartList.size());
 }
