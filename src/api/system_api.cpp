@@ -1,4 +1,5 @@
 #include "api/system_api.h"
+#include "model/http_error_code.h"
 #include "api/api_call.h"
 #include "common/app_info.h"
 #include "model/base/json_convert.h"
@@ -196,6 +197,22 @@ QCoro::Task<std::optional<CustomerInfoEntity>> system_api::getShopCustomerByTele
 QCoro::Task<bool> system_api::addCustomer(CustomerInfoEntity customer)
 {
     return ApiCall::run(kAddCustomer, {.body = customer.toJson()});
+}
+
+QCoro::Task<std::optional<QString>> system_api::addCustomerRefusal(CustomerInfoEntity customer)
+{
+    ApiArgs args{.body = customer.toJson()};
+    auto call = ApiCall::exchange(kAddCustomer.meta, std::move(args));
+    const ApiOutcome o = co_await std::move(call);
+    const QString fallback = QStringLiteral("添加失败");
+    if (o.envelope) {
+        ApiCall::reportEnvelope(kAddCustomer.meta, *o.envelope);
+        const QString reason = HttpErrorCode::getErrorMessage(QString::number(o.envelope->code));
+        co_return reason.isEmpty() ? fallback : reason;
+    }
+    if (ApiCall::finish(kAddCustomer, o))
+        co_return std::nullopt;
+    co_return fallback;
 }
 
 QCoro::Task<bool> system_api::createCustomerSettleOrder(QStringList ids, QString familiarizeId)

@@ -55,6 +55,9 @@ QCoro::Task<Json> getGoodsStockBySkuId(QString ids);
 QCoro::Task<std::vector<CustomerAccountDetailEntity>> getCustomerAccountList(int page, Json query);
 QCoro::Task<std::optional<CustomerInfoEntity>> getShopCustomerByTelephone(QString telephone);
 QCoro::Task<bool> addCustomer(CustomerInfoEntity customer);
+// The same request for the new-customer form: nothing on success, else the text to show (the
+// refusal's reason when the backend gave a known one, else "添加失败").
+QCoro::Task<std::optional<QString>> addCustomerRefusal(CustomerInfoEntity customer);
 // Settles the chosen open entries of a customer.
 QCoro::Task<bool> createCustomerSettleOrder(QStringList ids, QString familiarizeId);
 } // namespace system_api

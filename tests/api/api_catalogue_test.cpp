@@ -206,7 +206,7 @@ TEST_F(ApiCatalogueTest, EveryCallReachesItsEndpointAndReadsTheReply)
         {"system_api.getShopCustomerByTelephone", "GET", "/netty/shop-familiarize/get-by-telephone/13700000001", 'S',
          [] { return summarize(system_api::getShopCustomerByTelephone(QStringLiteral("13700000001"))); }, isId("rcu01")},
         {"system_api.addCustomer", "POST", "/netty/shop-familiarize", 'S',
-         [] { return summarize(system_api::addCustomer(CustomerInfoEntity::fromJson({{"name", "新客户"}, {"telephone", "13700000099"}}))); },
+         [] { return summarize(system_api::addCustomer(CustomerInfoEntity::fromJson({{"name", "新客户"}, {"telephone", "13700000099"}, {"type", "O"}}))); },
          isTrue, {{"telephone", "13700000099"}}},
         {"system_api.createCustomerSettleOrder", "PATCH", "/netty/order-familiarize/log/batch-to-pay", 'S',
          [] { return summarize(system_api::createCustomerSettleOrder({QStringLiteral("rce01")}, QStringLiteral("rcu01"))); }, isTrue,
@@ -216,7 +216,7 @@ TEST_F(ApiCatalogueTest, EveryCallReachesItsEndpointAndReadsTheReply)
          {{"status", "0"}, {"memberId", "mb5001"}}},
         {"store_api.createDepositInfo", "POST", "/netty/user-stockpile-record/store-in/" + depositId, 'S',
          [depositId] {
-             return summarize(store_api::createDepositInfo(DepositInfoEntity::fromJson({{"id", depositId.toStdString()}, {"memberId", "mb5001"}, {"storeMonth", 3},
+             return summarize(store_api::createDepositInfo(DepositInfoEntity::fromJson({{"id", depositId.toStdString()}, {"shopId", "s1001"}, {"memberId", "mb5001"}, {"storeMonth", 3},
                  {"productList", Json::array({{{"name", "桂花米酒"}, {"productId", "rg32"}, {"skuId", "rs321"}, {"number", 1}, {"typeEnum", "normal"}}})}})));
          },
          isTrue, {{"id", depositId.toStdString()}}},

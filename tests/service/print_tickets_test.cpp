@@ -125,6 +125,8 @@ TEST_F(PrintTickets, TextSlips)
     EXPECT_FALSE(deposit.contains(QByteArray(33, '-')));
     EXPECT_TRUE(deposit.contains("1299"));
     EXPECT_TRUE(deposit.contains("12.5"));
+    EXPECT_TRUE(deposit.contains("B02")); // the redeeming clerk
+    EXPECT_FALSE(deposit.contains("A07"));
     const auto wide = testPrinter("p", "cash", "network", "h", 1, {{"width", 80}});
     EXPECT_TRUE(PrinterDataUtils::createDepositInfoBytes(ctx, wide, PrintSamples::deposit()).contains(QByteArray(48, '_')));
 

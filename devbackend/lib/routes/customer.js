@@ -81,12 +81,15 @@ module.exports = function customerRoutes(router, app) {
     const telephone = String(b.telephone || '');
     if (telephone.length !== 11) throw new Refusal(103, 'telephone must have 11 characters');
     if (!b.name || String(b.name).trim() === '') throw new Refusal(103, 'name is empty');
+    // "O" is a person, "P" a company, which is known by its company name.
+    if (b.type !== 'O' && b.type !== 'P') throw new Refusal(103, 'type must be O or P');
+    if (b.type === 'P' && (!b.companyName || String(b.companyName).trim() === '')) throw new Refusal(103, 'a company needs its name');
     if (ctx.shop.customers.some((c) => c.telephone === telephone)) throw new Refusal(291, 'number already registered');
     const id = `cu${randomHex(6)}`;
     ctx.shop.customers.push({
       id,
       code: `KH${String(ctx.shop.customers.length + 1).padStart(3, '0')}`,
-      type: b.type === 'P' ? 'P' : 'O',
+      type: b.type,
       companyName: b.type === 'P' && b.companyName ? String(b.companyName) : null,
       name: String(b.name),
       telephone,
@@ -145,11 +148,20 @@ module.exports = function customerRoutes(router, app) {
   router.post('/netty/user-stockpile-record/store-in/:depositId', opts, (ctx) => {
     const id = ctx.params.depositId;
     if (ctx.shop.deposits.some((d) => d.id === id)) throw new Refusal(419, 'deposit already stored');
+    // The till names a new deposit by a 32-digit hexadecimal id, in the path and the body alike.
+    if (!/^[0-9a-f]{32}$/i.test(id)) throw new Refusal(103, 'a deposit id has 32 hexadecimal digits');
     const b = ctx.body || {};
+    if (b.id !== undefined && b.id !== null && String(b.id) !== id) throw new Refusal(103, 'the body names another deposit');
+    if (b.shopId !== ctx.shop.info.id) throw new Refusal(103, 'the deposit belongs to another shop');
+    const member = b.memberId ? store.memberById(String(b.memberId)) : null;
+    if (!member) throw new Refusal(103, 'a deposit needs a member');
     const lines = Array.isArray(b.productList) ? b.productList : [];
     if (lines.length === 0) throw new Refusal(103, 'a deposit needs goods');
+    if (lines.some((l) => !l || !l.skuId || !(toNumber(l.number) > 0))) throw new Refusal(103, 'every line needs its goods and a quantity above 0');
+    const asked = Math.trunc(toNumber(b.storeMonth) || 0);
+    if (asked < 1 || asked > 12) throw new Refusal(103, 'a deposit is kept 1 to 12 months');
     if (lines.some((l) => l && (l.typeEnum === 'group' || l.typeEnum === 'saleGroup'))) throw new Refusal(491, 'set meals cannot be deposited');
-    const months = Math.max(1, Math.trunc(toNumber(b.storeMonth) || 1));
+    const months = asked;
     let showCode;
     do showCode = String(600000 + Math.floor(Math.random() * 400000));
     while (ctx.shop.deposits.some((d) => d.showCode === showCode));

@@ -171,6 +171,7 @@ DepositInfoEntity PrintSamples::deposit()
 {
     return DepositInfoEntity::fromJson(
         {{"showCode", "JC20260101001"}, {"operatorAt", Clock::current().nowMs()}, {"creatorSnap", {{"code", "A07"}}},
+         {"operatorSnap", {{"code", "B02"}}},
          {"productList", Json::array({{{"name", "五粮液 500ml"}, {"salePrice", 1299.0}, {"number", 2.0}, {"totalPrice", 2598.0}},
                                       {{"name", "精酿啤酒"}, {"salePrice", 12.5}, {"number", 6}, {"totalPrice", 75.0}}})}});
 }

@@ -103,7 +103,8 @@ QByteArray PrinterDataUtils::createDepositInfoBytes(const PrintContext& ctx, con
     b.emptyLines(1);
     b.text(QStringLiteral("核销时间:") + ctx.date(r.operatorAt));
     b.emptyLines(1);
-    b.text(QStringLiteral("收银员：") + codeOr000(r.creatorSnap ? r.creatorSnap->code : std::nullopt));
+    // The clerk who handed the goods out, not the one who took them in.
+    b.text(QStringLiteral("收银员：") + codeOr000(r.operatorSnap ? r.operatorSnap->code : std::nullopt));
     b.hr(u'-');
     b.row({{QStringLiteral("单价"), 4, B::body()}, {QStringLiteral("数量"), 4, B::body()}, {QStringLiteral("小计"), 4, B::right()}});
     for (const auto& g : r.productList) {
