@@ -26,9 +26,12 @@ protected:
         TillFlowEnv::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // the shop's receipt printer is this sink
+        // the shop's receipt printer and kitchen printer are these sinks (a printer that is
+        // not there asks for a reprint, which would hold the next sale's scans)
         backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
                          Json{{"id", "rdev01"}, {"fields", {{"address", "127.0.0.1"}, {"port", receipts.port()}}}});
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
+                         Json{{"id", "rdev02"}, {"fields", {{"address", "127.0.0.1"}, {"port", kitchen.port()}}}});
     }
     PaymentPage* checkoutPage() const { return qobject_cast<PaymentPage*>(nav->currentPage()); }
     // The settle button of the selling screen: the checkout opens on a copy of the order.
@@ -102,6 +105,7 @@ protected:
     }
 
     PrinterSink receipts;
+    PrinterSink kitchen;
 };
 } // namespace
 
