@@ -109,10 +109,7 @@ protected:
 };
 } // namespace
 
-// Off until the settle after a scan-code sale is mended: the scan-code step's settle does not
-// end when the sale closes, so the keypad's next "结算" is dropped, and the program crashes after
-// the second sale.
-TEST_F(CheckoutFlowTest, DISABLED_CounterSalesAreEachClosedPrintedAndUploadedOnce)
+TEST_F(CheckoutFlowTest, CounterSalesAreEachClosedPrintedAndUploadedOnce)
 {
     MainController* c = signInAndOpen(0);
     ASSERT_NE(c, nullptr);
