@@ -229,3 +229,40 @@ TEST_F(CheckoutFlowTest, CounterSalesAreEachClosedPrintedAndUploadedOnce)
     for (const QByteArray& job : receipts.jobs())
         EXPECT_EQ(decodeEscPosRaster(job).size(), 1u);
 }
+
+// On a 1366 x 768 screen the checkout and the scan-code dialog fit the window; a scan-code
+// dialog closed without a code leaves the keypad's "结算" working (the cash sale closes).
+TEST_F(CheckoutFlowTest, SmallScreenAndASettleAfterAClosedScanDialog)
+{
+    MainController* c = signInAndOpen(0);
+    ASSERT_NE(c, nullptr);
+    ringUpRiceAndBeer(c);
+    c = reopenAt(QSize(1366, 768));
+    ASSERT_NE(c, nullptr);
+    const QString id = c->state.actionOrder.get().id;
+    PaymentPage* p = settle(c);
+    ASSERT_NE(p, nullptr);
+    const QRect window = app->window()->rect();
+    QWidget* settleKey = p->payPanel()->keyboard()->keyButton(QStringLiteral("enter"));
+    EXPECT_TRUE(window.contains(QRect(settleKey->mapTo(app->window(), QPoint(0, 0)), settleKey->size())));
+    EXPECT_TRUE(window.contains(QRect(p->payPanel()->mapTo(app->window(), QPoint(0, 0)), p->payPanel()->size())));
+    shot(QStringLiteral("checkout_flow_page_1366"));
+
+    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    tapPayTile(p, QStringLiteral("scanCode"));
+    auto* scanDialog = waitDialog<ScanCodePayDialog>();
+    ASSERT_NE(scanDialog, nullptr);
+    EXPECT_TRUE(window.contains(QRect(scanDialog->mapTo(app->window(), QPoint(0, 0)), scanDialog->size())));
+    shot(QStringLiteral("checkout_flow_scan_code_1366"));
+    DialogHost::cancel(scanDialog);
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
+
+    tapPayTile(p, QStringLiteral("cash"));
+    press(p->payPanel()->keyboard(), {"clear", "2", "0"});
+    pressSettle(p);
+    ASSERT_TRUE(closedAndBack(c, id)) << lastToasts().toStdString();
+    const Json pay = storedPayments(id);
+    ASSERT_EQ(pay.size(), 1u);
+    EXPECT_EQ(pay[0]["payType"], "cash");
+    EXPECT_EQ(pay[0]["changeFee"].dump(), "8.0");
+}
