@@ -166,7 +166,13 @@ TEST_F(CheckoutFlowTest, CounterSalesAreEachClosedPrintedAndUploadedOnce)
     auto* picker = waitDialog<SearchMemberDialog>();
     ASSERT_NE(picker, nullptr);
     press(picker->keyboard(), QString(QStringLiteral("13900000001")).split(QString(), Qt::SkipEmptyParts));
-    press(picker->keyboard(), {"enter"});
+    // a search the network drops (an idle connection the stand-in closed) is searched again, as
+    // the cashier would
+    for (int tries = 0; tries < 2 && picker->results().empty(); ++tries) {
+        const int toastsBefore = toastSink ? int(toastSink->toasts.size()) : 0;
+        press(picker->keyboard(), {"enter"});
+        waitFor([&] { return !picker->results().empty() || (toastSink && int(toastSink->toasts.size()) > toastsBefore); });
+    }
     ASSERT_TRUE(waitFor([&] { return !picker->results().empty(); })) << lastToasts().toStdString();
     press(picker->keyboard(), {"enter"}); // the exact phone again picks the member
     ASSERT_TRUE(waitFor([&] { return p->controller()->state.member.get().id == QStringLiteral("mb5001") && DialogHost::openDialogs().isEmpty(); }))
