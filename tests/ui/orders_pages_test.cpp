@@ -26,6 +26,7 @@
 #include "page/order_page.h"
 #include "service/core/logger_service.h"
 #include "service/printer/printer_service.h"
+#include "service/printer/printer_startup.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync_fakes.h"
@@ -137,9 +138,9 @@ protected:
         printer.createdAt = 1;
         printer.config = PrinterDeviceInfoEntity().toJson();
         ASSERT_TRUE(runTask(DeviceSqlService().add(printer)));
-        auto printing = std::make_shared<PrinterService>();
-        Registry::instance().put(printing);
-        runTask(printing->init());
+        // The printing service as the till starts it: pushed and accepted online orders print
+        // through the engine's print hooks.
+        runTask(PrinterStartup::start());
 
         Registry::instance().put(std::make_shared<OrderController>());
         clock().settle();
@@ -324,8 +325,7 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 取消订单成功")));
 }
 
-// Not passing yet: the manual acceptance from the panel does not reach isHandle 1 here.
-TEST_F(OrdersPagesTest, DISABLED_OnlineOrdersTakenAndRefused)
+TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
 {
     auto* page = showPage<NetOrderPage>();
     const QString taken = pushOnlineOrder(Json{{"lines", Json::array({Json::array({"rs261", 2})})}, {"claimNo", "0012"}, {"sendType", "takeself"}});
