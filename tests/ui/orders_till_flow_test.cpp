@@ -31,9 +31,11 @@ protected:
         TillFlowEnv::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // the shop's receipt printer is this sink
+        // the shop's receipt and kitchen printers are these sinks
         backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
                          Json{{"id", "rdev01"}, {"fields", {{"address", "127.0.0.1"}, {"port", receipts.port()}}}});
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
+                         Json{{"id", "rdev02"}, {"fields", {{"address", "127.0.0.1"}, {"port", kitchen.port()}}}});
     }
     void tap(QWidget* w)
     {
@@ -85,6 +87,7 @@ protected:
     }
 
     PrinterSink receipts;
+    PrinterSink kitchen;
 };
 } // namespace
 
@@ -150,14 +153,16 @@ TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
     // The online orders tab, switched to taking orders by hand; the backend pushes a mini-app order.
     auto* net = tab<NetOrderPage>(QStringLiteral("netOrder"));
     ASSERT_NE(net, nullptr);
-    tap(net->acceptSwitch());
+    // the tap lands on "手动接单", beside the knob
+    QTest::mouseClick(net->acceptSwitch(), Qt::LeftButton, {},
+                      QPoint(net->acceptSwitch()->width() * 3 / 4, net->acceptSwitch()->height() / 2));
     ASSERT_FALSE(c->state.isHandle.get()) << "the switch turns automatic acceptance off";
     const Json pushed = backend->post(QStringLiteral("online-order"),
                                       Json{{"lines", Json::array({Json::array({"rs261", 2})})}, {"claimNo", "0012"}, {"sendType", "takeself"}});
     const QString online = toQ(pushed["payload"]["content"]["id"].get<std::string>());
     ASSERT_TRUE(waitFor([&] { return rowOf<NetOrderListItemCard>(net->list(), online) != nullptr; })) << lastToasts().toStdString();
     EXPECT_EQ(rowOf<NetOrderListItemCard>(net->list(), online)->stateText(), QStringLiteral("未接单"));
-    EXPECT_EQ(mainPage()->sideBar()->badge()->text(), QStringLiteral("1")) << "the side bar counts the waiting order";
+    EXPECT_TRUE(waitFor([&] { return mainPage()->sideBar()->badge()->text() == QStringLiteral("1"); })) << "the side bar counts the waiting order";
     EXPECT_EQ(stored(online), QString()) << "a waiting order is not yet a local order";
     tap(rowOf<NetOrderListItemCard>(net->list(), online));
     NetOrderInfo* info = nullptr;
@@ -178,6 +183,7 @@ TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
     ASSERT_TRUE(waitFor([&] { return !mainPage()->sideBar()->badge()->isVisibleTo(mainPage()->sideBar()); })) << "nothing waits any more";
     picture(QStringLiteral("till_net_order_taken"));
     EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
+    EXPECT_GE(kitchen.jobs().size(), 2u) << "the sale's and the taken order's kitchen tickets";
 
     // The taken order counts in this shift's orders.
     orders = tab<OrderPage>(QStringLiteral("order"));
