@@ -188,4 +188,25 @@ TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
     // The taken order counts in this shift's orders.
     orders = tab<OrderPage>(QStringLiteral("order"));
     ASSERT_TRUE(waitFor([&] { return rowOf<OrderListItemCard>(orders->orderList(), online) != nullptr; }));
+
+    // A mini-app batch of dishes for table A03, whose open order is on the floor: taken by hand,
+    // it joins the table's order, and the cashier is shown the orders tab.
+    net = tab<NetOrderPage>(QStringLiteral("netOrder"));
+    const Json batchPush = backend->post(QStringLiteral("online-order"), Json{{"tableId", "rt03"}, {"lines", Json::array({Json::array({"rs181", 2})})}});
+    const QString batch = toQ(batchPush["payload"]["content"]["id"].get<std::string>());
+    const QString master = toQ(batchPush["payload"]["content"]["masterId"].get<std::string>());
+    ASSERT_TRUE(waitFor([&] { return rowOf<NetOrderListItemCard>(net->list(), batch) != nullptr; })) << lastToasts().toStdString();
+    tap(rowOf<NetOrderListItemCard>(net->list(), batch));
+    ASSERT_TRUE(waitFor([&] { return (info = net->detail()->findChild<NetOrderInfo*>()) != nullptr && info->order().id == batch; }));
+    const int beforeBatch = uploadSeq();
+    info->button(QStringLiteral("接单"))->click();
+    ASSERT_TRUE(waitFor([&] { return c->state.tabIndex.get() == c->state.orderTabIndex && uploadsSince(beforeBatch).contains("eventAcceptOrder/patch"); }))
+        << lastToasts().toStdString() << uploadsSince(beforeBatch).join(',').toStdString();
+    EXPECT_EQ(uploadsSince(beforeBatch), (QStringList{"orderEvent/patch", "eventAcceptOrder/patch"})) << "the table's order, then the acceptance";
+    const auto table = runTask(OrderSqlService().getInfoById(master));
+    ASSERT_TRUE(table) << master.toStdString();
+    EXPECT_TRUE(std::any_of(table->cartList.begin(), table->cartList.end(), [](const GoodsCartEntity& l) { return l.skuId == QLatin1String("rs181"); }))
+        << "the batch's dishes are on the table's order";
+    picture(QStringLiteral("till_table_batch_taken"));
+    EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
 }
