@@ -27,6 +27,7 @@
 #include "page/test_page.h"
 #include "components/goods_choice_dialogs_ui.h"
 #include "controller/main_controller.h"
+#include "controller/order_controller.h"
 #include "controller/table_controller.h"
 #include "controller/table_subscribe_manage_controller.h"
 #include "page/table_subscribe_manage_page.h"
@@ -78,6 +79,7 @@ std::vector<RouteEntry> RouteConfig::getPages()
                        // The same mode MainPage builds its tabs for: the floor tab has its controller.
                        const SyncEngineLink* link = SyncEngineLink::to();
                        TableController::registerForMode(link ? link->registerType() : QStringLiteral("restaurant"));
+                       reg.put(std::make_shared<OrderController>());
                        reg.put(std::make_shared<MemberListController>());
                        reg.put<MemberDialogs>(std::make_shared<MemberDialogsImpl>());
                    },
