@@ -212,7 +212,7 @@ AddDepositDialog::AddDepositDialog(DepositManageController* controller, QWidget*
     auto& s = m_c->state;
     bindPagedGrid<GoodsInfoEntity>(
         m_grid, m_c->goods, s.goodsList, 5, Scale::wi(12), [this](const GoodsInfoEntity& g) { return makeTile(g); },
-        [this] { m_c->onGoodsRefresh(); }, [this] { spawn(m_c->getGoodsList(), "deposit goods page"); }, false);
+        [this] { m_c->onGoodsRefresh(); }, [this] { spawnLoad(m_c->getGoodsList(), "deposit goods page"); }, false);
     s.categoryList.listen(this, [this] { showCategories(); });
     s.member.listen(this, [this] { showMember(); });
     s.storeMonth.listen(this, [this] { showMonths(); });
@@ -301,7 +301,7 @@ QCoro::Task<void> AddDepositDialog::confirm()
 QWidget* AddDepositDialog::tile(const QString& name) const
 {
     for (int i = 0; i < m_grid->rowCount(); ++i)
-        for (QWidget* w : m_grid->row(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* w : m_grid->row(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (auto* t = dynamic_cast<DepositGoodsTile*>(w); t && t->goods().name == name)
                 return t;
     return nullptr;

@@ -4,6 +4,7 @@
 // refresh and loadMore. With refreshNow the list refreshes as it is shown.
 #include "components/refresh_list_view.h"
 #include "controller/paged_list.h"
+#include "utils/async_utils.h"
 #include <QHBoxLayout>
 #include <functional>
 
@@ -81,4 +82,10 @@ void bindPagedGrid(RefreshListView* view, PagedList<T>& list, Observable<std::ve
     showState();
     if (refreshNow)
         refresh();
+}
+
+// Starts a refresh or a page load whose answer the view takes from the list itself.
+inline void spawnLoad(QCoro::Task<bool> task, const char* what)
+{
+    spawn([](QCoro::Task<bool> t) -> QCoro::Task<void> { co_await std::move(t); }(std::move(task)), what);
 }

@@ -199,7 +199,7 @@ CustomerAccountListPage::CustomerAccountListPage(QWidget* parent)
             return;
         if (k == QLatin1String("clear")) {
             m_c->clearSearch();
-            spawn(m_c->onMemberRefresh(), "customer entries");
+            spawnLoad(m_c->onMemberRefresh(), "customer entries");
         } else {
             m_c->keypadKey(k);
         }
@@ -233,7 +233,7 @@ CustomerAccountListPage::CustomerAccountListPage(QWidget* parent)
     auto& s = m_c->state;
     bindPagedList<CustomerAccountDetailEntity>(
         m_list, m_c->entries, s.accountList, [this](const CustomerAccountDetailEntity& e) { return makeRow(e); },
-        [this] { spawn(m_c->onMemberRefresh(), "customer entries"); }, [this] { spawn(m_c->getMemberList(), "customer entries page"); },
+        [this] { spawnLoad(m_c->onMemberRefresh(), "customer entries"); }, [this] { spawnLoad(m_c->getMemberList(), "customer entries page"); },
         false);
     s.customerInfo.listen(this, [this] { showCustomer(); });
     s.selectMap.listen(this, [this] { showSelection(); });

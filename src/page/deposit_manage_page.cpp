@@ -129,7 +129,7 @@ DepositManagePage::DepositManagePage(QWidget* parent) : QWidget(parent), m_c(Dep
     });
     bindPagedGrid<DepositInfoEntity>(
         m_list, m_c->deposits, m_c->state.depositList, 4, gap, [this](const DepositInfoEntity& d) { return makeCard(d); },
-        [this] { spawn(m_c->onDepositRecordRefresh(), "deposit list"); }, [this] { spawn(m_c->getDepositRecordList(), "deposit list page"); },
+        [this] { spawnLoad(m_c->onDepositRecordRefresh(), "deposit list"); }, [this] { spawnLoad(m_c->getDepositRecordList(), "deposit list page"); },
         false);
     m_c->busy.listen(this, [this] {
         for (QPushButton* b : findChildren<QPushButton*>(QStringLiteral("abandon")))
@@ -204,7 +204,7 @@ QList<QWidget*> DepositManagePage::cards() const
 {
     QList<QWidget*> out;
     for (int i = 0; i < m_list->rowCount(); ++i)
-        for (QWidget* w : m_list->row(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* w : m_list->row(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (w->objectName().startsWith(QLatin1String("deposit_")))
                 out << w;
     return out;

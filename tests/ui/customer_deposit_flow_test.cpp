@@ -26,6 +26,8 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QToolButton>
+#include <tuple>
 
 namespace {
 void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
@@ -139,6 +141,10 @@ TEST_F(CustomerDepositFlowTest, AnOnAccountCustomerIsFoundTickedSettledAndAdded)
     ASSERT_TRUE(waitFor([page] { return page->list()->rowCount() == 3 && page->cardShown(); })) << lastToasts().toStdString();
     EXPECT_EQ(page->cardTexts(), (QStringList{"客户名称:周经理", "手机号码:13700000001", "待结算528.00", "总金额738.00"}));
     EXPECT_EQ(plain(page->selectionLine()->text()), QStringLiteral("已选择0项,共计0.00"));
+    // A customer is no member: its total opens no member records.
+    tap(page->findChild<QWidget*>(QStringLiteral("totalAmount")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     EXPECT_FALSE(page->tickBox(QStringLiteral("rce03"))->isEnabled());
     EXPECT_EQ(page->entryRow(QStringLiteral("rce03"))->findChild<QLabel*>(QStringLiteral("badge"))->text(), QStringLiteral("已结算"));
     EXPECT_TRUE(page->tickBox(QStringLiteral("rce01"))->isEnabled());
@@ -162,7 +168,7 @@ TEST_F(CustomerDepositFlowTest, AnOnAccountCustomerIsFoundTickedSettledAndAdded)
     ASSERT_TRUE(waitFor([this] { return toastSink->toasts.contains(QStringLiteral("success: 结算成功")); })) << lastToasts().toStdString();
     const Json patches = calls(QStringLiteral("/netty/order-familiarize/log/batch-to-pay"));
     ASSERT_EQ(patches.size(), patchesBefore + 1);
-    EXPECT_EQ(patches.back()["body"], (Json{{"ids", {"rce01", "rce02"}}, {"familiarizeId", "rcu01"}}));
+    EXPECT_EQ(patches.back()["body"], (Json{{"ids", Json::array({"rce01", "rce02"})}, {"familiarizeId", "rcu01"}}));
     ASSERT_TRUE(waitFor([page] { return page->tickBox(QStringLiteral("rce01")) && !page->tickBox(QStringLiteral("rce01"))->isEnabled(); }));
     EXPECT_EQ(page->entryRow(QStringLiteral("rce02"))->findChild<QLabel*>(QStringLiteral("badge"))->text(), QStringLiteral("已结算"));
     EXPECT_EQ(plain(page->selectionLine()->text()), QStringLiteral("已选择0项,共计0.00"));
@@ -275,7 +281,7 @@ TEST_F(CustomerDepositFlowTest, AVoucherIsMadeRedeemedWithItsReceiptAndAnotherAb
     ASSERT_TRUE(waitFor([picker] { return !picker->results().empty(); })) << lastToasts().toStdString();
     spawn(picker->pick(picker->results().front().id.value_or(QString())), "pick");
     ASSERT_TRUE(waitFor([add] { return add->memberText()->text() == QStringLiteral("13900000001"); })) << lastToasts().toStdString();
-    auto lines = [add] {
+    auto lines = [&add] {
         QStringList out;
         for (DepositGoodsCard* card : add->cartCards())
             out << card->findChild<QLabel*>(QStringLiteral("name"))->text() + " x" + card->control(QStringLiteral("quantity"))->text() + " " + card->totalText();
@@ -381,6 +387,7 @@ TEST_F(CustomerDepositFlowTest, AVoucherIsMadeRedeemedWithItsReceiptAndAnotherAb
     QPushButton* abandon = page->card(QStringLiteral("600001"))->findChild<QPushButton*>(QStringLiteral("abandon"));
     ASSERT_NE(abandon, nullptr);
     tap(abandon);
+    EXPECT_FALSE(abandon->isEnabled()) << "inert while the abandonment runs";
     confirmAndAuthorise();
     ASSERT_TRUE(waitFor([this] { return toastSink->toasts.contains(QStringLiteral("success: 操作成功")); })) << lastToasts().toStdString();
     ASSERT_TRUE(waitFor([page] { return DepositManagePage::cardTexts(page->card(QStringLiteral("600001"))).value(0) == QStringLiteral("已废弃"); }));
