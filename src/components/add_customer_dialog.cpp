@@ -91,6 +91,12 @@ void AddCustomerDialog::paintKind()
     m_personBox->setStyleSheet(m_company ? off : on);
     m_companyBox->setStyleSheet(m_company ? on : off);
     m_companyRow->setVisible(m_company);
+    // The dialog grows or shrinks with the company row and stays centred on its mask.
+    if (QWidget* mask = parentWidget()) {
+        layout()->activate();
+        adjustSize();
+        move((mask->width() - width()) / 2, (mask->height() - height()) / 2);
+    }
 }
 
 PublicTextField* AddCustomerDialog::field(const QString& key) const

@@ -124,6 +124,7 @@ CustomerAccountListPage::CustomerAccountListPage(QWidget* parent)
     rule->setStyleSheet(QStringLiteral("background: #E3E3E3;"));
     ll->addWidget(rule);
     m_list = new RefreshListView(new DataNull(QStringLiteral("什么也没有")), left);
+    m_list->scrollArea()->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     ll->addWidget(m_list, 1);
     auto* bar = new QHBoxLayout();
     m_selection = new QLabel(left);
@@ -296,7 +297,8 @@ QWidget* CustomerAccountListPage::makeRow(const CustomerAccountDetailEntity& e)
     badge->setObjectName(QStringLiteral("badge"));
     badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 2px 8px;")
                              .arg(settled ? QStringLiteral("#4CAF50") : QStringLiteral("#F44336")));
-    bl->addWidget(badge);
+    badge->setFixedHeight(Scale::hi(36));
+    bl->addWidget(badge, 0, Qt::AlignVCenter);
     bl->addStretch(1);
     h->addWidget(badgeCell);
     auto* amount = text(CashConfigHolder::current().currency + Utils::formatMoneyBySystem(e.totalAmount.value_or(0.0)), r);

@@ -10,6 +10,7 @@
 #include "components/deposit_info_dialog.h"
 #include "components/deposit_verify_dialog.h"
 #include "components/digit_keypad.h"
+#include "components/num_keyboard.h"
 #include "components/public_confirm_dialog.h"
 #include "components/refresh_list_view.h"
 #include "components/search_member_dialog.h"
@@ -135,7 +136,8 @@ TEST_F(CustomerDepositFlowTest, AnOnAccountCustomerIsFoundTickedSettledAndAdded)
 
     // The demo customer: another customer empties the ticks; its settled entry cannot be ticked.
     tap(page->findChild<QToolButton*>(QStringLiteral("clearSearch")));
-    EXPECT_EQ(page->searchField()->text().contains(QLatin1String("请输入会员手机号或编号")), true);
+    EXPECT_TRUE(waitFor([page] { return page->searchField()->text().contains(QStringLiteral("请输入会员手机号或编号")); }, 3000))
+        << page->searchField()->text().toStdString() << " / " << c->searchText.get().toStdString();
     keypad(page->keypad(), QStringLiteral("13700000001"));
     EXPECT_EQ(page->searchField()->text(), QStringLiteral("13700000001"));
     ASSERT_TRUE(waitFor([page] { return page->list()->rowCount() == 3 && page->cardShown(); })) << lastToasts().toStdString();
@@ -270,7 +272,9 @@ TEST_F(CustomerDepositFlowTest, AVoucherIsMadeRedeemedWithItsReceiptAndAnotherAb
     tap(page->addButton());
     auto* add = waitDialog<AddDepositDialog>();
     ASSERT_NE(add, nullptr);
-    ASSERT_TRUE(waitFor([add] { return add->tile(QStringLiteral("桂花米酒")) != nullptr; }));
+    const bool tiles = waitFor([add] { return add->tile(QStringLiteral("米饭")) != nullptr; });
+    picture(QStringLiteral("deposit_add_dialog_open"));
+    ASSERT_TRUE(tiles) << c->state.goodsList.get().size();
     EXPECT_EQ(add->memberText()->text(), QStringLiteral("请选择"));
     tap(add->memberRow());
     auto* picker = waitDialog<SearchMemberDialog>();
@@ -287,9 +291,9 @@ TEST_F(CustomerDepositFlowTest, AVoucherIsMadeRedeemedWithItsReceiptAndAnotherAb
             out << card->findChild<QLabel*>(QStringLiteral("name"))->text() + " x" + card->control(QStringLiteral("quantity"))->text() + " " + card->totalText();
         return out;
     };
-    tap(add->tile(QStringLiteral("桂花米酒")));
-    tap(add->tile(QStringLiteral("桂花米酒")));
-    ASSERT_TRUE(waitFor([&] { return lines() == QStringList{"桂花米酒 x2 ¥56"}; })) << lines().join(',').toStdString();
+    tap(add->tile(QStringLiteral("米饭")));
+    tap(add->tile(QStringLiteral("米饭")));
+    ASSERT_TRUE(waitFor([&] { return lines() == QStringList{"米饭 x2 ¥4"}; })) << lines().join(',').toStdString();
     for (double kg : {0.5, 0.25}) {
         tap(add->tile(QStringLiteral("卤牛肉")));
         auto* weight = waitDialog<GoodsWeightDialog>();
@@ -300,7 +304,7 @@ TEST_F(CustomerDepositFlowTest, AVoucherIsMadeRedeemedWithItsReceiptAndAnotherAb
         weight->onKey(QStringLiteral("enter"));
         ASSERT_TRUE(waitFor([this] { return DialogHost::openDialogs().size() == 1; }));
     }
-    ASSERT_TRUE(waitFor([&] { return lines() == (QStringList{"桂花米酒 x2 ¥56", "卤牛肉 x0.75 ¥28.5"}); })) << lines().join(',').toStdString();
+    ASSERT_TRUE(waitFor([&] { return lines() == (QStringList{"米饭 x2 ¥4", "卤牛肉 x0.75 ¥28.5"}); })) << lines().join(',').toStdString();
     tap(add->monthChip(6));
     EXPECT_EQ(c->state.storeMonth.get(), 6);
     picture(QStringLiteral("deposit_add_dialog"));
@@ -350,8 +354,11 @@ TEST_F(CustomerDepositFlowTest, AVoucherIsMadeRedeemedWithItsReceiptAndAnotherAb
     const QByteArray receipt = receipts.jobs().back();
     EXPECT_TRUE(receipt.contains(GbkCodec::encode(QStringLiteral("核销单"))));
     EXPECT_TRUE(receipt.contains(code.toLatin1()));
-    EXPECT_TRUE(receipt.contains(GbkCodec::encode(QStringLiteral("收银员：002"))));
-    EXPECT_FALSE(receipt.contains(GbkCodec::encode(QStringLiteral("收银员：001"))));
+    // the clerk's code follows the label once the printer has left its Chinese mode
+    const QByteArray clerkLabel = GbkCodec::encode(QStringLiteral("收银员："));
+    ASSERT_TRUE(receipt.contains(clerkLabel)) << GbkCodec::decode(receipt).toStdString();
+    const QByteArray clerk = receipt.mid(receipt.indexOf(clerkLabel) + clerkLabel.size(), 8);
+    EXPECT_TRUE(clerk.contains("002") && !clerk.contains("001")) << GbkCodec::decode(receipt).toStdString();
     ASSERT_TRUE(waitFor([page, code] { return DepositManagePage::cardTexts(page->card(code)).value(0) == QStringLiteral("已核销"); }));
 
     // The same screens at the till's smaller size, then 600001 abandoned behind a manager.
@@ -369,7 +376,9 @@ TEST_F(CustomerDepositFlowTest, AVoucherIsMadeRedeemedWithItsReceiptAndAnotherAb
     tap(page->addButton());
     add = waitDialog<AddDepositDialog>();
     ASSERT_NE(add, nullptr);
-    ASSERT_TRUE(waitFor([add] { return add->tile(QStringLiteral("桂花米酒")) != nullptr; }));
+    // past the first page of goods: the search box finds it
+    add->searchField()->setText(QStringLiteral("桂花"));
+    ASSERT_TRUE(waitFor([add] { return add->tile(QStringLiteral("桂花米酒")) != nullptr && add->tile(QStringLiteral("米饭")) == nullptr; }));
     tap(add->tile(QStringLiteral("桂花米酒")));
     ASSERT_TRUE(waitFor([&] { return lines().size() == 1; }));
     picture(QStringLiteral("deposit_add_dialog"));
