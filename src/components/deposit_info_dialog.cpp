@@ -56,6 +56,7 @@ QWidget* depositDetailBody(const DepositInfoEntity& d, bool withCode, QWidget* p
     scroll->setObjectName(QStringLiteral("goodsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     auto* lines = new QWidget();
     auto* ll = new QVBoxLayout(lines);
     ll->setContentsMargins(0, 0, 0, 0);
