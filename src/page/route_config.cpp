@@ -31,6 +31,10 @@
 #include "controller/table_controller.h"
 #include "controller/table_subscribe_manage_controller.h"
 #include "page/table_subscribe_manage_page.h"
+#include "controller/customer_account_list_controller.h"
+#include "controller/deposit_manage_controller.h"
+#include "page/customer_account_list_page.h"
+#include "page/deposit_manage_page.h"
 #include "service/sync_engine_link.h"
 #include "controller/member_list_controller.h"
 #include "components/member_dialogs_impl.h"
@@ -68,6 +72,8 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<GoodsSaleStatisticPage, GoodsSaleStatisticController>("/goods-sale-statistic"),
         pageWith<HandoverRecordPage, HandoverRecordController>("/handover-record"),
         pageWith<TableSubscribeManagePage, TableSubscribeManageController>("/desk-subscribe/manage"),
+        pageWith<CustomerAccountListPage, CustomerAccountListController>("/customer-account"),
+        pageWith<DepositManagePage, DepositManageController>("/deposit/manage"),
         // The cashier screen: its controllers (the tables' only in the modes with tables; the
         // orders, stock and members controllers with their tabs), and the goods dialogs that the
         // cashier controller opens.
