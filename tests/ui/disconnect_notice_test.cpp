@@ -43,7 +43,7 @@ TEST_F(DisconnectNoticeTest, ALostConnectionShowsOneNoticeAndUploadsResumeOnReco
     picture("network_disconnect_notice");
     auto* shown = notices().front();
     EXPECT_TRUE(shown->isVisible());
-    auto* texts = shown->findChildren<QLabel*>();
+    const QList<QLabel*> texts = shown->findChildren<QLabel*>();
     QStringList lines;
     for (QLabel* l : texts)
         if (!l->text().isEmpty())

@@ -5,6 +5,7 @@
 #include "controller/sign_in_test_env.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
+#include "sql/sql_init.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -28,6 +29,7 @@ protected:
     // shop's database; the first start downloads the shop's data itself.
     void prepareSignedInTill()
     {
+        SqlInit::init();
         prefs().saveMap(PreferencesKey::terminal, Json{{"id", "t-restart"}, {"name", "POS-1"}, {"isAccept", 1}});
         signInOnline(demoAccount, demoPassword, "s1001");
         ASSERT_EQ(nav->currentRoute(), "/data-sync");
@@ -70,6 +72,12 @@ protected:
         SqlConnection c(m_dbPath);
         return c.query(QStringLiteral("SELECT id, type, content FROM syncData WHERE isUp = 1 ORDER BY createdAt"));
     }
+    // Pushed records stored and not yet applied.
+    int incomingRows()
+    {
+        SqlConnection c(m_dbPath);
+        return int(c.query(QStringLiteral("SELECT id FROM syncData WHERE isUp = 0")).size());
+    }
     int storedOrders(const QStringList& ids)
     {
         SqlConnection c(m_dbPath);
@@ -80,7 +88,8 @@ protected:
     }
     bool tillConnected()
     {
-        for (const Json& s : backend->get(QStringLiteral("state"))["sockets"])
+        const Json state = backend->get(QStringLiteral("state"));
+        for (const Json& s : state["sockets"])
             if (s.value("authenticated", false) && s.value("shopId", Json()) == "s1001")
                 return true;
         return false;
@@ -131,26 +140,30 @@ TEST_F(TillRestartTest, RecordsStoredBeforeAKillArriveAfterTheNextStartEachOnce)
     const QString acked = pushOnlineOrder();
     ASSERT_TRUE(waitFor([&] { return acceptances().count(acked) && outgoingRows().empty(); })) << tillOutput().toStdString();
 
-    // The backend stops acknowledging: two more orders are taken, their acceptances stored and
-    // the first of them sent, unanswered. Then the till is killed.
+    // The backend stops acknowledging: another order is taken, its acceptance stored and sent,
+    // unanswered; a third order pushed meanwhile waits, stored, behind the upload in flight.
+    // Then the till is killed.
     backend->post(QStringLiteral("socket"), Json{{"ackUploads", false}});
     const QStringList held{pushOnlineOrder(), pushOnlineOrder()};
-    ASSERT_TRUE(waitFor([&] { return outgoingRows().size() == 2 && acceptances().count(held[0]); })) << tillOutput().toStdString();
+    ASSERT_TRUE(waitFor([&] { return outgoingRows().size() == 1 && incomingRows() == 1 && acceptances().count(held[0]); }))
+        << Json(outgoingRows()).dump() << backend->get(QStringLiteral("uploads")).dump() << tillOutput().toStdString();
     ::kill(pid_t(first.processId()), SIGKILL);
     first.waitForFinished();
     ASSERT_EQ(first.exitStatus(), QProcess::CrashExit);
     const std::vector<Json> left = outgoingRows();
-    ASSERT_EQ(left.size(), 2u);
-    for (const Json& r : left)
-        EXPECT_EQ(r["type"], "eventAcceptOrder");
-    EXPECT_EQ(storedOrders(QStringList{acked} + held), 3);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]["type"], "eventAcceptOrder");
+    EXPECT_EQ(incomingRows(), 1);
+    EXPECT_EQ(storedOrders(QStringList{acked, held[0]}), 2);
+    EXPECT_EQ(storedOrders(QStringList{held[1]}), 0);
 
-    // Second run, acknowledged again: the start-up road sends what the killed run left, nothing
-    // else is asked of it.
+    // Second run, acknowledged again: the start-up road sends what the killed run left and takes
+    // the order that was waiting; nothing else is asked of it.
     backend->post(QStringLiteral("socket"), Json{{"ackUploads", true}});
     QProcess& second = startTill();
     ASSERT_TRUE(second.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return outgoingRows().empty() && acceptances().count(held[1]); }, 60000)) << tillOutput().toStdString();
+    ASSERT_TRUE(waitFor([&] { return acceptances().count(held[1]) && outgoingRows().empty() && incomingRows() == 0; }, 60000))
+        << Json(outgoingRows()).dump() << tillOutput().toStdString();
 
     const auto arrived = acceptances();
     ASSERT_EQ(arrived.size(), 3u);
@@ -159,13 +172,13 @@ TEST_F(TillRestartTest, RecordsStoredBeforeAKillArriveAfterTheNextStartEachOnce)
         EXPECT_EQ(u["shops"], Json::array({"s1001"}));
         EXPECT_EQ(u["type"], "eventAcceptOrder");
     }
-    // Every stored record came back under its own id: the backend applied each once.
-    for (const Json& r : left)
-        EXPECT_TRUE(arrived.at(toQ(Json::parse(r["content"].get<std::string>())["id"].get<std::string>()))["id"] == r["id"]);
+    // The record left stored came back under its own id: the backend applied it once.
+    EXPECT_EQ(arrived.at(held[0])["id"], left[0]["id"]);
     // Acknowledged before the kill: never sent again.
     EXPECT_EQ(arrived.at(acked)["count"], 1);
-    // The second run's own socket delivered the held ones.
+    // The second run's own socket delivered the rest.
     EXPECT_NE(arrived.at(held[1])["socketId"], arrived.at(acked)["socketId"]);
+    EXPECT_NE(arrived.at(held[0])["lastReceivedAt"], arrived.at(held[0])["receivedAt"]);
     EXPECT_EQ(storedOrders(QStringList{acked} + held), 3);
     EXPECT_TRUE(backend->get(QStringLiteral("protocol-errors?kind=upload")).empty());
     EXPECT_EQ(second.state(), QProcess::Running) << tillOutput().toStdString();
