@@ -1,6 +1,7 @@
 // The local database on a catalogue of 100,000 goods and 100,000 SKUs: the download's batch
-// write next to a bare prepared-statement loop of the same rows, a bar-code look-up and a paged
-// name search. Run with: bash scripts/bench.sh sql
+// write (in pages of 1,000 and in the backend's pages of 20 goods) next to two baselines, a bare
+// prepared-statement loop of the same rows alone and the same loop with the look-up indexes
+// built after it; a bar-code look-up and a paged name search. Run with: bash scripts/bench.sh sql
 #include "common/registry.h"
 #include "platform_service/install_settings.h"
 #include "sql/service/goods_sql_service.h"
@@ -18,7 +19,8 @@
 
 namespace {
 constexpr int kGoods = 100000;
-constexpr int kPage = 1000; // goods per download page
+constexpr int kPage = 1000;       // goods per download page of the first runs
+constexpr int kBackendPage = 20;  // goods per page as the backend sends them
 
 
 GoodsInfoEntity makeGoods(int i)
@@ -76,14 +78,15 @@ void BM_DownloadBatch(benchmark::State& state)
 {
     auto& c = catalogue();
     GoodsSqlService service;
+    const int page = int(state.range(0));
     double writeMs = 0, swapMs = 0;
     for (auto _ : state) {
         SqlReplace replace({QStringLiteral("goods"), QStringLiteral("goodsSku")});
         benchWait(replace.begin());
         QElapsedTimer t;
         t.start();
-        for (int p = 0; p < kGoods; p += kPage)
-            benchWait(service.batchAddByList({c.goods.begin() + p, c.goods.begin() + std::min(p + kPage, kGoods)}, &replace));
+        for (int p = 0; p < kGoods; p += page)
+            benchWait(service.batchAddByList({c.goods.begin() + p, c.goods.begin() + std::min(p + page, kGoods)}, &replace));
         writeMs += double(t.restart());
         if (!benchWait(replace.commit()))
             state.SkipWithError("download failed");
@@ -96,7 +99,8 @@ void BM_DownloadBatch(benchmark::State& state)
 }
 
 // The same rows (as the goods writer makes them), bound by hand into two prepared statements
-// in one transaction on a file of its own.
+// in one transaction on a file of its own; with argument 1 the tables' look-up indexes are
+// built after the rows, inside the same transaction, as the download's swap builds them.
 void BM_BarePreparedLoop(benchmark::State& state)
 {
     auto& c = catalogue();
@@ -149,6 +153,10 @@ void BM_BarePreparedLoop(benchmark::State& state)
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         insertAll("goods", goodsRows);
         insertAll("goodsSku", skuRows);
+        if (state.range(0) == 1)
+            for (const char* t : {"goods", "goodsSku"})
+                for (const QString& index : CreateTableSql::table(t)->indexStatements())
+                    sqlite3_exec(db, index.toUtf8().constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
         sqlite3_close(db);
@@ -190,8 +198,8 @@ void BM_CategoryPage(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_DownloadBatch)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BarePreparedLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DownloadBatch)->Arg(kPage)->Arg(kBackendPage)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BarePreparedLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BarCodeLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameSearchPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoryPage)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (incremental; ccache when present).
+# Configures and builds into build/ (incremental; ccache when present). BUILD_TARGET names one
+# target to build (e.g. kavento) instead of everything, tests included.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -8,4 +9,4 @@ JOBS="${JOBS:-$(nproc)}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" "$@"
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS"
+cmake --build "$BUILD_DIR" -j "$JOBS" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

@@ -5,7 +5,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 bash scripts/setup.sh
-bash scripts/build.sh
+# Only the till itself: the test programs build with the test command.
+BUILD_TARGET=kavento bash scripts/build.sh
 export KAVENTO_DATA_DIR="${KAVENTO_DATA_DIR:-$HOME/.kavento-demo}"
 mkdir -p "$KAVENTO_DATA_DIR"
 out="$(mktemp)"

@@ -43,6 +43,9 @@ QCoro::Task<ApiOutcome> ApiCall::exchange(const ApiMeta& meta, ApiArgs args)
         o.data = co_await HttpUtils::request(path, meta.method, QString::fromUtf8(meta.desc), std::move(r));
     } catch (const ApiException& e) {
         o.envelope = e.envelope();
+    } catch (const HttpFormatError& e) {
+        o.error = QString::fromUtf8(e.what());
+        o.unreadable = true;
     } catch (const std::exception& e) {
         o.error = QString::fromUtf8(e.what());
     } catch (...) {
@@ -76,20 +79,34 @@ bool ApiCall::accepts(const ApiMeta& meta, const Json& d)
     return true;
 }
 
-void ApiCall::reportEnvelope(const ApiMeta& meta, const ApiResponseEntity& e)
+const QString ApiCall::noReplyText = QStringLiteral("无法连接服务器，请检查网络");
+const QString ApiCall::unreadableText = QStringLiteral("服务器返回的数据无法识别，请稍后重试");
+
+namespace {
+void toastAs(ReportStyle::Toast style, const QString& text)
 {
-    const QString text = HttpErrorCode::getErrorMessage(QString::number(e.code));
-    switch (meta.report.envelopeLog) {
-    case ReportStyle::EnvelopeLog::none: break;
-    case ReportStyle::EnvelopeLog::envelope: LoggerService::log(tagged(meta, jsonText(e.toJson()))); break;
-    case ReportStyle::EnvelopeLog::text: LoggerService::log(tagged(meta, text)); break;
-    }
-    switch (meta.report.toast) {
+    switch (style) {
     case ReportStyle::Toast::none: break;
     case ReportStyle::Toast::error: ToastUtils::toastError(text); break;
     case ReportStyle::Toast::info: ToastUtils::toastInfo(text); break;
     case ReportStyle::Toast::plain: ToastUtils::toast(text); break;
     }
+}
+} // namespace
+
+void ApiCall::reportUnreadable(const ApiMeta& meta) { toastAs(meta.report.toast, unreadableText); }
+
+void ApiCall::reportEnvelope(const ApiMeta& meta, const ApiResponseEntity& e)
+{
+    // No reply at all is the network or the server being out of reach, not a fault of the backend.
+    const bool noReply = e.code == 500 && e.message == HttpUtils::noReplyMessage;
+    const QString text = noReply ? noReplyText : HttpErrorCode::getErrorMessage(QString::number(e.code));
+    switch (meta.report.envelopeLog) {
+    case ReportStyle::EnvelopeLog::none: break;
+    case ReportStyle::EnvelopeLog::envelope: LoggerService::log(tagged(meta, jsonText(e.toJson()))); break;
+    case ReportStyle::EnvelopeLog::text: LoggerService::log(tagged(meta, text)); break;
+    }
+    toastAs(meta.report.toast, text);
 }
 
 void ApiCall::reportOther(const ApiMeta& meta, const QString& error)

@@ -111,6 +111,7 @@ struct ApiOutcome {
     std::optional<Json> data;                   // the envelope's data on success
     std::optional<ApiResponseEntity> envelope;  // an envelope failure
     QString error;                              // an other failure
+    bool unreadable = false;                    // ... a reply that is not the JSON envelope
 };
 
 class ApiCall {
@@ -130,8 +131,11 @@ public:
             reportEnvelope(row.meta, *o.envelope);
             return row.empty;
         }
-        if (!o.data)
+        if (!o.data) {
+            if (o.unreadable)
+                reportUnreadable(row.meta);
             return failed(row, o.error);
+        }
         R out = row.empty;
         try {
             if (accepts(row.meta, *o.data))
@@ -156,6 +160,10 @@ public:
     static bool accepts(const ApiMeta& meta, const Json& data);
     static void reportEnvelope(const ApiMeta& meta, const ApiResponseEntity& envelope);
     static void reportOther(const ApiMeta& meta, const QString& error);
+    // A reply that cannot be read is said as the row shows its envelope failures (the cause is logged).
+    static void reportUnreadable(const ApiMeta& meta);
+    static const QString noReplyText;
+    static const QString unreadableText;
 };
 
 // Converters for the rows.

@@ -8,6 +8,7 @@
 #include "components/public_text_field.h"
 #include "components/primary_button.h"
 #include "utils/async_utils.h"
+#include "utils/attempt_limiter.h"
 #include "utils/toast_utils.h"
 #include <QLabel>
 #include <QPointer>
@@ -69,6 +70,11 @@ void AuthCheckPasswordDialog::confirm()
     m_password->setError(e.contains(QStringLiteral("authCode")));
     if (!e.isEmpty())
         return;
+    // The code is six characters: without a wait after repeated failures it could be guessed.
+    if (AttemptLimiter::managerCode().waitMs() > 0) {
+        ToastUtils::toastError(AttemptLimiter::managerCode().refusal());
+        return;
+    }
     m_busy = true;
     QPointer<AuthCheckPasswordDialog> self(this);
     spawn([](QPointer<AuthCheckPasswordDialog> self, QString code, QString password) -> QCoro::Task<void> {
@@ -76,6 +82,10 @@ void AuthCheckPasswordDialog::confirm()
         auto call = system_api::authCheckPassword(code, password);
         const bool ok = co_await std::move(call);
         ToastUtils::dismiss();
+        if (ok)
+            AttemptLimiter::managerCode().succeeded();
+        else
+            AttemptLimiter::managerCode().failed();
         if (!self)
             co_return;
         self->m_busy = false;

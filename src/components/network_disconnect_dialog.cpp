@@ -3,10 +3,13 @@
 #include "common/screen_scale.h"
 #include "components/dialog_box.h"
 #include "components/dialog_host.h"
+#include "common/navigator.h"
+#include "service/socket/socket_service.h"
 #include "utils/async_utils.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
@@ -69,4 +72,20 @@ void networkDisconnectDialog(QWidget* context, std::function<void(bool)> setFlag
         if (r && setFlag)
             setFlag(false);
     }(done, std::move(setFlag)), "disconnect notice");
+}
+
+void showDisconnectNotices(SocketService& socket)
+{
+    QObject::connect(&socket, &SocketService::disconnectNotice, &socket, [s = &socket] {
+        // The notice belongs to the cashier screen; a start-up that cannot connect says so itself.
+        auto* nav = Navigator::find();
+        auto* page = nav && nav->currentRoute() == QLatin1String("/main") ? qobject_cast<QWidget*>(nav->currentPage()) : nullptr;
+        if (!page)
+            return;
+        QPointer<SocketService> alive(s);
+        networkDisconnectDialog(page, [alive](bool open) {
+            if (alive)
+                alive->isShowDialog = open;
+        });
+    });
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPushButton;
+class SocketService;
 
 class NetworkDisconnectDialog : public QWidget {
     Q_OBJECT
@@ -22,3 +23,7 @@ private:
 
 // Shows the notice and returns at once. setFlag receives true now and false at "确认".
 void networkDisconnectDialog(QWidget* context, std::function<void(bool)> setFlag);
+
+// Opens the notice over the cashier screen when the channel says its connection was lost (once
+// per connection); the channel's flag follows the notice. Elsewhere nothing opens.
+void showDisconnectNotices(SocketService& socket);

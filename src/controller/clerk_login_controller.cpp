@@ -17,6 +17,7 @@
 #include "sql/data_owner.h"
 #include "sql/sql_service.h"
 #include "utils/async_utils.h"
+#include "utils/attempt_limiter.h"
 #include "utils/password_hash.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
@@ -303,10 +304,17 @@ QCoro::Task<void> ClerkLoginController::offlineGetToken()
 {
     if (m_busy || !validateAndSave())
         co_return;
+    // Checked here with no backend to slow a guesser down: the till does it.
+    AttemptLimiter& attempts = AttemptLimiter::offlinePassword();
+    if (attempts.waitMs() > 0) {
+        ToastUtils::toastInfo(attempts.refusal());
+        co_return;
+    }
     auto& prefs = PreferenceUtils::instance();
     const std::string account = accountController.get().toStdString();
     const auto clerks = prefs.getMap(PreferencesKey::cashierList);
     if (!clerks || !clerks->contains(account) || !(*clerks)[account].is_object()) {
+        attempts.failed();
         ToastUtils::toastInfo(QStringLiteral("店员手机号错误"));
         co_return;
     }
@@ -314,9 +322,11 @@ QCoro::Task<void> ClerkLoginController::offlineGetToken()
     const QString digest = text(entry, "password");
     const QString copyToken = prefs.getString(PreferencesKey::copyToken);
     if (copyToken.isEmpty() || !PasswordHash::verify(state.password.get(), digest)) {
+        attempts.failed();
         ToastUtils::toastInfo(QStringLiteral("密码错误"));
         co_return;
     }
+    attempts.succeeded();
     // The clerk goes on under the clerk's own last token, never under another clerk's copy.
     const QString token = text(entry, "token");
     if (token.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "api/api_startup.h"
 #include "common/registry.h"
 #include "components/dialog_host.h"
+#include "components/network_disconnect_dialog.h"
 #include "controller/main_controller.h"
 #include "page/example_sub_window.h"
 #include "service/audio_service.h"
@@ -123,6 +124,7 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
                      co_return;
                  }
                  auto socket = std::make_shared<SocketService>();
+                 showDisconnectNotices(*socket);
                  socket->init();
                  r.put(socket);
                  co_return;

@@ -4,6 +4,7 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
+#include "components/app_update_dialog.h"
 #include "components/brand_panel.h"
 #include "components/form_text_field.h"
 #include "components/kv_glyph.h"
@@ -191,8 +192,12 @@ ClerkLoginPage::ClerkLoginPage(QWidget* parent, HeaderSources sources)
         const std::optional<bool> r = co_await std::move(ask);
         co_return r;
     };
-    // The self-update dialog is given here by the part that installs new versions; until then
-    // the check stores the newest version record only.
+    prompts.updateDialog = [self](UpdateVersionInfoEntity version) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        auto shown = appUpdateDialog(self.data(), std::move(version));
+        co_await std::move(shown);
+    };
     c->setPrompts(std::move(prompts));
 
     connect(m_toOffline, &QPushButton::clicked, this, [c] { c->setOffline(true); });

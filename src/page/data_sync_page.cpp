@@ -60,7 +60,10 @@ DataSyncPage::DataSyncPage(QWidget* parent)
     m_skip->setObjectName(QStringLiteral("skip"));
     m_skip->setFont(f);
     m_skip->setFixedSize(Scale::wi(360), Scale::wi(80));
-    m_skip->setStyleSheet(PublicStyle::getCustomBorderTextButtonStyle(theme.primary));
+    // White text and border on the page's dark gradient: the shared outlined style's grey text and
+    // primary border are too faint to read there.
+    m_skip->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: 1px solid white; border-radius: %1px; color: white; }")
+                              .arg(PublicStyle::buttonRadius(), 0, 'f', 1));
     row->addWidget(m_skip, 0, Qt::AlignHCenter);
     m_retry = new QPushButton(QStringLiteral("刷新重试"), slot);
     m_retry->setObjectName(QStringLiteral("retry"));

@@ -181,8 +181,8 @@ TEST_F(ApiDataTest, RetriedCallsRecoverFromDroppedConnections)
         EXPECT_GE(clock().nowMs() - start, 2 * HttpUtils::retryDelayMs);
         EXPECT_TRUE(toasts().toasts.isEmpty());
     }
-    // Dropped four times: given up, reported once.
+    // Dropped four times: given up, reported once, as the server out of reach.
     fault({{"path", "/netty/cashier/order-info/get-using-order-by-table/rt03"}, {"drop", true}, {"times", 0}});
     EXPECT_FALSE(runVirtual(order_api::getInfoByTableId(QStringLiteral("rt03")), 100).has_value());
-    EXPECT_EQ(toasts().toasts, QStringList{QStringLiteral("error: 系统错误,请联系客服")});
+    EXPECT_EQ(toasts().toasts, QStringList{QStringLiteral("error: 无法连接服务器，请检查网络")});
 }

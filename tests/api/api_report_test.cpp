@@ -100,7 +100,8 @@ TEST_F(ApiReportTest, NoReplyExpiredSignInAndUnreadableReplies)
     fault({{"path", path.toStdString()}, {"drop", true}});
     QString before = logText();
     EXPECT_FALSE(runTask(store_api::info()).has_value());
-    EXPECT_EQ(toasts().toasts, QStringList{QStringLiteral("error: 系统错误,请联系客服")});
+    // Said as what it is: the server cannot be reached (not a system error of the backend).
+    EXPECT_EQ(toasts().toasts, QStringList{QStringLiteral("error: 无法连接服务器，请检查网络")});
     EXPECT_TRUE(logText().mid(before.size()).contains(QStringLiteral("服务器走丢了")));
 
     toasts().toasts.clear();
@@ -115,7 +116,7 @@ TEST_F(ApiReportTest, NoReplyExpiredSignInAndUnreadableReplies)
     before = logText();
     EXPECT_FALSE(runTask(store_api::info()).has_value());
     EXPECT_EQ(nav().currentRoute(), QStringLiteral("/main"));
-    EXPECT_TRUE(toasts().toasts.isEmpty());
+    EXPECT_EQ(toasts().toasts, QStringList{QStringLiteral("error: 服务器返回的数据无法识别，请稍后重试")});
     EXPECT_TRUE(logText().mid(before.size()).contains(QStringLiteral("not JSON")));
 
     // The error-log upload runs in the background: a 401 keeps the cashier where they are.

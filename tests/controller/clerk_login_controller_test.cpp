@@ -253,6 +253,58 @@ TEST_F(ClerkLoginTest, OffLineSignInRefusesWhatItCannotTrust)
     }
 }
 
+// Guessing the off-line password: five failures are free, then each try waits, longer after
+// every further failure; the right password goes through once the wait is over.
+TEST_F(ClerkLoginTest, OffLinePasswordGuessesWaitLongerAfterFiveFailures)
+{
+    prefs().saveMap(PreferencesKey::cashierList,
+                    Json{{demoAccount, {{"password", PasswordHash::make(demoPassword).toStdString()}, {"cashierInfo", CashierInfoEntity().toJson()}, {"token", "own"}}}});
+    prefs().saveString(PreferencesKey::copyToken, "own");
+    prefs().saveMap(PreferencesKey::terminal, Json{{"id", "t"}});
+    const char* wrong = "654321";
+    const char* refused = "info: 密码错误次数过多，请%1后再试";
+    struct Step {
+        qint64 waitFirstMs;
+        const char* password;
+        QString toast; // empty: signed in
+    } steps[] = {
+        {0, wrong, "info: 密码错误"},
+        {0, wrong, "info: 密码错误"},
+        {0, wrong, "info: 密码错误"},
+        {0, wrong, "info: 密码错误"},
+        {0, wrong, "info: 密码错误"},
+        {0, demoPassword, QString::fromUtf8(refused).arg("30秒")},
+        {29000, demoPassword, QString::fromUtf8(refused).arg("1秒")},
+        {1000, wrong, "info: 密码错误"},
+        {0, wrong, QString::fromUtf8(refused).arg("1分钟")},
+        {59000, demoPassword, QString::fromUtf8(refused).arg("1秒")},
+        {1000, demoPassword, ""},
+        // A success starts the count again.
+        {0, wrong, "info: 密码错误"},
+        {0, demoPassword, ""},
+    };
+    int n = 0;
+    for (const Step& k : steps) {
+        SCOPED_TRACE(++n);
+        clock().advance(k.waitFirstMs);
+        toasts().toasts.clear();
+        prefs().removeKey(PreferencesKey::token);
+        auto* c = openSignIn();
+        c->accountController = demoAccount;
+        c->passwordController = QString::fromUtf8(k.password);
+        runTask(c->offlineGetToken());
+        if (k.toast.isEmpty()) {
+            EXPECT_TRUE(toasts().toasts.isEmpty()) << toasts().toasts.join('|').toStdString();
+            EXPECT_EQ(nav->currentRoute(), "/data-sync");
+            EXPECT_EQ(prefs().getString(PreferencesKey::token), "own");
+        } else {
+            EXPECT_EQ(toasts().toasts, QStringList{k.toast});
+            EXPECT_EQ(nav->currentRoute(), "/clerk/login");
+            EXPECT_TRUE(prefs().getString(PreferencesKey::token).isEmpty());
+        }
+    }
+}
+
 TEST_F(ClerkLoginTest, EnterPressesTheButtonOfTheViewOnScreen)
 {
     auto* c = openSignIn();
@@ -304,8 +356,8 @@ TEST_F(ClerkLoginTest, NoNetworkIsSaidAndTheCheckStillRuns)
     c->setPrompts(p);
     checkAccount(c, demoAccount, demoPassword);
     EXPECT_EQ(asked, QStringList{"提示|请检查网络连接"});
-    // nothing answers on the test port: the cashier sees the text of code 500
-    EXPECT_EQ(toasts().toasts, QStringList{"error: " + HttpErrorCode::getErrorMessage("500")});
+    // nothing answers on the test port: the cashier is told the server cannot be reached
+    EXPECT_EQ(toasts().toasts, QStringList{"error: 无法连接服务器，请检查网络"});
 }
 
 TEST_F(ClerkLoginTest, AccountSuggestionsComeFromTheClerksWhoSignedInHere)

@@ -18,6 +18,9 @@
 #include "support/fake_sync_engine.h"
 #include "support/test_env.h"
 #include <QDateTime>
+#include <QImage>
+#include <cmath>
+#include <map>
 #include <QLabel>
 #include <QPushButton>
 
@@ -67,6 +70,64 @@ TEST_F(DataSyncScreensTest, ThePageShowsEachMomentOfTheStartUp)
     s.loading = false;
     s.progress = 100;
     EXPECT_EQ(moment(), "初始化服务|-|跳过初始化|-");
+}
+
+namespace {
+double luminance(QRgb c)
+{
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
+
+// The contrast of a button's text as painted on the page: its most common colour (the fill, or
+// the page behind a button without one) against the pixel of it that differs most (the glyphs).
+double contrastOnPage(QWidget* page, QWidget* button)
+{
+    const QImage all = page->grab().toImage();
+    const QRect r(button->mapTo(page, QPoint(0, 0)), button->size());
+    const QImage img = all.copy(r.adjusted(4, 4, -4, -4));
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ++counts[img.pixel(x, y)];
+    QRgb back = 0;
+    int most = 0;
+    for (const auto& [c, n] : counts)
+        if (n > most) {
+            most = n;
+            back = c;
+        }
+    const double lb = luminance(back);
+    double best = lb;
+    for (const auto& [c, n] : counts)
+        if (std::abs(luminance(c) - lb) > std::abs(best - lb))
+            best = luminance(c);
+    return (std::max(lb, best) + 0.05) / (std::min(lb, best) + 0.05);
+}
+} // namespace
+
+// "跳过初始化" and "刷新重试" are read on the page's dark gradient: their text stands out at least
+// 4.5:1 from what is behind it.
+TEST_F(DataSyncScreensTest, TheButtonsReadClearlyOnThePage)
+{
+    auto* ctl = Registry::instance().put<DataSyncController>(std::make_shared<StillDataSync>());
+    DataSyncPage page;
+    page.resize(1920, 1080);
+    page.show();
+    ctl->canSkip = true;
+    auto* skip = page.findChild<QPushButton*>(QStringLiteral("skip"));
+    ASSERT_TRUE(skip->isVisible());
+    EXPECT_GE(contrastOnPage(&page, skip), 4.5);
+    saveScreenshot(&page, QStringLiteral("data_sync_page_skip"));
+
+    ctl->state.loading = true;
+    ctl->state.success = false;
+    auto* retry = page.findChild<QPushButton*>(QStringLiteral("retry"));
+    ASSERT_TRUE(retry->isVisible());
+    EXPECT_GE(contrastOnPage(&page, retry), 4.5);
 }
 
 TEST_F(DataSyncScreensTest, TheDownloadDialogCannotBeClosedWhileItRuns)

@@ -118,6 +118,57 @@ TEST_F(SignInDialogsTest, AuthorisationIsTrueOnlyForAnAuthoriserTheBackendAccept
     EXPECT_FALSE(*answer);
 }
 
+// Guessing a manager's code: after five refusals the dialog sends nothing until the wait is over,
+// and the wait grows with every further refusal; the right code then goes through.
+TEST_F(SignInDialogsTest, AuthorisationGuessesWaitLongerAfterFiveRefusals)
+{
+    REQUIRE_DEV_BACKEND(b);
+    ASSERT_TRUE(signIn(b));
+    std::optional<bool> answer;
+    spawn([](QWidget* w, std::optional<bool>* out) -> QCoro::Task<void> {
+        auto ask = authCheckPasswordDialog(w);
+        *out = co_await std::move(ask);
+    }(&window, &answer));
+    auto* d = qobject_cast<AuthCheckPasswordDialog*>(topDialog());
+    ASSERT_NE(d, nullptr);
+    auto calls = [b] { return b->get("http-calls?path=/netty/cashier/login/verify-auth-code").size(); };
+    const QString refused = QStringLiteral("error: 密码错误次数过多，请%1后再试");
+    struct Step {
+        qint64 waitFirstMs;
+        const char* code;
+        bool sent;         // reached the backend
+        QString toast;     // the refusal shown when nothing was sent
+    } steps[] = {
+        {0, "123456", true, {}}, {0, "123456", true, {}}, {0, "123456", true, {}}, {0, "123456", true, {}}, {0, "123456", true, {}},
+        {0, "888888", false, refused.arg("30秒")},
+        {30000, "123456", true, {}},
+        {0, "888888", false, refused.arg("1分钟")},
+        {60000, "888888", true, {}},
+    };
+    size_t sent = 0;
+    int n = 0;
+    for (const Step& k : steps) {
+        SCOPED_TRACE(++n);
+        clock().advance(k.waitFirstMs);
+        toasts().toasts.clear();
+        d->codeField()->setText("001");
+        d->passwordField()->setText(QString::fromUtf8(k.code));
+        d->confirmButton()->click();
+        if (k.sent) {
+            ++sent;
+            ASSERT_TRUE(waitFor([&] { return calls() == sent && !toasts().loading && (answer.has_value() || !toasts().toasts.isEmpty()); }));
+        } else {
+            QTest::qWait(20);
+            EXPECT_EQ(calls(), sent);
+            EXPECT_EQ(toasts().toasts, QStringList{k.toast});
+            if (n == 6)
+                saveScreenshot(&window, "auth_check_password_wait");
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+}
+
 TEST_F(SignInDialogsTest, PasswordDialogChecksBothFieldsAndClosesAfterTheChange)
 {
     struct {

@@ -5,6 +5,8 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
+#include "components/app_update_dialog.h"
+#include "components/dialog_host.h"
 #include "components/form_text_field.h"
 #include "controller/clerk_login_controller.h"
 #include "controller/init_terminal_controller.h"
@@ -162,6 +164,43 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/data-sync"; })) << toasts().toasts.join('|').toStdString();
     EXPECT_EQ(prefs().getString(PreferencesKey::token), prefs().getString(PreferencesKey::copyToken));
     EXPECT_TRUE(PasswordHash::verify("123456", prefs().getString(PreferencesKey::loginPassword)));
+}
+
+// The version check of the sign-in page: a newer version the backend offers opens the update
+// dialog with its number and notes (and is kept for later); none offered opens nothing.
+TEST_F(SignInFlowTest, TheVersionCheckOffersANewerVersionInTheUpdateDialog)
+{
+    REQUIRE_DEV_BACKEND(b);
+    b->reset();
+    b->useInSettings();
+    nav->resetTo(StartupRoute::choose(prefs()));
+    auto* login = page<ClerkLoginPage>();
+    ASSERT_NE(login, nullptr);
+    type(login->accountField(), "13800000000");
+    type(login->passwordField(), "123456");
+    pressEnter();
+    ASSERT_TRUE(waitFor([login] { return login->shopListShown(); }));
+    auto* check = login->findChild<QPushButton*>("version");
+    ASSERT_NE(check, nullptr);
+    auto calls = [b] { return b->get("http-calls?path=/netty/app-version/get-last-version").size(); };
+    auto updateDialog = [] {
+        const auto open = DialogHost::openDialogs();
+        return open.isEmpty() ? nullptr : qobject_cast<AppUpdateDialog*>(open.last()->content());
+    };
+
+    check->click();
+    ASSERT_TRUE(waitFor([&] { return calls() == 1u; }));
+    QTest::qWait(100);
+    EXPECT_EQ(updateDialog(), nullptr);
+
+    b->post("app-update", Json{{"version", "3.0.1"}, {"content", "修复了交班打印的问题"}});
+    check->click();
+    ASSERT_TRUE(waitFor([&] { return updateDialog() != nullptr; })) << toasts().toasts.join('|').toStdString();
+    AppUpdateDialog* d = updateDialog();
+    EXPECT_EQ(d->findChild<QLabel*>("version")->text(), "待更新版本号：3.0.1");
+    EXPECT_EQ(d->findChild<QLabel*>("notes")->text(), "修复了交班打印的问题");
+    EXPECT_EQ(prefs().getMap(PreferencesKey::updateVersion)->value("version", ""), "3.0.1");
+    saveScreenshot(&window, "clerk_login_update_offer");
 }
 
 TEST_F(SignInFlowTest, TheFormShowsItsMessagesAndTheEyeUnmasksThePassword)

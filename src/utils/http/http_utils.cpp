@@ -22,6 +22,7 @@
 Q_LOGGING_CATEGORY(lcHttp, "kv.http")
 
 const QString HttpUtils::signInRoute = QStringLiteral("/clerk/login");
+const QString HttpUtils::noReplyMessage = QStringLiteral("服务器走丢了");
 
 namespace {
 
@@ -238,7 +239,7 @@ QCoro::Task<Json> HttpUtils::request(QString path, MethodType method, QString de
     qCWarning(lcHttp).noquote() << QStringLiteral("错误描述:%1\n 地址: %2%3\n 参数: %4\n 错误: %5")
                                        .arg(desc, base, path, bodyTrace, a.failureText());
     if (!a.replied)
-        throw ApiException(500, QStringLiteral("服务器走丢了"));
+        throw ApiException(500, noReplyMessage);
     const ApiException envelope(ApiResponseEntity::fromJson(parseEnvelope(a.body, desc)));
     if (a.status == 401 && args.navigateOn401) {
         SignInEnd::notify(QStringLiteral("HTTP 401 on ") + desc);

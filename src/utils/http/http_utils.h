@@ -35,6 +35,8 @@ public:
     static constexpr qint64 retryDelayMs = 10000;
     static constexpr int maxRetries = 3;
     static const QString signInRoute;
+    // The message of the code-500 envelope thrown when no reply came at all.
+    static const QString noReplyMessage;
 
     // path begins "/netty/" with its parameters already percent-encoded (see ApiPath). The
     // envelope's data when its code is 200 (may be null).

@@ -1,0 +1,185 @@
+// The real till program killed (SIGKILL) while the backend holds back its acknowledgements, then
+// started again as a cashier starts it: what it stored reaches the backend, each record once
+// applied, and a record acknowledged before the kill is never sent again. The till runs as a
+// child process on a data directory signed in to the stand-in's shop; nothing calls into it.
+#include "controller/sign_in_test_env.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
+#include "sql/sql_init.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+
+namespace {
+class TillRestartTest : public SignInTestEnv {
+protected:
+    void TearDown() override
+    {
+        for (auto& c : m_children)
+            if (c->state() != QProcess::NotRunning) {
+                ::kill(pid_t(c->processId()), SIGKILL);
+                c->waitForFinished();
+            }
+        SignInTestEnv::TearDown();
+    }
+
+    // A data directory as a signed-in till leaves it: the clerk's token, the terminal and the
+    // shop's database; the first start downloads the shop's data itself.
+    void prepareSignedInTill()
+    {
+        SqlInit::init();
+        prefs().saveMap(PreferencesKey::terminal, Json{{"id", "t-restart"}, {"name", "POS-1"}, {"isAccept", 1}});
+        signInOnline(demoAccount, demoPassword, "s1001");
+        ASSERT_EQ(nav->currentRoute(), "/data-sync");
+        m_dbPath = SqlDatabase::current().connection().path();
+        ASSERT_TRUE(QFile::exists(m_dbPath));
+    }
+
+    // The till program as a cashier starts it, on this test's data directory and the stand-in.
+    QProcess& startTill()
+    {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KAVENTO_DATA_DIR"), dataDir());
+        env.insert(QStringLiteral("KAVENTO_BACKEND_URL"), backend->baseUrl());
+        env.insert(QStringLiteral("KAVENTO_SOCKET_URL"), backend->socketUrl());
+        env.insert(QStringLiteral("KAVENTO_RSA_PUBKEY"), backend->publicKeyFile());
+        env.insert(QStringLiteral("KAVENTO_WINDOWED"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->setStandardOutputFile(QDir(dataDir()).filePath(QStringLiteral("till-%1.out").arg(m_children.size() + 1)));
+        child->start(QStringLiteral(KV_TILL_BINARY), {});
+        m_children.push_back(std::move(child));
+        return *m_children.back();
+    }
+    QString tillOutput() const
+    {
+        QString all;
+        for (size_t i = 1; i <= m_children.size(); ++i) {
+            QFile f(QDir(dataDir()).filePath(QStringLiteral("till-%1.out").arg(i)));
+            if (f.open(QIODevice::ReadOnly))
+                all += QStringLiteral("--- run %1\n").arg(i) + QString::fromUtf8(f.readAll().right(4000));
+        }
+        return all;
+    }
+
+    // Read from the file the child writes (WAL: a reader never waits for the writer).
+    std::vector<Json> outgoingRows()
+    {
+        SqlConnection c(m_dbPath);
+        return c.query(QStringLiteral("SELECT id, type, content FROM syncData WHERE isUp = 1 ORDER BY createdAt"));
+    }
+    // Pushed records stored and not yet applied.
+    int incomingRows()
+    {
+        SqlConnection c(m_dbPath);
+        return int(c.query(QStringLiteral("SELECT id FROM syncData WHERE isUp = 0")).size());
+    }
+    int storedOrders(const QStringList& ids)
+    {
+        SqlConnection c(m_dbPath);
+        int n = 0;
+        for (const QString& id : ids)
+            n += c.query(QStringLiteral("SELECT 1 FROM orders WHERE id = ?"), {toStd(id)}).size();
+        return n;
+    }
+    bool tillConnected()
+    {
+        const Json state = backend->get(QStringLiteral("state"));
+        for (const Json& s : state["sockets"])
+            if (s.value("authenticated", false) && s.value("shopId", Json()) == "s1001")
+                return true;
+        return false;
+    }
+    // A paid mini-app order pushed to the shop's tills; returns its id.
+    QString pushOnlineOrder()
+    {
+        const Json r = backend->post(QStringLiteral("online-order"), Json{{"shopId", "s1001"}, {"lines", Json::array({Json::array({"rs011", 1})})}});
+        EXPECT_EQ(r.value("sent", 0), 1) << r.dump();
+        return toQ(r["payload"]["content"]["id"].get<std::string>());
+    }
+    // The acceptance uploads the stand-in took, by accepted order.
+    std::map<QString, Json> acceptances()
+    {
+        std::map<QString, Json> m;
+        for (const Json& u : backend->get(QStringLiteral("uploads?event=eventAcceptOrder")))
+            m[toQ(u["content"]["id"].get<std::string>())] = u;
+        return m;
+    }
+    bool waitFor(const std::function<bool()>& done, int ms = 30000)
+    {
+        return QTest::qWaitFor([&] {
+            if (done())
+                return true;
+            for (auto& c : m_children)
+                c->waitForFinished(0);
+            return false;
+        }, ms);
+    }
+
+    QString m_dbPath;
+    std::vector<std::unique_ptr<QProcess>> m_children;
+};
+} // namespace
+
+TEST_F(TillRestartTest, RecordsStoredBeforeAKillArriveAfterTheNextStartEachOnce)
+{
+    REQUIRE_BACKEND();
+    prepareSignedInTill();
+    if (HasFatalFailure())
+        return;
+
+    // First run: the start-up road downloads the shop and connects; an online order is taken
+    // and its acceptance acknowledged.
+    QProcess& first = startTill();
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return tillConnected(); }, 60000)) << tillOutput().toStdString();
+    const QString acked = pushOnlineOrder();
+    ASSERT_TRUE(waitFor([&] { return acceptances().count(acked) && outgoingRows().empty(); })) << tillOutput().toStdString();
+
+    // The backend stops acknowledging: another order is taken, its acceptance stored and sent,
+    // unanswered; a third order pushed meanwhile waits, stored, behind the upload in flight.
+    // Then the till is killed.
+    backend->post(QStringLiteral("socket"), Json{{"ackUploads", false}});
+    const QStringList held{pushOnlineOrder(), pushOnlineOrder()};
+    ASSERT_TRUE(waitFor([&] { return outgoingRows().size() == 1 && incomingRows() == 1 && acceptances().count(held[0]); }))
+        << Json(outgoingRows()).dump() << backend->get(QStringLiteral("uploads")).dump() << tillOutput().toStdString();
+    ::kill(pid_t(first.processId()), SIGKILL);
+    first.waitForFinished();
+    ASSERT_EQ(first.exitStatus(), QProcess::CrashExit);
+    const std::vector<Json> left = outgoingRows();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]["type"], "eventAcceptOrder");
+    EXPECT_EQ(incomingRows(), 1);
+    EXPECT_EQ(storedOrders(QStringList{acked, held[0]}), 2);
+    EXPECT_EQ(storedOrders(QStringList{held[1]}), 0);
+
+    // Second run, acknowledged again: the start-up road sends what the killed run left and takes
+    // the order that was waiting; nothing else is asked of it.
+    backend->post(QStringLiteral("socket"), Json{{"ackUploads", true}});
+    QProcess& second = startTill();
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return acceptances().count(held[1]) && outgoingRows().empty() && incomingRows() == 0; }, 60000))
+        << Json(outgoingRows()).dump() << tillOutput().toStdString();
+
+    const auto arrived = acceptances();
+    ASSERT_EQ(arrived.size(), 3u);
+    for (const auto& [order, u] : arrived) {
+        SCOPED_TRACE(order.toStdString());
+        EXPECT_EQ(u["shops"], Json::array({"s1001"}));
+        EXPECT_EQ(u["type"], "eventAcceptOrder");
+    }
+    // The record left stored came back under its own id: the backend applied it once.
+    EXPECT_EQ(arrived.at(held[0])["id"], left[0]["id"]);
+    // Acknowledged before the kill: never sent again.
+    EXPECT_EQ(arrived.at(acked)["count"], 1);
+    // The second run's own socket delivered the rest.
+    EXPECT_NE(arrived.at(held[1])["socketId"], arrived.at(acked)["socketId"]);
+    EXPECT_NE(arrived.at(held[0])["lastReceivedAt"], arrived.at(held[0])["receivedAt"]);
+    EXPECT_EQ(storedOrders(QStringList{acked} + held), 3);
+    EXPECT_TRUE(backend->get(QStringLiteral("protocol-errors?kind=upload")).empty());
+    EXPECT_EQ(second.state(), QProcess::Running) << tillOutput().toStdString();
+}
