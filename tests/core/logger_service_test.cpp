@@ -3,6 +3,7 @@
 #include "utils/preference_utils.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 struct LoggerTest : TestEnv {
@@ -70,6 +71,14 @@ TEST_F(LoggerTest, EventTextFramesAndMaps)
     clock().advance(10000);
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(info(0)["content"], "#0   main.cpp:1\n#1   b.cpp\n#2   c\nline one\nline two\n");
+    // Frames of the caller's own stack carry a function name, or are left out.
+    log->error("no stack given", QString());
+    clock().advance(10000);
+    ASSERT_EQ(uploads.size(), 2u);
+    const QString own = QString::fromStdString(info(1)["content"].get<std::string>());
+    EXPECT_FALSE(own.contains("(+0x")) << own.toStdString();
+    EXPECT_FALSE(own.contains(QRegularExpression("^#\\d+\\s+\\S*\\[0x", QRegularExpression::MultilineOption))) << own.toStdString();
+    EXPECT_TRUE(own.endsWith("no stack given\n"));
     log->error(Json::parse(R"({"a":1,"b":[2]})"));
     EXPECT_TRUE(fileText().contains("{\n  \"a\": 1,\n  \"b\": [\n    2\n  ]\n}"));
 }

@@ -25,16 +25,16 @@ QStringList callStack()
     QStringList out;
     for (int i = 0; i < n && syms; ++i) {
         QString s = QString::fromLocal8Bit(syms[i]);
-        // "binary(mangled+0x12) [0x...]": show the demangled function when there is one
+        // "binary(mangled+0x12) [0x...]": the demangled function, or the plain symbol. A frame
+        // without a name ("binary(+0x12)") says nothing to whoever reads the log: left out.
         const int open = s.indexOf(QLatin1Char('(')), plus = s.indexOf(QLatin1Char('+'), open);
-        if (open >= 0 && plus > open + 1) {
-            const QByteArray mangled = s.mid(open + 1, plus - open - 1).toLatin1();
-            int status = 0;
-            char* dem = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
-            if (status == 0 && dem)
-                s = QString::fromLatin1(dem);
-            free(dem);
-        }
+        if (open < 0 || plus <= open + 1)
+            continue;
+        const QByteArray mangled = s.mid(open + 1, plus - open - 1).toLatin1();
+        int status = 0;
+        char* dem = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
+        s = status == 0 && dem ? QString::fromLatin1(dem) : QString::fromLatin1(mangled);
+        free(dem);
         if (s.contains(QLatin1String("LoggerService")) || s.contains(QLatin1String("callStack")))
             continue; // the logger's own frames
         out << s;
