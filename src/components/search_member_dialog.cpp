@@ -458,7 +458,10 @@ QCoro::Task<std::optional<MemberInfoEntity>> searchMemberDialog(QWidget* context
     if (!r)
         co_return std::nullopt;
     try {
-        co_return MemberInfoEntity::fromJson(Json::parse(r->toStdString()));
+        const auto member = parseJson(*r);
+        if (!member)
+            co_return std::nullopt;
+        co_return MemberInfoEntity::fromJson(*member);
     } catch (const std::exception&) {
         co_return std::nullopt;
     }

@@ -87,10 +87,12 @@ std::optional<Json> menuRights(const std::optional<QString>& menuSnap)
     if (!menuSnap || menuSnap->trimmed().isEmpty())
         return std::nullopt;
     try {
-        Json j = Json::parse(menuSnap->toStdString());
-        if (!j.is_object())
+        auto parsed = parseJsonChecked(toStd(*menuSnap));
+        if (!parsed.value)
+            throw std::invalid_argument(parsed.error);
+        if (!parsed.value->is_object())
             throw std::invalid_argument("not an object");
-        return j;
+        return std::move(parsed.value);
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("the clerk's menu rights cannot be read, taken as none: ") + QString::fromUtf8(e.what()));
         return std::nullopt;

@@ -35,6 +35,7 @@
 #include "common/my_theme_data.h"
 #include <QMessageBox>
 #include <exception>
+#include <sys/stat.h>
 
 void AppStartup::installKeyboardProbes(KeyboardService& k)
 {
@@ -184,6 +185,9 @@ void drainTeardown()
 
 int AppStartup::runTill()
 {
+    // What the till writes is this user's alone; what an earlier release left open is closed now.
+    ::umask(077);
+    AppPaths::restrictToUser();
     const QString failed = runSteps(serviceSteps());
     if (!failed.isEmpty()) {
         QString logFile = QStringLiteral("(no log)");

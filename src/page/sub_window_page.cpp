@@ -104,9 +104,11 @@ void SubWindowPage::onMessage(const QString& method, const QString& argument)
 {
     if (method != QLatin1String("orderEvent") && method != QLatin1String("adEvent"))
         return;
-    auto j = parseJson(argument);
+    const QByteArray text = argument.toUtf8();
+    auto parsed = parseJsonChecked(std::string_view(text.constData(), size_t(text.size())));
+    auto& j = parsed.value;
     if (!j || !j->is_object()) {
-        qDebug() << "customer display: the argument of" << method << "is no JSON map";
+        qDebug() << "customer display: the argument of" << method << "is no JSON map:" << parsed.error.c_str();
         return;
     }
     try {

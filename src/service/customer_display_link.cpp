@@ -1,4 +1,5 @@
 #include "service/customer_display_link.h"
+#include "common/clock.h"
 #include "service/core/logger_service.h"
 #include "utils/utils.h"
 #include <QCoreApplication>
@@ -57,6 +58,27 @@ bool CustomerDisplayLink::open(const Json& windowArgs)
     });
     m_process->start(program, {QStringLiteral("x"), QString::number(windowId), QString::fromStdString(windowArgs.dump())});
     return true;
+}
+
+void CustomerDisplayLink::endProcess(QProcess* process)
+{
+    // Never waited for here: the user-interface thread goes on at once. The process object
+    // outlives this link until the window has gone, and is killed if it has not gone in time.
+    process->disconnect(this);
+    process->setParent(nullptr);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->terminate();
+    QPointer<QProcess> p(process);
+    Clock::current().singleShot(killAfterMs, process, [p] {
+        if (p && p->state() != QProcess::NotRunning) {
+            LoggerService::log(QStringLiteral("customer display did not end in time; killed"));
+            p->kill();
+        }
+    });
 }
 
 void CustomerDisplayLink::onNewConnection()
@@ -133,11 +155,9 @@ void CustomerDisplayLink::close()
     }
     if (m_server)
         m_server->close();
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(2000))
-            m_process->kill();
-    }
+    if (m_process)
+        endProcess(m_process);
+    m_process = nullptr;
     if (wasOpen)
         Q_EMIT closed();
 }

@@ -94,13 +94,14 @@ Json SqlTable::decode(Json row) const
         const std::string& text = it->get_ref<const std::string&>();
         if (jc.rule == JsonRule::whenNested && !looksLikeJson(text))
             continue;
-        auto parsed = parseJson(std::string_view(text));
-        if (!parsed) {
-            if (jc.rule == JsonRule::whenNested)
+        auto parsed = parseJsonChecked(std::string_view(text));
+        if (!parsed.value) {
+            if (jc.rule == JsonRule::whenNested && !parsed.tooDeep)
                 continue; // a plain text that only looked like JSON
-            throw SqlError(QStringLiteral("column %1 of %2 holds no JSON text").arg(QLatin1String(jc.name), m_name));
+            throw SqlError(QStringLiteral("column %1 of %2 holds no usable JSON text (%3)")
+                               .arg(QLatin1String(jc.name), m_name, QString::fromStdString(parsed.error)));
         }
-        *it = std::move(*parsed);
+        *it = std::move(*parsed.value);
     }
     return row;
 }

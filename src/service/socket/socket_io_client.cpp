@@ -207,8 +207,13 @@ void SocketIoClient::onSocketPacket(QStringView packet)
     const QString ackId = rest.left(digits).toString();
     rest = rest.mid(digits);
     std::optional<Json> payload;
-    if (!rest.isEmpty())
-        payload = parseJson(rest.toString());
+    if (!rest.isEmpty()) {
+        const QByteArray text = rest.toUtf8();
+        auto parsed = parseJsonChecked(std::string_view(text.constData(), size_t(text.size())));
+        if (!parsed.value)
+            LoggerService::log(QStringLiteral("socket packet refused: ") + QString::fromStdString(parsed.error));
+        payload = std::move(parsed.value);
+    }
 
     if (type == sioConnect) {
         m_connectTimer->stop();
