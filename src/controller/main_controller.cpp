@@ -1,6 +1,7 @@
 // The cashier controller: creation, start, the 30-second refresh, rights, window events, the
 // customer-display window and sign-out. The selling operations are in main_controller_*.cpp.
 #include "controller/main_controller.h"
+#include "common/json_parse.h"
 #include "service/sync/sign_in_sync.h"
 #include "common/clock.h"
 #include "common/navigator.h"

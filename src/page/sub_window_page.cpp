@@ -1,4 +1,5 @@
 #include "page/sub_window_page.h"
+#include "common/json_parse.h"
 #include "common/app_info.h"
 #include "common/clock.h"
 #include "common/my_theme_data.h"

@@ -1,4 +1,5 @@
 #include "service/customer_display_link.h"
+#include "common/json_parse.h"
 #include "common/clock.h"
 #include "service/core/logger_service.h"
 #include "utils/utils.h"
@@ -102,7 +103,7 @@ void CustomerDisplayLink::onNewConnection()
                 return;
             }
             const QByteArray hello = s->readLine().trimmed();
-            auto j = parseJson(std::string_view(hello.constData(), size_t(hello.size())));
+            auto j = readJson(std::string_view(hello.constData(), size_t(hello.size())));
             if (m_peer || !j || !j->is_object() || j->value("hello", std::string()) != m_token.toStdString()) {
                 LoggerService::log(QStringLiteral("customer display channel: a peer without the token was refused"));
                 s->abort();

@@ -1,4 +1,5 @@
 #include "sql/sql_table.h"
+#include "common/json_parse.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_error.h"
 #include "sql/sql_names.h"

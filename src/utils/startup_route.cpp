@@ -1,4 +1,5 @@
 #include "utils/startup_route.h"
+#include "common/json_parse.h"
 #include "utils/preference_utils.h"
 
 QString StartupRoute::choose(const PreferenceUtils& prefs)

@@ -1,4 +1,5 @@
 #include "api/api_test_env.h"
+#include "common/json_parse.h"
 #include "utils/http/api_path.h"
 #include "utils/http/http_utils.h"
 #include <arpa/inet.h>

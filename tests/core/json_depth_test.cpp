@@ -1,6 +1,6 @@
 // Outside text nested far too deep is refused with a reason, before a value is built: the
 // decoder, the customer-display window's arguments and the preferences file.
-#include "common/json.h"
+#include "common/json_parse.h"
 #include "support/test_env.h"
 #include "utils/preference_utils.h"
 #include "utils/startup_route.h"
@@ -39,7 +39,7 @@ TEST(JsonDepth, TextNestedPastTheLimitIsRefusedWithItsReason)
         EXPECT_EQ(r.error.empty(), c.read);
         if (c.tooDeep)
             EXPECT_NE(r.error.find("nested deeper than 64"), std::string::npos) << r.error;
-        EXPECT_EQ(parseJson(QString::fromStdString(c.text)).has_value(), c.read);
+        EXPECT_EQ(readJson(QString::fromStdString(c.text)).has_value(), c.read);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "service/socket/socket_io_client.h"
+#include "common/json_parse.h"
 #include "common/clock.h"
 #include "service/core/logger_service.h"
 #include "utils/utils.h"
@@ -161,7 +162,7 @@ void SocketIoClient::onEnginePacket(QChar type, QStringView body)
 {
     switch (type.unicode()) {
     case u'0': { // open: {"sid", "upgrades", "pingInterval", "pingTimeout", "maxPayload"}
-        const auto open = parseJson(body.toString());
+        const auto open = readJson(body.toString());
         if (open && open->is_object()) {
             m_pingInterval = open->value("pingInterval", qint64(25000));
             m_pingTimeout = open->value("pingTimeout", qint64(20000));

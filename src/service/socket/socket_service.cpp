@@ -1,4 +1,5 @@
 #include "service/socket/socket_service.h"
+#include "common/json_parse.h"
 #include "api/system_api.h"
 #include "common/app_info.h"
 #include "common/clock.h"
@@ -383,7 +384,7 @@ std::optional<QString> SocketService::uploadEventOf(const QString& type)
 Json SocketService::wireMap(const SyncDataInfoEntity& record)
 {
     Json map = record.toJson();
-    const auto content = parseJson(record.content.value_or(QString()));
+    const auto content = readJson(record.content.value_or(QString()));
     if (!content)
         throw std::invalid_argument("the record's content is not JSON");
     map["content"] = *content;

@@ -1,4 +1,5 @@
 #include "utils/http/http_utils.h"
+#include "common/json_parse.h"
 #include "utils/http/one_shot_body.h"
 #include "common/clock.h"
 #include "common/navigator.h"

@@ -1,4 +1,4 @@
-#include "common/json.h"
+#include "common/json_parse.h"
 
 namespace {
 // The deepest nesting of lists and objects in text (brackets inside strings do not count); stops
@@ -56,4 +56,10 @@ JsonParseResult parseJsonChecked(std::string_view text)
     }
     r.value = std::move(j);
     return r;
+}
+
+JsonParseResult parseJsonChecked(const QString& text)
+{
+    const QByteArray u = text.toUtf8();
+    return parseJsonChecked(std::string_view(u.constData(), size_t(u.size())));
 }
