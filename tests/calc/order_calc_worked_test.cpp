@@ -78,7 +78,8 @@ TEST_F(OrderCalcWorked, Coupons)
          "a 9x2=18, b 27x1=27", "coupon -5", "origin 50 pay 45 discount -5"},
         {"a locked line is outside every coupon",
          "{'cartList':[{'id':'a','originPrice':10,'number':1,'isSalesLock':1},{'id':'b','originPrice':10,'number':1}],'couponInfo':[{'id':'c1','amount':5}]}",
-         "", "a 10x1=10, b 5x1=5", "coupon -5", "origin 20 pay 15 discount -5"},
+         // the unlocked lines carry what is left to pay (nothing is paid yet)
+         "", "a 10x1=10, b 5x1=15", "coupon -5", "origin 20 pay 15 discount -5"},
     });
 }
 
