@@ -77,8 +77,6 @@ TEST_F(SystemConfigUploadTest, UploadSendsEveryEntryOfTheFolderThenSaysDone)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(bytes, 'x'));
     };
-    write(logs + "/20240101.log", 10);
-    write(logs + "/old/20240102.log", 20);
     const QString path = QStringLiteral("/netty/store-client/oss/upload-error-file");
     const struct {
         const char* name;
@@ -94,6 +92,10 @@ TEST_F(SystemConfigUploadTest, UploadSendsEveryEntryOfTheFolderThenSaysDone)
         backend().post(QStringLiteral("faults/clear"));
         backend().post(QStringLiteral("reset"), Json{{"keepSessions", true}});
         toasts().toasts.clear();
+        // the folder holds these two (a failure of the case before logged into it)
+        QDir(logs).removeRecursively();
+        write(logs + "/20240101.log", 10);
+        write(logs + "/old/20240102.log", 20);
         if (!k.fault.is_null()) {
             Json rule = k.fault;
             rule["path"] = path.toStdString();
