@@ -85,6 +85,8 @@ function parseMultipart(raw, boundary) {
       part.filename = filename[1];
       part.contentType = ctype ? ctype[1].trim() : null;
       part.size = data.length;
+      // the bytes travel with the part for the routes, but stay out of the call records
+      Object.defineProperty(part, 'bytes', { value: data, enumerable: false });
     } else {
       part.value = data.toString('utf8');
     }

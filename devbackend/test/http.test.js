@@ -121,4 +121,15 @@ test('file uploads are read as multipart and recorded with their file names', as
     { name: 'file', filename: 'cash_data', contentType: 'application/octet-stream', size: 21 },
     { name: 'name', value: 'database' },
   ]);
+  // the database as received is served back; a file that is no SQLite database is refused
+  const kept = await fetch(`http://127.0.0.1:${server.port}/files/uploaded-cash_data`);
+  assert.equal(Buffer.from(await kept.arrayBuffer()).toString('latin1'), 'SQLite format 3\0 demo');
+  const bad = new FormData();
+  bad.append('file', new Blob([Buffer.from('not a database')]), 'cash_data');
+  const refused = await fetch(`http://127.0.0.1:${server.port}/web-netty/netty/shop-cashier-log/upload`, {
+    method: 'POST',
+    body: bad,
+    headers: { Authorization: `Bearer ${token}`, Device: 'android' },
+  });
+  assert.equal((await refused.json()).code, 400);
 });

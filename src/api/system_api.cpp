@@ -60,6 +60,13 @@ const ApiRow<qint64> kUploadErrorInfo{
 const ApiRow<qint64> kUploadLogFile{
     {M::post, "/netty/store-client/oss/upload-error-file", "上传日志文件", K::signIn, D::integer, Report::silentTextMapped},
     &ApiConvert::integer, 1};
+void optionalInteger(const Json& d, std::optional<qint64>& out)
+{
+    qint64 v = 0;
+    ApiConvert::integer(d, v);
+    out = v;
+}
+const ApiRow<std::optional<qint64>> kSendLogFile{kUploadLogFile.meta, &optionalInteger};
 const ApiRow<Json> kUploadSqliteDataFile{
     {M::post, "/netty/shop-cashier-log/upload", "上传数据库文件", K::signIn, D::any, Report::silentTextMapped, CallKind::background},
     &ApiConvert::raw};
@@ -134,6 +141,14 @@ QCoro::Task<qint64> system_api::uploadLogFile(QString path)
     form.addFile(QStringLiteral("file"), path, Utils::getHttpFileName(path));
     form.addField(QStringLiteral("name"), Utils::getHttpFileName(path));
     return ApiCall::run(kUploadLogFile, {.form = std::move(form)});
+}
+
+QCoro::Task<std::optional<qint64>> system_api::sendLogFile(QString path)
+{
+    FormData form;
+    form.addFile(QStringLiteral("file"), path, Utils::getHttpFileName(path));
+    form.addField(QStringLiteral("name"), Utils::getHttpFileName(path));
+    return ApiCall::run(kSendLogFile, {.form = std::move(form)});
 }
 
 QCoro::Task<Json> system_api::uploadSqliteDataFile(QString path)

@@ -32,6 +32,8 @@ QCoro::Task<std::optional<QString>> getClerkLoginToken();
 QCoro::Task<qint64> uploadErrorInfo(Json event);
 // A day log file; 1 on failure.
 QCoro::Task<qint64> uploadLogFile(QString path);
+// The same upload; null when it failed (the reply's data otherwise).
+QCoro::Task<std::optional<qint64>> sendLogFile(QString path);
 // The database file, on the backend's request; null on failure.
 QCoro::Task<Json> uploadSqliteDataFile(QString path);
 

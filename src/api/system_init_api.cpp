@@ -1,4 +1,5 @@
 #include "api/system_init_api.h"
+#include "common/json_parse.h"
 #include "api/api_call.h"
 #include "model/base/json_convert.h"
 
@@ -51,7 +52,7 @@ void labelTemplates(const Json& d, List<LabelPrintTemplateConfigEntity>& out)
         const auto c = e.find("content");
         if (c == e.end() || !c->is_string())
             throw ApiDataError("label template \"content\" should be JSON text");
-        auto decoded = parseJson(QString::fromStdString(c->get<std::string>()));
+        auto decoded = readJson(QString::fromStdString(c->get<std::string>()));
         if (!decoded)
             throw ApiDataError("label template \"content\" is not JSON");
         *c = std::move(*decoded);

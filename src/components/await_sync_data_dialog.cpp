@@ -1,4 +1,5 @@
 #include "components/await_sync_data_dialog.h"
+#include "common/json_parse.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/data_null.h"
@@ -82,7 +83,7 @@ QWidget* AwaitSyncDataDialog::rowFor(const SyncDataInfoEntity& r)
         rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
         col->addWidget(rule);
         OrderEntity order;
-        if (auto j = parseJson(r.content.value_or(QString())); j && j->is_object()) {
+        if (auto j = readJson(r.content.value_or(QString())); j && j->is_object()) {
             try {
                 order = OrderEntity::fromJson(*j);
             } catch (const std::exception&) {

@@ -1,4 +1,5 @@
 #include "components/search_member_dialog.h"
+#include "common/json_parse.h"
 #include "api/member_api.h"
 #include "api/system_api.h"
 #include "common/clock.h"
@@ -458,7 +459,10 @@ QCoro::Task<std::optional<MemberInfoEntity>> searchMemberDialog(QWidget* context
     if (!r)
         co_return std::nullopt;
     try {
-        co_return MemberInfoEntity::fromJson(Json::parse(r->toStdString()));
+        const auto member = readJson(*r);
+        if (!member)
+            co_return std::nullopt;
+        co_return MemberInfoEntity::fromJson(*member);
     } catch (const std::exception&) {
         co_return std::nullopt;
     }

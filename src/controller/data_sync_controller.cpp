@@ -96,6 +96,15 @@ QCoro::Task<void> DataSyncController::startUp()
     state.status = QStringLiteral("升级本地数据库");
     auto upgrade = updateDbSql();
     bool upgraded = co_await std::move(upgrade);
+    if (!upgraded && m_newerVersion > 0) {
+        // Neither a retry nor a reset can help, and a reset would throw away a newer program's
+        // data: the road stops here, and the page offers only sign-out.
+        state.status = newerDatabaseText(m_newerVersion);
+        state.loading = false;
+        stopped = true;
+        finished = true;
+        co_return;
+    }
     while (!upgraded) {
         state.status = QStringLiteral("本地数据库异常");
         state.loading = false;
@@ -136,8 +145,6 @@ QCoro::Task<void> DataSyncController::startUp()
     } else {
         auto download = initData();
         co_await std::move(download);
-        if (state.success.get() && !state.loading.get())
-            prefs.saveString(PreferencesKey::appVersion, AppInfo::version);
     }
 
     auto services = startServices();
@@ -157,7 +164,15 @@ QCoro::Task<bool> DataSyncController::updateDbSql()
     };
     auto run = upgrade.updateDbSql();
     const bool ok = co_await std::move(run);
+    m_newerVersion = upgrade.newerFile() ? upgrade.foundVersion() : 0;
     co_return ok;
+}
+
+QString DataSyncController::newerDatabaseText(int version)
+{
+    return QStringLiteral("本地数据库（版本%1）由更新版本的收银程序创建，比本程序（数据库版本%2）新，无法继续使用。请安装最新版本的收银程序。")
+        .arg(version)
+        .arg(SqlUpgrade::kVersion);
 }
 
 QString DataSyncController::upgradeResetText(int outgoing)
@@ -225,8 +240,13 @@ QCoro::Task<void> DataSyncController::initData()
     download->setCancelled([self] { return !self || self->m_skipped; });
     auto run = download->run();
     co_await std::move(run);
-    if (self)
-        m_downloading = false;
+    if (!self)
+        co_return;
+    m_downloading = false;
+    // Stored after any download that ran to its end, also one that "刷新重试" ran again: the
+    // next start of this version then downloads nothing.
+    if (!m_skipped && state.success.get() && !state.loading.get())
+        PreferenceUtils::instance().saveString(PreferencesKey::appVersion, AppInfo::version);
 }
 
 QCoro::Task<void> DataSyncController::retry()

@@ -36,6 +36,8 @@ public:
     static inline const QString upgradeRetryText =
         QStringLiteral("本地数据库升级失败，本地数据未做改动。是否重试升级？（选择“取消”可重置本地数据库）");
     static QString upgradeResetText(int outgoing);
+    // The file was written by a newer program (its schema version above 23): the road stops.
+    static QString newerDatabaseText(int version);
     static inline const QString syncRowsUnreadableText =
         QStringLiteral("无法读取本机未上传的数据，不能重置本地数据库，请联系管理员");
     static constexpr qint64 mainDelayMs = 2000;
@@ -80,6 +82,9 @@ public:
     Observable<bool> finished{false};
     // There is no cashier screen to go on to: the page shows mainMissingText and "退出登录".
     Observable<bool> mainMissing{false};
+    // The road stopped for good (a database of a newer program): the status says why, and the
+    // page offers only "退出登录".
+    Observable<bool> stopped{false};
 
 private:
     QCoro::Task<bool> reinitialiseDatabase();
@@ -90,4 +95,5 @@ private:
     std::unique_ptr<PJQueue> m_queue;
     bool m_skipped = false;
     bool m_downloading = false;
+    int m_newerVersion = 0;
 };

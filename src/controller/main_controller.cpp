@@ -1,6 +1,7 @@
 // The cashier controller: creation, start, the 30-second refresh, rights, window events, the
 // customer-display window and sign-out. The selling operations are in main_controller_*.cpp.
 #include "controller/main_controller.h"
+#include "common/json_parse.h"
 #include "service/sync/sign_in_sync.h"
 #include "common/clock.h"
 #include "common/navigator.h"
@@ -87,10 +88,12 @@ std::optional<Json> menuRights(const std::optional<QString>& menuSnap)
     if (!menuSnap || menuSnap->trimmed().isEmpty())
         return std::nullopt;
     try {
-        Json j = Json::parse(menuSnap->toStdString());
-        if (!j.is_object())
+        auto parsed = parseJsonChecked(toStd(*menuSnap));
+        if (!parsed.value)
+            throw std::invalid_argument(parsed.error);
+        if (!parsed.value->is_object())
             throw std::invalid_argument("not an object");
-        return j;
+        return std::move(parsed.value);
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("the clerk's menu rights cannot be read, taken as none: ") + QString::fromUtf8(e.what()));
         return std::nullopt;

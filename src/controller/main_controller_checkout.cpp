@@ -1,5 +1,6 @@
 // The cashier controller as the checkout sees it (CheckoutCashier).
 #include "common/registry.h"
+#include "common/json_parse.h"
 #include "controller/checkout_cashier.h"
 #include "controller/main_controller.h"
 #include "model/cashier_menu_entity.h"
@@ -22,7 +23,7 @@ public:
         if (!snap || snap->trimmed().isEmpty())
             return {};
         try {
-            const auto json = parseJson(*snap);
+            const auto json = readJson(*snap);
             QStringList rights;
             for (const QString& code : CashierMenuEntity::fromJson(json ? *json : Json::object()).Cashier.sales.order)
                 rights << code;

@@ -1,5 +1,6 @@
 // The cashier controller as the orders screens see it (OrderCashier).
 #include "common/registry.h"
+#include "common/json_parse.h"
 #include "controller/main_controller.h"
 #include "controller/order_cashier.h"
 #include "model/cashier_menu_entity.h"
@@ -25,7 +26,7 @@ public:
         if (!snap || snap->trimmed().isEmpty())
             return false;
         try {
-            const auto json = parseJson(*snap);
+            const auto json = readJson(*snap);
             const auto rights = CashierMenuEntity::fromJson(json ? *json : Json::object()).Cashier.sales.order;
             return std::find(rights.begin(), rights.end(), code) != rights.end();
         } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #include "controller/payment_controller.h"
+#include "common/json_parse.h"
 #include "api/member_api.h"
 #include "common/clock.h"
 #include "common/decimal.h"
@@ -73,7 +74,7 @@ void PaymentController::onInit()
     if (arg.isValid()) {
         OrderEntity order;
         try {
-            const auto json = parseJson(arg.toString());
+            const auto json = readJson(arg.toString());
             order = OrderEntity::fromJson(json ? *json : Json::object());
         } catch (const std::exception& e) {
             LoggerService::log(QStringLiteral("the order to settle cannot be read: ") + QString::fromUtf8(e.what()));

@@ -6,6 +6,7 @@
 #include "service/core/logger_service.h"
 #include "utils/toast_utils.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -61,17 +62,30 @@ void SystemConfigController::computeLogSize()
     }
 }
 
+QString SystemConfigController::uploadFailedText(int failed, int total)
+{
+    return QStringLiteral("上传失败：%1个日志文件中有%2个未能上传，请稍后重试").arg(total).arg(failed);
+}
+
 QCoro::Task<void> SystemConfigController::uploadLogFile()
 {
     ToastUtils::showLoading();
-    const QDir dir(logFolder());
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    if (!entries.isEmpty()) {
-        for (const QFileInfo& e : entries) {
-            auto call = system_api::uploadLogFile(e.absoluteFilePath());
-            co_await std::move(call);
-        }
-        ToastUtils::toastSuccess(QStringLiteral("上传成功"));
+    // Every file of the folder, those of its sub-folders too (a folder is no file to send).
+    QStringList files;
+    QDirIterator it(logFolder(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    int failed = 0;
+    for (const QString& f : std::as_const(files)) {
+        auto call = system_api::sendLogFile(f);
+        if (!co_await std::move(call))
+            ++failed;
     }
+    // "上传成功" only when the backend took every file.
+    if (failed > 0)
+        ToastUtils::toastError(uploadFailedText(failed, int(files.size())));
+    else if (!files.isEmpty())
+        ToastUtils::toastSuccess(QStringLiteral("上传成功"));
     ToastUtils::dismiss();
 }

@@ -15,7 +15,9 @@ public:
 
     SystemConfigState state;
 
+    // Sends every log file; says "上传成功" only when the backend took them all.
     QCoro::Task<void> uploadLogFile();
+    static QString uploadFailedText(int failed, int total);
     // The bytes of a file, or of a folder with everything in it; 0 for anything else.
     static qint64 _reduce(const QFileInfo& entry);
     // The log size text of a byte count: kilobytes (of 1000 bytes), at most two decimals, at

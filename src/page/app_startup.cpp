@@ -36,6 +36,7 @@
 #include "common/my_theme_data.h"
 #include <QMessageBox>
 #include <exception>
+#include <sys/stat.h>
 
 void AppStartup::installKeyboardProbes(KeyboardService& k)
 {
@@ -186,6 +187,9 @@ void drainTeardown()
 
 int AppStartup::runTill()
 {
+    // What the till writes is this user's alone; what an earlier release left open is closed now.
+    ::umask(077);
+    AppPaths::restrictToUser();
     const QString failed = runSteps(serviceSteps());
     if (!failed.isEmpty()) {
         QString logFile = QStringLiteral("(no log)");

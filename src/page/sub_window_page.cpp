@@ -1,4 +1,5 @@
 #include "page/sub_window_page.h"
+#include "common/json_parse.h"
 #include "common/app_info.h"
 #include "common/clock.h"
 #include "common/my_theme_data.h"
@@ -104,9 +105,11 @@ void SubWindowPage::onMessage(const QString& method, const QString& argument)
 {
     if (method != QLatin1String("orderEvent") && method != QLatin1String("adEvent"))
         return;
-    auto j = parseJson(argument);
+    const QByteArray text = argument.toUtf8();
+    auto parsed = parseJsonChecked(std::string_view(text.constData(), size_t(text.size())));
+    auto& j = parsed.value;
     if (!j || !j->is_object()) {
-        qDebug() << "customer display: the argument of" << method << "is no JSON map";
+        qDebug() << "customer display: the argument of" << method << "is no JSON map:" << parsed.error.c_str();
         return;
     }
     try {

@@ -32,6 +32,8 @@ KeyEvent QtHardwareKeyboard::fromQt(const QKeyEvent& e)
     k.character = e.text();
     k.key = e.key();
     k.keypad = e.modifiers().testFlag(Qt::KeypadModifier);
+    if (e.timestamp() > 0)
+        k.timestampMs = qint64(e.timestamp());
     return k;
 }
 

@@ -1,4 +1,5 @@
 #include "service/customer_display_client.h"
+#include "common/json_parse.h"
 #include "common/json.h"
 #include "service/customer_display_link.h"
 #include <QDebug>
@@ -36,7 +37,7 @@ void CustomerDisplayClient::readLines()
 {
     while (m_socket->canReadLine()) {
         const QByteArray line = m_socket->readLine().trimmed();
-        auto j = parseJson(std::string_view(line.constData(), size_t(line.size())));
+        auto j = readJson(std::string_view(line.constData(), size_t(line.size())));
         if (!j || !j->is_object() || !(*j)["method"].is_string() || !(*j)["argument"].is_string()) {
             qDebug() << "customer display: a malformed message was dropped";
             continue;

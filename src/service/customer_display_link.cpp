@@ -1,4 +1,6 @@
 #include "service/customer_display_link.h"
+#include "common/json_parse.h"
+#include "common/clock.h"
 #include "service/core/logger_service.h"
 #include "utils/utils.h"
 #include <QCoreApplication>
@@ -59,6 +61,27 @@ bool CustomerDisplayLink::open(const Json& windowArgs)
     return true;
 }
 
+void CustomerDisplayLink::endProcess(QProcess* process)
+{
+    // Never waited for here: the user-interface thread goes on at once. The process object
+    // outlives this link until the window has gone, and is killed if it has not gone in time.
+    process->disconnect(this);
+    process->setParent(nullptr);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->terminate();
+    QPointer<QProcess> p(process);
+    Clock::current().singleShot(killAfterMs, process, [p] {
+        if (p && p->state() != QProcess::NotRunning) {
+            LoggerService::log(QStringLiteral("customer display did not end in time; killed"));
+            p->kill();
+        }
+    });
+}
+
 void CustomerDisplayLink::onNewConnection()
 {
     while (QLocalSocket* s = m_server->nextPendingConnection()) {
@@ -80,7 +103,7 @@ void CustomerDisplayLink::onNewConnection()
                 return;
             }
             const QByteArray hello = s->readLine().trimmed();
-            auto j = parseJson(std::string_view(hello.constData(), size_t(hello.size())));
+            auto j = readJson(std::string_view(hello.constData(), size_t(hello.size())));
             if (m_peer || !j || !j->is_object() || j->value("hello", std::string()) != m_token.toStdString()) {
                 LoggerService::log(QStringLiteral("customer display channel: a peer without the token was refused"));
                 s->abort();
@@ -133,11 +156,9 @@ void CustomerDisplayLink::close()
     }
     if (m_server)
         m_server->close();
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(2000))
-            m_process->kill();
-    }
+    if (m_process)
+        endProcess(m_process);
+    m_process = nullptr;
     if (wasOpen)
         Q_EMIT closed();
 }

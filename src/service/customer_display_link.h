@@ -32,8 +32,10 @@ public:
     bool listen();
     // Sends one message; queued until the window has connected. False once closed.
     bool send(const QString& method, const QString& argument);
-    // Ends the window: closes the channel (the window quits when it loses it) and the process.
+    // Ends the window: closes the channel (the window quits when it loses it) and asks the
+    // process to end, killing it killAfterMs later if it has not; returns at once.
     void close();
+    static constexpr qint64 killAfterMs = 2000;
 
     bool isOpen() const { return m_open; }
     bool isConnected() const { return m_peer != nullptr; }
@@ -49,6 +51,7 @@ Q_SIGNALS:
 
 private:
     void onNewConnection();
+    void endProcess(QProcess* process);
     void flush();
 
     QString m_program;

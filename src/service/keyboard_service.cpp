@@ -94,13 +94,17 @@ void KeyboardService::cashierKey(CashierKeyTarget& c, const KeyEvent& e)
         return;
 
     QString& buffer = c.scanBuffer();
-    const qint64 now = Clock::current().nowMs();
-    if (!buffer.isEmpty() && now - m_lastScanKeyMs > scanKeyGapMs)
+    // The gap is measured on the keys' own times when they have them: a screen that stalled
+    // hands a scan's keys on late, yet they were typed 5 ms apart.
+    const bool stamped = e.timestampMs >= 0;
+    const qint64 now = stamped ? e.timestampMs : Clock::current().nowMs();
+    if (!buffer.isEmpty() && (stamped != m_lastScanKeyStamped || now < m_lastScanKeyMs || now - m_lastScanKeyMs > scanKeyGapMs))
         buffer.clear(); // stale digits: typed by hand or left over, not part of this scan
 
     if (e.isDigit()) {
         buffer += e.character;
         m_lastScanKeyMs = now;
+        m_lastScanKeyStamped = stamped;
         return;
     }
     if (!e.isMainEnter())

@@ -103,4 +103,5 @@ private:
     std::function<CashierKeyTarget*()> m_cashier;
     std::function<bool()> m_textFocus;
     qint64 m_lastScanKeyMs = 0;
+    bool m_lastScanKeyStamped = false; // m_lastScanKeyMs is a key's own time, not the clock's
 };

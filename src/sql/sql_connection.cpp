@@ -2,6 +2,10 @@
 #include "sql/sql_error.h"
 #include "sql/sql_names.h"
 #include <sqlite3.h>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
@@ -19,6 +23,14 @@ SqlConnection::SqlConnection(const QString& path) : m_path(path)
         sqlite3_close(m_db);
         m_db = nullptr;
         throw SqlError(QStringLiteral("cannot open %1: %2").arg(path, msg), rc);
+    }
+    // The sales are this user's alone: the file, and so its WAL and shared-memory files, which
+    // the engine makes with the file's own mode.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QByteArray f = p + suffix;
+        struct stat st {};
+        if (::stat(f.constData(), &st) == 0 && (st.st_mode & 077))
+            ::chmod(f.constData(), st.st_mode & 0700);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
@@ -137,5 +149,34 @@ SqlConnection::RelaxedSync::~RelaxedSync()
     try {
         m_c.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     } catch (...) {
+    }
+}
+
+void SqlConnection::backupTo(const QString& file)
+{
+    QFile::remove(file);
+    const QByteArray p = file.toUtf8();
+    // Made for this user alone before the engine writes into it.
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw SqlError(QStringLiteral("cannot create the copy %1").arg(file));
+    ::close(fd);
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(p.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        // The engine's online backup reads one snapshot of the source, never a half-written file.
+        if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", m_db, "main")) {
+            rc = sqlite3_backup_step(b, -1);
+            const int finish = sqlite3_backup_finish(b);
+            rc = rc == SQLITE_DONE ? finish : rc;
+        } else {
+            rc = sqlite3_errcode(dest);
+        }
+    }
+    const QString msg = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QStringLiteral("out of memory");
+    sqlite3_close(dest);
+    if (rc != SQLITE_OK) {
+        QFile::remove(file);
+        throw SqlError(QStringLiteral("copy of the database to %1 failed: %2").arg(file, msg), rc);
     }
 }

@@ -54,6 +54,10 @@ public:
         SqlConnection& m_c;
     };
 
+    // Writes a consistent copy of the whole database (what is committed, the WAL's part too) to
+    // file, which only this user may read; an existing file is replaced. Throws SqlError.
+    void backupTo(const QString& file);
+
     // A prepared statement kept for reuse (batches run one statement many times).
     SqlStatement& statement(const QString& sql);
 

@@ -1,4 +1,5 @@
 #include "sql/sql_table.h"
+#include "common/json_parse.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_error.h"
 #include "sql/sql_names.h"
@@ -94,13 +95,14 @@ Json SqlTable::decode(Json row) const
         const std::string& text = it->get_ref<const std::string&>();
         if (jc.rule == JsonRule::whenNested && !looksLikeJson(text))
             continue;
-        auto parsed = parseJson(std::string_view(text));
-        if (!parsed) {
-            if (jc.rule == JsonRule::whenNested)
+        auto parsed = parseJsonChecked(std::string_view(text));
+        if (!parsed.value) {
+            if (jc.rule == JsonRule::whenNested && !parsed.tooDeep)
                 continue; // a plain text that only looked like JSON
-            throw SqlError(QStringLiteral("column %1 of %2 holds no JSON text").arg(QLatin1String(jc.name), m_name));
+            throw SqlError(QStringLiteral("column %1 of %2 holds no usable JSON text (%3)")
+                               .arg(QLatin1String(jc.name), m_name, QString::fromStdString(parsed.error)));
         }
-        *it = std::move(*parsed);
+        *it = std::move(*parsed.value);
     }
     return row;
 }

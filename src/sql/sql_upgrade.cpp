@@ -168,6 +168,14 @@ QCoro::Task<bool> SqlUpgrade::updateDbSql()
         LoggerService::log(QStringLiteral("upgrade: no database: ") + QString::fromUtf8(e.what()));
         co_return false;
     }
+    m_found = v;
+    if (v > kVersion) {
+        // Marking it down would have this program run on tables it does not know.
+        LoggerService::log(QStringLiteral("upgrade: the database is of version %1, newer than this program's %2; left as it is")
+                               .arg(v)
+                               .arg(kVersion));
+        co_return false;
+    }
     const bool ladder = v != 0 && v != kVersion;
     if (ladder)
         status(QStringLiteral("正在升级数据库"));

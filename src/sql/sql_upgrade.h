@@ -23,8 +23,12 @@ public:
     std::function<void(const QString&)> onStage;
 
     // True when the file is at version 23 and 23 is recorded; false (logged) on any failure,
-    // the version then left as the last finished step recorded it.
+    // the version then left as the last finished step recorded it. A file of a version above 23
+    // (written by a newer program) is left untouched: false, and newerFile() tells it.
     QCoro::Task<bool> updateDbSql();
+    // The version the file had when updateDbSql read it, and whether it was above 23.
+    int foundVersion() const { return m_found; }
+    bool newerFile() const { return m_found > kVersion; }
 
     // The holding copies of the rebuilt tables.
     static QStringList holdingTables();
@@ -35,6 +39,7 @@ public:
                         const std::function<void(const QString&)>& stage = {});
 
 private:
+    int m_found = 0;
     static bool runLadder(SqlConnection& c, int from, const std::function<void(const QString&)>& stage);
     static void reconcile(SqlConnection& c, const std::function<void(const QString&)>& stage);
 };

@@ -1,4 +1,5 @@
 #include "utils/preference_utils.h"
+#include "common/json_parse.h"
 #include "common/registry.h"
 #include "platform_service/app_paths.h"
 #include <QDir>
@@ -23,7 +24,7 @@ std::optional<Json> readObject(const QString& path, bool* unreadable)
         return std::nullopt;
     }
     const QByteArray bytes = f.readAll();
-    auto j = parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
+    auto j = readJson(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!j || !j->is_object()) {
         *unreadable = true;
         return std::nullopt;
@@ -113,7 +114,7 @@ std::optional<Json> PreferenceUtils::getMap(PreferencesKey key) const
     const QString text = getString(key);
     if (text.isEmpty())
         return std::nullopt;
-    auto j = parseJson(text);
+    auto j = readJson(text);
     if (!j || !j->is_object())
         return std::nullopt;
     return j;

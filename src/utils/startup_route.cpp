@@ -1,4 +1,5 @@
 #include "utils/startup_route.h"
+#include "common/json_parse.h"
 #include "utils/preference_utils.h"
 
 QString StartupRoute::choose(const PreferenceUtils& prefs)
@@ -22,10 +23,13 @@ std::optional<CustomerDisplayArgs> CustomerDisplayArgs::parse(const QStringList&
     if (!ok)
         throw std::invalid_argument("window id is no integer: " + a[1].toStdString());
     if (!a[2].isEmpty()) {
-        auto j = parseJson(a[2]);
-        if (!j || !j->is_object())
+        const QByteArray text = a[2].toUtf8();
+        auto parsed = parseJsonChecked(std::string_view(text.constData(), size_t(text.size())));
+        if (!parsed.value)
+            throw std::invalid_argument("window arguments refused: " + parsed.error);
+        if (!parsed.value->is_object())
             throw std::invalid_argument("window arguments are no JSON object");
-        r.args = *j;
+        r.args = std::move(*parsed.value);
     }
     return r;
 }

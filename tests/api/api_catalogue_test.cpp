@@ -55,6 +55,11 @@ TEST_F(ApiCatalogueTest, EveryCallReachesItsEndpointAndReadsTheReply)
     ASSERT_TRUE(logFile.open());
     logFile.write("a log line\n");
     logFile.flush();
+    // the database upload takes an SQLite file (the stand-in checks its header)
+    QTemporaryFile dbFile(dataDir() + QStringLiteral("/cash_dataXXXXXX"));
+    ASSERT_TRUE(dbFile.open());
+    dbFile.write(QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0'));
+    dbFile.flush();
     auto isId = [](const char* id) { return [id](const Json& r) { return r.value("id", Json()) == id; }; };
     auto isTrue = [](const Json& r) { return r == true; };
     auto nonEmptyList = [](const Json& r) { return r.is_array() && !r.empty(); };
@@ -101,7 +106,7 @@ TEST_F(ApiCatalogueTest, EveryCallReachesItsEndpointAndReadsTheReply)
         {"system_api.uploadLogFile", "POST", "/netty/store-client/oss/upload-error-file", 'S',
          [&] { return summarize(system_api::uploadLogFile(logFile.fileName())); }, [](const Json& r) { return r == 1; }},
         {"system_api.uploadSqliteDataFile", "POST", "/netty/shop-cashier-log/upload", 'S',
-         [&] { return summarize(system_api::uploadSqliteDataFile(logFile.fileName())); }, [](const Json& r) { return r == 1; }},
+         [&] { return summarize(system_api::uploadSqliteDataFile(dbFile.fileName())); }, [](const Json& r) { return r == 1; }},
         // members, cards, wallets
         {"member_api.searchMemberByTelephone", "GET", "/netty/merchant/user/get-by-telephone/13900000001", 'S',
          [] { return summarize(member_api::searchMemberByTelephone(QStringLiteral("13900000001"))); }, isId("mb5001")},
@@ -273,7 +278,12 @@ TEST_F(ApiCatalogueTest, UploadsSendTheFileAndItsName)
     EXPECT_EQ(lastCall(QStringLiteral("/netty/store-client/oss/upload-error-file"))["body"],
               Json::parse(R"([{"name":"file","filename":"20260101.log","contentType":"application/octet-stream","size":70000},
                               {"name":"name","value":"20260101.log"}])"));
-    EXPECT_EQ(runTask(system_api::uploadSqliteDataFile(path)), Json(1));
+    const QString db = dataDir() + QStringLiteral("/cash_data.copy");
+    QFile d(db);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\0'));
+    d.close();
+    EXPECT_EQ(runTask(system_api::uploadSqliteDataFile(db)), Json(1));
     EXPECT_EQ(lastCall(QStringLiteral("/netty/shop-cashier-log/upload"))["body"][1], (Json{{"name", "name"}, {"value", "database"}}));
 
     // A file that cannot be read is a failure of the call, not of the till.

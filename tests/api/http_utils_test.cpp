@@ -1,4 +1,5 @@
 #include "api/api_test_env.h"
+#include "common/json_parse.h"
 #include "utils/http/api_path.h"
 #include "utils/http/http_utils.h"
 #include <arpa/inet.h>
@@ -81,6 +82,9 @@ TEST_F(HttpUtilsTest, RepliesBecomeDataOrThrownEnvelopes)
         const char* routeAfter;
     };
     const Json text60 = "60";
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    // the envelope is one level, its data the rest
+    const std::string allowed = "{\"code\":200,\"data\":" + std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']') + "}";
     const std::vector<Case> cases = {
         {"success", Json(), "/main", text60, {}, false, "/main"},
         {"business code", {{"code", 321}, {"message", "wrong"}}, "/main", {}, 321, false, "/main"},
@@ -90,8 +94,11 @@ TEST_F(HttpUtilsTest, RepliesBecomeDataOrThrownEnvelopes)
         {"401 not JSON", {{"status", 401}, {"nonJson", true}}, "/main", {}, {}, true, "/main"},
         {"200 not JSON", {{"nonJson", true}}, "/main", {}, {}, true, "/main"},
         {"JSON but no object", {{"status", 200}, {"body", Json::array({1, 2})}}, "/main", {}, {}, true, "/main"},
-        {"no code counts as success", {{"status", 200}, {"body", {{"data", 5}}}}, "/main", Json(5), {}, false, "/main"},
-        {"error status without code", {{"status", 404}, {"body", {{"data", nullptr}}}}, "/main", {}, 200, false, "/main"},
+        {"no code is a format error", {{"status", 200}, {"body", {{"data", 5}}}}, "/main", {}, {}, true, "/main"},
+        {"a code that is no integer is a format error", {{"status", 200}, {"body", {{"data", 5}, {"code", "200"}}}}, "/main", {}, {}, true, "/main"},
+        {"error status without code keeps its status", {{"status", 404}, {"body", {{"data", nullptr}}}}, "/main", {}, 404, false, "/main"},
+        {"20,000 nested lists are refused", {{"status", 200}, {"body", deep}}, "/main", {}, {}, true, "/main"},
+        {"nested as deep as allowed is read", {{"status", 200}, {"body", allowed}}, "/main", Json::parse(std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']')), {}, false, "/main"},
         {"envelope code 401 on HTTP 200", {{"code", 401}}, "/main", {}, 401, false, "/main"},
     };
     for (const Case& c : cases) {

@@ -78,7 +78,8 @@ TEST_F(OrderCalcWorked, Coupons)
          "a 9x2=18, b 27x1=27", "coupon -5", "origin 50 pay 45 discount -5"},
         {"a locked line is outside every coupon",
          "{'cartList':[{'id':'a','originPrice':10,'number':1,'isSalesLock':1},{'id':'b','originPrice':10,'number':1}],'couponInfo':[{'id':'c1','amount':5}]}",
-         "", "a 10x1=10, b 5x1=5", "coupon -5", "origin 20 pay 15 discount -5"},
+         // the unlocked lines carry what is left to pay (nothing is paid yet)
+         "", "a 10x1=10, b 5x1=15", "coupon -5", "origin 20 pay 15 discount -5"},
     });
 }
 
@@ -202,6 +203,15 @@ TEST_F(OrderCalcWorked, OrderDiscountsAndTotals)
         {"a partly paid order's lines add up to what is left",
          "{'cartList':[{'id':'a','originPrice':100,'number':1}],'paymentList':[{'amount':30}]}", "", "a 100x1=70", "",
          "origin 100 pay 100 discount 0"},
+        {"a partly paid order with a locked line: the unlocked lines add up to what is left",
+         "{'cartList':[{'id':'a','originPrice':30.01,'number':1,'isSalesLock':1},{'id':'b','originPrice':50,'number':1}],"
+         "'paymentList':[{'amount':30.01}]}",
+         "", "a 30.01x1=30.01, b 50x1=50", "", "origin 80.01 pay 80.01 discount 0"},
+        {"locked lines, a discount and a payment: the rest lands on the first unlocked line",
+         "{'cartList':[{'id':'a','originPrice':20,'number':1,'isSalesLock':1},{'id':'b','originPrice':10,'number':1},"
+         "{'id':'c','originPrice':10,'number':1},{'id':'d','originPrice':10,'number':1}],"
+         "'discountAmountList':[{'type':'discount','amount':-10}],'paymentList':[{'amount':20}]}",
+         "", "a 20x1=20, b 6.67x1=6.66, c 6.67x1=6.67, d 6.67x1=6.67", "discount -10", "origin 50 pay 40 discount -10"},
         {"a sub-order's entry counts and is not spread",
          "{'cartList':[{'id':'a','originPrice':100,'number':1}],'discountAmountList':[{'type':'coupon','amount':-5,'isSubOrder':1}]}", "",
          "a 100x1=95", "coupon -5", "origin 100 pay 95 discount -5"},

@@ -64,19 +64,20 @@ TEST_F(RefundAndTender, RefundOverSeveralPaymentsIsDivided)
     }
 }
 
-TEST_F(RefundAndTender, CashSuggestionsOfferTheExactAmount)
+// The notes a customer may hand over: at or above the amount (above 100, on top of its hundreds).
+TEST_F(RefundAndTender, CashSuggestionsAreTheNotesAtOrAboveTheAmount)
 {
     struct {
         double x;
         QList<double> want;
     } cases[] = {
-        {0.5, {0.5, 1, 5, 10, 20, 50, 100}},
+        {0.5, {1, 5, 10, 20, 50, 100}},
         {5, {5, 10, 20, 50, 100}},
-        {37.5, {37.5, 50, 100}},
+        {37.5, {50, 100}},
         {100, {100}},
-        {237, {237, 250, 300}},
-        {200, {200, 201, 205, 210, 220, 250, 300}},
-        {199.99, {199.99, 200}},
+        {237, {250, 300}},
+        {200, {201, 205, 210, 220, 250, 300}},
+        {199.99, {200}},
         {0, {1, 5, 10, 20, 50, 100}},
     };
     for (const auto& c : cases)

@@ -3,6 +3,7 @@
 // step keeps the old rows and offers the retry.
 #include "api/api_test_env.h"
 #include "api/system_init_api.h"
+#include "common/app_info.h"
 #include "controller/data_sync_controller.h"
 #include "service/master_data_download.h"
 #include "service/startup_services.h"
@@ -170,12 +171,15 @@ TEST_F(DataSyncTest, AFailedStepKeepsTheOldRowsAndTheRetryFinishes)
     EXPECT_EQ(rows("unit"), units);
     EXPECT_TRUE(toasts().toasts.join('\n').contains(MasterDataDownload::writeFailedText));
 
-    // "刷新重试" runs every step again and opens the main screen.
+    // "刷新重试" runs every step again and opens the main screen; this version's data is then
+    // complete, so the next start downloads nothing.
+    EXPECT_TRUE(prefs.getString(PreferencesKey::appVersion).isEmpty());
     auto retry = ctl->retry();
     runTask(retry);
     EXPECT_TRUE(ctl->state.success.get());
     EXPECT_FALSE(ctl->state.loading.get());
     EXPECT_EQ(nav->currentRoute(), "/main");
+    EXPECT_EQ(prefs.getString(PreferencesKey::appVersion), AppInfo::version);
 }
 
 TEST_F(DataSyncTest, AFailedUpgradeAsksBeforeItStartsTheDatabaseAfresh)
@@ -221,6 +225,37 @@ TEST_F(DataSyncTest, AFailedUpgradeAsksBeforeItStartsTheDatabaseAfresh)
         EXPECT_EQ(asked, (QStringList{QStringLiteral("提示|") + DataSyncController::upgradeRetryText,
                                       QStringLiteral("提示|") + DataSyncController::upgradeResetText(1)}));
     }
+}
+
+// A database written by a newer program: the road stops and says so; nothing is asked, reset,
+// replayed or downloaded, and the file keeps its version.
+TEST_F(DataSyncTest, ADatabaseOfANewerProgramStopsTheRoad)
+{
+    auto* db = SqlService::getDb();
+    ASSERT_NE(db, nullptr);
+    db->exec(QStringLiteral("INSERT OR IGNORE INTO syncData (id, type, syncType, isUp, route, content, createdAt) "
+                            "VALUES ('keep1', 'orderEvent', 'init', 1, 'closed', '{}', 1)"));
+    db->exec(QStringLiteral("PRAGMA user_version = 27"));
+    nav->resetTo("/data-sync");
+    auto* ctl = Registry::instance().find<DataSyncController>();
+    QStringList asked;
+    DataSyncController::Prompts prompts;
+    prompts.confirm = [&asked](QString message, QString) -> QCoro::Task<std::optional<bool>> {
+        asked << message;
+        co_return true;
+    };
+    ctl->setPrompts(prompts);
+    ASSERT_TRUE(pumpUntil([&] { return ctl->finished.get(); }));
+    EXPECT_EQ(ctl->state.status.get(), DataSyncController::newerDatabaseText(27));
+    EXPECT_TRUE(ctl->stopped.get());
+    EXPECT_FALSE(ctl->canSkip.get());
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(engine->replays, 0);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(calls(QStringLiteral("/netty/merchant/init/*")).size(), 0u);
+    EXPECT_EQ(nav->currentRoute(), "/data-sync");
+    EXPECT_EQ(db->userVersion(), 27);
+    EXPECT_EQ(rows("syncData"), 1);
 }
 
 TEST(MasterDataDownloadRules, GoodsPercentAndPickUpCounter)

@@ -2,6 +2,7 @@
 #include "controller/system_config_controller.h"
 #include "common/registry.h"
 #include "platform_service/app_paths.h"
+#include "api/api_test_env.h"
 #include "support/dev_backend.h"
 #include "support/test_env.h"
 #include "utils/preference_utils.h"
@@ -55,11 +56,13 @@ TEST_F(SystemConfigTest, ShowsTheCashierScreensSettings)
     EXPECT_EQ(c->state.cashConfig.get().autoLockScreen, 5);
 }
 
-TEST_F(SystemConfigTest, UploadSendsEveryEntryOfTheFolderThenSaysDone)
+class SystemConfigUploadTest : public ApiTestEnv {};
+
+// The log files go to the backend one by one under the sign-in; "上传成功" only when the backend
+// took every one, else how many did not go.
+TEST_F(SystemConfigUploadTest, UploadSendsEveryEntryOfTheFolderThenSaysDone)
 {
-    REQUIRE_DEV_BACKEND(b);
-    b->reset();
-    b->useInSettings();
+    signIn();
     auto* c = Registry::instance().put(std::make_shared<SystemConfigController>());
     const QString logs = AppPaths::logDir();
     for (const QString& f : QDir(logs).entryList(QDir::Files))
@@ -68,14 +71,45 @@ TEST_F(SystemConfigTest, UploadSendsEveryEntryOfTheFolderThenSaysDone)
     EXPECT_TRUE(toasts().toasts.isEmpty()); // nothing to send, nothing said
     EXPECT_FALSE(toasts().loading);
 
-    write(logs + "/20240101.log", 10);
-    write(logs + "/20240102.log", 20);
-    runTask(c->uploadLogFile());
-    EXPECT_EQ(toasts().toasts, QStringList{"success: 上传成功"});
-    EXPECT_FALSE(toasts().loading);
-    const Json uploads = b->get("http-calls?path=/netty/store-client/oss/upload-error-file");
-    ASSERT_EQ(uploads.size(), 2u);
-    EXPECT_NE(uploads[0].dump().find("20240101.log"), std::string::npos);
-    EXPECT_NE(uploads[1].dump().find("20240102.log"), std::string::npos);
+    auto write = [](const QString& path, int bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'x'));
+    };
+    const QString path = QStringLiteral("/netty/store-client/oss/upload-error-file");
+    const struct {
+        const char* name;
+        Json fault;
+        QString toast;
+    } cases[] = {
+        {"all taken", Json(), QStringLiteral("success: 上传成功")},
+        {"one refused", {{"code", 500}, {"message", "oss down"}}, QStringLiteral("error: ") + SystemConfigController::uploadFailedText(1, 2)},
+        {"no reply", {{"drop", true}, {"times", 0}}, QStringLiteral("error: ") + SystemConfigController::uploadFailedText(2, 2)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        backend().post(QStringLiteral("faults/clear"));
+        backend().post(QStringLiteral("reset"), Json{{"keepSessions", true}});
+        toasts().toasts.clear();
+        // the folder holds these two (a failure of the case before logged into it)
+        QDir(logs).removeRecursively();
+        write(logs + "/20240101.log", 10);
+        write(logs + "/old/20240102.log", 20);
+        if (!k.fault.is_null()) {
+            Json rule = k.fault;
+            rule["path"] = path.toStdString();
+            fault(rule);
+        }
+        runTask(c->uploadLogFile());
+        EXPECT_EQ(toasts().toasts, QStringList{k.toast});
+        EXPECT_FALSE(toasts().loading);
+        const Json uploads = calls(path);
+        ASSERT_EQ(uploads.size(), 2u);
+        EXPECT_NE(uploads[0].dump().find("20240101.log"), std::string::npos);
+        EXPECT_NE(uploads[1].dump().find("20240102.log"), std::string::npos);
+        for (const Json& u : uploads)
+            EXPECT_NE(u["headers"].value("authorization", std::string()).find(token().toStdString()), std::string::npos);
+    }
 }
 } // namespace

@@ -39,7 +39,7 @@ TEST_F(LoggerTest, EveryEventIsWrittenAtOnceAndABurstIsUploadedOnce)
     const QString text = fileText();
     EXPECT_TRUE(text.contains("first failure") && text.contains("second failure") && text.contains("third failure"));
     EXPECT_TRUE(uploads.empty());
-    clock().advance(9999);
+    clock().advance(5999); // 10 s after the first event of the burst
     EXPECT_TRUE(uploads.empty());
     clock().advance(1);
     ASSERT_EQ(uploads.size(), 1u);
@@ -124,4 +124,38 @@ TEST_F(LoggerTest, ANightlyEventGoesIntoTheDayItIsWritten)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_TRUE(a.readAll().contains("before midnight"));
     EXPECT_TRUE(b.readAll().contains("after midnight"));
+}
+
+// A steady stream of errors never holds the upload back: one upload every 10 s, each with the
+// events of its own 10 s.
+TEST_F(LoggerTest, ASteadyStreamIsUploadedEveryTenSeconds)
+{
+    for (int i = 0; i < 35; ++i) {
+        log->error(QStringLiteral("failure %1;").arg(i), "#0 a");
+        clock().advance(1000);
+    }
+    ASSERT_EQ(uploads.size(), 3u);
+    for (size_t u = 0; u < 3; ++u) {
+        const std::string content = info(u)["content"];
+        for (int i = 0; i < 35; ++i) {
+            const bool inWindow = i >= int(u) * 10 && i < int(u + 1) * 10;
+            EXPECT_EQ(content.find("failure " + std::to_string(i) + ";") != std::string::npos, inWindow) << u << " " << i;
+        }
+    }
+}
+
+// A flood of errors keeps only what one upload can carry waiting in memory, the newest events.
+TEST_F(LoggerTest, WhatWaitsForTheUploadIsBounded)
+{
+    const QString filler(1000, QLatin1Char('x'));
+    for (int i = 0; i < 300; ++i)
+        log->error(QStringLiteral("flood %1;").arg(i) + filler, "#0 a");
+    EXPECT_LE(log->pendingChars(), 64 * 1024);
+    EXPECT_GT(log->pendingChars(), 60 * 1024);
+    clock().advance(10000);
+    ASSERT_EQ(uploads.size(), 1u);
+    const std::string content = info(0)["content"];
+    EXPECT_NE(content.find("flood 299;"), std::string::npos);
+    EXPECT_EQ(content.find("flood 0;"), std::string::npos);
+    EXPECT_EQ(log->pendingChars(), 0);
 }

@@ -5,6 +5,10 @@
 #include <QSignalSpy>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QElapsedTimer>
 
 using CustomerDisplayLinkTest = TestEnv;
@@ -62,4 +66,36 @@ TEST_F(CustomerDisplayLinkTest, APeerWithoutTheTokenGetsNothing)
     QSignalSpy connected(&link, &CustomerDisplayLink::connected);
     window.connectToTill();
     EXPECT_TRUE(connected.wait(3000));
+}
+
+// Closing never waits for the window's process: close returns at once, even for a window that
+// does not end when asked; that one is killed 2 s later.
+TEST_F(CustomerDisplayLinkTest, ClosingNeverWaitsForTheWindow)
+{
+    const QString script = QDir(dataDir()).filePath("stubborn-window.sh");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntrap '' TERM\necho ready\nwhile :; do sleep 0.05; done\n");
+    }
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    auto link = std::make_unique<CustomerDisplayLink>(script);
+    ASSERT_TRUE(link->open(Json::object()));
+    QPointer<QProcess> process = link->process();
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(process->waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&] { return process->state() == QProcess::Running; }));
+    waitUntil([] { return false; }, 200); // the script sets its trap
+
+    QElapsedTimer t;
+    t.start();
+    link->close();
+    link.reset(); // the link may go with the window still running
+    EXPECT_LT(t.elapsed(), 500);
+    ASSERT_TRUE(process);
+    EXPECT_EQ(process->state(), QProcess::Running) << "the window ignores the request to end";
+    clock().advance(CustomerDisplayLink::killAfterMs);
+    EXPECT_TRUE(waitUntil([&] { return !process || process->state() == QProcess::NotRunning; }, 5000)) << "killed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(process) << "the process object goes with the window";
 }

@@ -2,6 +2,7 @@
 #include "common/registry.h"
 #include "service/keyboard_service.h"
 #include "support/test_env.h"
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 namespace {
@@ -177,4 +178,42 @@ TEST_F(KeyboardServiceTest, PaymentAndMemberPrefixes)
     EXPECT_TRUE(KeyboardService::isMemberCardNumber("9200000000"));
     EXPECT_FALSE(KeyboardService::isMemberCardNumber("9300000000"));
     EXPECT_FALSE(KeyboardService::isMemberCardNumber("92000000001"));
+}
+
+// The 100 ms gap is measured on the keys' own times: a screen that stalls between a scan's keys
+// never cuts the scan in two, and keys typed by hand stay apart when delivered in a bunch.
+TEST_F(KeyboardServiceTest, TheScanGapIsMeasuredOnTheKeysOwnTimes)
+{
+    struct {
+        const char* what;
+        qint64 stampGap;  // between the keys' own times
+        qint64 clockGap;  // between their handling
+        QStringList calls;
+    } cases[] = {
+        {"a scan handed on by a stalled screen", 5, 400, {"goods:6901234"}},
+        {"keys typed by hand handed on at once", 300, 0, {"goods:4"}},
+        {"a scan handled in time", 5, 5, {"goods:6901234"}},
+    };
+    qint64 stamp = 1000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cashier.buffer.clear();
+        cashier.calls.clear();
+        cashier.ctx.tabIndex = 1;
+        cashier.ctx.searchBoxEmpty = true;
+        stamp += 10000;
+        for (QChar ch : QStringLiteral("6901234")) {
+            stamp += c.stampGap;
+            clock().advance(c.clockGap);
+            hub->keyEventFunction(KeyEvent::down(Qt::Key_0 + ch.digitValue(), QString(ch)).at(stamp));
+        }
+        stamp += c.stampGap == 300 ? 5 : c.stampGap;
+        clock().advance(c.clockGap);
+        hub->keyEventFunction(KeyEvent::down(Qt::Key_Return).at(stamp));
+        EXPECT_EQ(cashier.calls, c.calls);
+    }
+    // the window system's time reaches the hub
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    press.setTimestamp(123456);
+    EXPECT_EQ(QtHardwareKeyboard::fromQt(press).timestampMs, 123456);
 }

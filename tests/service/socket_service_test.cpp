@@ -4,6 +4,10 @@
 #include "utils/utils.h"
 #include "service/sync/pay_sync_hooks.h"
 #include "utils/toast_utils.h"
+#include "platform_service/app_paths.h"
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 namespace {
 Json socketQuery(DevBackend& b)
@@ -202,4 +206,42 @@ TEST_F(SocketServiceTest, SyncTimeSavedOnceAfterABurst)
     EXPECT_EQ(PreferenceUtils::instance().getInteger(PreferencesKey::syncTime), 1767225600010);
     EXPECT_EQ(count(QStringLiteral("syncData")), 0);
     EXPECT_EQ(engine.remainingCount.get(), 0);
+}
+
+// "sysLogEvent" asking for the database: the backend gets a consistent copy made with the
+// engine's backup, holding the newest committed sale even while it sits in the WAL; the copy
+// is gone afterwards and the log says what was sent.
+TEST_F(SocketServiceTest, TheDatabaseUploadSendsAConsistentSnapshot)
+{
+    signIn();
+    startEngine();
+    auto& socket = startSocket();
+    ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
+    SqlDatabase::current().connection().execute(
+        QStringLiteral("INSERT INTO syncData (id, type, syncType, isUp, route, content, createdAt) VALUES ('wal-sale', 'orderEvent', 'init', 1, 'closed', '{}', 1)"));
+    QFile wal(AppPaths::databaseFile() + QStringLiteral("-wal"));
+    ASSERT_GT(wal.size(), 0) << "the sale sits in the WAL";
+
+    backend().post(QStringLiteral("emit"), Json{{"event", "sysLogEvent"}, {"payload", {{"content", {{"name", "database"}}}}}});
+    ASSERT_TRUE(waitReal([&] { return logText().contains(QStringLiteral("database upload:")); }, 15000));
+    EXPECT_TRUE(logText().contains(QStringLiteral("made with the backup API was sent"))) << logText().toStdString();
+    const Json uploads = backend().get(QStringLiteral("http-calls?path=/netty/shop-cashier-log/upload"));
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0]["status"], 200);
+
+    QNetworkAccessManager nam;
+    std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(backend().socketUrl() + QStringLiteral("/files/uploaded-cash_data")))));
+    ASSERT_TRUE(waitReal([&] { return reply->isFinished(); }));
+    const QByteArray bytes = reply->readAll();
+    ASSERT_TRUE(bytes.startsWith("SQLite format 3"));
+    const QString received = QDir(dataDir()).filePath(QStringLiteral("received.db"));
+    {
+        QFile f(received);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    SqlConnection copy(received);
+    const auto rows = copy.query(QStringLiteral("SELECT id FROM syncData WHERE id = 'wal-sale'"));
+    EXPECT_EQ(rows.size(), 1u) << "the snapshot holds the committed sale";
+    EXPECT_TRUE(QDir(QDir(AppPaths::cacheDir()).filePath(QStringLiteral("database-upload"))).entryList(QDir::Files).isEmpty());
 }

@@ -143,6 +143,48 @@ TEST_F(SyncOrdersTest, ATableOrderPaidOnLine)
     EXPECT_EQ(snap["score"], 1200);
 }
 
+// When the member's figures cannot be read after a pushed closed order, the order keeps the
+// balance and points it came with: an unread balance is never stored as 0.
+TEST_F(SyncOrdersTest, AnUnreadMemberBalanceKeepsTheOrdersFigures)
+{
+    engine->registerType = QStringLiteral("restaurant");
+    const struct {
+        const char* name;
+        const char* type;
+        const char* event;
+        Json fault;
+        Json fields;
+    } cases[] = {
+        {"a table order paid on line, backend refuses", "orderEvent", "", {{"code", 500}, {"message", "busy"}},
+         {{"id", "mf-1"}, {"sendType", "table"}, {"tableId", "rt03"}}},
+        {"a table order paid on line, no reply", "orderEvent", "", {{"drop", true}}, {{"id", "mf-2"}, {"sendType", "table"}, {"tableId", "rt03"}}},
+        {"another till's closed order", "deviceOrderEvent", "deviceDataSyncEvent", {{"code", 500}, {"message", "busy"}},
+         {{"id", "mf-3"}, {"sendType", "takeself"}, {"tableId", nullptr}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().post(QStringLiteral("faults/clear"));
+        Json rule = c.fault;
+        rule["path"] = "/netty/merchant/user/get-info-by-id/*";
+        rule["times"] = 0;
+        backend().post(QStringLiteral("faults"), rule);
+        Json fields = c.fields;
+        fields["status"] = "closed";
+        fields["memberId"] = "mb5001";
+        fields["memberSnap"] = {{"id", "mb5001"}, {"amount", 321.5}, {"score", 77}};
+        push(QString::fromLatin1(c.type), QStringLiteral("closed"), order(fields), QString::fromLatin1(c.event));
+        const QString id = toQ(c.fields["id"].get<std::string>());
+        ASSERT_TRUE(advanceUntil([&] { return column(QStringLiteral("orders"), QStringLiteral("status"), id) == "closed"; }, 60000));
+        const Json stored = column(QStringLiteral("orders"), QStringLiteral("memberSnap"), id);
+        ASSERT_TRUE(stored.is_string());
+        const Json snap = Json::parse(stored.get<std::string>());
+        EXPECT_EQ(snap["amount"].dump(), "321.5");
+        EXPECT_EQ(snap["score"], 77);
+        EXPECT_GE(backend().get(QStringLiteral("http-calls?path=/netty/merchant/user/get-info-by-id/mb5001")).size(), 1u);
+    }
+    backend().post(QStringLiteral("faults/clear"));
+}
+
 // A batch of dishes for a table: merged into the open order when it can be, else it waits.
 TEST_F(SyncOrdersTest, SubOrdersMergeOrWait)
 {

@@ -35,6 +35,10 @@ TEST_F(SqlTableTest, JsonColumnsFollowTheirRuleBothWays)
     EXPECT_EQ(promo.decode(promo.encode(p)), p);
     EXPECT_EQ(promo.decode({{"ratioConfig", "[not json"}})["ratioConfig"], "[not json");
     EXPECT_THROW(goods.decode({{"images", "{broken"}}), SqlError);
+    // a stored text nested 20,000 deep is refused under either rule, never kept as a text
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    EXPECT_THROW(goods.decode({{"images", deep}}), SqlError);
+    EXPECT_THROW(promo.decode({{"ratioConfig", deep}}), SqlError);
 }
 
 TEST_F(SqlTableTest, RowsThatTheTableCannotHoldAreRefused)

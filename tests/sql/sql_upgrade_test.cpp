@@ -167,7 +167,7 @@ TEST_F(SqlUpgradeTest, RowsLeftInAHoldingCopyBesideAnEmptyTableAreCopiedBack)
 
 TEST_F(SqlUpgradeTest, VersionsOutsideTheLadderOnlyRecord23)
 {
-    for (int v : {23, 24, 0}) {
+    for (int v : {23, 0}) {
         SqlInit::init();
         db().setUserVersion(v);
         QStringList status;
@@ -175,6 +175,26 @@ TEST_F(SqlUpgradeTest, VersionsOutsideTheLadderOnlyRecord23)
         up.onStatus = [&](const QString& s) { status << s; };
         ASSERT_TRUE(upgrade(up));
         EXPECT_EQ(db().userVersion(), 23);
-        EXPECT_EQ(status.size(), v == 24 ? 2 : 0) << v;
+        EXPECT_TRUE(status.isEmpty()) << v;
+        EXPECT_FALSE(up.newerFile());
+    }
+}
+
+// A file written by a newer program is never marked down to 23, nor rebuilt: the upgrade fails
+// and says why.
+TEST_F(SqlUpgradeTest, AFileOfANewerProgramIsLeftAsItIs)
+{
+    for (int v : {24, 31}) {
+        SqlInit::init();
+        db().exec("CREATE TABLE IF NOT EXISTS laterFeature (id TEXT)");
+        db().exec("ALTER TABLE orders ADD COLUMN laterColumn TEXT");
+        db().setUserVersion(v);
+        SqlUpgrade up;
+        EXPECT_FALSE(upgrade(up)) << v;
+        EXPECT_TRUE(up.newerFile());
+        EXPECT_EQ(up.foundVersion(), v);
+        EXPECT_EQ(db().userVersion(), v);
+        EXPECT_TRUE(db().tableColumns("orders").contains("laterColumn"));
+        db().exec("DROP TABLE orders");
     }
 }

@@ -82,3 +82,23 @@ TEST_F(SyncQueueTest, AcknowledgedAndAppliedRecordsLeaveAfterTheirQuietTime)
         queue.batchAdd(record(qPrintable(QString("r%1").arg(i, 2, 10, QChar('0'))), 1, 100 + i));
     EXPECT_EQ(runTask(queue.getList(3)).size(), 6u); // 46 rows: 41st to 46th
 }
+
+// An applied or acknowledged record whose insert is still pending (its write failed) is not
+// deleted ahead of it: once the insert goes through, the delete follows, and the record does not
+// come back.
+TEST_F(SyncQueueTest, ADeleteWaitsForThePendingInsertOfItsRecord)
+{
+    SyncDataSqlService queue;
+    db().exec("CREATE TRIGGER refuse BEFORE INSERT ON syncData WHEN NEW.id = 'in1' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    queue.batchAdd(record("in1", 0));
+    clock().advance(500);
+    EXPECT_EQ(queue.pendingInserts(), 1u);
+    queue.batchDelByIds({"in1"}); // applied meanwhile
+    clock().advance(500);
+    EXPECT_EQ(queue.pendingDeletes(), 1u) << "the delete went ahead of its insert";
+    db().exec("DROP TRIGGER refuse");
+    clock().advance(60000);
+    EXPECT_EQ(queue.pendingInserts(), 0u);
+    EXPECT_EQ(queue.pendingDeletes(), 0u);
+    EXPECT_EQ(count("syncData"), 0) << "the applied record came back";
+}

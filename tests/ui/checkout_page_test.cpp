@@ -105,9 +105,11 @@ TEST_F(CheckoutPageTest, ACounterSaleIsPaidInCashWithChange)
     EXPECT_TRUE(p->orderPanel()->remarkText().startsWith(QStringLiteral("备注: 少辣")));
     EXPECT_EQ(p->payPanel()->dueText(), QStringLiteral("37.50"));
     EXPECT_EQ(p->payPanel()->chosenTile(), QStringLiteral("现金支付"));
-    EXPECT_EQ(p->payPanel()->quickAmounts(), (QStringList{"37.5", "50", "100"}));
+    // the notes above the amount; the amount field already holds the exact amount
+    EXPECT_EQ(p->payPanel()->amountText(), QStringLiteral("37.50"));
+    EXPECT_EQ(p->payPanel()->quickAmounts(), (QStringList{"50", "100"}));
     EXPECT_EQ(p->payPanel()->tileNames().size(), 10); // the shortcut tiles but the member cards
-    p->payPanel()->tapQuickAmount(1);
+    p->payPanel()->tapQuickAmount(0);
     EXPECT_EQ(p->payPanel()->amountText(), QStringLiteral("50.00"));
     EXPECT_EQ(p->payPanel()->besideText(), QStringLiteral("找零 12.50"));
     shot(QStringLiteral("checkout_page_cash_change"));

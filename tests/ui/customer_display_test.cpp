@@ -9,6 +9,7 @@
 #include "utils/preference_utils.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
@@ -146,7 +147,7 @@ TEST_F(CustomerDisplayTest, TheDisplayProcessStartsConnectsAndEndsWithTheTill)
     EXPECT_EQ(args.value(0), "x");
     EXPECT_EQ(args.value(1), "1");
     EXPECT_EQ(args.value(2), R"({"args1":"Sub window","args2":100,"args3":true,"business":"app"})");
-    QProcess* proc = link.process();
-    link.close();
-    EXPECT_EQ(proc->state(), QProcess::NotRunning);
+    QPointer<QProcess> proc = link.process();
+    link.close(); // returns at once; the window ends when it loses the channel
+    EXPECT_TRUE(waitUntil([&] { return !proc || proc->state() == QProcess::NotRunning; })) << "the window did not end";
 }

@@ -130,6 +130,23 @@ TEST_F(DataSyncScreensTest, TheButtonsReadClearlyOnThePage)
     EXPECT_GE(contrastOnPage(&page, retry), 4.5);
 }
 
+// A database of a newer program: the page says so and offers only sign-out.
+TEST_F(DataSyncScreensTest, ANewerDatabaseLeavesOnlySignOut)
+{
+    auto* ctl = Registry::instance().put<DataSyncController>(std::make_shared<StillDataSync>());
+    DataSyncPage page;
+    page.resize(1920, 1080);
+    page.show();
+    auto* skip = page.findChild<QPushButton*>(QStringLiteral("skip"));
+    auto* retry = page.findChild<QPushButton*>(QStringLiteral("retry"));
+    auto* signOut = page.findChild<QPushButton*>(QStringLiteral("signOut"));
+    ctl->state.status = DataSyncController::newerDatabaseText(27);
+    ctl->stopped = true;
+    EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(shown(skip), shown(retry), shown(signOut)), "-|-|退出登录");
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("status"))->text(), DataSyncController::newerDatabaseText(27));
+    saveScreenshot(&page, QStringLiteral("data_sync_page_newer_database"));
+}
+
 TEST_F(DataSyncScreensTest, TheDownloadDialogCannotBeClosedWhileItRuns)
 {
     QWidget window;

@@ -128,7 +128,16 @@ module.exports = function loginRoutes(router, app) {
 
   router.post('/netty/store-client/oss/upload-error-file', { auth: 'signIn' }, () => 1);
 
-  router.post('/netty/shop-cashier-log/upload', { auth: 'signIn' }, () => 1);
+  // The database a till sends when asked by "sysLogEvent": it must be an SQLite file; the last
+  // one is kept under /files/uploaded-NAME for tests to open.
+  router.post('/netty/shop-cashier-log/upload', { auth: 'signIn' }, (ctx) => {
+    const parts = Array.isArray(ctx.body) ? ctx.body : [];
+    const file = parts.find((p) => p.filename !== undefined && p.bytes);
+    if (!file) throw new Refusal(400, 'no file part');
+    if (!file.bytes.subarray(0, 16).equals(Buffer.from('SQLite format 3\0', 'latin1'))) throw new Refusal(400, 'not an SQLite database');
+    app.files.put(`uploaded-${file.filename}`, file.bytes);
+    return 1;
+  });
 };
 
 module.exports.SMS_CODE = SMS_CODE;

@@ -142,21 +142,33 @@ void LoggerService::output(const QStringList& lines)
     for (const QString& l : lines)
         content += l + QLatin1Char('\n');
     m_pending << content;
+    m_pendingChars += content.size();
+    // Only the newest events wait: what one upload can carry, the oldest dropped first.
+    while (m_pending.size() > 1 && m_pendingChars > kMaxUploadChars) {
+        m_pendingChars -= m_pending.front().size();
+        m_pending.removeFirst();
+    }
     if (!m_uploadTimer) {
         m_uploadTimer = Clock::current().createTimer(this);
         m_uploadTimer->setSingleShot(true);
         connect(m_uploadTimer, &Timer::timeout, this, [this] { upload(); });
     }
-    m_uploadTimer->start(uploadDebounceMs);
+    // The upload follows the first event of a burst by 10 s; later events ride along, so a
+    // steady stream of errors is still sent every 10 s.
+    if (!m_uploadTimer->isActive())
+        m_uploadTimer->start(uploadDebounceMs);
 }
 
 void LoggerService::writeToFile(const QStringList& lines)
 {
     QFile f(dayFilePath());
+    const bool fresh = !f.exists();
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         qWarning() << "log file cannot be opened" << f.fileName();
         return;
     }
+    if (fresh)
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // this user's alone
     // One write per event, ending in a line break so that events never run together.
     const QString stamp = Clock::current().now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     f.write((stamp + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
@@ -167,6 +179,7 @@ QCoro::Task<void> LoggerService::upload()
 {
     QStringList events = std::move(m_pending);
     m_pending.clear();
+    m_pendingChars = 0;
     if (!m_uploader || events.isEmpty())
         co_return;
     QString content = events.join(QString());

@@ -1,8 +1,9 @@
 #pragma once
 // The one logging service. Every caught failure is logged at error level: written at once to
 // the day's file "log/yyyyMMdd.log" under the data directory, and uploaded to the backend's
-// error log once 10 s have passed without a further event (one upload per quiet period, holding
-// the events of that burst). Secrets are masked before anything is written or sent.
+// error log 10 s after the first event not yet sent (one upload holding every event of those
+// 10 s, so a steady stream is sent every 10 s). What waits in memory is at most what one upload
+// carries (64 K characters, the newest kept). Secrets are masked before anything is written or sent.
 #include "common/json.h"
 #include <QObject>
 #include <QStringList>
@@ -50,4 +51,9 @@ private:
     Uploader m_uploader;
     Timer* m_uploadTimer = nullptr;
     QStringList m_pending; // events of the current burst, already masked
+    qsizetype m_pendingChars = 0;
+
+public:
+    // Characters of the events waiting for the next upload.
+    qsizetype pendingChars() const { return m_pendingChars; }
 };

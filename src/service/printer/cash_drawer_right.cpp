@@ -1,4 +1,5 @@
 #include "service/printer/cash_drawer_right.h"
+#include "common/json_parse.h"
 #include "model/cashier_info_entity.h"
 #include "model/cashier_menu_entity.h"
 #include "utils/preference_utils.h"
@@ -7,7 +8,7 @@ bool CashDrawerRight::allows(const std::optional<QString>& menuSnap)
 {
     if (!menuSnap || menuSnap->trimmed().isEmpty())
         return false;
-    const auto map = parseJson(*menuSnap);
+    const auto map = readJson(*menuSnap);
     if (!map || !map->is_object())
         return false; // rights that cannot be read grant nothing
     try {

@@ -1,4 +1,5 @@
 #include "service/printer/print_document.h"
+#include "common/json_parse.h"
 #include "model/base/json_read_error.h"
 #include "service/core/logger_service.h"
 
@@ -61,7 +62,7 @@ QString PrintDocument::contentText() const
 std::optional<PrintDocument> PrintDocument::fromTask(const QString& type, const QString& content,
                                                      const std::optional<QString>& printType)
 {
-    const auto map = parseJson(content);
+    const auto map = readJson(content);
     if (!map || !map->is_object()) {
         LoggerService::log(QStringLiteral("print task content is not a JSON map (%1)").arg(type));
         return std::nullopt;

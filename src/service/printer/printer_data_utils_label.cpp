@@ -1,5 +1,6 @@
 // Kitchen labels (one per line, or one per portion) and price tags, as TSPL bitmap jobs.
 #include "model/goods_info_entity.h"
+#include "common/json_parse.h"
 #include "model/kitchen_print_entity.h"
 #include "model/label_print_template_config_entity.h"
 #include "service/printer/label_painter.h"
@@ -11,7 +12,7 @@
 namespace {
 LabelPrintTemplateConfigEntity templateOf(const PrinterDeviceInfoEntity& s)
 {
-    const auto map = parseJson(s.content.value_or(QString()));
+    const auto map = readJson(s.content.value_or(QString()));
     if (!map || !map->is_object())
         throw std::invalid_argument("the label printer has no template");
     return LabelPrintTemplateConfigEntity::fromJson(*map);

@@ -1,4 +1,5 @@
 #include "service/printer/printer_service.h"
+#include "common/json_parse.h"
 #include "common/clock.h"
 #include "common/registry.h"
 #include "model/cashier_info_entity.h"
@@ -236,7 +237,7 @@ void PrinterService::addCashPrintTask(const PrintDocument& document, const std::
 std::vector<PrinterOutcome> PrinterService::outcomesOf(const PrinterTaskRecordEntity& row)
 {
     std::vector<PrinterOutcome> out;
-    const auto list = parseJson(row.printerStatus.value_or(QString()));
+    const auto list = readJson(row.printerStatus.value_or(QString()));
     if (!list || !list->is_array())
         return out;
     for (const Json& e : *list) {
@@ -513,7 +514,7 @@ QCoro::Task<bool> PrinterService::printerPriceLabelReceipt(DeviceInfoEntity devi
     QByteArray bytes;
     try {
         const auto settings = PrinterDeviceInfoEntity::fromJson(device.config);
-        const auto tplJson = parseJson(settings.content.value_or(QString()));
+        const auto tplJson = readJson(settings.content.value_or(QString()));
         if (!tplJson || !tplJson->is_object())
             throw std::runtime_error("the printer has no label template");
         bytes = PrinterDataUtils::createPriceLabelJobBytes(ctx, LabelPrintTemplateConfigEntity::fromJson(*tplJson), goods);

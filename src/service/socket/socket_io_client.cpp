@@ -1,4 +1,5 @@
 #include "service/socket/socket_io_client.h"
+#include "common/json_parse.h"
 #include "common/clock.h"
 #include "service/core/logger_service.h"
 #include "utils/utils.h"
@@ -161,7 +162,7 @@ void SocketIoClient::onEnginePacket(QChar type, QStringView body)
 {
     switch (type.unicode()) {
     case u'0': { // open: {"sid", "upgrades", "pingInterval", "pingTimeout", "maxPayload"}
-        const auto open = parseJson(body.toString());
+        const auto open = readJson(body.toString());
         if (open && open->is_object()) {
             m_pingInterval = open->value("pingInterval", qint64(25000));
             m_pingTimeout = open->value("pingTimeout", qint64(20000));
@@ -207,8 +208,13 @@ void SocketIoClient::onSocketPacket(QStringView packet)
     const QString ackId = rest.left(digits).toString();
     rest = rest.mid(digits);
     std::optional<Json> payload;
-    if (!rest.isEmpty())
-        payload = parseJson(rest.toString());
+    if (!rest.isEmpty()) {
+        const QByteArray text = rest.toUtf8();
+        auto parsed = parseJsonChecked(std::string_view(text.constData(), size_t(text.size())));
+        if (!parsed.value)
+            LoggerService::log(QStringLiteral("socket packet refused: ") + QString::fromStdString(parsed.error));
+        payload = std::move(parsed.value);
+    }
 
     if (type == sioConnect) {
         m_connectTimer->stop();

@@ -1,4 +1,5 @@
 #include "service/socket/socket_service.h"
+#include "common/json_parse.h"
 #include "api/system_api.h"
 #include "common/app_info.h"
 #include "common/clock.h"
@@ -12,12 +13,16 @@
 #include "service/sync/pay_sync_hooks.h"
 #include "service/sync/sign_in_sync.h"
 #include "service/sync/sync_data_service.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
 #include "utils/async_utils.h"
 #include "utils/http/rsa_utils.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 #include <stdexcept>
 
@@ -308,13 +313,31 @@ void SocketService::onSysLogEvent(const Json& m)
 {
     if (text(m.value("content", Json()), "name") != QLatin1String("database"))
         return;
-    const QString file = AppPaths::databaseFile();
-    if (QFile::exists(file))
-        spawn([](QString file) -> QCoro::Task<void> {
-            auto upload = system_api::uploadSqliteDataFile(file);
-            co_await std::move(upload); // a failure is reported by the call itself
-        }(file),
-              "database upload");
+    spawn(uploadDatabaseSnapshot(), "database upload");
+}
+
+QCoro::Task<void> SocketService::uploadDatabaseSnapshot()
+{
+    // A copy made by the engine's backup, never the live file: that one may be mid-write, and
+    // the newest sales may still sit in its WAL beside it.
+    const QString dir = QDir(AppPaths::cacheDir()).filePath(QStringLiteral("database-upload"));
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString copy = QDir(dir).filePath(QFileInfo(AppPaths::databaseFile()).fileName());
+    try {
+        std::function<void(SqlConnection&)> job = [copy](SqlConnection& c) { c.backupTo(copy); };
+        auto snapshot = SqlDatabase::current().inWorker<void>(std::move(job));
+        co_await std::move(snapshot);
+    } catch (const std::exception& e) {
+        LoggerService::log(QStringLiteral("database upload: no snapshot could be made: ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    const qint64 size = QFileInfo(copy).size();
+    auto upload = system_api::uploadSqliteDataFile(copy);
+    const Json reply = co_await std::move(upload);
+    QFile::remove(copy);
+    LoggerService::log(reply.is_null() ? QStringLiteral("database upload: the snapshot (%1 bytes) was not taken by the backend").arg(size)
+                                       : QStringLiteral("database upload: a snapshot of %1 bytes made with the backup API was sent").arg(size));
 }
 
 void SocketService::onTokenFail()
@@ -361,7 +384,7 @@ std::optional<QString> SocketService::uploadEventOf(const QString& type)
 Json SocketService::wireMap(const SyncDataInfoEntity& record)
 {
     Json map = record.toJson();
-    const auto content = parseJson(record.content.value_or(QString()));
+    const auto content = readJson(record.content.value_or(QString()));
     if (!content)
         throw std::invalid_argument("the record's content is not JSON");
     map["content"] = *content;

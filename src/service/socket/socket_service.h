@@ -9,6 +9,7 @@
 #include "model/sync_data_info_entity.h"
 #include <QObject>
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 #include <optional>
 
 #include "service/socket/socket_io_client.h"
@@ -76,6 +77,7 @@ private:
     void onMemberEvent(const Json& m);
     void onPayEvent(const Json& m);
     void onSysLogEvent(const Json& m);
+    QCoro::Task<void> uploadDatabaseSnapshot();
     void onTokenFail();
     void onEventNoticeReply(const Json& m);
     void updateSyncTime(const Json& time);

@@ -1,4 +1,5 @@
 #include "service/sync/sync_data_service.h"
+#include "common/json_parse.h"
 #include "common/clock.h"
 #include "common/registry.h"
 #include "service/core/logger_service.h"
@@ -129,7 +130,7 @@ QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Complet
     QString fault;
     if (!SocketService::uploadEventOf(type))
         fault = QStringLiteral("its type \"%1\" is never uploaded").arg(type);
-    else if (!parseJson(record.content.value_or(QString())))
+    else if (!readJson(record.content.value_or(QString())))
         fault = QStringLiteral("its content is not JSON");
     if (!fault.isEmpty()) {
         // Sending it would never be acknowledged and would hold every later record back.

@@ -1,6 +1,7 @@
 // The sync engine's handlers of pushed master data and shop settings: each writes the change to
 // its local table or preference and tells the screen that shows it to reload.
 #include "common/navigator.h"
+#include "common/json_parse.h"
 #include "common/registry.h"
 #include "model/area_info_entity.h"
 #include "model/cash_config_entity.h"
@@ -78,7 +79,7 @@ QString textOf(const Json& map, const char* key)
 
 Json SyncDataService::contentMap(const SyncDataInfoEntity& record)
 {
-    const auto map = parseJson(record.content.value_or(QString()));
+    const auto map = readJson(record.content.value_or(QString()));
     if (!map || !map->is_object())
         throw std::invalid_argument("the content of sync record " + toStd(record.id.value_or(QString())) + " is not a JSON object");
     return *map;
@@ -187,7 +188,7 @@ QCoro::Task<void> SyncDataService::syncPrintTemplateData(SyncDataInfoEntity reco
     } else if (route == QLatin1String("add") || route == QLatin1String("patch")) {
         // The template's components arrive as JSON text.
         if (map.contains("content") && map["content"].is_string()) {
-            const auto components = parseJson(toQ(map["content"].get<std::string>()));
+            const auto components = readJson(toQ(map["content"].get<std::string>()));
             if (!components)
                 throw std::invalid_argument("label template content is not JSON");
             map["content"] = *components;

@@ -6,6 +6,7 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "model/member_balance_entity.h"
+#include "service/core/logger_service.h"
 #include "model/member_charge_record_entity.h"
 #include "model/member_info_entity.h"
 #include "service/sync/cashier_sync_hooks.h"
@@ -145,10 +146,15 @@ QCoro::Task<void> SyncDataService::refreshMemberOfClosedOrder(OrderEntity& order
         co_return;
     MemberBalanceEntity query;
     query.payAmount = order.amount;
-    auto call = member_api::getMemberBalanceAndScore(*order.memberId, query);
-    const MemberBalanceEntity balance = co_await std::move(call);
-    order.memberSnap->amount = balance.balance;
-    order.memberSnap->score = balance.score;
+    auto call = member_api::findMemberBalanceAndScore(*order.memberId, query);
+    const std::optional<MemberBalanceEntity> balance = co_await std::move(call);
+    if (!balance) {
+        // An unread balance is no balance of 0: the order keeps the figures it came with.
+        LoggerService::log(QStringLiteral("the member's balance after order %1 could not be read; its stored figures are kept").arg(order.id));
+        co_return;
+    }
+    order.memberSnap->amount = balance->balance;
+    order.memberSnap->score = balance->score;
 }
 
 void SyncDataService::publishAcceptance(const OrderEntity& order, bool subOrder)

@@ -5,7 +5,10 @@ SyncDataSqlService::SyncDataSqlService()
     : SqlRecordService(QStringLiteral("syncData")),
       m_inserts(kInsertDelayMs, QStringLiteral("syncData.batchAdd"), [this](const auto& r) { writeRecords(r); }),
       m_deletes(kDeleteDelayMs, QStringLiteral("syncData.batchDelById"), [this](const auto& ids) {
-          m_inserts.flushNow(); // a record is never deleted before it was written
+          // A record is never deleted before it was written: while its insert is still pending,
+          // the delete waits too (else the late insert would bring it back after it was done).
+          if (!m_inserts.flushNow())
+              throw std::runtime_error("pending inserts were not written; the deletes wait for them");
           deleteIds(ids);
       })
 {

@@ -1,4 +1,5 @@
 #include "utils/http/http_utils.h"
+#include "common/json_parse.h"
 #include "utils/http/one_shot_body.h"
 #include "common/clock.h"
 #include "common/navigator.h"
@@ -147,12 +148,27 @@ bool retryable(const Attempt& a)
 
 Json parseEnvelope(const QByteArray& body, const QString& desc)
 {
-    auto j = parseJson(std::string_view(body.constData(), size_t(body.size())));
-    if (!j)
-        throw HttpFormatError("reply of 【" + desc.toStdString() + "】 is not JSON: " + body.left(80).toStdString());
-    if (!j->is_object())
+    auto parsed = parseJsonChecked(std::string_view(body.constData(), size_t(body.size())));
+    if (!parsed.value)
+        throw HttpFormatError("reply of 【" + desc.toStdString() + "】 refused (" + parsed.error + "): " + body.left(80).toStdString());
+    if (!parsed.value->is_object())
         throw HttpFormatError("reply of 【" + desc.toStdString() + "】 is no JSON object: " + body.left(80).toStdString());
-    return std::move(*j);
+    return std::move(*parsed.value);
+}
+
+// The envelope of a reply. Its "code" says whether the call succeeded, so a reply without an
+// integer code is a format error when the HTTP status was fine; after an error status that
+// status stands in for it.
+ApiResponseEntity envelopeOf(const QByteArray& body, const QString& desc, std::optional<int> errorStatus)
+{
+    Json j = parseEnvelope(body, desc);
+    const auto code = j.find("code");
+    if (code == j.end() || !code->is_number_integer()) {
+        if (!errorStatus)
+            throw HttpFormatError("reply of 【" + desc.toStdString() + "】 has no integer \"code\": " + body.left(80).toStdString());
+        j["code"] = *errorStatus;
+    }
+    return ApiResponseEntity::fromJson(j);
 }
 
 void trace(const char* tag, const QString& line) { qCDebug(lcHttp).noquote() << tag << line; }
@@ -229,7 +245,7 @@ QCoro::Task<Json> HttpUtils::request(QString path, MethodType method, QString de
     }
 
     if (a.ok()) {
-        const ApiException envelope(ApiResponseEntity::fromJson(parseEnvelope(a.body, desc)));
+        const ApiException envelope(envelopeOf(a.body, desc, std::nullopt));
         if (envelope.code() == 200)
             co_return envelope.data();
         qCWarning(lcHttp).noquote() << QStringLiteral("错误描述: %1 %2 %3").arg(desc).arg(envelope.code()).arg(Redact::text(envelope.message()));
@@ -240,7 +256,7 @@ QCoro::Task<Json> HttpUtils::request(QString path, MethodType method, QString de
                                        .arg(desc, base, path, bodyTrace, a.failureText());
     if (!a.replied)
         throw ApiException(500, noReplyMessage);
-    const ApiException envelope(ApiResponseEntity::fromJson(parseEnvelope(a.body, desc)));
+    const ApiException envelope(envelopeOf(a.body, desc, a.status));
     if (a.status == 401 && args.navigateOn401) {
         SignInEnd::notify(QStringLiteral("HTTP 401 on ") + desc);
         if (Navigator* nav = Navigator::find(); nav && nav->currentRoute() != signInRoute)

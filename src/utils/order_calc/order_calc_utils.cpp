@@ -136,9 +136,8 @@ QList<double> OrderCalcUtils::getCashPayGroup(double amount)
 {
     static const int notes[] = {1, 5, 10, 20, 50, 100};
     const Decimal x = Decimal::fromDouble(amount);
+    // Only notes above the amount: the checkout's amount field already holds the exact amount.
     QList<double> out;
-    if (x.sign() > 0)
-        out << x.toDouble(); // the exact amount is always offered
     const Decimal hundred(100);
     const Decimal base = x > hundred ? CalcArith::wholeQuotient(x, hundred) * hundred : Decimal();
     const Decimal rest = x - base;

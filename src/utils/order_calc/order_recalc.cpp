@@ -314,17 +314,19 @@ void OrderRecalc::computePayable()
     }
 }
 
-// The line totals are brought to the payable amount less what has been paid: the difference
-// goes to the first unlocked line that stays above 0 with it. Locked lines count in the payable
-// amount, so their totals count here too (else the first line would carry them a second time).
+// The unlocked lines' totals are brought to the payable amount less what has been paid: the
+// difference goes to the first unlocked line that stays above 0 with it. The locked lines are
+// the part already settled, so they stay out of the sum (counted in, the payments would be taken
+// off an unlocked line a second time).
 void OrderRecalc::giveRoundingRest()
 {
     OrderEntity& order = m_s.order;
     Decimal lines, cost;
     for (const auto& line : order.cartList) {
+        if (line.isSalesLock == 1)
+            continue;
         lines += CalcArith::dec(line.totalPrice);
-        if (line.isSalesLock != 1)
-            cost += CalcArith::dec(line.totalCostPrice);
+        cost += CalcArith::dec(line.totalCostPrice);
     }
     order.totalCostPrice = cost.toDouble();
     const Decimal rest = (m_s.payable - m_s.paidSum) - lines;
