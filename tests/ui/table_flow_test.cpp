@@ -536,7 +536,7 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
     EXPECT_EQ(opened.predateOrderId, reservationId);
     ASSERT_EQ(opened.paymentList.size(), 1u);
     EXPECT_EQ(opened.paymentList[0].payType, "cash");
-    EXPECT_DOUBLE_EQ(opened.paymentList[0].amount.toDouble(), 80.0);
+    EXPECT_DOUBLE_EQ(opened.paymentList[0].amount.value_or(Num(0.0)).toDouble(), 80.0);
     EXPECT_EQ(opened.paymentList[0].isPrePay, 1);
     ASSERT_TRUE(waitFor([t] { return t->tableById("rt04")->status == QStringLiteral("opening"); }));
     // Stored: the deposit in the payments table, the reservation used.
