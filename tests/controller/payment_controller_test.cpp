@@ -394,6 +394,8 @@ TEST_F(CheckoutTest, AMergedTableOrderIsNeverPaidOnItsOwn)
     merged.tableId = QStringLiteral("rt03");
     merged.status = QStringLiteral("merge");
     merged.masterId = QStringLiteral("m-0");
+    merged.terminalId = QStringLiteral("t-1");
+    merged.terminalSnap = OrderEntityTerminalSnap::fromJson(Json{{"id", "t-1"}, {"name", "前台1"}});
     OrderSqlService orders;
     ASSERT_TRUE(runTask(orders.add(merged)));
     OrderEntity stale = merged;

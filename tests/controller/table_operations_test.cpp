@@ -380,10 +380,12 @@ TEST_F(TableOperationsTest, MovingADishRefundsItHereThenOrdersItThere)
 
     // A failed refund places nothing at the target.
     injectFault();
-    const std::string target = lines(stored("o3"));
+    const QString target = lines(stored("o3"));
+    const QString source = lines(stored("o2"));
     EXPECT_FALSE(await(t.shiftFood(table(t, "t2"), table(t, "t3"), y)));
     EXPECT_EQ(lines(stored("o3")), target);
-    EXPECT_EQ(lines(stored("o2")), "x:3/0 y:1/0 t2:2/0");
+    EXPECT_EQ(lines(stored("o2")), source);
+    EXPECT_EQ(lines(*t.masterOrderOf("t2")), "x:3/0 y:1/0 t2:2/0");
     SqlDatabase::current().connection().exec(QStringLiteral("DROP TRIGGER injected"));
 
     ASSERT_TRUE(await(t.shiftFood(table(t, "t2"), table(t, "t3"), y)));

@@ -20,6 +20,7 @@
 #include "components/table_choice_dialog.h"
 #include "components/table_open_dialog.h"
 #include "controller/main_controller.h"
+#include "controller/payment_controller.h"
 #include "controller/table_controller.h"
 #include "controller/table_subscribe_manage_controller.h"
 #include "page/app_startup.h"
@@ -316,7 +317,8 @@ protected:
         ASSERT_NE(button->menu(), nullptr);
         bool chosen = false;
         QTimer::singleShot(0, button, [&chosen, entry] {
-            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+                return;
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
