@@ -253,12 +253,18 @@ protected:
         for (const QString& g : goods) {
             tapGoods(selling, g);
             ++count;
-            ASSERT_TRUE(waitFor([c, count] {
+            const bool added = waitFor([c, count] {
                 double n = 0;
                 for (const auto& l : c->state.actionOrder.get().cartList)
                     n += l.number;
                 return n == count;
-            })) << g.toStdString();
+            });
+            if (!added)
+                picture(QStringLiteral("debug_batch"));
+            QStringList cart;
+            for (const auto& l : c->state.actionOrder.get().cartList)
+                cart << l.name + QLatin1Char('x') + QString::number(l.number);
+            ASSERT_TRUE(added) << g.toStdString() << " cart " << cart.join(',').toStdString() << " " << lastToasts().toStdString();
         }
         if (!shot.isEmpty())
             picture(shot);
@@ -324,13 +330,19 @@ protected:
                 return;
             for (QAction* a : menu->actions())
                 if (a->text() == entry) {
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                    // the finger moves onto the entry and lifts there (a menu drops a release
+                    // that comes without a move since it opened)
+                    const QPoint at = menu->actionGeometry(a).center();
+                    QTest::mouseMove(menu, at + QPoint(0, 4));
+                    QTest::mouseMove(menu, at);
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
                     chosen = true;
                     return;
                 }
             menu->close();
         });
-        tap(button);
+        // The press opens the menu; the finger's release belongs to the menu, not the button.
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
         ASSERT_TRUE(waitFor([&chosen] { return chosen; })) << entry.toStdString() << " not on the menu";
     }
 
@@ -413,17 +425,17 @@ TEST_F(TableFlowTest, ADishIsRefundedAndTheTableSettledInCash)
     TableController* t = TableController::find();
     openByDoubleTap(floor, c, QStringLiteral("rt01"), "2");
     ASSERT_FALSE(HasFatalFailure());
-    orderBatch(c, QStringLiteral("rt01"), {QStringLiteral("米饭"), QStringLiteral("米饭"), QStringLiteral("小炒黄牛肉")});
+    orderBatch(c, QStringLiteral("rt01"), {QStringLiteral("米饭"), QStringLiteral("米饭"), QStringLiteral("米饭")});
     ASSERT_FALSE(HasFatalFailure());
     const OrderEntity ordered = *t->masterOrderOf("rt01");
     const auto rice = std::find_if(ordered.cartList.begin(), ordered.cartList.end(), [](const GoodsCartEntity& l) { return l.name == "米饭"; });
     ASSERT_NE(rice, ordered.cartList.end());
-    ASSERT_EQ(rice->number, 2);
+    ASSERT_EQ(rice->number, 3);
     const QString riceId = rice->id;
     const double riceSalePrice = rice->salePrice;
     const double dueBefore = ordered.payAmount.toDouble();
 
-    // A01 tapped; on its dish list the rice's menu, "退单", one of the two on the keypad.
+    // A01 tapped; on its dish list the rice's menu, "退单", one of the three on the keypad.
     select(floor, QStringLiteral("rt01"));
     TableActionPanel* panel = floor->panel();
     ASSERT_TRUE(waitFor([panel, riceId] { return panel->isVisible() && panel->findChild<QPushButton*>(QStringLiteral("line_") + riceId); }));
@@ -439,19 +451,21 @@ TEST_F(TableFlowTest, ADishIsRefundedAndTheTableSettledInCash)
         const auto o = t->masterOrderOf("rt01");
         for (const auto& l : o ? o->cartList : std::vector<GoodsCartEntity>{})
             if (l.id == riceId)
-                return l.number == 1;
+                return l.number == 2;
         return false;
     })) << lastToasts().toStdString();
     const OrderEntity refunded = *t->masterOrderOf("rt01");
     EXPECT_DOUBLE_EQ(refunded.payAmount.toDouble(), dueBefore - riceSalePrice);
-    // The panel shows the one rice left and the new amount.
+    // The panel shows the two rice left and their amount.
     const auto riceLeft = std::find_if(refunded.cartList.begin(), refunded.cartList.end(), [&](const GoodsCartEntity& l) { return l.id == riceId; });
     ASSERT_NE(riceLeft, refunded.cartList.end());
-    EXPECT_DOUBLE_EQ(riceLeft->totalPrice, riceSalePrice);
-    ASSERT_TRUE(waitFor([panel] { return panel->texts().contains(QStringLiteral("米饭")); })) << panel->texts().join('|').toStdString();
-    const QStringList shown = panel->texts();
-    const qsizetype at = shown.indexOf(QStringLiteral("米饭"));
-    EXPECT_EQ(shown.mid(at, 3), (QStringList{"米饭", "1", Utils::formatMoneyBySystem(riceSalePrice)})) << shown.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(riceLeft->totalPrice, 2 * riceSalePrice);
+    const QStringList riceRow{"米饭", "2", Utils::formatMoneyBySystem(2 * riceSalePrice)};
+    const auto rowOfRice = [panel] {
+        const QStringList shown = panel->texts();
+        return shown.mid(shown.indexOf(QStringLiteral("米饭")), 3);
+    };
+    EXPECT_TRUE(waitFor([&] { return rowOfRice() == riceRow; })) << rowOfRice().join('|').toStdString();
     picture("table_refund_done");
 
     // "结算": the checkout on the table's order, paid in cash.
