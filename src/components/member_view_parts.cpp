@@ -1,4 +1,5 @@
 #include "components/member_view_parts.h"
+#include "components/tap_row.h"
 #include "common/clock.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
@@ -15,26 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// A row that reports a tap (press and release inside).
-class TapRow : public QWidget {
-public:
-    TapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setAttribute(Qt::WA_StyledBackground);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 QPixmap defaultHead(int side)
 {
     QPixmap pm(side, side);
@@ -82,6 +63,7 @@ QString MemberViewParts::dateText(const std::optional<qint64>& ms, bool zeroWhen
 QWidget* MemberViewParts::memberRow(const MemberInfoEntity& m, bool current, std::function<void()> onTap, QWidget* parent)
 {
     auto* row = new TapRow(std::move(onTap), parent);
+    row->setAttribute(Qt::WA_StyledBackground);
     row->setObjectName(QStringLiteral("memberRow"));
     const QColor tint = MyThemeData::lightThemeData().primary;
     row->setStyleSheet(current ? QStringLiteral("#memberRow { background: rgba(%1,%2,%3,51); border-bottom: 1px solid #EEEEEE; }")

@@ -45,10 +45,3 @@ QLabel* OrderViewParts::chip(const QString& t, QWidget* parent, const QColor& fi
 
 QString OrderViewParts::timeText(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-TapRow::TapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
-void TapRow::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (rect().contains(e->position().toPoint()) && m_onTap)
-        m_onTap();
-}

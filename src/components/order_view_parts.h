@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include "components/tap_row.h"
 #include <functional>
 
 class QHBoxLayout;
@@ -22,14 +23,3 @@ QLabel* chip(const QString& t, QWidget* parent, const QColor& fill);
 QString timeText(qint64 ms);
 } // namespace OrderViewParts
 
-class TapRow : public QWidget {
-    Q_OBJECT
-public:
-    TapRow(std::function<void()> onTap, QWidget* parent);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    std::function<void()> m_onTap;
-};

@@ -1,4 +1,5 @@
 #include "components/payment_order_panel.h"
+#include "components/tap_row.h"
 #include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/registry.h"
@@ -49,20 +50,6 @@ QLabel* chip(const QString& t, QWidget* parent, const QString& color = QStringLi
     l->setStyleSheet(QStringLiteral("color: %1; background: #F2F2F2; border-radius: 4px; padding: 2px 8px;").arg(color));
     return l;
 }
-
-// A widget that reports a tap.
-class TapRow : public QWidget {
-public:
-    std::function<void()> onTap;
-    using QWidget::QWidget;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (rect().contains(e->pos()) && onTap)
-            onTap();
-    }
-};
 
 // The receipt switch's round mark: filled with a tick when on.
 class SwitchMark : public QWidget {
@@ -125,7 +112,7 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     m_clerk = text(QString(), 26, cssColor(primary), clerkTap);
     m_clerk->setObjectName(QStringLiteral("clerk"));
     cl->addWidget(m_clerk);
-    clerkTap->onTap = [this] { chooseServiceClerk(); };
+    clerkTap->setOnTap([this] { chooseServiceClerk(); });
     second->addWidget(clerkTap, 1);
     m_time = text(QString(), 24, QStringLiteral("#9E9E9E"), head);
     second->addWidget(m_time);
@@ -184,7 +171,7 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     auto* pt = text(QStringLiteral("打印结算小票"), 24, QStringLiteral("#333333"), printSwitch);
     pt->setAttribute(Qt::WA_TransparentForMouseEvents);
     ps->addWidget(pt);
-    printSwitch->onTap = [this] { togglePrint(); };
+    printSwitch->setOnTap([this] { togglePrint(); });
     bl->addWidget(printSwitch);
     bl->addStretch(1);
     auto* pre = new QPushButton(QStringLiteral("打印预结单"), bar);

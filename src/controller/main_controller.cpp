@@ -260,28 +260,12 @@ QCoro::Task<bool> MainController::initMainData()
         }
         state.goodsShowMode = prefs.getString(PreferencesKey::goodsShowMode, QStringLiteral("text"));
 
-        auto categories = getCategoryAllList();
-        co_await std::move(categories);
-        const QString type = state.shopInfo.get().registerType;
-        if (type == QLatin1String("restaurant") || type == QLatin1String("munchies")) {
-            auto augments = getGoodsAugment();
-            co_await std::move(augments);
-        }
-        auto levels = getMemberLevelConfig();
-        co_await std::move(levels);
-        auto promotions = getSalePromotion();
-        co_await std::move(promotions);
-        auto goods = onGoodsRefresh();
-        co_await std::move(goods);
+        // The catalogue, promotions and limits as a download reloads them, then the held orders.
+        auto selling = reloadSellingData();
+        co_await std::move(selling);
         getWaitOrderNum();
         auto held = getPosterOrder();
         co_await std::move(held);
-        auto sellOut = getCheckGoodsList();
-        co_await std::move(sellOut);
-        auto spans = getGoodsTimeSpanAllList();
-        co_await std::move(spans);
-        auto units = getGoodsUnitAllList();
-        co_await std::move(units);
         auto order = initOrder();
         co_await std::move(order);
         shopScoreConfigEntity = storedRecord<ShopScoreConfigEntity>(PreferencesKey::shopScoreConfig).value_or(ShopScoreConfigEntity());

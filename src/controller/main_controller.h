@@ -340,6 +340,8 @@ private:
     void restoreSavedOrder();
     QCoro::Task<void> restoreSavedOrderTask(OrderEntity saved);
     void orderUpdate(const std::function<void(OrderEntity&)>& change);
+    // After a batch went to its table: the counter cart it came from is emptied and the floor shown.
+    QCoro::Task<void> leaveBatchForTable(QString batchOrderId);
     std::optional<QString> timeSpanPriceKey(const GoodsInfoEntity& goods) const;
     QCoro::Task<bool> sellOutAllows(QString productId, QString skuId, double wanted);
     QCoro::Task<void> closeFastPaidOrder(OrderEntity order);

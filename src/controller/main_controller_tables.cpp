@@ -274,11 +274,8 @@ QCoro::Task<bool> MainController::saveSubOrder(OrderEntity subOrder, SaveSubOrde
             co_return false;
         if (auto* t = CashierTableHooks::find())
             t->putMasterOrder(merged);
-        if (state.actionOrder.get().id == subOrder.id) {
-            orderUpdate([](OrderEntity& o) { o.cartList.clear(); });
-            auto tab = setTabIndex(state.tableTabIndex);
-            co_await std::move(tab);
-        }
+        auto leave = leaveBatchForTable(subOrder.id);
+        co_await std::move(leave);
         if (state.terminalInfo.get().isAccept == 1)
             printOrder(subOrder, true);
         co_return true;
@@ -287,6 +284,15 @@ QCoro::Task<bool> MainController::saveSubOrder(OrderEntity subOrder, SaveSubOrde
         ToastUtils::toastError(QStringLiteral("子订单数据异常"));
         co_return false;
     }
+}
+
+QCoro::Task<void> MainController::leaveBatchForTable(QString batchOrderId)
+{
+    if (state.actionOrder.get().id != batchOrderId)
+        co_return;
+    orderUpdate([](OrderEntity& o) { o.cartList.clear(); });
+    auto tab = setTabIndex(state.tableTabIndex);
+    co_await std::move(tab);
 }
 
 QCoro::Task<bool> MainController::saveSubscribeOrder(OrderEntity preOrder)
@@ -304,11 +310,8 @@ QCoro::Task<bool> MainController::saveSubscribeOrder(OrderEntity preOrder)
         }
         if (auto* t = CashierTableHooks::find())
             t->addSubscribeOrder(preOrder);
-        if (state.actionOrder.get().id == preOrder.id) {
-            orderUpdate([](OrderEntity& o) { o.cartList.clear(); });
-            auto tab = setTabIndex(state.tableTabIndex);
-            co_await std::move(tab);
-        }
+        auto leave = leaveBatchForTable(preOrder.id);
+        co_await std::move(leave);
         co_return true;
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("placing a pre-order failed: ") + QString::fromUtf8(e.what()));

@@ -9,6 +9,8 @@
 #include "components/message_popup_menu_controller.h"
 #include "components/order_cart_list.h"
 #include "components/page_header.h"
+#include "components/rounded_panel.h"
+#include "components/tap_row.h"
 #include "controller/main_controller.h"
 #include "page/selling_page_parts.h"
 #include "utils/async_utils.h"
@@ -28,36 +30,6 @@ using namespace SellingPageParts;
 
 namespace {
 const QColor kPrimary(0xFF187EAD);
-
-// A panel with a white rounded background.
-class WhitePanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), Scale::w(8), Scale::w(8));
-        p.fillPath(path, Qt::white);
-    }
-};
-
-// The member area: a tap on it, and on its remove button when a member is on the order.
-class MemberArea : public QWidget {
-public:
-    std::function<void()> onTap;
-    using QWidget::QWidget;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (rect().contains(e->position().toPoint()) && onTap)
-            onTap();
-    }
-};
 } // namespace
 
 GoodsPage::GoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainController::find())
@@ -102,7 +74,7 @@ GoodsPage::GoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainContro
 
 QWidget* GoodsPage::buildOrderPanel()
 {
-    auto* panel = new WhitePanel(this);
+    auto* panel = new RoundedPanel(Qt::white, Scale::w(8), this);
     panel->setObjectName(QStringLiteral("orderPanel"));
     panel->setFixedWidth(Scale::wi(560));
     auto* col = new QVBoxLayout(panel);
@@ -130,7 +102,7 @@ QWidget* GoodsPage::buildOrderPanel()
     m_table->setStyleSheet(QStringLiteral("color: white; background: #FF9E01; border-radius: %1px; padding: %2px %3px;").arg(Scale::wi(6)).arg(Scale::wi(4)).arg(Scale::wi(16)));
     hrow->addWidget(m_table);
     hrow->addStretch(1);
-    auto* member = new MemberArea(header);
+    auto* member = new TapRow(header);
     member->setObjectName(QStringLiteral("memberArea"));
     member->setCursor(Qt::PointingHandCursor);
     auto* mrow = new QHBoxLayout(member);
@@ -155,7 +127,7 @@ QWidget* GoodsPage::buildOrderPanel()
     auto* arrow = new QLabel(member);
     arrow->setPixmap(Utils::cashFontIcon(0xE688, QColor(0xFF9E9E9E), Scale::w(24)));
     mrow->addWidget(arrow);
-    member->onTap = [this] { memberTapped(m_controller, this); };
+    member->setOnTap([this] { memberTapped(m_controller, this); });
     m_member = member;
     hrow->addWidget(member);
     col->addWidget(header);
@@ -234,7 +206,7 @@ QWidget* GoodsPage::buildGoodsPanel()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(Scale::hi(8));
 
-    auto* first = new WhitePanel(panel);
+    auto* first = new RoundedPanel(Qt::white, Scale::w(8), panel);
     auto* frow = new QHBoxLayout(first);
     frow->setContentsMargins(0, 0, 0, 0);
     m_tabs = new CategoryTabBar(CategoryTabBar::Style::underline, 80, first);

@@ -5,6 +5,8 @@
 #include "components/goods_grid_view.h"
 #include "components/order_cart_list.h"
 #include "components/page_header.h"
+#include "components/rounded_panel.h"
+#include "components/tap_row.h"
 #include "components/search_goods_card.h"
 #include "components/touch_scroll_behavior.h"
 #include "controller/main_controller.h"
@@ -28,36 +30,6 @@
 
 using namespace SellingPageParts;
 
-namespace {
-class WhitePanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), Scale::w(8), Scale::w(8));
-        p.fillPath(path, Qt::white);
-    }
-};
-
-class TapRow : public QWidget {
-public:
-    std::function<void()> onTap;
-    using QWidget::QWidget;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (rect().contains(e->position().toPoint()) && onTap)
-            onTap();
-    }
-};
-} // namespace
-
 MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainController::find())
 {
     auto* col = new QVBoxLayout(this);
@@ -73,7 +45,7 @@ MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controlle
         return;
     row->addWidget(buildOrderPanel());
     // The line tools, a card of their own (placed here).
-    m_toolsSlot = new WhitePanel(this);
+    m_toolsSlot = new RoundedPanel(Qt::white, Scale::w(8), this);
     m_toolsSlot->setObjectName(QStringLiteral("lineToolsSlot"));
     m_toolsSlot->setFixedWidth(Scale::wi(110));
     new QVBoxLayout(m_toolsSlot);
@@ -101,7 +73,7 @@ MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controlle
 
 QWidget* MarketGoodsPage::buildOrderPanel()
 {
-    auto* panel = new WhitePanel(this);
+    auto* panel = new RoundedPanel(Qt::white, Scale::w(8), this);
     panel->setObjectName(QStringLiteral("orderPanel"));
     panel->setFixedWidth(Scale::wi(460));
     auto* col = new QVBoxLayout(panel);
@@ -144,7 +116,7 @@ QWidget* MarketGoodsPage::buildOrderPanel()
     auto* arrow = new QLabel(memberRow);
     arrow->setPixmap(Utils::cashFontIcon(0xE688, QColor(0xFF9E9E9E), Scale::w(24)));
     mrow->addWidget(arrow);
-    memberRow->onTap = [this] { memberTapped(m_controller, this); };
+    memberRow->setOnTap([this] { memberTapped(m_controller, this); });
     m_memberRow = memberRow;
     memberBox->addWidget(memberRow);
     col->addLayout(memberBox);
@@ -270,7 +242,7 @@ QWidget* MarketGoodsPage::buildOrderPanel()
 
 QWidget* MarketGoodsPage::buildCategoryColumn()
 {
-    auto* panel = new WhitePanel(this);
+    auto* panel = new RoundedPanel(Qt::white, Scale::w(8), this);
     panel->setObjectName(QStringLiteral("categoryColumn"));
     panel->setFixedWidth(Scale::wi(180));
     auto* col = new QVBoxLayout(panel);
