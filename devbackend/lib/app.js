@@ -47,6 +47,10 @@ function createApp({ dataDir, fixturesDir = path.join(__dirname, '..', 'fixtures
       send(res, 500, envelope(null, 500, 'internal error'));
     });
   });
+  // Idle connections stay open longer than the till's own connection cache keeps them (120 s),
+  // so the till never writes a request onto a connection this server is just closing.
+  app.server.keepAliveTimeout = 130000;
+  app.server.headersTimeout = 131000;
   app.channel = new Channel(app.server, app);
   const control = controlInterface(app);
   app.control = control;

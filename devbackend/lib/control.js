@@ -133,7 +133,9 @@ module.exports = function controlInterface(app) {
           lines: b.lines,
           tableId,
           counts: b.counts,
-          status: tableId ? 'init' : 'closed',
+          // A table batch is placed as it is sent (the till keeps its sub-orders closed too);
+          // it is paid later with the table.
+          status: 'closed',
           payments: tableId ? [] : [{ payType: b.payType || 'wechatPay', tradeNumber: `DEMO${randomHex(8)}` }],
           remark: b.remark,
         },

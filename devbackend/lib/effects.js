@@ -206,8 +206,9 @@ class Effects {
     const paid = toNumber(content.payAmount) || 0;
     const payName = (content.paymentList && content.paymentList[0] && content.paymentList[0].payName) || null;
     if (route === 'cardCharge') {
+      // A till may only top up a card the member holds; another member's card is refused.
       const card = (member.cardList || []).find((c) => c.id === content.relationId);
-      if (!card) return;
+      if (!card) throw new Error(`card ${content.relationId} is not a card of member ${member.id}`);
       card.amount = real(round2((toNumber(card.amount) || 0) + amount));
       card.paidAmount = real(round2((toNumber(card.paidAmount) || 0) + paid));
       card.sendAmount = real(round2((toNumber(card.sendAmount) || 0) + Math.max(0, amount - paid)));

@@ -4,7 +4,7 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/network_image.h"
-#include "utils/toast_utils.h"
+#include "components/order_list_dialog.h"
 #include "utils/utils.h"
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -110,8 +110,7 @@ Json MemberViewParts::ordersQuery(const MemberInfoEntity& m)
 
 void MemberViewParts::openMemberOrders(QWidget* context, const MemberInfoEntity& m)
 {
-    Q_UNUSED(context);
-    Q_UNUSED(m);
-    // the member's order list comes with the orders tab
-    ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
+    if (!m.id || m.id->isEmpty()) // no member, no query that would list every order
+        return;
+    orderListDialog(context, ordersQuery(m));
 }

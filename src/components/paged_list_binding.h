@@ -4,6 +4,8 @@
 // refresh and loadMore. With refreshNow the list refreshes as it is shown.
 #include "components/refresh_list_view.h"
 #include "controller/paged_list.h"
+#include "utils/async_utils.h"
+#include <QHBoxLayout>
 #include <functional>
 
 template <class T>
@@ -36,4 +38,54 @@ void bindPagedList(RefreshListView* view, PagedList<T>& list, Observable<std::ve
     showState();
     if (refreshNow)
         refresh();
+}
+
+// The same list as a grid: rows of `columns` cells (the last row filled up with blank room).
+template <class T>
+void bindPagedGrid(RefreshListView* view, PagedList<T>& list, Observable<std::vector<T>>& rows, int columns, int spacing,
+                   std::function<QWidget*(const T& cell)> makeCell, std::function<void()> refresh, std::function<void()> loadMore,
+                   bool refreshNow = true)
+{
+    auto showRows = [view, &rows, columns, spacing, makeCell] {
+        std::vector<QWidget*> widgets;
+        const auto& all = rows.get();
+        for (size_t i = 0; i < all.size(); i += size_t(columns)) {
+            auto* row = new QWidget();
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, spacing);
+            h->setSpacing(spacing);
+            for (size_t j = i; j < i + size_t(columns); ++j) {
+                if (j < all.size())
+                    h->addWidget(makeCell(all[j]), 1);
+                else
+                    h->addStretch(1);
+            }
+            widgets.push_back(row);
+        }
+        view->setRows(widgets);
+    };
+    auto showState = [view, &list] {
+        const PageLoadState s = list.state.get();
+        if (s.refreshing)
+            view->beginRefresh();
+        else
+            view->endRefresh();
+        if (!s.loading)
+            view->endLoading();
+        view->setNoMore(s.noMore);
+    };
+    rows.listen(view, showRows);
+    list.state.listen(view, showState);
+    QObject::connect(view, &RefreshListView::refreshRequested, view, [refresh] { refresh(); });
+    QObject::connect(view, &RefreshListView::loadMoreRequested, view, [loadMore] { loadMore(); });
+    showRows();
+    showState();
+    if (refreshNow)
+        refresh();
+}
+
+// Starts a refresh or a page load whose answer the view takes from the list itself.
+inline void spawnLoad(QCoro::Task<bool> task, const char* what)
+{
+    spawn([](QCoro::Task<bool> t) -> QCoro::Task<void> { co_await std::move(t); }(std::move(task)), what);
 }

@@ -34,22 +34,65 @@ public:
         }
     }
 
-    QCoro::Task<void> batchUpdateCheckGoods(std::vector<GoodsCartEntity>, bool) override { co_return; }
-    void getWaitOrderNum() override {}
-    QCoro::Task<bool> saveSubOrder(OrderEntity) override { co_return false; }
-    QCoro::Task<void> getPosterOrder() override { co_return; }
+    QCoro::Task<void> batchUpdateCheckGoods(std::vector<GoodsCartEntity> lines, bool isRefund) override
+    {
+        QPointer<MainController> main = m_main;
+        if (!main)
+            co_return;
+        auto t = main->batchUpdateCheckGoods(std::move(lines), isRefund);
+        co_await std::move(t);
+    }
+    void getWaitOrderNum() override
+    {
+        if (m_main)
+            m_main->getWaitOrderNum();
+    }
+    // Taken by the cashier's tap: no upload of the batch itself, the table asked for when its
+    // master order is not found.
+    QCoro::Task<bool> saveSubOrder(OrderEntity batch) override
+    {
+        QPointer<MainController> main = m_main;
+        if (!main)
+            co_return false;
+        auto t = main->saveSubOrder(std::move(batch), SaveSubOrderArgs{.isClick = true, .isSend = false});
+        co_return co_await std::move(t);
+    }
+    QCoro::Task<void> getPosterOrder() override
+    {
+        QPointer<MainController> main = m_main;
+        if (!main)
+            co_return;
+        auto t = main->getPosterOrder();
+        co_await std::move(t);
+    }
     bool onSellingTab() const override { return m_main && m_main->state.tabIndex.get() == m_main->state.goodsTabIndex; }
     QCoro::Task<void> showOrdersTab() override
     {
-        if (m_main && m_main->state.orderTabIndex >= 0)
-            m_main->state.tabIndex = m_main->state.orderTabIndex;
-        co_return;
+        QPointer<MainController> main = m_main;
+        if (!main || main->state.orderTabIndex < 0)
+            co_return;
+        auto t = main->setTabIndex(main->state.orderTabIndex);
+        co_await std::move(t);
     }
-    QString lastSettledOrderId() const override { return QString(); }
-    void clearLastSettledOrder() override {}
-    void takeKeyboardFocus() override {}
-    bool isAutoAccept() const override { return PreferenceUtils::instance().getBool(); }
-    void setAutoAccept(bool on) override { PreferenceUtils::instance().saveBool(on); }
+    QString lastSettledOrderId() const override { return m_main ? m_main->state.upOrder.get().id : QString(); }
+    void clearLastSettledOrder() override
+    {
+        if (m_main)
+            m_main->state.upOrder = OrderEntity();
+    }
+    void takeKeyboardFocus() override
+    {
+        if (m_main)
+            m_main->requestMainFocus();
+    }
+    // The switch and the engine read the same flag; the preference keeps it across restarts.
+    bool isAutoAccept() const override { return m_main ? m_main->state.isHandle.get() : PreferenceUtils::instance().getBool(); }
+    void setAutoAccept(bool on) override
+    {
+        if (m_main)
+            m_main->state.isHandle = on;
+        PreferenceUtils::instance().saveBool(on);
+    }
 
 private:
     QPointer<MainController> m_main;

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/decimal.h"
 #include "common/registry.h"
+#include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -10,19 +11,42 @@
 
 MemberListController* MemberListController::find() { return Registry::instance().find<MemberListController>(); }
 
+void MemberListController::onInit()
+{
+    Controller::onInit();
+    m_searchTimer = Clock::current().createTimer(this);
+    m_searchTimer->setSingleShot(true);
+    connect(m_searchTimer, &Timer::timeout, this, [this] {
+        const QString word = searchText.get();
+        if (!word.isEmpty() && word != m_lastSearched)
+            spawn(searchMemberList(), "member search");
+    });
+    searchText.listen(this, [this] { searchMember(); });
+}
+
+void MemberListController::searchMember()
+{
+    if (m_searchTimer)
+        m_searchTimer->start(kSearchDebounceMs);
+}
+
 QCoro::Task<void> MemberListController::searchMemberList()
 {
     QPointer<MemberListController> self(this);
+    const quint64 seq = ++m_searchSeq;
+    if (m_searchTimer)
+        m_searchTimer->stop();
     state.loading = true;
     state.memberList.set({});
     const QString word = searchText.get();
+    m_lastSearched = word;
     std::vector<MemberInfoEntity> rows;
     if (!word.isEmpty()) {
         Json query = Json::object();
         query["searchWord"] = word.toStdString();
         auto ask = member_api::getMemberList(1, kPageSize, std::move(query));
         rows = co_await std::move(ask);
-        if (!self)
+        if (!self || seq != m_searchSeq)
             co_return;
     }
     state.memberList.set(std::move(rows));

@@ -10,20 +10,29 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class Timer;
+
 class MemberListController : public Controller {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 10;
     static constexpr qint64 kBalanceWaitMs = 2000; // the backend credits a top-up from its upload
     static constexpr qint64 kRefreshWaitMs = 1000;
+    static constexpr qint64 kSearchDebounceMs = 1000; // typing pauses this long before a search
+
+    void onInit() override;
 
     static MemberListController* find();
 
     MemberListState state;
     Observable<QString> searchText;
 
-    // Page 1 of the backend's members for the search text (nothing asked for an empty text).
+    // Page 1 of the backend's members for the search text (nothing asked for an empty text). A
+    // reply that comes after a newer search started is dropped.
     QCoro::Task<void> searchMemberList();
+    // Each change of the search text: one search 1 s after the last change, unless that text was
+    // searched already (the keypad's search key searches at once).
+    void searchMember();
     // The member with its cards under the busy spinner; null when not found or failed (the call
     // has shown the backend's message).
     QCoro::Task<std::optional<MemberInfoEntity>> searchMemberById(QString id);
@@ -42,4 +51,9 @@ public:
 
     // "客单价": "-" without purchases, else the spend per purchase, rounded to the shop's decimals.
     static QString averageSpendText(const MemberInfoEntity& member);
+
+private:
+    Timer* m_searchTimer = nullptr;
+    quint64 m_searchSeq = 0;
+    QString m_lastSearched;
 };

@@ -10,6 +10,8 @@
 #include "page/main_drawer.h"
 #include "page/main_side_bar.h"
 #include "page/market_goods_page.h"
+#include "page/net_order_page.h"
+#include "page/order_page.h"
 #include "page/table_page.h"
 #include "page/member_page.h"
 #include "service/sync_engine_link.h"
@@ -57,8 +59,8 @@ std::vector<MainPage::Tab> MainPage::pageListFor(const QString& registerType)
 QWidget* MainPage::buildTab(Tab tab, QWidget* parent)
 {
     switch (tab) {
-    case Tab::order: return placeholder(QStringLiteral("订单功能暂未开放"), parent);
-    case Tab::netOrder: return placeholder(QStringLiteral("网络订单功能暂未开放"), parent);
+    case Tab::order: return new OrderPage(parent);
+    case Tab::netOrder: return new NetOrderPage(parent);
     case Tab::member: return new MemberPage(parent);
     case Tab::stock: return placeholder(QStringLiteral("库存功能暂未开放"), parent);
     case Tab::goods: return new GoodsPage(parent);

@@ -50,12 +50,13 @@ NetOrderPage::NetOrderPage(QWidget* parent) : QWidget(parent), m_c(OrderControll
     const auto cashier = OrderCashier::find();
     const bool automatic = cashier ? cashier->isAutoAccept() : true;
     QPointer<NetOrderPage> self(this);
+    // The chosen option reads white on the knob.
     m_switch = new AnimatedToggle({QStringLiteral("自动接单"), QStringLiteral("手动接单")},
                                   [self](int index) {
                                       if (self)
                                           self->onSwitch(index);
                                   },
-                                  Scale::w(280), Scale::w(60), Scale::w(22), QColor(0xFFEEEEEE), theme.primary, automatic, QColor(0xFF666666),
+                                  Scale::w(280), Scale::w(60), Scale::w(22), QColor(0xFFEEEEEE), theme.primary, automatic, Qt::white,
                                   AnimatedToggleShape::standard, m_left);
     m_switch->setObjectName(QStringLiteral("acceptSwitch"));
     head->addWidget(m_switch);

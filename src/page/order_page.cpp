@@ -1,7 +1,11 @@
 #include "page/order_page.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/charge_order_info.h"
+#include "components/charge_order_list_item_card.h"
 #include "components/data_null.h"
+#include "components/member_card_order_info.h"
+#include "components/member_card_record_list_item_card.h"
 #include "components/order_info.h"
 #include "components/order_list_item_card.h"
 #include "components/order_pickup_check_dialog.h"
@@ -158,18 +162,96 @@ void OrderPage::showSection()
     }
     if (section == 1) {
         auto* tabs = new QHBoxLayout();
-        for (const QString& t : {QStringLiteral("会员储值"), QStringLiteral("会员卡储值")}) {
-            auto* b = choiceButton(t, m_listHolder, 60);
+        const QStringList names{QStringLiteral("会员储值"), QStringLiteral("会员卡储值")};
+        for (int i = 0; i < names.size(); ++i) {
+            auto* b = choiceButton(names[i], m_listHolder, 60);
             b->setObjectName(QStringLiteral("orderTab"));
-            styleChoice(b, m_tabs.empty());
+            styleChoice(b, i == m_chargeTab);
+            if (i != m_chargeTab)
+                b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { border: 1px solid #E0E0E0; }"));
+            connect(b, &QPushButton::clicked, this, [this, i] { chooseChargeTab(i); });
             tabs->addWidget(b);
             m_tabs.push_back(b);
         }
         m_listBox->addLayout(tabs);
-        m_listBox->addWidget(new DataNull(QStringLiteral("储值列表为空"), std::nullopt, m_listHolder), 1, Qt::AlignHCenter);
+        m_listBox->addWidget(buildChargeList(m_listHolder, m_chargeTab == 1), 1);
         return;
     }
-    m_listBox->addWidget(new DataNull(QStringLiteral("次卡消费列表为空"), std::nullopt, m_listHolder), 1, Qt::AlignHCenter);
+    m_listBox->addWidget(buildCardUseList(m_listHolder), 1);
+}
+
+QWidget* OrderPage::buildChargeList(QWidget* parent, bool cards)
+{
+    m_list = new RefreshListView(new DataNull(QStringLiteral("储值列表为空")), parent);
+    m_list->setObjectName(cards ? QStringLiteral("cardChargeOrderList") : QStringLiteral("chargeOrderList"));
+    QPointer<OrderController> c(m_c);
+    auto makeRow = [c](const MemberChargeRecordEntity& r) -> QWidget* {
+        const bool chosen = c && r.id && !r.id->isEmpty() && c->state.chargeOrderInfo.get().id == r.id;
+        return new ChargeOrderListItemCard(r, chosen, [c, r] {
+            if (c)
+                c->setChargeOrderInfo(r);
+        });
+    };
+    auto& pages = cards ? m_c->cardChargeOrderRefreshController : m_c->chargeOrderRefreshController;
+    auto& rows = cards ? m_c->state.cardChargeOrderList : m_c->state.chargeOrderList;
+    bindPagedList<MemberChargeRecordEntity>(
+        m_list, pages, rows, makeRow,
+        [c, cards] {
+            if (c)
+                spawn(cards ? c->onCardChargeOrderRefresh() : c->onChargeOrderRefresh(), "top-up records refresh");
+        },
+        [c, cards] {
+            if (c)
+                spawn(cards ? c->getCardChargeOrderList() : c->getChargeOrderList(), "top-up records page");
+        });
+    // The chosen row follows the choice.
+    RefreshListView* list = m_list;
+    m_c->state.chargeOrderInfo.listen(list, [list, &rows, makeRow] {
+        std::vector<QWidget*> widgets;
+        for (const MemberChargeRecordEntity& r : rows.get())
+            widgets.push_back(makeRow(r));
+        list->setRows(widgets);
+    });
+    return m_list;
+}
+
+QWidget* OrderPage::buildCardUseList(QWidget* parent)
+{
+    m_list = new RefreshListView(new DataNull(QStringLiteral("次卡消费列表为空")), parent);
+    m_list->setObjectName(QStringLiteral("memberCardVerifyRecordList"));
+    QPointer<OrderController> c(m_c);
+    auto makeRow = [c](const MemberCardVerifyRecordEntity& r) -> QWidget* {
+        const bool chosen = c && r.id && !r.id->isEmpty() && c->state.memberCardVerifyRecordInfo.get().id == r.id;
+        return new MemberCardRecordListItemCard(r, chosen, [c, r] {
+            if (c)
+                c->setMemberCardVerifyRecord(r);
+        });
+    };
+    bindPagedList<MemberCardVerifyRecordEntity>(
+        m_list, m_c->memberCardVerifyRecordRefreshController, m_c->state.memberCardVerifyRecordList, makeRow,
+        [c] {
+            if (c)
+                spawn(c->onMemberCardVerifyRecordRefresh(), "card-use records refresh");
+        },
+        [c] {
+            if (c)
+                spawn(c->getMemberCardVerifyRecordList(), "card-use records page");
+        });
+    RefreshListView* list = m_list;
+    auto& rows = m_c->state.memberCardVerifyRecordList;
+    m_c->state.memberCardVerifyRecordInfo.listen(list, [list, &rows, makeRow] {
+        std::vector<QWidget*> widgets;
+        for (const MemberCardVerifyRecordEntity& r : rows.get())
+            widgets.push_back(makeRow(r));
+        list->setRows(widgets);
+    });
+    return m_list;
+}
+
+void OrderPage::chooseChargeTab(int tab)
+{
+    m_chargeTab = tab;
+    showSection();
 }
 
 QWidget* OrderPage::buildOrderSection(QWidget* parent)
@@ -294,6 +376,19 @@ void OrderPage::showDetail()
         return;
     if (!m_c->state.orderInfo.get().id.isEmpty())
         m_detailBox->addWidget(new OrderInfo(m_c->state.orderInfo.get(), true, m_detail), 1);
+    QPointer<OrderController> c(m_c);
+    const MemberChargeRecordEntity& charge = m_c->state.chargeOrderInfo.get();
+    if (charge.id && !charge.id->isEmpty())
+        m_detailBox->addWidget(new ChargeOrderInfo(charge, [c] {
+            if (c)
+                c->setChargeOrderInfo(MemberChargeRecordEntity());
+        }, m_detail), 1);
+    const MemberCardVerifyRecordEntity& use = m_c->state.memberCardVerifyRecordInfo.get();
+    if (use.id && !use.id->isEmpty())
+        m_detailBox->addWidget(new MemberCardOrderInfo(use, [c] {
+            if (c)
+                c->setMemberCardVerifyRecord(MemberCardVerifyRecordEntity());
+        }, m_detail), 1);
     if (m_detailBox->count() == 0)
         m_detailBox->addStretch(1);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The orders tab of the main screen: this shift's orders and the backend's history (with the
-// order-number search), the stored-value and member-card records (the members' views; empty
-// until they are built), the pick-up check, and the detail panel of the chosen order. It keeps
-// nothing itself: the lists and the choices are the orders controller's.
+// order-number search), this shift's stored-value and member-card top-ups and card uses, the
+// pick-up check, and the detail panels of the chosen records. It keeps nothing itself: the lists
+// and the choices are the orders controller's.
 #include <QWidget>
 
 class OrderController;
@@ -30,6 +30,8 @@ public:
 
     void chooseSection(int section);
     void chooseOrderTab(int tab);
+    // 0 "会员储值", 1 "会员卡储值" of the stored-value section.
+    void chooseChargeTab(int tab);
     void search();
 
 protected:
@@ -40,6 +42,8 @@ private:
     void showSection();
     void showDetail();
     QWidget* buildOrderSection(QWidget* parent);
+    QWidget* buildChargeList(QWidget* parent, bool cards);
+    QWidget* buildCardUseList(QWidget* parent);
 
     OrderController* m_c;
     std::vector<QPushButton*> m_sections;
@@ -53,5 +57,6 @@ private:
     QHBoxLayout* m_detailBox = nullptr;
     QWidget* m_detail = nullptr;
     int m_orderTab = 0;
+    int m_chargeTab = 0;
     bool m_shownOnce = false;
 };

@@ -27,9 +27,14 @@
 #include "page/test_page.h"
 #include "components/goods_choice_dialogs_ui.h"
 #include "controller/main_controller.h"
+#include "controller/order_controller.h"
 #include "controller/table_controller.h"
 #include "controller/table_subscribe_manage_controller.h"
 #include "page/table_subscribe_manage_page.h"
+#include "controller/customer_account_list_controller.h"
+#include "controller/deposit_manage_controller.h"
+#include "page/customer_account_list_page.h"
+#include "page/deposit_manage_page.h"
 #include "service/sync_engine_link.h"
 #include "controller/member_list_controller.h"
 #include "components/member_dialogs_impl.h"
@@ -67,6 +72,8 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<GoodsSaleStatisticPage, GoodsSaleStatisticController>("/goods-sale-statistic"),
         pageWith<HandoverRecordPage, HandoverRecordController>("/handover-record"),
         pageWith<TableSubscribeManagePage, TableSubscribeManageController>("/desk-subscribe/manage"),
+        pageWith<CustomerAccountListPage, CustomerAccountListController>("/customer-account"),
+        pageWith<DepositManagePage, DepositManageController>("/deposit/manage"),
         // The cashier screen: its controllers (the tables' only in the modes with tables; the
         // orders, stock and members controllers with their tabs), and the goods dialogs that the
         // cashier controller opens.
@@ -78,6 +85,7 @@ std::vector<RouteEntry> RouteConfig::getPages()
                        // The same mode MainPage builds its tabs for: the floor tab has its controller.
                        const SyncEngineLink* link = SyncEngineLink::to();
                        TableController::registerForMode(link ? link->registerType() : QStringLiteral("restaurant"));
+                       reg.put(std::make_shared<OrderController>());
                        reg.put(std::make_shared<MemberListController>());
                        reg.put<MemberDialogs>(std::make_shared<MemberDialogsImpl>());
                    },

@@ -20,7 +20,7 @@ FunctionProxyTable& table()
 
 bool FunctionExtend::isBusy(const QString& key) { return table().busy.contains(key); }
 
-QCoro::Task<bool> FunctionExtend::throttle(const QString& key, std::function<QCoro::Task<void>()> f)
+QCoro::Task<bool> FunctionExtend::throttle(QString key, std::function<QCoro::Task<void>()> f)
 {
     if (table().busy.contains(key))
         co_return false;

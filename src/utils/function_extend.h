@@ -9,7 +9,8 @@ class FunctionExtend {
 public:
     static constexpr qint64 coolDownMs = 2000;
     // Runs f unless the key is busy or cooling down; rethrows f's error after starting the
-    // cool-down. Returns whether f ran.
-    static QCoro::Task<bool> throttle(const QString& key, std::function<QCoro::Task<void>()> f);
+    // cool-down. Returns whether f ran. The key is taken by value: the run outlives the
+    // caller's expression, and a key read after the wait must still be the one marked busy.
+    static QCoro::Task<bool> throttle(QString key, std::function<QCoro::Task<void>()> f);
     static bool isBusy(const QString& key);
 };

@@ -327,6 +327,34 @@ TEST_F(CheckoutTest, AFailedClosingKeepsTheOrderAndLosesNothing)
     ASSERT_TRUE(waitReal([&] { return printed("OrderEntity") == 1; }));
 }
 
+// A part payment whose order row cannot be written: the cashier is told, the paid row is kept,
+// the order stays on the checkout and on the selling screen (no fresh order), and the rest
+// closes it with both rows.
+TEST_F(CheckoutTest, APartPaidOrderWhoseWriteFailsIsKept)
+{
+    SqlConnection& db = SqlDatabase::current().connection();
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_unpaid BEFORE INSERT ON orders WHEN NEW.status = 'unpaid' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    cashier->currentId = QStringLiteral("w-1");
+    PaymentController& c = open(counterOrder(QStringLiteral("w-1"), {{"鱼", 37.5, 1}}));
+    payBy(c, QStringLiteral("bank"), QStringLiteral("20"));
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 订单保存失败，请继续结算或重试")));
+    EXPECT_FALSE(cashier->calls.contains(QStringLiteral("startFreshOrder")));
+    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("id = 'w-1'")), 0);
+    EXPECT_EQ(count(QStringLiteral("paymentList"), QStringLiteral("orderId = 'w-1' AND status = 1")), 1);
+    EXPECT_EQ(nav().currentRoute(), PaymentController::route);
+    EXPECT_EQ(c.amountField.get(), QStringLiteral("17.50"));
+
+    db.exec(QStringLiteral("DROP TRIGGER refuse_unpaid"));
+    payBy(c, QStringLiteral("cash"), QStringLiteral("17.50"));
+    ASSERT_TRUE(waitClosed(c));
+    const Json payments = Json::parse(orderRow(QStringLiteral("w-1"))["paymentList"].get<std::string>());
+    ASSERT_EQ(payments.size(), 2u);
+    EXPECT_EQ(payments[0]["payType"], "bank");
+    EXPECT_EQ(payments[1]["payType"], "cash");
+    EXPECT_EQ(records(), 1);
+}
+
 // After the closing, money that still arrives for the order is not added, uploaded or printed:
 // the cashier is told to refund it. A checkout that was left is never called back.
 TEST_F(CheckoutTest, PaymentsAfterTheClosingAskForARefund)

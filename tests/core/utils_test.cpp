@@ -121,3 +121,22 @@ TEST_F(MoneyFormat, ThrottleRunsOnceAndCoolsDownForTwoSeconds)
     clock().advance(2000);
     EXPECT_FALSE(FunctionExtend::isBusy("fail")) << "a failing run frees its key too";
 }
+
+// The key is the throttle's own: a run that waits (a payment dialog) frees the key it was given,
+// even when the caller's string is gone or changed by then (a temporary, a reused buffer).
+TEST_F(MoneyFormat, ThrottleFreesItsOwnKeyAfterAWait)
+{
+    int runs = 0;
+    auto f = [&]() -> QCoro::Task<void> {
+        ++runs;
+        co_await clock().sleep(500);
+    };
+    QString key = QStringLiteral("checkout.settle");
+    auto first = FunctionExtend::throttle(key, f);
+    key = QStringLiteral("something.else");
+    clock().advance(500 + FunctionExtend::coolDownMs);
+    EXPECT_FALSE(FunctionExtend::isBusy(QStringLiteral("checkout.settle")));
+    auto second = FunctionExtend::throttle(QStringLiteral("checkout.settle"), f);
+    clock().advance(500);
+    EXPECT_EQ(runs, 2) << "the next settle runs";
+}

@@ -1,6 +1,7 @@
 // Counter sales as a cashier rings them up, on the real screens against the stand-in backend
 // from the first start: goods in on the selling screen, the settle button, and on the checkout
-// page cash with change, then a customer's payment code ("payEvent"). Each order is closed and
+// page cash with change, then a customer's payment code ("payEvent"), then the member's balance
+// behind the member's payment password, then a bank card and cash together. Each order is closed and
 // stored once, its receipt reaches the shop's network receipt printer, and the backend gets one
 // closed "orderEvent" for it.
 #include "api/member_api.h"
@@ -8,6 +9,7 @@
 #include "components/num_keyboard.h"
 #include "components/payment_pay_panel.h"
 #include "components/scan_code_pay_dialog.h"
+#include "components/search_member_dialog.h"
 #include "controller/payment_controller.h"
 #include "page/payment_page.h"
 #include "sql/sql_connection.h"
@@ -26,9 +28,14 @@ protected:
         TillFlowEnv::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // the shop's receipt printer is this sink
+        // the shop's receipt printer and kitchen printer are these sinks (a printer that is
+        // not there asks for a reprint, which would hold the next sale's scans)
         backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
                          Json{{"id", "rdev01"}, {"fields", {{"address", "127.0.0.1"}, {"port", receipts.port()}}}});
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
+                         Json{{"id", "rdev02"}, {"fields", {{"address", "127.0.0.1"}, {"port", kitchen.port()}}}});
+        // the shop asks for the member's payment password
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/currency"), Json{{"fields", {{"memberPassword", 1}}}});
     }
     PaymentPage* checkoutPage() const { return qobject_cast<PaymentPage*>(nav->currentPage()); }
     // The settle button of the selling screen: the checkout opens on a copy of the order.
@@ -102,13 +109,11 @@ protected:
     }
 
     PrinterSink receipts;
+    PrinterSink kitchen;
 };
 } // namespace
 
-// Off until the settle after a scan-code sale is mended: the scan-code step's settle does not
-// end when the sale closes, so the keypad's next "结算" is dropped, and the program crashes after
-// the second sale.
-TEST_F(CheckoutFlowTest, DISABLED_CounterSalesAreEachClosedPrintedAndUploadedOnce)
+TEST_F(CheckoutFlowTest, CounterSalesAreEachClosedPrintedAndUploadedOnce)
 {
     MainController* c = signInAndOpen(0);
     ASSERT_NE(c, nullptr);
@@ -151,6 +156,64 @@ TEST_F(CheckoutFlowTest, DISABLED_CounterSalesAreEachClosedPrintedAndUploadedOnc
     EXPECT_EQ(pay[0]["payType"], "wechatPay");
     EXPECT_EQ(pay[0]["authCode"], "134567890123456789");
 
+    // 3. The member signs in on the checkout page and pays from the balance, with the payment
+    // password.
+    ringUpRiceAndBeer(c);
+    ids << c->state.actionOrder.get().id;
+    p = settle(c);
+    ASSERT_NE(p, nullptr);
+    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("memberLogin")), Qt::LeftButton);
+    auto* picker = waitDialog<SearchMemberDialog>();
+    ASSERT_NE(picker, nullptr);
+    press(picker->keyboard(), QString(QStringLiteral("13900000001")).split(QString(), Qt::SkipEmptyParts));
+    // a search the network drops (an idle connection the stand-in closed) is searched again, as
+    // the cashier would
+    for (int tries = 0; tries < 2 && picker->results().empty(); ++tries) {
+        const int toastsBefore = toastSink ? int(toastSink->toasts.size()) : 0;
+        press(picker->keyboard(), {"enter"});
+        waitFor([&] { return !picker->results().empty() || (toastSink && int(toastSink->toasts.size()) > toastsBefore); });
+    }
+    ASSERT_TRUE(waitFor([&] { return !picker->results().empty(); })) << lastToasts().toStdString();
+    press(picker->keyboard(), {"enter"}); // the exact phone again picks the member
+    ASSERT_TRUE(waitFor([&] { return p->controller()->state.member.get().id == QStringLiteral("mb5001") && DialogHost::openDialogs().isEmpty(); }))
+        << openDialogs().toStdString();
+    const QString due = p->payPanel()->dueText();
+    tapPayTile(p, QStringLiteral("deposit"));
+    pressSettle(p);
+    auto* password = waitDialog<MemberPayPasswordDialog>();
+    ASSERT_NE(password, nullptr) << openDialogs().toStdString();
+    press(password->keyboard(), {"1", "2", "3", "4", "5", "6"});
+    shot(QStringLiteral("checkout_flow_member_password"));
+    press(password->keyboard(), {"enter"});
+    ASSERT_TRUE(closedAndBack(c, ids[2])) << lastToasts().toStdString() << openDialogs().toStdString();
+    pay = storedPayments(ids[2]);
+    ASSERT_EQ(pay.size(), 1u);
+    EXPECT_EQ(pay[0]["payType"], "deposit");
+    EXPECT_EQ(pay[0]["memberId"], "mb5001");
+    EXPECT_EQ(QString::number(pay[0]["amount"].get<double>(), 'f', 2), due);
+
+    // 4. Split: 5.00 by bank card, the rest in cash.
+    ringUpRiceAndBeer(c);
+    ids << c->state.actionOrder.get().id;
+    p = settle(c);
+    ASSERT_NE(p, nullptr);
+    tapPayTile(p, QStringLiteral("bank"));
+    press(p->payPanel()->keyboard(), {"clear", "5"});
+    pressSettle(p);
+    ASSERT_TRUE(waitFor([&] { return p->payPanel()->paidText() == QStringLiteral("已付:￥5.00 ▾"); })) << p->payPanel()->paidText().toStdString();
+    EXPECT_EQ(stored(ids[3]), QStringLiteral("unpaid"));
+    tapPayTile(p, QStringLiteral("cash"));
+    EXPECT_EQ(p->payPanel()->amountText(), QStringLiteral("7.00"));
+    shot(QStringLiteral("checkout_flow_split"));
+    pressSettle(p);
+    ASSERT_TRUE(closedAndBack(c, ids[3])) << lastToasts().toStdString();
+    pay = storedPayments(ids[3]);
+    ASSERT_EQ(pay.size(), 2u);
+    EXPECT_EQ(pay[0]["payType"], "bank");
+    EXPECT_EQ(pay[0]["amount"].dump(), "5.0");
+    EXPECT_EQ(pay[1]["payType"], "cash");
+    EXPECT_EQ(pay[1]["amount"].dump(), "7.0");
+
     // One receipt per sale on the printer, one closed upload per order at the backend.
     ASSERT_TRUE(waitFor([&] { return receipts.jobs().size() >= size_t(ids.size()); }, 30000)) << receipts.jobs().size();
     ASSERT_TRUE(waitFor([&] {
@@ -171,4 +234,41 @@ TEST_F(CheckoutFlowTest, DISABLED_CounterSalesAreEachClosedPrintedAndUploadedOnc
     EXPECT_EQ(receipts.jobs().size(), size_t(ids.size()));
     for (const QByteArray& job : receipts.jobs())
         EXPECT_EQ(decodeEscPosRaster(job).size(), 1u);
+}
+
+// On a 1366 x 768 screen the checkout and the scan-code dialog fit the window; a scan-code
+// dialog closed without a code leaves the keypad's "结算" working (the cash sale closes).
+TEST_F(CheckoutFlowTest, SmallScreenAndASettleAfterAClosedScanDialog)
+{
+    MainController* c = signInAndOpen(0);
+    ASSERT_NE(c, nullptr);
+    ringUpRiceAndBeer(c);
+    c = reopenAt(QSize(1366, 768));
+    ASSERT_NE(c, nullptr);
+    const QString id = c->state.actionOrder.get().id;
+    PaymentPage* p = settle(c);
+    ASSERT_NE(p, nullptr);
+    const QRect window = app->window()->rect();
+    QWidget* settleKey = p->payPanel()->keyboard()->keyButton(QStringLiteral("enter"));
+    EXPECT_TRUE(window.contains(QRect(settleKey->mapTo(app->window(), QPoint(0, 0)), settleKey->size())));
+    EXPECT_TRUE(window.contains(QRect(p->payPanel()->mapTo(app->window(), QPoint(0, 0)), p->payPanel()->size())));
+    shot(QStringLiteral("checkout_flow_page_1366"));
+
+    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    tapPayTile(p, QStringLiteral("scanCode"));
+    auto* scanDialog = waitDialog<ScanCodePayDialog>();
+    ASSERT_NE(scanDialog, nullptr);
+    EXPECT_TRUE(window.contains(QRect(scanDialog->mapTo(app->window(), QPoint(0, 0)), scanDialog->size())));
+    shot(QStringLiteral("checkout_flow_scan_code_1366"));
+    DialogHost::cancel(scanDialog);
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
+
+    tapPayTile(p, QStringLiteral("cash"));
+    press(p->payPanel()->keyboard(), {"clear", "2", "0"});
+    pressSettle(p);
+    ASSERT_TRUE(closedAndBack(c, id)) << lastToasts().toStdString();
+    const Json pay = storedPayments(id);
+    ASSERT_EQ(pay.size(), 1u);
+    EXPECT_EQ(pay[0]["payType"], "cash");
+    EXPECT_EQ(pay[0]["changeFee"].dump(), "8.0");
 }

@@ -6,6 +6,8 @@
 #include "page/main_drawer.h"
 #include "page/main_page.h"
 #include "page/main_side_bar.h"
+#include "page/net_order_page.h"
+#include "page/order_page.h"
 #include "support/dev_backend.h"
 #include "ui/main_screen_test_env.h"
 #include <QDateTime>
@@ -71,7 +73,9 @@ TEST_F(MainPageTest, TheSideBarSwitchesTabsAndCountsWaitingOnlineOrders)
     EXPECT_EQ(ctl->state.tabIndex.get(), ctl->state.orderTabIndex);
     EXPECT_EQ(bar->highlighted(), "订单");
     EXPECT_EQ(page->currentTabPage(), page->tabPage(Tab::order));
-    picture("main_orders_placeholder");
+    EXPECT_NE(qobject_cast<OrderPage*>(page->tabPage(Tab::order)), nullptr);
+    EXPECT_NE(qobject_cast<NetOrderPage*>(page->tabPage(Tab::netOrder)), nullptr);
+    picture("main_orders_tab");
 
     EXPECT_FALSE(bar->badge()->isVisibleTo(bar));
     ctl->state.waitOrderNum = 3;

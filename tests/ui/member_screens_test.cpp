@@ -13,6 +13,8 @@
 #include "components/member_open_card_dialog.h"
 #include "components/member_wallet_record_dialog.h"
 #include "components/num_keyboard.h"
+#include "components/order_info.h"
+#include "components/order_list_dialog.h"
 #include "components/pay_dialogs_impl.h"
 #include "components/payment_dialog.h"
 #include "components/public_success_dialog.h"
@@ -388,4 +390,45 @@ TEST_F(MemberScreensTest, TheKeypadListensOnlyOnItsTab)
     runTask(members->searchMemberList());
     EXPECT_EQ(calls(QStringLiteral("/netty/merchant/user/page/*")).size(), before);
     EXPECT_TRUE(members->state.memberList.get().empty());
+}
+
+// Typing a number searches once, a second after the last key; "交易记录" lists the member's orders
+// of the last 60 days from the backend, and a tapped order shows in full beside the list.
+TEST_F(MemberScreensTest, TheSearchFollowsTypingAndTheMemberOrdersOpen)
+{
+    const size_t before = calls(QStringLiteral("/netty/merchant/user/page/*")).size();
+    pressKey(page->keyboard(), QStringLiteral("clear"));
+    press(page->keyboard(), QStringLiteral("1390000"));
+    clock().advance(600);
+    press(page->keyboard(), QStringLiteral("0001"));
+    advanceWithNetwork(900);
+    EXPECT_EQ(calls(QStringLiteral("/netty/merchant/user/page/*")).size(), before) << "no search while typing";
+    ASSERT_TRUE(advanceUntil([&] { return !members->state.loading.get() && page->rowCount() > 0; }, 10000, 100));
+    const Json asked = calls(QStringLiteral("/netty/merchant/user/page/*"));
+    ASSERT_EQ(asked.size(), before + 1) << "one search for the whole number";
+    EXPECT_NE(asked.back().dump().find("13900000001"), std::string::npos) << asked.back().dump();
+    // The search key right after typing searches at once, and the pause after it asks nothing more.
+    press(page->keyboard(), QStringLiteral("9"));
+    pressKey(page->keyboard(), QStringLiteral("del"));
+    pressKey(page->keyboard(), QStringLiteral("enter"));
+    advanceWithNetwork(1500);
+    EXPECT_EQ(calls(QStringLiteral("/netty/merchant/user/page/*")).size(), before + 2);
+
+    choose(0);
+    ASSERT_EQ(members->state.currentMember.get().id.value_or(QString()), QStringLiteral("mb5001"));
+    QPushButton* orders = page->detail()->button(QStringLiteral("orders"));
+    ASSERT_NE(orders, nullptr);
+    orders->click();
+    auto* list = waitTop<OrderListDialog>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(advanceUntil([&] { return list->list()->rowCount() > 0; }, 10000, 100));
+    const Json query = lastCall(QStringLiteral("/netty/cashier/order-info/page/*"));
+    EXPECT_NE(query.dump().find("mb5001"), std::string::npos) << query.dump();
+    for (const OrderEntity& o : list->rows.get())
+        EXPECT_EQ(o.memberId.value_or(QString()), QStringLiteral("mb5001")) << o.id.toStdString();
+    ASSERT_FALSE(list->rows.get().empty());
+    QTest::mouseClick(list->list()->row(0), Qt::LeftButton);
+    ASSERT_TRUE(advanceUntil([&] { return list->findChild<OrderInfo*>() != nullptr; }, 5000, 100));
+    EXPECT_EQ(list->findChild<OrderInfo*>()->order().id, list->rows.get().front().id);
+    shot(QStringLiteral("member_orders"));
 }

@@ -8,6 +8,8 @@
 #include "common/registry.h"
 #include "common/screen_scale.h"
 #include "components/back_checkout_dialog.h"
+#include "components/charge_order_info.h"
+#include "components/member_card_order_info.h"
 #include "components/dialog_host.h"
 #include "components/net_order_info.h"
 #include "components/net_order_list_item_card.h"
@@ -26,10 +28,14 @@
 #include "page/order_page.h"
 #include "service/core/logger_service.h"
 #include "service/printer/printer_service.h"
+#include "service/printer/printer_startup.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync_fakes.h"
 #include "sql/service/device_sql_service.h"
+#include "sql/service/member_card_charge_record_sql_service.h"
+#include "sql/service/member_card_verify_record_sql_service.h"
+#include "sql/service/member_charge_record_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
@@ -42,6 +48,7 @@
 #include "utils/http/rsa_utils.h"
 #include "utils/preference_utils.h"
 #include "utils/utils.h"
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -137,9 +144,9 @@ protected:
         printer.createdAt = 1;
         printer.config = PrinterDeviceInfoEntity().toJson();
         ASSERT_TRUE(runTask(DeviceSqlService().add(printer)));
-        auto printing = std::make_shared<PrinterService>();
-        Registry::instance().put(printing);
-        runTask(printing->init());
+        // The printing service as the till starts it: pushed and accepted online orders print
+        // through the engine's print hooks.
+        runTask(PrinterStartup::start());
 
         Registry::instance().put(std::make_shared<OrderController>());
         clock().settle();
@@ -324,8 +331,7 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 取消订单成功")));
 }
 
-// Not passing yet: the manual acceptance from the panel does not reach isHandle 1 here.
-TEST_F(OrdersPagesTest, DISABLED_OnlineOrdersTakenAndRefused)
+TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
 {
     auto* page = showPage<NetOrderPage>();
     const QString taken = pushOnlineOrder(Json{{"lines", Json::array({Json::array({"rs261", 2})})}, {"claimNo", "0012"}, {"sendType", "takeself"}});
@@ -433,4 +439,56 @@ TEST_F(OrdersPagesTest, BackCheckoutPickupAndSearch)
     EXPECT_FALSE(runTask(OrderSqlService().getInfoById(QStringLiteral("or0002")))) << "a fetched order is never stored";
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<OrderInfo*>() != nullptr; }));
     saveScreenshot(&window, "order_search_history");
+}
+
+// The stored-value and card-use sections list this shift's records from the local tables; a
+// tapped record opens its panel beside the list, and another section closes it.
+TEST_F(OrdersPagesTest, TopUpAndCardUseSections)
+{
+    const qint64 t = clock().nowMs() - 600000;
+    auto topUp = [t](const char* id, const char* name, double paid, double credited) {
+        return MemberChargeRecordEntity::fromJson(
+            Json{{"id", id}, {"orderNo", std::string("CZ") + id}, {"memberId", "mb5001"}, {"remark", ""}, {"cashierId", "c1001"}, {"terminalId", "t1"},
+                 {"updatedAt", t}, {"memberSnap", {{"name", name}, {"telephone", "13900000001"}}}, {"payAmount", paid},
+                 {"amount", credited}, {"status", 1}, {"cashierSnap", {{"code", "001"}}}, {"terminalSnap", {{"name", "一号收银台"}}}, {"createdAt", t},
+                 {"paymentList", {{{"payName", "现金支付"}, {"amount", paid}}}}});
+    };
+    ASSERT_TRUE(MemberChargeRecordSqlService().upsertIn(topUp("w1", "陈思远", 100, 110)));
+    ASSERT_TRUE(MemberCardChargeRecordSqlService().upsertIn(topUp("k1", "林小雨", 300, 350)));
+    MemberChargeRecordEntity earlier = topUp("old", "上一班", 50, 50); // before this shift: not listed
+    earlier.createdAt = clock().nowMs() - 3 * 3600000;
+    ASSERT_TRUE(MemberChargeRecordSqlService().upsertIn(earlier));
+    ASSERT_TRUE(MemberCardVerifyRecordSqlService().upsertIn(MemberCardVerifyRecordEntity::fromJson(
+        Json{{"id", "v1"}, {"cardId", "mc9001"}, {"memberId", "mb5001"}, {"cashierId", "c1001"}, {"terminalId", "t1"}, {"orderId", "O9001"}, {"memberSnap", {{"name", "陈思远"}, {"telephone", "13900000001"}}}, {"name", "美食次卡"}, {"number", 2},
+             {"cashierSnap", {{"code", "001"}}}, {"terminalSnap", {{"name", "一号收银台"}}}, {"createdAt", t}})));
+    auto* page = showPage<OrderPage>();
+    OrderController* c = OrderController::find();
+    auto texts = [](RefreshListView* list) {
+        QStringList out;
+        for (int i = 0; list && i < list->rowCount(); ++i)
+            for (QLabel* l : list->row(i)->findChildren<QLabel*>())
+                out << l->text();
+        return out;
+    };
+
+    page->sectionButton(1)->click();
+    ASSERT_TRUE(drive([&] { return page->orderList() && page->orderList()->rowCount() == 1; }));
+    EXPECT_TRUE(texts(page->orderList()).contains(QStringLiteral("充值100到帐110")));
+    QTest::mouseClick(page->orderList()->row(0), Qt::LeftButton);
+    ASSERT_TRUE(drive([&] { return page->detail()->findChild<ChargeOrderInfo*>() != nullptr; }));
+    EXPECT_TRUE(page->detail()->findChild<ChargeOrderInfo*>()->texts().contains(QStringLiteral("CZw1")));
+    saveScreenshot(&window, "orders_top_ups");
+
+    page->tabButton(1)->click(); // "会员卡储值"
+    ASSERT_TRUE(drive([&] { return page->orderList() && page->orderList()->rowCount() == 1 && texts(page->orderList()).contains(QStringLiteral("充值300到帐350")); }));
+    page->tabButton(0)->click();
+    ASSERT_TRUE(drive([&] { return page->orderList() && texts(page->orderList()).contains(QStringLiteral("充值100到帐110")); }));
+
+    page->sectionButton(2)->click();
+    EXPECT_FALSE(c->state.chargeOrderInfo.get().id) << "another section closes the top-up panel";
+    ASSERT_TRUE(drive([&] { return page->orderList() && page->orderList()->rowCount() == 1; }));
+    QTest::mouseClick(page->orderList()->row(0), Qt::LeftButton);
+    ASSERT_TRUE(drive([&] { return page->detail()->findChild<MemberCardOrderInfo*>() != nullptr; }));
+    EXPECT_EQ(page->detail()->findChild<ChargeOrderInfo*>(), nullptr);
+    saveScreenshot(&window, "orders_card_uses");
 }
