@@ -112,7 +112,10 @@ QCoro::Task<void> PaymentController::start(OrderEntity order)
     auto tiles = getPayTypeAllList();
     co_await std::move(tiles);
     updateOrder(state, [&](OrderEntity& o) { o = std::move(order); });
-    const auto ended = [](const QString& status) { return status == QLatin1String("closed") || status == QLatin1String("cancelled"); };
+    // A table order merged into another is paid with that one, never on its own.
+    const auto ended = [](const QString& status) {
+        return status == QLatin1String("closed") || status == QLatin1String("cancelled") || status == QLatin1String("merge");
+    };
     if (ended(state.order.get().status)) {
         refuse(QStringLiteral("订单异常"));
         co_return;
@@ -132,7 +135,7 @@ QCoro::Task<void> PaymentController::start(OrderEntity order)
             auto fresh = m_cashier->startFreshOrder();
             co_await std::move(fresh);
         }
-        refuse(QStringLiteral("该订单已结算"));
+        refuse(saved->status == QLatin1String("merge") ? QStringLiteral("该订单已合单") : QStringLiteral("该订单已结算"));
         co_return;
     }
     if (const auto memberId = state.order.get().memberId; hasId(memberId)) {

@@ -600,7 +600,7 @@ QCoro::Task<void> TableActionPanel::lineAction(GoodsCartEntity line, QString act
     TableController* c = m_controller;
     const TableInfoEntity table = c->state.actionTable.get();
     const QString tableId = table.id.value_or(QString());
-    if (action == QLatin1String("退单")) {
+    if (action == QStringLiteral("退单")) {
         auto right = c->authoriseRefund();
         if (!co_await std::move(right) || !self)
             co_return;
@@ -614,7 +614,7 @@ QCoro::Task<void> TableActionPanel::lineAction(GoodsCartEntity line, QString act
         }
         auto refund = c->refundLine(tableId, line, -*n);
         co_await std::move(refund);
-    } else if (action == QLatin1String("转菜")) {
+    } else if (action == QStringLiteral("转菜")) {
         const auto targets = c->shiftFoodTargets(tableId);
         QMap<QString, OrderEntity> orders;
         for (const auto& t : targets)
@@ -629,11 +629,11 @@ QCoro::Task<void> TableActionPanel::lineAction(GoodsCartEntity line, QString act
             co_return;
         auto move = c->shiftFood(table, *to, line);
         co_await std::move(move);
-    } else if (action == QLatin1String("赠送")) {
+    } else if (action == QStringLiteral("赠送")) {
         auto give = c->goodsGiveByInfo(line);
         co_await std::move(give);
-    } else if (action == QLatin1String("催单") || action == QLatin1String("厨打")) {
-        auto print = c->printKitchenLine(tableId, line, action == QLatin1String("催单"));
+    } else if (action == QStringLiteral("催单") || action == QStringLiteral("厨打")) {
+        auto print = c->printKitchenLine(tableId, line, action == QStringLiteral("催单"));
         co_await std::move(print);
     }
 }

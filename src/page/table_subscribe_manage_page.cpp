@@ -143,12 +143,7 @@ TableSubscribeManagePage::TableSubscribeManagePage(QWidget* parent) : QWidget(pa
         return;
 
     auto& s = m_controller->state;
-    s.areaList.listen(this, [this] {
-        QStringList labels{QStringLiteral("全部")};
-        for (const auto& a : m_controller->state.areaList.get())
-            labels << a.name.value_or(QString());
-        m_areaTabs->setTabs(labels);
-    });
+    s.areaList.listen(this, [this] { refreshAreas(); });
     s.tableList.listen(this, [this] { refreshTables(); });
     s.actionTable.listen(this, [this] {
         refreshTables();
@@ -163,10 +158,28 @@ TableSubscribeManagePage::TableSubscribeManagePage(QWidget* parent) : QWidget(pa
     });
     s.subscribeList.listen(this, [this] { refreshList(); });
     m_add->setVisible(false);
+    // The controller may have read the areas before this page was built.
+    refreshAreas();
     refreshTables();
     refreshDays();
     refreshList();
     spawn(m_controller->onRefresh(), "reservation list");
+}
+
+void TableSubscribeManagePage::refreshAreas()
+{
+    QStringList labels{QStringLiteral("全部")};
+    for (const auto& a : m_controller->state.areaList.get())
+        labels << a.name.value_or(QString());
+    m_areaTabs->setTabs(labels);
+    // The chosen area keeps its tab when the list is read again.
+    const QString chosen = m_controller->state.actionArea.get();
+    int current = 0;
+    const auto& areas = m_controller->state.areaList.get();
+    for (size_t i = 0; i < areas.size(); ++i)
+        if (!chosen.isEmpty() && areas[i].id == chosen)
+            current = int(i) + 1;
+    m_areaTabs->setCurrent(current);
 }
 
 void TableSubscribeManagePage::refreshTables()

@@ -23,8 +23,10 @@ public:
     QWidget* tableTile(const QString& tableId) const;
     QPushButton* dayChip(const QString& dayId) const; // "" for "全部"
     QList<QWidget*> cards() const;
+    CategoryTabBar* areaTabs() const { return m_areaTabs; }
 
 private:
+    void refreshAreas();
     void refreshTables();
     void refreshDays();
     void refreshList();

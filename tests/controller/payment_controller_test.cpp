@@ -413,6 +413,38 @@ TEST_F(CheckoutTest, RightsAndClosedOrders)
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 订单异常")));
 }
 
+// A table order merged into another table's is paid with that one: neither a copy that says so
+// nor a stale copy of it (stored as merged meanwhile) is settled, and nothing is stored or queued.
+TEST_F(CheckoutTest, AMergedTableOrderIsNeverPaidOnItsOwn)
+{
+    OrderEntity merged = counterOrder(QStringLiteral("m-1"), {{"鱼", 10, 1}});
+    merged.isMaster = 1;
+    merged.tableId = QStringLiteral("rt03");
+    merged.status = QStringLiteral("merge");
+    merged.masterId = QStringLiteral("m-0");
+    merged.terminalId = QStringLiteral("t-1");
+    merged.terminalSnap = OrderEntityTerminalSnap::fromJson(Json{{"id", "t-1"}, {"name", "前台1"}});
+    OrderSqlService orders;
+    ASSERT_TRUE(runTask(orders.add(merged)));
+    OrderEntity stale = merged;
+    stale.status = QStringLiteral("opening");
+    stale.masterId.reset();
+    const qint64 queued = count(QStringLiteral("syncData"), QStringLiteral("1 = 1"));
+    struct Case {
+        const char* name;
+        OrderEntity handed;
+        const char* toast;
+    } cases[] = {{"the merged copy", merged, "info: 订单异常"}, {"a copy from before the merge", stale, "info: 该订单已合单"}};
+    for (const auto& k : cases) {
+        toasts().toasts.clear();
+        nav().push(PaymentController::route, QString::fromStdString(k.handed.toJson().dump()));
+        ASSERT_TRUE(advanceUntil([&] { return nav().currentRoute() == QLatin1String("/main"); }, 1000)) << k.name;
+        EXPECT_TRUE(toasts().toasts.contains(QString::fromUtf8(k.toast))) << k.name << ": " << toasts().toasts.join(" | ").toStdString();
+        EXPECT_EQ(orderRow(QStringLiteral("m-1"))["status"], "merge") << k.name;
+        EXPECT_EQ(count(QStringLiteral("syncData"), QStringLiteral("1 = 1")), queued) << k.name;
+    }
+}
+
 // Wipe-zero: each button first removes the earlier wipe; it needs the discount right.
 TEST_F(CheckoutTest, WipeZero)
 {

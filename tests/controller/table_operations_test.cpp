@@ -295,3 +295,111 @@ TEST_F(TableOperationsTest, ClosingAndCancelling)
     EXPECT_EQ(count("SELECT count(*) FROM orders WHERE tableId = 't1' AND status = 'cancelled'"), 1);
     EXPECT_FALSE(t.state.hasSelection());
 }
+
+// What each kind of line offers on its dish card, and what the controller does when asked
+// anyway: the time charge is no dish (no refund, move, gift or kitchen reprint), a gift is not
+// given twice.
+TEST_F(TableOperationsTest, TheTimeChargeLineIsNoDish)
+{
+    TableController& t = floor();
+    const OrderEntity master = *t.masterOrderOf("t2");
+    const GoodsCartEntity fee = master.cartList.back();
+    ASSERT_EQ(fee.id, "t2");
+    GoodsCartEntity gift = master.cartList.front();
+    gift.isGive = 1;
+    struct Case {
+        const char* name;
+        GoodsCartEntity line;
+        bool refund, move, give, reprint;
+    } cases[] = {
+        {"a dish", master.cartList.front(), true, true, true, true},
+        {"a given dish", gift, true, true, false, true},
+        {"the time charge", fee, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TableController::lineOffersRefund(c.line), c.refund) << c.name;
+        EXPECT_EQ(TableController::lineOffersMove(c.line), c.move) << c.name;
+        EXPECT_EQ(TableController::lineOffersGive(c.line), c.give) << c.name;
+        EXPECT_EQ(TableController::lineOffersReprint(c.line), c.reprint) << c.name;
+    }
+    // Asked for the time charge all the same: nothing is stored, published or asked.
+    await(t.setActionTable(table(t, "t2")));
+    dialogs->authorise = {true};
+    dialogs->calls.clear();
+    const std::string before = snapshot();
+    EXPECT_FALSE(await(t.refundLine("t2", fee, -1)));
+    EXPECT_FALSE(await(t.goodsGiveByInfo(fee)));
+    EXPECT_FALSE(await(t.shiftFood(table(t, "t2"), table(t, "t3"), fee)));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(dialogs->calls.isEmpty()) << dialogs->calls.join(" | ").toStdString();
+}
+
+// 赠送 needs the counter's gift right: without it a manager is asked, and a refusal gives nothing.
+TEST_F(TableOperationsTest, GivingADishNeedsTheGiftRight)
+{
+    TableController& t = floor();
+    await(t.setActionTable(table(t, "t2")));
+    const GoodsCartEntity x = t.masterOrderOf("t2")->cartList.front();
+    ASSERT_EQ(x.id, "x");
+
+    // The clerk lacks it, the manager refuses.
+    dialogs->authorise = {false};
+    dialogs->calls.clear();
+    const std::string before = snapshot();
+    EXPECT_FALSE(await(t.goodsGiveByInfo(x)));
+    EXPECT_EQ(dialogs->calls, QStringList{"authCheckPasswordDialog"});
+    EXPECT_EQ(snapshot(), before);
+
+    // The clerk has it: no question; the line is given under a new id and published.
+    main->state.cashierInfo.update([](CashierInfoEntity& c) { c.menuSnap = QStringLiteral(R"({"Cashier":{"sales":{"order":["settle","give"]}}})"); });
+    dialogs->calls.clear();
+    ASSERT_TRUE(await(t.goodsGiveByInfo(x)));
+    EXPECT_TRUE(dialogs->calls.isEmpty()) << dialogs->calls.join(" | ").toStdString();
+    EXPECT_EQ(recordKinds(), QStringList({"orderEvent/patch"}));
+    const OrderEntity after = stored("o2");
+    const auto given = std::find_if(after.cartList.begin(), after.cartList.end(), [](const GoodsCartEntity& l) { return l.isGive == 1; });
+    ASSERT_NE(given, after.cartList.end());
+    EXPECT_NE(given->id, "x");
+    EXPECT_EQ(given->salePrice, 0);
+    EXPECT_EQ(given->number, 3);
+}
+
+// A dish moved to another occupied table: the target is checked before anything leaves the
+// source; the dish leaves as a refund of the source, then reaches the target as a batch.
+TEST_F(TableOperationsTest, MovingADishRefundsItHereThenOrdersItThere)
+{
+    TableController& t = floor();
+    const GoodsCartEntity y = t.masterOrderOf("t2")->cartList[1];
+    ASSERT_EQ(y.id, "y");
+
+    // A free table or the same table is no target: nothing stored or published.
+    const std::string before = snapshot();
+    EXPECT_FALSE(await(t.shiftFood(table(t, "t2"), table(t, "t1"), y)));
+    EXPECT_FALSE(await(t.shiftFood(table(t, "t2"), table(t, "t2"), y)));
+    EXPECT_EQ(snapshot(), before);
+
+    // A failed refund places nothing at the target.
+    injectFault();
+    const QString target = lines(stored("o3"));
+    const QString source = lines(stored("o2"));
+    EXPECT_FALSE(await(t.shiftFood(table(t, "t2"), table(t, "t3"), y)));
+    EXPECT_EQ(lines(stored("o3")), target);
+    EXPECT_EQ(lines(stored("o2")), source);
+    EXPECT_EQ(lines(*t.masterOrderOf("t2")), "x:3/0 y:1/0 t2:2/0");
+    SqlDatabase::current().connection().exec(QStringLiteral("DROP TRIGGER injected"));
+
+    ASSERT_TRUE(await(t.shiftFood(table(t, "t2"), table(t, "t3"), y)));
+    EXPECT_EQ(lines(stored("o2")), "x:3/0 t2:2/0");
+    EXPECT_EQ(lines(stored("o3")), "x:1/0 z:2/0 y:1/0");
+    EXPECT_EQ(lines(*t.masterOrderOf("t3")), "x:1/0 z:2/0 y:1/0");
+    const QStringList kinds = recordKinds();
+    ASSERT_GE(kinds.size(), 3);
+    EXPECT_EQ(kinds.mid(0, 2), QStringList({"subOrderEvent/refund", "subOrderEvent/patch"})) << kinds.join(' ').toStdString();
+    EXPECT_TRUE(kinds.indexOf("orderEvent/patch") >= 0);
+    EXPECT_EQ(kinds.count("subOrderEvent/closed"), 1) << kinds.join(' ').toStdString();
+    // The refund says where the dish went; the batch at the target names the target's order.
+    const auto refund = rows("SELECT remark FROM subOrders WHERE status = 'refund' AND masterId = 'o2'");
+    ASSERT_EQ(refund.size(), 1u);
+    EXPECT_EQ(refund[0]["remark"], "A2 转 t3"); // the party names of the fixture
+    EXPECT_EQ(count("SELECT count(*) FROM subOrders WHERE masterId = 'o3' AND status = 'closed'"), 1);
+}

@@ -143,3 +143,24 @@ TEST_F(TableReservationTest, OpeningForAReservationTakesItsPartyMemberAndDeposit
     EXPECT_EQ(rows("SELECT count(*) AS n FROM orders")[0].dump(), before);
     EXPECT_FALSE(t.masterOrderOf("rt02"));
 }
+
+// The reservation is used up together with the order that takes it: a failed local write leaves
+// it waiting on the floor, with no order, no payment row and nothing queued.
+TEST_F(TableReservationTest, AFailedOpeningLeavesTheReservationWaiting)
+{
+    TableController& t = startFloor();
+    const TableSubscribeEntity r = backendReservation("rt01", clock().nowMs() + kHour);
+    reload(t);
+    ASSERT_EQ(t.tableById("rt01")->status, "subscribe");
+    SqlDatabase::current().connection().exec(
+        QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON syncData BEGIN SELECT RAISE(ABORT, 'injected fault'); END;"));
+    EXPECT_FALSE(await(t.tableSubscribeOpen(*t.tableById("rt01"), r)));
+    EXPECT_EQ(rows("SELECT status FROM tableSubscribe WHERE id = ?", {toStd(*r.id)})[0]["status"], "waitEffectuate");
+    EXPECT_EQ(count("SELECT count(*) FROM orders"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM paymentList"), 0);
+    EXPECT_TRUE(syncRecords().empty());
+    EXPECT_FALSE(t.masterOrderOf("rt01"));
+    EXPECT_EQ(t.tableById("rt01")->status, "subscribe");
+    EXPECT_TRUE(t.tableSubscribeMap.contains("rt01"));
+    EXPECT_EQ(toasts().toasts.filter("error: ").size(), 1) << toasts().toasts.join(" | ").toStdString();
+}

@@ -16,9 +16,11 @@
 #include "components/number_keyboard_dialog.h"
 #include "components/payment_pay_panel.h"
 #include "components/save_sub_order_to_table_dialog.h"
+#include "components/table_card.h"
 #include "components/table_choice_dialog.h"
 #include "components/table_open_dialog.h"
 #include "controller/main_controller.h"
+#include "controller/payment_controller.h"
 #include "controller/table_controller.h"
 #include "controller/table_subscribe_manage_controller.h"
 #include "page/app_startup.h"
@@ -31,6 +33,10 @@
 #include "page/table_action_panel.h"
 #include "page/table_page.h"
 #include "page/table_subscribe_manage_page.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
+#include "utils/function_extend.h"
+#include "utils/utils.h"
 #include "platform_service/platform_service.h"
 #include "support/dev_backend.h"
 #include "support/fake_cashier_dialogs.h"
@@ -46,6 +52,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QMenu>
 
 namespace {
 struct FixedIdPlatform : LinuxPlatformService {
@@ -214,6 +223,129 @@ protected:
         }(c, std::move(batch), args, placed, done), "place the batch");
     }
 
+    // A double tap on a free table, the guests on the opening dialog's keypad, then "点单": the
+    // selling page with the table's fresh master order.
+    void openByDoubleTap(TablePage* floor, MainController* c, const QString& tableId, const char* guests, const QString& shot = QString())
+    {
+        QWidget* tile = floor->tileOf(tableId);
+        ASSERT_NE(tile, nullptr);
+        QTest::mouseDClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        auto* open = waitDialog<TableOpenDialog>();
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->guestsText(), "1");
+        if (!shot.isEmpty())
+            picture(shot);
+        press(open->keyboard(), {"clear", guests});
+        EXPECT_EQ(open->guestsText(), QString::fromLatin1(guests));
+        press(open->keyboard(), {"enter"});
+        ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; })) << lastToasts().toStdString();
+        TableController* t = TableController::find();
+        ASSERT_TRUE(t->masterOrderOf(tableId));
+        EXPECT_EQ(t->masterOrderOf(tableId)->tableParty->counts, QString::fromLatin1(guests).toLongLong());
+    }
+    // The goods tapped on the selling page one by one, then "下单": back on the floor with the
+    // batch on the table's master order.
+    void orderBatch(MainController* c, const QString& tableId, const QStringList& goods, const QString& shot = QString())
+    {
+        auto* selling = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
+        ASSERT_NE(selling, nullptr);
+        double count = 0;
+        for (const QString& g : goods) {
+            tapGoods(selling, g);
+            ++count;
+            const bool added = waitFor([c, count] {
+                double n = 0;
+                for (const auto& l : c->state.actionOrder.get().cartList)
+                    n += l.number;
+                return n == count;
+            });
+            if (!added)
+                picture(QStringLiteral("debug_batch"));
+            QStringList cart;
+            for (const auto& l : c->state.actionOrder.get().cartList)
+                cart << l.name + QLatin1Char('x') + QString::number(l.number);
+            ASSERT_TRUE(added) << g.toStdString() << " cart " << cart.join(',').toStdString() << " " << lastToasts().toStdString();
+        }
+        if (!shot.isEmpty())
+            picture(shot);
+        tap(selling->placeOrderButton());
+        ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.tableTabIndex; })) << lastToasts().toStdString();
+        TableController* t = TableController::find();
+        ASSERT_TRUE(waitFor([t, tableId] {
+            const auto o = t->masterOrderOf(tableId);
+            return o && !o->cartList.empty();
+        })) << lastToasts().toStdString();
+    }
+    // The uploads' kinds hold `expected` in this order (others may come between).
+    static void expectInOrder(const QStringList& kinds, const QStringList& expected)
+    {
+        qsizetype at = 0;
+        for (const QString& k : expected) {
+            at = kinds.indexOf(k, at);
+            ASSERT_GE(at, 0) << k.toStdString() << " missing or out of order in " << kinds.join(',').toStdString();
+            ++at;
+        }
+    }
+    // No record reached the backend twice: no copy of an id sent again, no change published
+    // twice under two ids.
+    void expectEachUploadOnce()
+    {
+        QSet<QString> seen;
+        for (const Json& u : backend->get(QStringLiteral("uploads"))) {
+            EXPECT_EQ(u.value("count", 0), 1) << "sent again: " << u.value("event", std::string()) << "/" << u.value("route", std::string());
+            const QString change = QString::fromStdString(u.value("event", std::string()) + "/" + u.value("route", std::string()) + " " + u["content"].dump());
+            EXPECT_FALSE(seen.contains(change)) << "published twice: " << change.left(200).toStdString();
+            seen.insert(change);
+        }
+    }
+    // The uploads of one kind, their contents in the order received.
+    std::vector<Json> uploadsOf(const QString& kind)
+    {
+        std::vector<Json> out;
+        for (const Json& u : backend->get(QStringLiteral("uploads")))
+            if (QString::fromStdString(u.value("event", std::string()) + "/" + u.value("route", std::string())) == kind)
+                out.push_back(u["content"]);
+        return out;
+    }
+    // A single tap on a tile selects its table; the panel shows it.
+    void select(TablePage* floor, const QString& tableId)
+    {
+        QWidget* tile = floor->tileOf(tableId);
+        ASSERT_NE(tile, nullptr);
+        tap(tile);
+        TableController* t = TableController::find();
+        ASSERT_TRUE(waitFor([t, tableId] { return t->state.actionTable.get().id == tableId; }));
+    }
+    // Chooses an entry of the pop-up menu that a button opens (the menu runs its own loop).
+    void chooseFromMenu(QPushButton* button, const QString& entry)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button->menu(), nullptr);
+        bool chosen = false;
+        QTimer::singleShot(0, button, [&chosen, entry] {
+            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+                return;
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                if (a->text() == entry) {
+                    // the finger moves onto the entry and lifts there (a menu drops a release
+                    // that comes without a move since it opened)
+                    const QPoint at = menu->actionGeometry(a).center();
+                    QTest::mouseMove(menu, at + QPoint(0, 4));
+                    QTest::mouseMove(menu, at);
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+                    chosen = true;
+                    return;
+                }
+            menu->close();
+        });
+        // The press opens the menu; the finger's release belongs to the menu, not the button.
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        ASSERT_TRUE(waitFor([&chosen] { return chosen; })) << entry.toStdString() << " not on the menu";
+    }
+
     DevBackend* backend = nullptr;
     KitchenSink sink;
     std::unique_ptr<MyApp> app;
@@ -234,34 +366,13 @@ TEST_F(TableFlowTest, ATableIsOpenedOrderedMovedAndMerged)
     picture("table_floor");
 
     // A double tap on A01: the opening dialog; two guests, then the keypad's "点单".
-    QWidget* a01 = floor->tileOf("rt01");
-    ASSERT_NE(a01, nullptr);
-    QTest::mouseDClick(a01, Qt::LeftButton, {}, a01->rect().center());
-    auto* open = waitDialog<TableOpenDialog>();
-    ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->guestsText(), "1");
-    picture("table_open_dialog");
-    press(open->keyboard(), {"clear", "2"});
-    EXPECT_EQ(open->guestsText(), "2");
-    press(open->keyboard(), {"enter"});
-    ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; })) << lastToasts().toStdString();
-    ASSERT_TRUE(t->masterOrderOf("rt01"));
-    EXPECT_EQ(t->masterOrderOf("rt01")->tableParty->counts, 2);
+    openByDoubleTap(floor, c, QStringLiteral("rt01"), "2", QStringLiteral("table_open_dialog"));
+    ASSERT_FALSE(HasFatalFailure());
 
-    // The batch: two rice and the beef, placed on the table.
-    auto* selling = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
-    ASSERT_NE(selling, nullptr);
-    tapGoods(selling, "米饭");
-    ASSERT_TRUE(waitFor([c] { return c->state.actionOrder.get().cartList.size() == 1; }));
-    tapGoods(selling, "米饭");
-    ASSERT_TRUE(waitFor([c] { return !c->state.actionOrder.get().cartList.empty() && c->state.actionOrder.get().cartList[0].number == 2; }));
-    picture("table_batch");
-    tap(selling->placeOrderButton());
-    ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.tableTabIndex; })) << lastToasts().toStdString();
-    ASSERT_TRUE(waitFor([t] {
-        const auto o = t->masterOrderOf("rt01");
-        return o && !o->cartList.empty();
-    })) << lastToasts().toStdString();
+    // The batch: two rice, placed on the table.
+    orderBatch(c, QStringLiteral("rt01"), {QStringLiteral("米饭"), QStringLiteral("米饭")}, QStringLiteral("table_batch"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(t->masterOrderOf("rt01")->cartList[0].number, 2);
     EXPECT_TRUE(waitFor([this] { return !sink.jobs.empty(); })) << "no kitchen ticket";
 
     // The panel of A01: its lines, then "更多功能" > "转台" to A02.
@@ -301,18 +412,172 @@ TEST_F(TableFlowTest, ATableIsOpenedOrderedMovedAndMerged)
 
     // Each record reached the backend once, in the order of the operations.
     ASSERT_TRUE(waitFor([this] { return uploadKinds().count("tableEvent/closeTable") >= 2; }, 30000)) << uploadKinds().join(',').toStdString();
-    const QStringList kinds = uploadKinds();
-    qsizetype at = 0;
-    for (const QString& k : {QStringLiteral("orderEvent/add"), QStringLiteral("tableEvent/openTable"), QStringLiteral("tableEvent/openTable"),
-                             QStringLiteral("tableEvent/closeTable")}) {
-        at = kinds.indexOf(k, at);
-        ASSERT_GE(at, 0) << k.toStdString() << " missing or out of order in " << kinds.join(',').toStdString();
-        ++at;
-    }
-    QStringList ids;
-    for (const Json& u : backend->get(QStringLiteral("uploads")))
-        ids << QString::fromStdString(u.value("id", std::string()));
-    EXPECT_EQ(ids.size(), QSet<QString>(ids.begin(), ids.end()).size()) << "a record uploaded twice";
+    expectInOrder(uploadKinds(), {"orderEvent/add", "tableEvent/openTable", "tableEvent/openTable", "tableEvent/closeTable"});
+    expectEachUploadOnce();
+}
+
+TEST_F(TableFlowTest, ADishIsRefundedAndTheTableSettledInCash)
+{
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    TableController* t = TableController::find();
+    openByDoubleTap(floor, c, QStringLiteral("rt01"), "2");
+    ASSERT_FALSE(HasFatalFailure());
+    orderBatch(c, QStringLiteral("rt01"), {QStringLiteral("米饭"), QStringLiteral("米饭"), QStringLiteral("米饭")});
+    ASSERT_FALSE(HasFatalFailure());
+    const OrderEntity ordered = *t->masterOrderOf("rt01");
+    const auto rice = std::find_if(ordered.cartList.begin(), ordered.cartList.end(), [](const GoodsCartEntity& l) { return l.name == "米饭"; });
+    ASSERT_NE(rice, ordered.cartList.end());
+    ASSERT_EQ(rice->number, 3);
+    const QString riceId = rice->id;
+    const double riceSalePrice = rice->salePrice;
+    const double dueBefore = ordered.payAmount.toDouble();
+
+    // A01 tapped; on its dish list the rice's menu, "退单", one of the three on the keypad.
+    select(floor, QStringLiteral("rt01"));
+    TableActionPanel* panel = floor->panel();
+    ASSERT_TRUE(waitFor([panel, riceId] { return panel->isVisible() && panel->findChild<QPushButton*>(QStringLiteral("line_") + riceId); }));
+    chooseFromMenu(panel->findChild<QPushButton*>(QStringLiteral("line_") + riceId), QStringLiteral("退单"));
+    ASSERT_FALSE(HasFatalFailure());
+    auto* quantity = waitDialog<NumberKeyboardDialog>();
+    ASSERT_NE(quantity, nullptr) << lastToasts().toStdString();
+    press(quantity->keyboard(), {"clear", "1"});
+    EXPECT_EQ(quantity->input()->text(), "1");
+    picture("table_refund_quantity");
+    press(quantity->keyboard(), {"enter"});
+    ASSERT_TRUE(waitFor([t, riceId] {
+        const auto o = t->masterOrderOf("rt01");
+        for (const auto& l : o ? o->cartList : std::vector<GoodsCartEntity>{})
+            if (l.id == riceId)
+                return l.number == 2;
+        return false;
+    })) << lastToasts().toStdString();
+    const OrderEntity refunded = *t->masterOrderOf("rt01");
+    EXPECT_DOUBLE_EQ(refunded.payAmount.toDouble(), dueBefore - riceSalePrice);
+    // The panel shows the two rice left and their amount.
+    const auto riceLeft = std::find_if(refunded.cartList.begin(), refunded.cartList.end(), [&](const GoodsCartEntity& l) { return l.id == riceId; });
+    ASSERT_NE(riceLeft, refunded.cartList.end());
+    EXPECT_DOUBLE_EQ(riceLeft->totalPrice, 2 * riceSalePrice);
+    const QStringList riceRow{"米饭", "2", Utils::formatMoneyBySystem(2 * riceSalePrice)};
+    const auto rowOfRice = [panel] {
+        const QStringList shown = panel->texts();
+        return shown.mid(shown.indexOf(QStringLiteral("米饭")), 3);
+    };
+    EXPECT_TRUE(waitFor([&] { return rowOfRice() == riceRow; })) << rowOfRice().join('|').toStdString();
+    picture("table_refund_done");
+
+    // "结算": the checkout on the table's order, paid in cash.
+    ASSERT_TRUE(waitFor([panel] { return panel->button("结算") != nullptr; }));
+    tap(panel->button("结算"));
+    PaymentPage* pay = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (pay = qobject_cast<PaymentPage*>(nav->currentPage())) && pay->controller(); }));
+    runTask(pay->controller()->started());
+    EXPECT_EQ(pay->controller()->state.order.get().id, refunded.id);
+    EXPECT_EQ(pay->payPanel()->dueText(), Utils::formatMoneyBySystem(refunded.payAmount.toDouble()));
+    EXPECT_EQ(pay->payPanel()->chosenTile(), QStringLiteral("现金支付"));
+    picture("table_settle_cash");
+    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    press(pay->payPanel()->keyboard(), {"enter"});
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; })) << lastToasts().toStdString();
+    // The table is free again, its order closed with the cash row.
+    ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt01") && t->tableById("rt01")->status == QStringLiteral("closed"); })) << lastToasts().toStdString();
+    const auto stored = SqlDatabase::current().connection().query(QStringLiteral("SELECT status, paymentList FROM orders WHERE id = ?"), {refunded.id.toStdString()});
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["status"], "closed");
+    const Json payments = Json::parse(stored[0]["paymentList"].get<std::string>());
+    ASSERT_EQ(payments.size(), 1u) << payments.dump();
+    EXPECT_EQ(payments[0]["payType"], "cash");
+    EXPECT_DOUBLE_EQ(payments[0]["amount"].get<double>(), refunded.payAmount.toDouble());
+    picture("table_floor_after_settle");
+
+    // At the backend, each record once and in the order of the operations: the opening, the
+    // batch, the refund with the batch and order it changed, the closing and the freed table.
+    ASSERT_TRUE(waitFor([this] { return uploadKinds().contains("tableEvent/closeTable"); }, 30000)) << uploadKinds().join(',').toStdString();
+    expectInOrder(uploadKinds(), {"orderEvent/add", "tableEvent/openTable", "orderEvent/patch", "subOrderEvent/closed", "subOrderEvent/refund",
+                                  "subOrderEvent/patch", "orderEvent/patch", "orderEvent/closed", "tableEvent/closeTable"});
+    expectEachUploadOnce();
+    const std::vector<Json> refunds = uploadsOf(QStringLiteral("subOrderEvent/refund"));
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds[0]["masterId"], refunded.id.toStdString());
+    ASSERT_EQ(refunds[0]["cartList"].size(), 1u);
+    EXPECT_EQ(refunds[0]["cartList"][0]["id"], riceId.toStdString());
+    EXPECT_DOUBLE_EQ(refunds[0]["cartList"][0]["refundNumber"].get<double>(), -1.0);
+    const std::vector<Json> closed = uploadsOf(QStringLiteral("orderEvent/closed"));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["id"], refunded.id.toStdString());
+    EXPECT_EQ(closed[0]["status"], "closed");
+    EXPECT_DOUBLE_EQ(closed[0]["payAmount"].get<double>(), refunded.payAmount.toDouble());
+    const std::vector<Json> freed = uploadsOf(QStringLiteral("tableEvent/closeTable"));
+    ASSERT_EQ(freed.size(), 1u);
+    EXPECT_EQ(freed[0]["id"], "rt01");
+}
+
+TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
+{
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    TableController* t = TableController::find();
+
+    // Booked by telephone at the backend for A04, arriving now, 80 paid in cash ahead.
+    const QDateTime now = QDateTime::currentDateTime();
+    const Json made = backend->post(QStringLiteral("reservation"), Json{{"tableId", "rt04"}, {"theDay", now.toString("yyyy-MM-dd").toStdString()},
+                                                                         {"accurateTime", now.toMSecsSinceEpoch()}, {"name", "林女士"},
+                                                                         {"telephone", "13900000002"}, {"persons", 3}, {"prePayAmount", 80.0},
+                                                                         {"payType", "cash"}});
+    const QString reservationId = QString::fromStdString(made.value("id", std::string()));
+    ASSERT_FALSE(reservationId.isEmpty()) << made.dump();
+
+    // The push reaches the till; the floor shows A04 reserved.
+    ASSERT_TRUE(waitFor([t] { return t->tableById("rt04") && t->tableById("rt04")->status == QStringLiteral("subscribe"); }, 30000)) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([floor] { return floor->statusTabs()->labels().value(3) == QStringLiteral("已预订(1)"); })) << floor->statusTabs()->labels().join(',').toStdString();
+    EXPECT_EQ(TableCard::stripColor(*t->tableById("rt04"), std::nullopt), TableCard::stripColor(TableInfoEntity::fromJson(Json{{"status", "subscribe"}}), std::nullopt));
+    picture("table_floor_reserved");
+
+    // A04 tapped: its reservation card; "预订开台".
+    select(floor, QStringLiteral("rt04"));
+    TableActionPanel* panel = floor->panel();
+    ASSERT_TRUE(waitFor([panel] { return panel->button("预订开台") != nullptr; }));
+    EXPECT_TRUE(panel->texts().contains(QStringLiteral("林女士  13900000002"))) << panel->texts().join('|').toStdString();
+    picture("table_panel_reservation");
+    tap(panel->button("预订开台"));
+
+    // A04 occupied by the party of three with the deposit paid on its order.
+    ASSERT_TRUE(waitFor([t] { return t->masterOrderOf("rt04").has_value(); })) << lastToasts().toStdString();
+    const OrderEntity opened = *t->masterOrderOf("rt04");
+    EXPECT_EQ(opened.tableParty->counts, 3);
+    EXPECT_EQ(opened.predateOrderId, reservationId);
+    ASSERT_EQ(opened.paymentList.size(), 1u);
+    EXPECT_EQ(opened.paymentList[0].payType, "cash");
+    EXPECT_DOUBLE_EQ(opened.paymentList[0].amount.value_or(Num(0.0)).toDouble(), 80.0);
+    EXPECT_EQ(opened.paymentList[0].isPrePay, 1);
+    ASSERT_TRUE(waitFor([t] { return t->tableById("rt04")->status == QStringLiteral("opening"); }));
+    // Stored: the deposit in the payments table, the reservation used.
+    const auto deposit = SqlDatabase::current().connection().query(QStringLiteral("SELECT amount FROM paymentList WHERE orderId = ?"), {opened.id.toStdString()});
+    ASSERT_EQ(deposit.size(), 1u);
+    const auto used = SqlDatabase::current().connection().query(QStringLiteral("SELECT status FROM tableSubscribe WHERE id = ?"), {reservationId.toStdString()});
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]["status"], "effectuate");
+    ASSERT_TRUE(waitFor([floor] { return floor->statusTabs()->labels().value(3) == QStringLiteral("已预订(0)"); })) << floor->statusTabs()->labels().join(',').toStdString();
+    picture("table_floor_reservation_opened");
+
+    // At the backend: the reservation used, the order with its deposit and the table, once each.
+    ASSERT_TRUE(waitFor([this] { return uploadKinds().contains("tableEvent/openTable"); }, 30000)) << uploadKinds().join(',').toStdString();
+    expectInOrder(uploadKinds(), {"orderEvent/add", "tableEvent/openTable"});
+    expectEachUploadOnce();
+    const std::vector<Json> added = uploadsOf(QStringLiteral("orderEvent/add"));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]["predateOrderId"], reservationId.toStdString());
+    ASSERT_EQ(added[0]["paymentList"].size(), 1u);
+    EXPECT_DOUBLE_EQ(added[0]["paymentList"][0]["amount"].get<double>(), 80.0);
+    bool effectuated = false;
+    for (const Json& r : backend->get(QStringLiteral("data/s1001/reservations")))
+        if (r.value("id", std::string()) == reservationId.toStdString())
+            effectuated = r.value("status", std::string()) == "effectuate";
+    EXPECT_TRUE(effectuated) << "the backend still holds the reservation waiting";
 }
 
 TEST_F(TableFlowTest, AReservationIsBookedOnTheReservationPage)
