@@ -21,22 +21,22 @@ class Faults {
     this.rules = [];
   }
 
-  add(spec) {
-    if (!spec || typeof spec.path !== 'string' || spec.path === '') throw new Error('a fault needs a "path"');
-    const times = spec.times === undefined ? 1 : spec.times;
+  add(wanted) {
+    if (!wanted || typeof wanted.path !== 'string' || wanted.path === '') throw new Error('a fault needs a "path"');
+    const times = wanted.times === undefined ? 1 : wanted.times;
     if (times !== null && !(Number.isInteger(times) && times >= 0)) throw new Error('"times" must be a whole number or null');
     const rule = {
       id: this.nextId++,
-      path: normalizePath(spec.path),
-      method: spec.method ? String(spec.method).toUpperCase() : null,
+      path: normalizePath(wanted.path),
+      method: wanted.method ? String(wanted.method).toUpperCase() : null,
       remaining: times === 0 ? null : times,
-      code: spec.code === undefined ? null : spec.code,
-      message: spec.message === undefined ? 'refused by the control interface' : String(spec.message),
-      status: spec.status === undefined ? null : Number(spec.status),
-      body: spec.body === undefined ? undefined : spec.body,
-      delayMs: spec.delayMs === undefined ? 0 : Number(spec.delayMs),
-      nonJson: Boolean(spec.nonJson),
-      drop: Boolean(spec.drop),
+      code: wanted.code === undefined ? null : wanted.code,
+      message: wanted.message === undefined ? 'refused by the control interface' : String(wanted.message),
+      status: wanted.status === undefined ? null : Number(wanted.status),
+      body: wanted.body === undefined ? undefined : wanted.body,
+      delayMs: wanted.delayMs === undefined ? 0 : Number(wanted.delayMs),
+      nonJson: Boolean(wanted.nonJson),
+      drop: Boolean(wanted.drop),
       hits: 0,
     };
     this.rules.push(rule);
