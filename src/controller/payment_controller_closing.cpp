@@ -52,17 +52,22 @@ QCoro::Task<void> printReceipt(OrderEntity closed, bool print, std::shared_ptr<C
     if (member) {
         MemberBalanceEntity query;
         query.payAmount = closed.amount;
-        auto fetch = member_api::getMemberBalanceAndScore(*closed.memberId, query);
-        const MemberBalanceEntity figures = co_await std::move(fetch);
-        closed.memberSnap->amount = figures.balance;
-        closed.memberSnap->score = figures.score;
-        // the local row shows them too (the uploaded order keeps the figures it was closed with)
-        OrderSqlService orders;
-        auto keep = orders.add(closed);
-        if (!co_await std::move(keep))
-            LoggerService::log(QStringLiteral("closing: the member's figures were not stored on order ") + closed.id);
-        if (cashier)
-            cashier->setLastSettledOrder(closed);
+        auto fetch = member_api::findMemberBalanceAndScore(*closed.memberId, query);
+        const std::optional<MemberBalanceEntity> figures = co_await std::move(fetch);
+        if (figures) {
+            closed.memberSnap->amount = figures->balance;
+            closed.memberSnap->score = figures->score;
+            // the local row shows them too (the uploaded order keeps the figures it was closed with)
+            OrderSqlService orders;
+            auto keep = orders.add(closed);
+            if (!co_await std::move(keep))
+                LoggerService::log(QStringLiteral("closing: the member's figures were not stored on order ") + closed.id);
+            if (cashier)
+                cashier->setLastSettledOrder(closed);
+        } else {
+            // An unread balance never prints or stores as 0: the receipt keeps the figures the order had.
+            LoggerService::log(QStringLiteral("closing: the member's balance could not be read for order ") + closed.id);
+        }
     }
     if (print)
         if (auto* printer = PrinterService::to())

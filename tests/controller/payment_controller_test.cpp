@@ -210,6 +210,30 @@ TEST_F(CheckoutTest, MemberBalanceWithPassword)
     EXPECT_EQ(receipt["memberId"], "mb5001");
 }
 
+// The balance read after the sale fails: the receipt and the stored order keep the member's
+// figures as the order had them, never 0.
+TEST_F(CheckoutTest, AnUnreadBalanceAfterTheSaleKeepsTheMembersFigures)
+{
+    OrderEntity o = counterOrder(QStringLiteral("m-2"), {{"鱼", 37.5, 1}});
+    o.memberId = QStringLiteral("mb5001");
+    PaymentController& c = open(o);
+    ASSERT_TRUE(c.state.order.get().memberSnap);
+    const double before = c.state.order.get().memberSnap->amount;
+    ASSERT_GT(before, 0);
+    backend().post(QStringLiteral("faults"), Json{{"path", "/netty/merchant/user/get-info-by-id/*"}, {"times", 0}, {"code", 500}, {"message", "busy"}});
+    payBy(c, QStringLiteral("cash"), QStringLiteral("50"));
+    ASSERT_TRUE(waitReal([&] { return printed("OrderEntity") == 1; }));
+    Json receipt;
+    for (const auto& [type, content] : printTasks())
+        if (type == QLatin1String("OrderEntity"))
+            receipt = content;
+    EXPECT_DOUBLE_EQ(receipt["memberSnap"]["amount"].get<double>(), before);
+    const auto stored = runTask(OrderSqlService().getInfoById(QStringLiteral("m-2")));
+    ASSERT_TRUE(stored && stored->memberSnap);
+    EXPECT_DOUBLE_EQ(stored->memberSnap->amount, before);
+    backend().post(QStringLiteral("faults/clear"));
+}
+
 // Member cards: one tile per card of the member, rebuilt when the member changes or goes; a
 // step above the card's balance is refused.
 TEST_F(CheckoutTest, CardTilesFollowTheMember)
