@@ -182,7 +182,9 @@ void MainController::onReady()
             if (auto* socket = SocketService::to())
                 socket->connect();
         });
-        self->state.tabIndex = self->state.goodsTabIndex;
+        // The selling page comes first, unless a tab was already chosen while the replay ran.
+        if (!self->m_tabChosen)
+            self->state.tabIndex = self->state.goodsTabIndex;
     }(this), "cashier ready");
 }
 

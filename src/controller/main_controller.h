@@ -363,4 +363,5 @@ private:
     bool m_refreshAgain = false;
     QSet<QString> m_fastPaidIds; // payments already taken on an order
     bool m_handingOver = false;
+    bool m_tabChosen = false; // a tab was chosen since the screen was built
 };

@@ -154,6 +154,7 @@ void MainController::setMasterOrder(const OrderEntity& master)
 QCoro::Task<void> MainController::setTabIndex(int index)
 {
     QPointer<MainController> self(this);
+    m_tabChosen = true;
     if (index != state.goodsTabIndex && !state.masterOrder.get().id.isEmpty()) {
         if (!state.actionOrder.get().cartList.empty()) {
             auto* dialogs = CashierDialogs::find();

@@ -169,6 +169,9 @@ protected:
         TableController* t = TableController::find();
         EXPECT_TRUE(t && waitFor([t] { return t->state.tableList.get().size() == 11 && t->masterOrderOf("rt03").has_value(); }))
             << lastToasts().toStdString();
+        // The screen's own start (the replay of stored records) never takes the cashier back to selling.
+        QTest::qWait(300);
+        EXPECT_EQ(mainPage() ? mainPage()->currentTabPage() : nullptr, page);
         return page;
     }
     template <class T> T* waitDialog()
@@ -540,8 +543,10 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
     // A04 tapped: its reservation card; "预订开台".
     select(floor, QStringLiteral("rt04"));
     TableActionPanel* panel = floor->panel();
-    ASSERT_TRUE(waitFor([panel] { return panel->button("预订开台") != nullptr; }));
-    EXPECT_TRUE(panel->texts().contains(QStringLiteral("林女士  13900000002"))) << panel->texts().join('|').toStdString();
+    // The panel may be rebuilt once more as the floor reloads after the push: wait for the card on screen.
+    EXPECT_TRUE(waitFor([panel] { return panel->button("预订开台") != nullptr && panel->texts().contains(QStringLiteral("林女士  13900000002")); }))
+        << panel->texts().join('|').toStdString();
+    ASSERT_NE(panel->button("预订开台"), nullptr);
     picture("table_panel_reservation");
     tap(panel->button("预订开台"));
 
