@@ -60,7 +60,13 @@ TEST_F(ApiCatalogueTest, EveryCallReachesItsEndpointAndReadsTheReply)
     ASSERT_TRUE(dbFile.open());
     dbFile.write(QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0'));
     dbFile.flush();
-    auto isId = [](const char* id) { return [id](const Json& r) { return r.value("id", Json()) == id; }; };
+    // The demo history is dated back from today, so its order numbers change with the day.
+    QString firstOrderNo;
+    for (const Json& o : backend().get(QStringLiteral("data/s1001/orders")))
+        if (o.value("id", std::string()) == "or0001")
+            firstOrderNo = QString::fromStdString(o.value("orderNo", std::string()));
+    ASSERT_FALSE(firstOrderNo.isEmpty());
+    auto isId = [](const char* id) { return [id](const Json& r) { return r.is_object() && r.value("id", Json()) == id; }; };
     auto isTrue = [](const Json& r) { return r == true; };
     auto nonEmptyList = [](const Json& r) { return r.is_array() && !r.empty(); };
     auto pageWithList = [](const Json& r) { return r.is_object() && r.contains("list"); };
@@ -150,8 +156,8 @@ TEST_F(ApiCatalogueTest, EveryCallReachesItsEndpointAndReadsTheReply)
          [] { return summarize(order_api::getInfoByTableId(QStringLiteral("rt03"))); }, [](const Json& r) { return r["tableId"] == "rt03"; }},
         {"order_api.getOrderIInfoById", "GET", "/netty/cashier/order-info/get-by-id/or0001", 'S',
          [] { return summarize(order_api::getOrderIInfoById(QStringLiteral("or0001"))); }, isId("or0001")},
-        {"order_api.getInfoByOrderNo", "GET", "/netty/cashier/order-info/get-by-order-no/202612061218000007919", 'S',
-         [] { return summarize(order_api::getInfoByOrderNo(QStringLiteral("202612061218000007919"))); }, isId("or0001")},
+        {"order_api.getInfoByOrderNo", "GET", QStringLiteral("/netty/cashier/order-info/get-by-order-no/") + firstOrderNo, 'S',
+         [firstOrderNo] { return summarize(order_api::getInfoByOrderNo(firstOrderNo)); }, isId("or0001")},
         {"order_api.getOrderList", "GET", "/netty/cashier/order-info/page/1/size/20", 'S',
          [since] { return summarize(order_api::getOrderList(1, {{"geCreatedAt", since}})); }, nonEmptyList, Json(),
          {{"geCreatedAt", std::to_string(since)}}},
