@@ -8,18 +8,14 @@
 #include <QHBoxLayout>
 #include <functional>
 
+namespace PagedListBinding {
+// What both bindings share: the widgets built from the rows whenever they change, the list's
+// refreshing / loading / nothing-more state, and the view's asks passed on.
 template <class T>
-void bindPagedList(RefreshListView* view, PagedList<T>& list, Observable<std::vector<T>>& rows,
-                   std::function<QWidget*(const T& row)> makeRow, std::function<void()> refresh, std::function<void()> loadMore,
-                   bool refreshNow = true)
+void bind(RefreshListView* view, PagedList<T>& list, Observable<std::vector<T>>& rows, std::function<std::vector<QWidget*>()> build,
+          std::function<void()> refresh, std::function<void()> loadMore, bool refreshNow)
 {
-    auto showRows = [view, &rows, makeRow] {
-        std::vector<QWidget*> widgets;
-        widgets.reserve(rows.get().size());
-        for (const T& r : rows.get())
-            widgets.push_back(makeRow(r));
-        view->setRows(widgets);
-    };
+    auto showRows = [view, build] { view->setRows(build()); };
     auto showState = [view, &list] {
         const PageLoadState s = list.state.get();
         if (s.refreshing)
@@ -39,6 +35,22 @@ void bindPagedList(RefreshListView* view, PagedList<T>& list, Observable<std::ve
     if (refreshNow)
         refresh();
 }
+} // namespace PagedListBinding
+
+template <class T>
+void bindPagedList(RefreshListView* view, PagedList<T>& list, Observable<std::vector<T>>& rows,
+                   std::function<QWidget*(const T& row)> makeRow, std::function<void()> refresh, std::function<void()> loadMore,
+                   bool refreshNow = true)
+{
+    auto build = [&rows, makeRow] {
+        std::vector<QWidget*> widgets;
+        widgets.reserve(rows.get().size());
+        for (const T& r : rows.get())
+            widgets.push_back(makeRow(r));
+        return widgets;
+    };
+    PagedListBinding::bind<T>(view, list, rows, build, std::move(refresh), std::move(loadMore), refreshNow);
+}
 
 // The same list as a grid: rows of `columns` cells (the last row filled up with blank room).
 template <class T>
@@ -46,7 +58,7 @@ void bindPagedGrid(RefreshListView* view, PagedList<T>& list, Observable<std::ve
                    std::function<QWidget*(const T& cell)> makeCell, std::function<void()> refresh, std::function<void()> loadMore,
                    bool refreshNow = true)
 {
-    auto showRows = [view, &rows, columns, spacing, makeCell] {
+    auto build = [&rows, columns, spacing, makeCell] {
         std::vector<QWidget*> widgets;
         const auto& all = rows.get();
         for (size_t i = 0; i < all.size(); i += size_t(columns)) {
@@ -62,26 +74,9 @@ void bindPagedGrid(RefreshListView* view, PagedList<T>& list, Observable<std::ve
             }
             widgets.push_back(row);
         }
-        view->setRows(widgets);
+        return widgets;
     };
-    auto showState = [view, &list] {
-        const PageLoadState s = list.state.get();
-        if (s.refreshing)
-            view->beginRefresh();
-        else
-            view->endRefresh();
-        if (!s.loading)
-            view->endLoading();
-        view->setNoMore(s.noMore);
-    };
-    rows.listen(view, showRows);
-    list.state.listen(view, showState);
-    QObject::connect(view, &RefreshListView::refreshRequested, view, [refresh] { refresh(); });
-    QObject::connect(view, &RefreshListView::loadMoreRequested, view, [loadMore] { loadMore(); });
-    showRows();
-    showState();
-    if (refreshNow)
-        refresh();
+    PagedListBinding::bind<T>(view, list, rows, build, std::move(refresh), std::move(loadMore), refreshNow);
 }
 
 // Starts a refresh or a page load whose answer the view takes from the list itself.
