@@ -5,6 +5,7 @@
 #include "common/registry.h"
 #include "platform_service/install_settings.h"
 #include "sql/service/goods_sql_service.h"
+#include "sql/sql_database.h"
 #include "sql/sql_init.h"
 #include "sql/sql_replace.h"
 #include <QCoreApplication>
@@ -74,12 +75,16 @@ Catalogue& catalogue()
 }
 
 // The download: staging copies of goods and goodsSku, page by page, swapped in at the end.
+// write_ms: the pages (their rows made on this thread while the worker writes the chunk
+// before); swap_ms: the last chunk, the swap and the look-up indexes, in one transaction, until
+// the new rows are in use; total_ms is the two, the figure to hold against the baselines.
+// free_ms: the old rows dropped afterwards on the worker, which nobody waits for.
 void BM_DownloadBatch(benchmark::State& state)
 {
     auto& c = catalogue();
     GoodsSqlService service;
     const int page = int(state.range(0));
-    double writeMs = 0, swapMs = 0;
+    double writeMs = 0, swapMs = 0, freeMs = 0;
     for (auto _ : state) {
         SqlReplace replace({QStringLiteral("goods"), QStringLiteral("goodsSku")});
         benchWait(replace.begin());
@@ -90,12 +95,19 @@ void BM_DownloadBatch(benchmark::State& state)
         writeMs += double(t.restart());
         if (!benchWait(replace.commit()))
             state.SkipWithError("download failed");
-        swapMs += double(t.elapsed());
+        swapMs += double(t.restart());
+        // The old rows' pages are freed on the worker after the swap; the next download waits.
+        SqlDatabase::current().waitIdle();
+        QCoreApplication::processEvents();
+        freeMs += double(t.elapsed());
     }
     state.counters["rows"] = 2.0 * kGoods;
     // Where the time goes: the pages of rows, then the swap with its look-up indexes.
     state.counters["write_ms"] = benchmark::Counter(writeMs, benchmark::Counter::kAvgIterations);
     state.counters["swap_ms"] = benchmark::Counter(swapMs, benchmark::Counter::kAvgIterations);
+    // What counts against the baselines: the whole download's write, swap included.
+    state.counters["total_ms"] = benchmark::Counter(writeMs + swapMs, benchmark::Counter::kAvgIterations);
+    state.counters["free_ms"] = benchmark::Counter(freeMs, benchmark::Counter::kAvgIterations);
 }
 
 // The same rows (as the goods writer makes them), bound by hand into two prepared statements

@@ -4,8 +4,72 @@
 #include "sql/sql_database.h"
 #include "sql/sql_error.h"
 #include "sql/sql_names.h"
+#include "utils/async_utils.h"
+#include <atomic>
 
-SqlReplace::SqlReplace(QStringList tables) : m_tables(std::move(tables)) {}
+struct SqlReplace::Progress {
+    // Set on the worker when a chunk failed: nothing more is written and the swap refuses.
+    std::atomic<bool> failed{false};
+    std::string error; // why, written before failed is set
+};
+
+namespace {
+// Where the old rows of table wait, after the swap, to be dropped by a job of their own; a
+// staging name, so that a copy left by a stop is dropped with the other staging copies.
+QString retiredName(const QString& table) { return SqlReplace::stagingPrefix() + QStringLiteral("retired_") + table; }
+
+// Frees the pages of the old rows on the worker, after the swap's commit: the new rows are in
+// use by then, and a stop before it only leaves a staging copy for the next begin() to drop.
+QCoro::Task<void> dropRetired(QStringList tables)
+{
+    std::function<void(SqlConnection&)> job = [tables](SqlConnection& c) {
+        for (const QString& t : tables)
+            c.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlNames::quote(retiredName(t))));
+    };
+    auto task = SqlDatabase::current().inWorker<void>(std::move(job));
+    co_await task;
+}
+
+void writeParts(SqlConnection& c, const std::vector<SqlReplace::Part>& parts)
+{
+    for (const SqlReplace::Part& p : parts)
+        p.table.insertAll(c, p.rows, p.rule, p.into);
+}
+
+// Writes one chunk on the worker (in one transaction) and completes done with its outcome.
+QCoro::Task<void> writeChunk(std::shared_ptr<std::vector<SqlReplace::Part>> parts,
+                             std::shared_ptr<SqlReplace::Progress> progress, Completer<void> done)
+{
+    std::function<void(SqlConnection&)> job = [parts, progress](SqlConnection& c) {
+        if (progress->failed)
+            throw SqlError(QStringLiteral("an earlier part of the new rows was not written: %1").arg(QString::fromStdString(progress->error)));
+        try {
+            // The staging rows count only once their swap commits: no wait for the disk.
+            SqlConnection::RelaxedSync relaxed(c);
+            c.transaction([&] { writeParts(c, *parts); });
+            parts->clear(); // freed here, not on the caller's thread
+        } catch (const std::exception& e) {
+            progress->error = e.what();
+            progress->failed = true;
+            throw;
+        }
+    };
+    parts.reset(); // the job holds the rows alone
+    progress.reset();
+    try {
+        auto task = SqlDatabase::current().inWorker<void>(std::move(job));
+        co_await task;
+        done.complete();
+    } catch (...) {
+        done.completeError(std::current_exception());
+    }
+}
+} // namespace
+
+SqlReplace::SqlReplace(QStringList tables, size_t chunkRows)
+    : m_tables(std::move(tables)), m_chunkRows(chunkRows), m_progress(std::make_shared<Progress>())
+{
+}
 
 SqlReplace::~SqlReplace()
 {
@@ -29,16 +93,72 @@ QCoro::Task<bool> SqlReplace::begin()
                     throw SqlError(QStringLiteral("not a table of the catalogue: %1").arg(t));
                 const QString staging = stagingPrefix() + t;
                 c.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlNames::quote(staging)));
+                c.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlNames::quote(retiredName(t))));
                 c.exec(def->createStatement(staging));
             }
         });
         m_begun = true;
         m_done = false;
+        m_parts.clear();
+        m_queuedRows = 0;
+        m_progress = std::make_shared<Progress>();
+        m_inFlight.reset();
         co_return true;
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("replace of %1 could not begin: %2").arg(m_tables.join(','), QString::fromUtf8(e.what())));
     }
     co_return false;
+}
+
+QCoro::Task<bool> SqlReplace::write(const SqlTable& table, std::vector<Json> rows, SqlConflict rule)
+{
+    const QString into = stagingName(table.name());
+    if (into.isEmpty()) {
+        LoggerService::log(QStringLiteral("replace of %1: %2 is not being replaced").arg(m_tables.join(','), table.name()));
+        co_return false;
+    }
+    if (m_progress->failed)
+        co_return false; // logged when the chunk failed
+    if (rows.empty())
+        co_return true;
+    m_queuedRows += rows.size();
+    auto part = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.into == into && p.rule == rule; });
+    if (part == m_parts.end()) {
+        m_parts.push_back({table, rule, into, std::move(rows)});
+    } else {
+        part->rows.reserve(std::max(part->rows.size() + rows.size(), m_chunkRows));
+        std::move(rows.begin(), rows.end(), std::back_inserter(part->rows));
+    }
+    if (m_queuedRows < m_chunkRows)
+        co_return true;
+    auto send = sendChunk();
+    co_return co_await send;
+}
+
+QCoro::Task<bool> SqlReplace::sendChunk()
+{
+    // One chunk on the worker at a time: the caller waits for the one before, so at most two
+    // chunks of rows are held.
+    if (m_inFlight) {
+        const Completer<void> previous = *m_inFlight;
+        m_inFlight.reset();
+        try {
+            co_await previous;
+        } catch (const std::exception& e) {
+            LoggerService::log(QStringLiteral("replace of %1: the new rows could not be written, the old rows stay: %2")
+                                   .arg(m_tables.join(','), QString::fromUtf8(e.what())));
+            co_return false;
+        }
+    }
+    if (!isActive())
+        co_return false;
+    auto parts = std::make_shared<std::vector<Part>>(std::move(m_parts));
+    m_parts.clear();
+    m_queuedRows = 0;
+    Completer<void> done;
+    m_inFlight = done;
+    spawn(writeChunk(std::move(parts), m_progress, done), "replace chunk");
+    co_return true;
 }
 
 QCoro::Task<bool> SqlReplace::commit()
@@ -48,13 +168,27 @@ QCoro::Task<bool> SqlReplace::commit()
         co_return false;
     }
     const QStringList tables = m_tables;
+    // The chunk still being written runs before the swap (the worker runs its jobs in order);
+    // whether it failed the swap sees in progress.
+    m_inFlight.reset();
+    auto parts = std::make_shared<std::vector<Part>>(std::move(m_parts));
+    m_parts.clear();
+    m_queuedRows = 0;
+    auto progress = m_progress;
     try {
         // On the worker: building the indexes of 100,000 rows takes a while.
-        std::function<void(SqlConnection&)> job = [tables](SqlConnection& c) {
+        std::function<void(SqlConnection&)> job = [tables, parts, progress](SqlConnection& c) {
+            if (progress->failed)
+                throw SqlError(QStringLiteral("a part of the new rows was not written: %1").arg(QString::fromStdString(progress->error)));
             c.transaction([&] {
+                writeParts(c, *parts);
+                parts->clear();
                 for (const QString& t : tables) {
                     const TableDef* def = CreateTableSql::table(t);
-                    c.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlNames::quote(t)));
+                    // The old rows step aside (renaming is quick; dropping 100,000 rows is not).
+                    c.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlNames::quote(retiredName(t))));
+                    if (c.hasTable(t))
+                        c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(SqlNames::quote(t), SqlNames::quote(retiredName(t))));
                     c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(SqlNames::quote(stagingPrefix() + t), SqlNames::quote(t)));
                     for (const QString& s : def->indexStatements())
                         c.exec(s);
@@ -64,6 +198,7 @@ QCoro::Task<bool> SqlReplace::commit()
         auto task = SqlDatabase::current().inWorker<void>(std::move(job));
         co_await task;
         m_done = true;
+        spawn(dropRetired(tables), "drop of the replaced rows");
         co_return true;
     } catch (const std::exception& e) {
         LoggerService::log(QStringLiteral("replace of %1 failed, the old rows stay: %2").arg(tables.join(','), QString::fromUtf8(e.what())));
@@ -77,6 +212,14 @@ void SqlReplace::abort()
     if (!m_begun)
         return;
     m_done = true;
+    m_parts.clear();
+    m_queuedRows = 0;
+    m_progress->failed = true; // a chunk not yet run writes nothing
+    if (m_inFlight) {
+        // The chunk being written must be done before its table goes (a short wait).
+        m_inFlight.reset();
+        SqlDatabase::current().waitIdle();
+    }
     try {
         SqlConnection& c = SqlDatabase::current().connection();
         for (const QString& t : m_tables)

@@ -8,20 +8,39 @@
 //   if (!co_await r.begin()) ...;
 //   for each page: co_await goods.batchAddByList(page, &r);
 //   bool ok = co_await r.commit();
+//
+// Rows given to write() are gathered into chunks of many pages; each chunk is written on the
+// database worker in one short transaction while the caller converts the next pages (the
+// write lock is never held across a wait for the network, so sales go on being stored), and
+// the last chunk is written inside the swap's own transaction.
+#include "common/completer.h"
+#include "common/json.h"
+#include "sql/sql_table.h"
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 class SqlReplace {
 public:
-    explicit SqlReplace(QStringList tables);
+    // Rows gathered before a chunk goes to the worker.
+    static constexpr size_t kChunkRows = 6000;
+
+    explicit SqlReplace(QStringList tables, size_t chunkRows = kChunkRows);
     ~SqlReplace(); // drops the staging copies when not committed
     SqlReplace(const SqlReplace&) = delete;
     SqlReplace& operator=(const SqlReplace&) = delete;
 
     // Creates empty staging copies (dropping any left by an earlier attempt).
     QCoro::Task<bool> begin();
-    // Swaps the staging copies in, with their look-up indexes; false (logged) keeps the old rows.
+    // Queues rows (table's row form) for its staging copy. False (logged) when table is not
+    // part of the replace, or once an earlier chunk could not be written: the replace then
+    // never swaps. A bad row may surface here on a later call, or at commit().
+    QCoro::Task<bool> write(const SqlTable& table, std::vector<Json> rows, SqlConflict rule = SqlConflict::replace);
+    // Writes what is queued and swaps the staging copies in, with their look-up indexes, in
+    // one transaction; false (logged) keeps the old rows.
     QCoro::Task<bool> commit();
     // Drops the staging copies; the live tables stay as they were.
     void abort();
@@ -32,8 +51,25 @@ public:
     QString stagingName(const QString& table) const;
     static QString stagingPrefix() { return QStringLiteral("staging_"); }
 
+    // Rows of one table queued for its staging copy.
+    struct Part {
+        SqlTable table;
+        SqlConflict rule;
+        QString into;
+        std::vector<Json> rows;
+    };
+    // What the chunks on the worker share with the replace.
+    struct Progress;
+
 private:
+    QCoro::Task<bool> sendChunk();
+
     QStringList m_tables;
+    size_t m_chunkRows;
     bool m_begun = false;
     bool m_done = false;
+    std::vector<Part> m_parts;
+    size_t m_queuedRows = 0;
+    std::shared_ptr<Progress> m_progress;
+    std::optional<Completer<void>> m_inFlight; // the chunk being written
 };

@@ -106,6 +106,10 @@ QCoro::Task<void> SqlService::dropAllTables()
     try {
         SqlConnection& c = db();
         const QStringList present = c.tableNames();
+        // Staging copies of any name go too (the old rows of a replace wait in one).
+        for (const QString& n : present)
+            if (n.startsWith(SqlReplace::stagingPrefix()) && !names.contains(n))
+                names << n;
         for (const QString& n : names)
             if (present.contains(n))
                 co_await deleteTable(n);

@@ -31,9 +31,10 @@ void SqlStatement::bindAll(const std::vector<Json>& args)
         bind(int(i) + 1, args[i]);
 }
 
-void SqlStatement::bind(int index, const Json& v)
+void SqlStatement::bind(int index, const Json& v, Text text)
 {
     int rc = SQLITE_OK;
+    const auto keep = text == Text::borrowed ? SQLITE_STATIC : SQLITE_TRANSIENT;
     switch (v.type()) {
     case Json::value_t::null:
     case Json::value_t::discarded:
@@ -53,12 +54,12 @@ void SqlStatement::bind(int index, const Json& v)
         break;
     case Json::value_t::string: {
         const std::string& s = v.get_ref<const std::string&>();
-        rc = sqlite3_bind_text64(m_stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        rc = sqlite3_bind_text64(m_stmt, index, s.data(), s.size(), keep, SQLITE_UTF8);
         break;
     }
     case Json::value_t::binary: {
         const auto& b = v.get_binary();
-        rc = sqlite3_bind_blob64(m_stmt, index, b.data(), b.size(), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_blob64(m_stmt, index, b.data(), b.size(), keep);
         break;
     }
     case Json::value_t::array:
@@ -129,3 +130,5 @@ std::vector<Json> SqlStatement::rows()
 }
 
 void SqlStatement::reset() { sqlite3_reset(m_stmt); }
+
+void SqlStatement::clearBindings() { sqlite3_clear_bindings(m_stmt); }

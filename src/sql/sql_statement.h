@@ -18,7 +18,11 @@ public:
 
     // Binds args to the placeholders in order (after a reset).
     void bindAll(const std::vector<Json>& args);
-    void bind(int index, const Json& value); // 1-based
+    // How a text or bytes value is handed over: copied, or borrowed when the value stays alive
+    // and unchanged until the statement has run and is bound again or cleared.
+    enum class Text { copied, borrowed };
+    void bind(int index, const Json& value, Text text = Text::copied); // 1-based
+    void clearBindings();
     // Runs to completion; returns the rows changed.
     int run();
     // Runs and collects every row.

@@ -35,6 +35,9 @@ const char* updateWord(SqlConflict r)
     return "UPDATE";
 }
 
+// The compact JSON text of a nested value, as jsonText() makes it.
+std::string textOf(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 bool looksLikeJson(const std::string& s)
 {
     for (char ch : s) {
@@ -71,15 +74,15 @@ Json SqlTable::encode(Json map) const
         Json& v = *it;
         switch (jc.rule) {
         case JsonRule::always:
-            v = toStd(jsonText(v));
+            v = textOf(v);
             break;
         case JsonRule::whenSet:
             if (!v.is_null())
-                v = toStd(jsonText(v));
+                v = textOf(v);
             break;
         case JsonRule::whenNested:
             if (v.is_array() || v.is_object())
-                v = toStd(jsonText(v));
+                v = textOf(v);
             break;
         }
     }
@@ -230,9 +233,12 @@ void SqlTable::insertAll(SqlConnection& c, const std::vector<Json>& rows, SqlCon
             }
             st->reset();
             int i = 1;
+            // Every value is bound again for each row, and row outlives its step: no copy.
             for (const auto& v : row)
-                st->bind(i++, v);
+                st->bind(i++, v, SqlStatement::Text::borrowed);
             st->run();
         }
+        if (st)
+            st->clearBindings();
     });
 }

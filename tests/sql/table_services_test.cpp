@@ -1,5 +1,6 @@
 #include "sql/service/goods_category_sql_service.h"
 #include "sql/service/goods_sql_service.h"
+#include "sql/sql_replace.h"
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
@@ -182,6 +183,106 @@ TEST_F(TableServicesTest, GoodsAndTheirSkusAreWrittenAndDeletedTogether)
     ASSERT_TRUE(runTask(goodsSql.delById("g1")));
     EXPECT_EQ(one("SELECT COUNT(*) AS n FROM goodsSku WHERE productId='g1'")["n"], 0);
     EXPECT_FALSE(runTask(goodsSql.skus().getInfoByCode("690001")));
+}
+
+// The download writes the goods in pages into staging copies, in chunks of several pages on
+// the database worker, the last chunk with the swap. The rows it stores are those of a plain
+// write; a bad row anywhere (in the first chunk, a later one, or the one written with the
+// swap) leaves the old rows and their look-up indexes as they were, and so does a stop at any
+// moment before the swap (what a kill leaves: committed chunks in staging copies only).
+TEST_F(TableServicesTest, TheGoodsDownloadStoresWhatAPlainWriteStoresOrKeepsTheOldCatalogue)
+{
+    GoodsSqlService goodsSql;
+    auto catalogue = [&] {
+        Json out = Json::object();
+        for (const char* t : {"goods", "goodsSku"})
+            out[t] = rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(t));
+        out["indexes"] = rows("SELECT name, tbl_name, sql FROM sqlite_master WHERE type='index' ORDER BY name");
+        out["tables"] = rows("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+        return out;
+    };
+    // 40 goods of 2 SKUs each: 3 rows a goods item, pages of 7 items.
+    auto newList = [&](int badAt) {
+        std::vector<GoodsInfoEntity> list;
+        for (int i = 0; i < 40; ++i) {
+            const std::string id = "n" + std::to_string(i);
+            auto g = goods(id.c_str(), "新|x", {sku((id + "a").c_str(), id.c_str(), (id + "1").c_str(), i),
+                                               sku((id + "b").c_str(), id.c_str(), (id + "2").c_str())});
+            g.images = std::vector<QString>{QStringLiteral("p%1.png").arg(i)};
+            g.sort = i % 3;
+            if (i == badAt)
+                g.skuList[1].barCode.reset(); // NOT NULL
+            list.push_back(std::move(g));
+        }
+        return list;
+    };
+    auto download = [&](std::vector<GoodsInfoEntity> list, size_t chunkRows, const std::function<void()>& midway = {}) {
+        SqlReplace r({"goods", "goodsSku"}, chunkRows);
+        if (!runTask(r.begin()))
+            return false;
+        for (size_t p = 0; p < list.size(); p += 7) {
+            std::vector<GoodsInfoEntity> page(list.begin() + qsizetype(p), list.begin() + qsizetype(std::min(p + 7, list.size())));
+            if (!runTask(goodsSql.batchAddByList(std::move(page), &r)))
+                return false;
+            if (p == 28 && midway)
+                midway();
+        }
+        const bool ok = runTask(r.commit());
+        SqlDatabase::current().waitIdle(); // the old rows' drop after the swap
+        QCoreApplication::processEvents();
+        return ok;
+    };
+    auto setOld = [&] {
+        db().exec("DELETE FROM goods; DELETE FROM goodsSku;");
+        ASSERT_GT(runTask(goodsSql.add(goods("old1", "旧|j", {sku("o1", "old1", "6901")}))), 0);
+        ASSERT_GT(runTask(goodsSql.add(goods("old2", "旧|j", {sku("o2", "old2", "6902"), sku("o3", "old2", "6903")}))), 0);
+    };
+
+    // What a plain write of the same list stores.
+    db().exec("DELETE FROM goods; DELETE FROM goodsSku;");
+    ASSERT_TRUE(runTask(goodsSql.batchAddByList(newList(-1))));
+    const Json plain = catalogue();
+    ASSERT_EQ(plain["goodsSku"].size(), 80u);
+    setOld();
+    const Json old = catalogue();
+
+    struct Case {
+        const char* what;
+        size_t chunkRows;
+        int badAt;
+    };
+    for (const Case& c : std::vector<Case>{{"a bad row in the first chunk", 24, 2},
+                                           {"a bad row in a later chunk", 24, 30},
+                                           {"a bad row in the rows written with the swap", 1000, 39},
+                                           {"a bad row in a chunk of one page", 1, 20}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(download(newList(c.badAt), c.chunkRows));
+        SqlDatabase::current().waitIdle();
+        EXPECT_EQ(catalogue(), old);
+    }
+
+    // Midway, with chunks committed in the staging copies, the live tables are untouched.
+    Json midway;
+    ASSERT_TRUE(download(newList(-1), 24, [&] {
+        SqlDatabase::current().waitIdle();
+        QCoreApplication::processEvents();
+        midway = catalogue();
+        midway["staged"] = count("staging_goods");
+    }));
+    EXPECT_GT(midway["staged"].get<int>(), 0);
+    midway.erase("staged");
+    Json oldWithStaging = old; // and the staging copies beside them
+    for (const char* t : {"staging_goods", "staging_goodsSku"})
+        oldWithStaging["tables"].push_back({{"name", t}});
+    auto byName = [](const Json& a, const Json& b) { return a["name"] < b["name"]; };
+    std::sort(oldWithStaging["tables"].begin(), oldWithStaging["tables"].end(), byName);
+    EXPECT_EQ(midway, oldWithStaging);
+    EXPECT_EQ(catalogue(), plain);
+    for (const size_t chunkRows : {size_t(1), size_t(24), SqlReplace::kChunkRows}) {
+        setOld();
+        ASSERT_TRUE(download(newList(-1), chunkRows)) << chunkRows;
+        EXPECT_EQ(catalogue(), plain) << chunkRows;
+    }
 }
 
 TEST_F(TableServicesTest, GoodsSearchFindsTextWithQuotesAndPercent)

@@ -6,10 +6,11 @@
 namespace {
 const SqlOrderBy kGoodsOrder{{QStringLiteral("sort"), true}, {QStringLiteral("createdAt"), true}};
 
-void writeGoods(SqlConnection& c, const std::vector<GoodsInfoEntity>& list, bool allSkus, qint64 now, const QString& goodsInto,
-                const QString& skuInto)
+// The SKU and goods rows of list: all SKUs of each item when allSkus (as the download sends
+// them), else those it stores; items without SKUs are skipped.
+void rowsOf(const std::vector<GoodsInfoEntity>& list, bool allSkus, qint64 now, std::vector<Json>& goodsRows,
+            std::vector<Json>& skuRows)
 {
-    std::vector<Json> goodsRows, skuRows;
     goodsRows.reserve(list.size());
     skuRows.reserve(list.size());
     for (const GoodsInfoEntity& g : list) {
@@ -21,9 +22,15 @@ void writeGoods(SqlConnection& c, const std::vector<GoodsInfoEntity>& list, bool
         }
         goodsRows.push_back(GoodsRows::goodsRow(g));
     }
+}
+
+void writeGoods(SqlConnection& c, const std::vector<GoodsInfoEntity>& list, bool allSkus, qint64 now)
+{
+    std::vector<Json> goodsRows, skuRows;
+    rowsOf(list, allSkus, now, goodsRows, skuRows);
     c.transaction([&] {
-        GoodsRows::skus().insertAll(c, skuRows, SqlConflict::replace, skuInto);
-        GoodsRows::goods().insertAll(c, goodsRows, SqlConflict::replace, goodsInto);
+        GoodsRows::skus().insertAll(c, skuRows, SqlConflict::replace);
+        GoodsRows::goods().insertAll(c, goodsRows, SqlConflict::replace);
     });
 }
 } // namespace
@@ -40,7 +47,7 @@ QCoro::Task<qint64> GoodsSqlService::add(GoodsInfoEntity goods)
         co_return 0;
     co_return guard("add", qint64(0), [&] {
         SqlConnection& c = db();
-        writeGoods(c, {goods}, false, Clock::current().nowMs(), QString(), QString());
+        writeGoods(c, {goods}, false, Clock::current().nowMs());
         // The goods row was the transaction's last insert.
         return c.lastInsertRowId();
     });
@@ -48,23 +55,31 @@ QCoro::Task<qint64> GoodsSqlService::add(GoodsInfoEntity goods)
 
 QCoro::Task<bool> GoodsSqlService::batchAddByList(std::vector<GoodsInfoEntity> list, SqlReplace* replace)
 {
-    if (replace && !replace->isActive()) {
-        logError("batchAddByList", SqlError(QStringLiteral("the replace of goods has not begun")));
-        co_return false;
+    const qint64 now = Clock::current().nowMs();
+    if (replace) {
+        if (!replace->isActive()) {
+            logError("batchAddByList", SqlError(QStringLiteral("the replace of goods has not begun")));
+            co_return false;
+        }
+        // The rows are made here, while the worker writes the chunk before them.
+        std::vector<Json> goodsRows, skuRows;
+        try {
+            rowsOf(list, true, now, goodsRows, skuRows);
+        } catch (const std::exception& e) {
+            logError("batchAddByList", e);
+            co_return false;
+        }
+        auto skus = replace->write(GoodsRows::skus(), std::move(skuRows));
+        if (!co_await std::move(skus))
+            co_return false;
+        auto goods = replace->write(GoodsRows::goods(), std::move(goodsRows));
+        co_return co_await std::move(goods);
     }
-    const QString goodsInto = stagingOr(replace, QStringLiteral("goods"));
-    const QString skuInto = stagingOr(replace, QStringLiteral("goodsSku"));
     size_t rows = 0;
     for (const GoodsInfoEntity& g : list)
         rows += 1 + g.skuList.size();
-    const qint64 now = Clock::current().nowMs();
     auto shared = std::make_shared<std::vector<GoodsInfoEntity>>(std::move(list));
-    std::function<void(SqlConnection&)> job = [shared, now, goodsInto, skuInto](SqlConnection& c) {
-        std::optional<SqlConnection::RelaxedSync> relaxed;
-        if (goodsInto != QLatin1String("goods"))
-            relaxed.emplace(c);
-        writeGoods(c, *shared, true, now, goodsInto, skuInto);
-    };
+    std::function<void(SqlConnection&)> job = [shared, now](SqlConnection& c) { writeGoods(c, *shared, true, now); };
     auto task = runWrite(rows, std::move(job), "batchAddByList");
     const bool ok = co_await task;
     co_return ok;
