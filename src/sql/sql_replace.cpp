@@ -5,6 +5,7 @@
 #include "sql/sql_error.h"
 #include "sql/sql_names.h"
 #include "utils/async_utils.h"
+#include <algorithm>
 #include <atomic>
 
 struct SqlReplace::Progress {
@@ -30,6 +31,31 @@ QCoro::Task<void> dropRetired(QStringList tables)
     co_await task;
 }
 
+// No checkpoint after this connection's commits while it lives: the chunks of a download are
+// copied into the file once, by the swap's commit, instead of after every few chunks (each
+// checkpoint waits for the disk twice).
+class HeldCheckpoints {
+public:
+    explicit HeldCheckpoints(SqlConnection& c) : m_c(c)
+    {
+        const auto r = c.query(QStringLiteral("PRAGMA wal_autocheckpoint"));
+        if (!r.empty() && !r.front().empty() && r.front().begin()->is_number_integer())
+            m_pages = r.front().begin()->get<int>();
+        c.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    }
+    ~HeldCheckpoints()
+    {
+        try {
+            m_c.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(m_pages));
+        } catch (...) {
+        }
+    }
+
+private:
+    SqlConnection& m_c;
+    int m_pages = 1000;
+};
+
 void writeParts(SqlConnection& c, const std::vector<SqlReplace::Part>& parts)
 {
     for (const SqlReplace::Part& p : parts)
@@ -37,6 +63,8 @@ void writeParts(SqlConnection& c, const std::vector<SqlReplace::Part>& parts)
 }
 
 // Writes one chunk on the worker (in one transaction) and completes done with its outcome.
+// The rows are freed here, on the thread that made them: memory freed on another thread than
+// it came from costs the allocator's locks, and this thread waits for the worker anyway.
 QCoro::Task<void> writeChunk(std::shared_ptr<std::vector<SqlReplace::Part>> parts,
                              std::shared_ptr<SqlReplace::Progress> progress, Completer<void> done)
 {
@@ -46,21 +74,22 @@ QCoro::Task<void> writeChunk(std::shared_ptr<std::vector<SqlReplace::Part>> part
         try {
             // The staging rows count only once their swap commits: no wait for the disk.
             SqlConnection::RelaxedSync relaxed(c);
+            HeldCheckpoints held(c);
             c.transaction([&] { writeParts(c, *parts); });
-            parts->clear(); // freed here, not on the caller's thread
         } catch (const std::exception& e) {
             progress->error = e.what();
             progress->failed = true;
             throw;
         }
     };
-    parts.reset(); // the job holds the rows alone
     progress.reset();
     try {
         auto task = SqlDatabase::current().inWorker<void>(std::move(job));
         co_await task;
+        parts->clear();
         done.complete();
     } catch (...) {
+        parts->clear();
         done.completeError(std::current_exception());
     }
 }
@@ -117,8 +146,11 @@ QCoro::Task<bool> SqlReplace::write(const SqlTable& table, std::vector<Json> row
         LoggerService::log(QStringLiteral("replace of %1: %2 is not being replaced").arg(m_tables.join(','), table.name()));
         co_return false;
     }
-    if (m_progress->failed)
-        co_return false; // logged when the chunk failed
+    if (m_progress->failed) {
+        LoggerService::log(QStringLiteral("replace of %1: the new rows could not be written, the old rows stay: %2")
+                               .arg(m_tables.join(','), QString::fromStdString(m_progress->error)));
+        co_return false;
+    }
     if (rows.empty())
         co_return true;
     m_queuedRows += rows.size();
@@ -141,10 +173,11 @@ QCoro::Task<bool> SqlReplace::sendChunk()
     // chunks of rows are held.
     if (m_inFlight) {
         const Completer<void> previous = *m_inFlight;
-        m_inFlight.reset();
         try {
             co_await previous;
+            m_inFlight.reset();
         } catch (const std::exception& e) {
+            m_inFlight.reset();
             LoggerService::log(QStringLiteral("replace of %1: the new rows could not be written, the old rows stay: %2")
                                    .arg(m_tables.join(','), QString::fromUtf8(e.what())));
             co_return false;
@@ -182,7 +215,6 @@ QCoro::Task<bool> SqlReplace::commit()
                 throw SqlError(QStringLiteral("a part of the new rows was not written: %1").arg(QString::fromStdString(progress->error)));
             c.transaction([&] {
                 writeParts(c, *parts);
-                parts->clear();
                 for (const QString& t : tables) {
                     const TableDef* def = CreateTableSql::table(t);
                     // The old rows step aside (renaming is quick; dropping 100,000 rows is not).
@@ -197,10 +229,12 @@ QCoro::Task<bool> SqlReplace::commit()
         };
         auto task = SqlDatabase::current().inWorker<void>(std::move(job));
         co_await task;
+        parts->clear();
         m_done = true;
         spawn(dropRetired(tables), "drop of the replaced rows");
         co_return true;
     } catch (const std::exception& e) {
+        parts->clear();
         LoggerService::log(QStringLiteral("replace of %1 failed, the old rows stay: %2").arg(tables.join(','), QString::fromUtf8(e.what())));
     }
     abort();
