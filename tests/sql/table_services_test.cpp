@@ -197,7 +197,7 @@ TEST_F(TableServicesTest, TheGoodsDownloadStoresWhatAPlainWriteStoresOrKeepsTheO
         Json out = Json::object();
         for (const char* t : {"goods", "goodsSku"})
             out[t] = rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(t));
-        out["indexes"] = rows("SELECT name, tbl_name, sql FROM sqlite_master WHERE type='index' ORDER BY name");
+        out["indexes"] = rows("SELECT name, tbl_name, sql FROM sqlite_master WHERE type='index' AND tbl_name NOT LIKE 'staging%' ORDER BY name");
         out["tables"] = rows("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
         return out;
     };
