@@ -159,7 +159,7 @@ QCoro::Task<void> ClerkLoginController::settleSync()
 {
     QPointer<PJQueue> queue;
     if (auto* sync = SyncDataService::to())
-        queue = &sync->queue();
+        queue = &sync->applyQueue();
     if (queue) {
         queue->hold(); // nothing new starts meanwhile
         auto idle = queue->whenIdle();

@@ -89,7 +89,7 @@ TEST_F(ShopSwitchApplyTest, TheSwitchWaitsForTheRecordBeingApplied)
     auto switching = c->getToken(QStringLiteral("s2001"));
 
     // It waits with the engine held: no question, nothing emptied, the old shop's data as it was.
-    ASSERT_TRUE(advanceUntil([&] { return engine->queue().isHeld() || !asked.isEmpty(); }, 10000));
+    ASSERT_TRUE(advanceUntil([&] { return engine->applyQueue().isHeld() || !asked.isEmpty(); }, 10000));
     advanceUntil([] { return false; }, 3000);
     EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
     EXPECT_EQ(DataOwner::shopId(), std::optional<QString>("s1001"));
@@ -102,7 +102,7 @@ TEST_F(ShopSwitchApplyTest, TheSwitchWaitsForTheRecordBeingApplied)
     runTask(switching);
     EXPECT_EQ(asked, QStringList{"警告|本机还有1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？"});
     EXPECT_EQ(DataOwner::shopId(), std::optional<QString>("s2001"));
-    EXPECT_FALSE(engine->queue().isHeld());
+    EXPECT_FALSE(engine->applyQueue().isHeld());
 
     // Nothing of shop s1001 comes after the emptying: no row, no upload on its way.
     advanceUntil([] { return false; }, 5000);
