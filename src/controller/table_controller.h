@@ -31,6 +31,7 @@
 
 class MainController;
 class CashierTableHooks;
+class OrderTableHooks;
 class MainState;
 class Timer;
 class OrderSqlService;
@@ -201,6 +202,7 @@ Q_SIGNALS:
 private:
     struct Change;
     class Hooks;
+    class OrderHooks;
     // Writes and records in one transaction, then memory; false (error toast) when not stored.
     bool commitChange(Change& change, const QString& what, const QString& failureToast);
     OrderCalcContext calcContext() const;
@@ -216,8 +218,10 @@ private:
     QCoro::Task<bool> closeTableLocked(QString tableId, bool createSync);
     QCoro::Task<bool> changeMaster(QString tableId, std::function<bool(OrderEntity&)> edit, bool recompute, QString what);
     bool applyRefundToMaster(const OrderEntity& refund, Change& change);
-    void installCashierHooks();
-    void removeCashierHooks();
+    // What the cashier and the orders screens reach of the floor, registered while it lives.
+    void installScreenHooks();
+    void removeScreenHooks();
+    std::shared_ptr<OrderTableHooks> makeOrderHooks();
     static void printOrder(const OrderEntity& order, bool kitchen);
 
     MainController* m_main = nullptr;
@@ -232,4 +236,5 @@ private:
     Timer* m_redrawTimer = nullptr;
     QStringList m_cloudLookups; // tables whose open order is being asked of the backend
     std::shared_ptr<CashierTableHooks> m_hooks;
+    std::shared_ptr<OrderTableHooks> m_orderHooks;
 };
