@@ -155,21 +155,6 @@ QCoro::Task<std::optional<SyncRowCounts>> ClerkLoginController::pendingSyncCount
     co_return co_await std::move(counts);
 }
 
-QCoro::Task<void> ClerkLoginController::settleSync()
-{
-    QPointer<PJQueue> queue;
-    if (auto* sync = SyncDataService::to())
-        queue = &sync->applyQueue();
-    if (queue) {
-        queue->hold(); // nothing new starts meanwhile
-        auto idle = queue->whenIdle();
-        co_await std::move(idle);
-    }
-    SignInSync::end(QStringLiteral("shop switch"));
-    if (queue)
-        queue->release();
-}
-
 void ClerkLoginController::setSyncClerk(const CashierInfoEntity& clerk)
 {
     if (auto* sync = SyncDataService::to())
@@ -259,7 +244,7 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
         // A record of the old shop still being applied finishes first (it writes its rows and
         // may publish an acceptance): nothing of it may land after the tables are emptied, and
         // what it leaves is counted below. Then nothing of the old sign-in's sync runs on.
-        auto settle = settleSync();
+        auto settle = SignInSync::settle(QStringLiteral("shop switch"));
         co_await std::move(settle);
         if (!self)
             co_return;

@@ -78,9 +78,6 @@ private:
     QCoro::Task<void> checkNetwork();
     // The stored sync rows; nothing when they cannot be counted.
     static QCoro::Task<std::optional<SyncRowCounts>> pendingSyncCount();
-    // Before a shop switch: waits for the sync engine's running task (an incoming record being
-    // applied), with nothing new started meanwhile, then ends the old sign-in's sync.
-    static QCoro::Task<void> settleSync();
     void setSyncClerk(const CashierInfoEntity& clerk);
     Prompts m_prompts;
     bool m_busy = false;
