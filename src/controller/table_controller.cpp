@@ -221,6 +221,11 @@ QCoro::Task<void> TableController::reload()
             if (isClosed())
                 co_return;
         }
+        // The new floor goes to the tiles in a turn of its own, not on top of the last slice
+        // of pricing.
+        co_await UiSlice::turn();
+        if (isClosed())
+            co_return;
 
         allTableList = std::move(tables);
         tableOrderMap = std::move(orders);

@@ -215,6 +215,8 @@ private:
     QCoro::Task<bool> adoptCloudOrder(QString tableId, OrderEntity order);
     QCoro::Task<bool> closeTableLocked(QString tableId, bool createSync);
     QCoro::Task<bool> changeMaster(QString tableId, std::function<bool(OrderEntity&)> edit, bool recompute, QString what);
+    // Pauses or resumes the party's time charge.
+    QCoro::Task<bool> switchTiming(OrderEntity order, bool pause);
     bool applyRefundToMaster(const OrderEntity& refund, Change& change);
     void installCashierHooks();
     void removeCashierHooks();
