@@ -5,8 +5,8 @@
 // the user-interface thread is held without turning its event loop (a probe timer that fires on
 // every turn measures the gaps) from the start of the reload until the window has drawn the
 // page again; it must stay under 16 ms, one frame, or the run fails (exit status 1).
-// The longest turn of the reload itself, of the window's drawing, and a full drawing of the whole
-// page (outside the probe) are printed beside it. Run with: bash scripts/bench.sh tables
+// The window's longest drawing and a drawing of the whole page at once (outside the probe) are
+// printed beside it. Run with: bash scripts/bench.sh tables
 #include "controller/main_controller.h"
 #include "controller/table_controller.h"
 #include "model/area_info_entity.h"
@@ -54,9 +54,6 @@ public:
         m_since.start();
         m_timer.start();
     }
-    double longestMs() const { return double(m_longestNs) / 1e6; }
-    // Measures anew from here (the probe keeps running).
-    void restartLongest() { m_longestNs = 0; }
     // Stops after one last turn, so the work right before the stop is measured too.
     double stopMs()
     {
@@ -72,9 +69,9 @@ private:
     qint64 m_longestNs = 0;
 };
 
-// Whether the window has drawn the page since a moment: the window draws on its update request,
-// after a reload has given the tiles their new figures (tiles whose figures stayed the same ask
-// for nothing).
+// Whether the window has drawn the page since a moment, and how long its longest drawing took:
+// the window draws on its update request, after a reload has given the tiles their new figures
+// (tiles whose figures stayed the same ask for nothing).
 class DrawnPage : public QObject {
 public:
     explicit DrawnPage(QWidget* page)
@@ -86,17 +83,28 @@ public:
     }
     void forget() { m_drawn = false; }
     bool drawn() const { return m_drawn; }
+    double longestMs() const { return double(m_longestNs) / 1e6; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::UpdateRequest)
-            m_drawn = true; // the drawing itself runs right after this filter
-        return false;
+        if (e->type() != QEvent::UpdateRequest || m_inside)
+            return false;
+        // Delivered from here, so that the drawing is timed; the original is then taken.
+        m_inside = true;
+        QElapsedTimer t;
+        t.start();
+        QCoreApplication::sendEvent(o, e);
+        m_longestNs = std::max(m_longestNs, t.nsecsElapsed());
+        m_inside = false;
+        m_drawn = true;
+        return true;
     }
 
 private:
     bool m_drawn = false;
+    bool m_inside = false;
+    qint64 m_longestNs = 0;
 };
 
 bool g_overFrame = false;
@@ -180,7 +188,7 @@ void BM_ReloadFloor(benchmark::State& state)
     }
     HoldProbe probe;
     DrawnPage drawn(floor.page);
-    std::vector<double> held, reloadTurn, drawTurn, fullPage;
+    std::vector<double> held, fullPage;
     for (auto _ : state) {
         // Each round a little later, so the hourly fees and the times shown change. The till's
         // minute tick asks for a reload of its own here, which runs in the round too.
@@ -194,10 +202,8 @@ void BM_ReloadFloor(benchmark::State& state)
             co_await std::move(r);
             co_return true;
         }(floor.controller));
-        reloadTurn.push_back(probe.longestMs());
         // The window draws what changed, as on screen (the tick's reload may have had it drawn
         // already); then a little longer, so a drawing still asked for is measured too.
-        probe.restartLongest();
         QElapsedTimer limit;
         limit.start();
         while (!drawn.drawn() && limit.elapsed() < 2000)
@@ -207,8 +213,7 @@ void BM_ReloadFloor(benchmark::State& state)
                 after.start();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        drawTurn.push_back(probe.longestMs());
-        held.push_back(std::max(reloadTurn.back(), probe.stopMs()));
+        held.push_back(probe.stopMs());
         const double ms = double(t.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000);
         if (!drawn.drawn()) {
@@ -230,14 +235,14 @@ void BM_ReloadFloor(benchmark::State& state)
     auto most = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
     state.counters["held_median_ms"] = median(held);
     state.counters["held_max_ms"] = most(held);
-    state.counters["reload_turn_max_ms"] = most(reloadTurn);
-    state.counters["draw_turn_max_ms"] = most(drawTurn);
+    state.counters["drawing_max_ms"] = drawn.longestMs();
     state.counters["full_page_median_ms"] = median(fullPage);
+    state.counters["full_page_max_ms"] = most(fullPage);
     state.counters["open_orders"] = double(floor.controller->tableOrderMap.size());
     std::fprintf(stderr,
-                 "reload: the user-interface thread was held %.1f ms at most (median %.1f ms); longest turn of the reload %.1f ms, "
-                 "of the drawing %.1f ms; the whole page drawn at once %.1f ms (median)\n",
-                 most(held), median(held), most(reloadTurn), most(drawTurn), median(fullPage));
+                 "reload: the user-interface thread was held %.1f ms at most (median %.1f ms); the window's longest drawing %.1f ms; "
+                 "the whole page drawn at once %.1f ms (median), %.1f ms at most\n",
+                 most(held), median(held), drawn.longestMs(), median(fullPage), most(fullPage));
     if (floor.controller->tableOrderMap.size() != size_t(kOpen)) {
         state.SkipWithError("a reload lost open orders");
     } else if (most(held) > kFrameMs) {
