@@ -4,20 +4,11 @@
 // id, for a member of the shop, with goods of a quantity above 0, redeemed or abandoned once.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, signIn } = require('./helpers');
+const { serveTests } = require('./helpers');
 
 let server;
 let session;
-test.before(async () => {
-  server = await startServer();
-  session = await signIn(server);
-});
-test.after(async () => {
-  await server.stop();
-});
-test.beforeEach(async () => {
-  await server.control('POST', '/reset', { keepSessions: true });
-});
+serveTests((s) => ({ server, session } = s));
 
 const api = (method, path, body) => server.api(method, path, { token: session.token, body });
 

@@ -2,18 +2,10 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
-const { startServer } = require('./helpers');
+const { serveTests } = require('./helpers');
 
 let server;
-test.before(async () => {
-  server = await startServer();
-});
-test.after(async () => {
-  await server.stop();
-});
-test.beforeEach(async () => {
-  await server.control('POST', '/reset', { keepSessions: true });
-});
+serveTests((s) => ({ server } = s), { signIn: false });
 
 async function file(name) {
   const res = await fetch(`http://127.0.0.1:${server.port}/files/${name}`);

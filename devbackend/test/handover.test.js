@@ -3,20 +3,11 @@
 // range and clerk; the end of the business day is acknowledged like any upload.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, signIn, connectTill } = require('./helpers');
+const { serveTests, connectTill } = require('./helpers');
 
 let server;
 let session;
-test.before(async () => {
-  server = await startServer();
-  session = await signIn(server);
-});
-test.after(async () => {
-  await server.stop();
-});
-test.beforeEach(async () => {
-  await server.control('POST', '/reset', { keepSessions: true });
-});
+serveTests((s) => ({ server, session } = s));
 
 const T0 = 1767225600000;
 // Reals arrive as Real values (they keep their decimal point).

@@ -5,6 +5,7 @@
 // with Engine.IO v4 framing, as the till's own client does.
 
 const { spawn } = require('node:child_process');
+const test = require('node:test');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -170,4 +171,21 @@ async function connectTill(server, token, extraQuery = {}) {
   return sock;
 }
 
-module.exports = { startServer, signIn, connectTill, TillSocket, encryptSign, md5, request };
+// The set-up most test files share: one server for the whole file, signed in unless
+// signIn is false, its data reset (sign-ins kept) before each test, stopped after the last.
+// onStart gets { server, session } once the server is up, before any test runs.
+function serveTests(onStart, { signIn: withSignIn = true } = {}) {
+  let server;
+  test.before(async () => {
+    server = await startServer();
+    onStart({ server, session: withSignIn ? await signIn(server) : undefined });
+  });
+  test.after(async () => {
+    await server.stop();
+  });
+  test.beforeEach(async () => {
+    await server.control('POST', '/reset', { keepSessions: true });
+  });
+}
+
+module.exports = { serveTests, startServer, signIn, connectTill, TillSocket, encryptSign, md5, request };

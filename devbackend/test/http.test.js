@@ -1,20 +1,11 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, signIn, connectTill } = require('./helpers');
+const { serveTests, signIn, connectTill } = require('./helpers');
 
 let server;
 let token;
-test.before(async () => {
-  server = await startServer();
-  ({ token } = await signIn(server));
-});
-test.after(async () => {
-  await server.stop();
-});
-test.beforeEach(async () => {
-  await server.control('POST', '/reset', { keepSessions: true });
-});
+serveTests((s) => ({ server, session: { token } } = s));
 
 const UNIT = '/netty/merchant/init/unit';
 

@@ -3,20 +3,11 @@
 // "memberEvent"): a card top-up raises the card it names, and only a card the member holds.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, signIn, connectTill } = require('./helpers');
+const { serveTests, connectTill } = require('./helpers');
 
 let server;
 let session;
-test.before(async () => {
-  server = await startServer();
-  session = await signIn(server);
-});
-test.after(async () => {
-  await server.stop();
-});
-test.beforeEach(async () => {
-  await server.control('POST', '/reset', { keepSessions: true });
-});
+serveTests((s) => ({ server, session } = s));
 
 async function card(memberId, cardId) {
   const members = await server.control('GET', '/data/merchant/members');

@@ -3,20 +3,11 @@
 // uploads, and the online orders it pushes.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, signIn, connectTill } = require('./helpers');
+const { serveTests, connectTill } = require('./helpers');
 
 let server;
 let session;
-test.before(async () => {
-  server = await startServer();
-  session = await signIn(server);
-});
-test.after(async () => {
-  await server.stop();
-});
-test.beforeEach(async () => {
-  await server.control('POST', '/reset', { keepSessions: true });
-});
+serveTests((s) => ({ server, session } = s));
 
 let seq = 0;
 function record(type, route, content) {

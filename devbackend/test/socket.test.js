@@ -2,20 +2,11 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
-const { startServer, signIn, connectTill, TillSocket, encryptSign } = require('./helpers');
+const { serveTests, signIn, connectTill, TillSocket, encryptSign } = require('./helpers');
 
 let server;
 let session;
-test.before(async () => {
-  server = await startServer();
-  session = await signIn(server);
-});
-test.after(async () => {
-  await server.stop();
-});
-test.beforeEach(async () => {
-  await server.control('POST', '/reset', { keepSessions: true });
-});
+serveTests((s) => ({ server, session } = s));
 
 function upload(id, extra = {}) {
   return {

@@ -53,10 +53,4 @@ void ChargeOrderListItemCard::mouseReleaseEvent(QMouseEvent* e)
         m_onTap();
 }
 
-QStringList ChargeOrderListItemCard::texts() const
-{
-    QStringList out;
-    for (QLabel* l : findChildren<QLabel*>())
-        out << l->text();
-    return out;
-}
+QStringList ChargeOrderListItemCard::texts() const { return P::labelTexts(this); }

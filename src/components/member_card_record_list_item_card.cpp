@@ -54,10 +54,4 @@ void MemberCardRecordListItemCard::mouseReleaseEvent(QMouseEvent* e)
         m_onTap();
 }
 
-QStringList MemberCardRecordListItemCard::texts() const
-{
-    QStringList out;
-    for (QLabel* l : findChildren<QLabel*>())
-        out << l->text();
-    return out;
-}
+QStringList MemberCardRecordListItemCard::texts() const { return P::labelTexts(this); }

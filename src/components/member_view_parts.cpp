@@ -5,6 +5,8 @@
 #include "common/screen_scale.h"
 #include "components/network_image.h"
 #include "components/order_list_dialog.h"
+#include "service/printer/printer_service.h"
+#include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -113,4 +116,73 @@ void MemberViewParts::openMemberOrders(QWidget* context, const MemberInfoEntity&
     if (!m.id || m.id->isEmpty()) // no member, no query that would list every order
         return;
     orderListDialog(context, ordersQuery(m));
+}
+
+QVBoxLayout* MemberViewParts::recordPanelColumn(QWidget* panel, const QString& objectName)
+{
+    panel->setObjectName(objectName);
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(objectName));
+    auto* col = new QVBoxLayout(panel);
+    col->setContentsMargins(Scale::wi(24), Scale::hi(20), Scale::wi(24), Scale::hi(20));
+    return col;
+}
+
+QHBoxLayout* MemberViewParts::recordHeading(const QString& title, QPushButton* close, std::function<void()> onClose, QWidget* panel)
+{
+    auto* head = new QHBoxLayout();
+    head->addWidget(label(title, 30, QStringLiteral("#333333"), panel, 700), 1);
+    close->setObjectName(QStringLiteral("close"));
+    QObject::connect(close, &QPushButton::clicked, close, [f = std::move(onClose)] {
+        if (f)
+            f();
+    });
+    head->addWidget(close);
+    return head;
+}
+
+QWidget* MemberViewParts::rule(QWidget* parent, bool strong)
+{
+    auto* r = new QWidget(parent);
+    r->setFixedHeight(strong ? 2 : 1);
+    r->setStyleSheet(QStringLiteral("background: %1;").arg(strong ? MyThemeData::lightThemeData().primaryDark.name() : QStringLiteral("#E0E0E0")));
+    return r;
+}
+
+QStringList MemberViewParts::recordHeadLines(const QString& cashierCode, qint64 createdAt, const QString& terminalName, const QString& remark)
+{
+    QStringList out{QStringLiteral("收银员：") + cashierCode,
+                    QStringLiteral("创建时间：") + QDateTime::fromMSecsSinceEpoch(createdAt).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                    QStringLiteral("终端：") + terminalName};
+    if (!remark.isEmpty())
+        out << QStringLiteral("备注：") + remark;
+    return out;
+}
+
+QPushButton* MemberViewParts::printRecordButton(QWidget* parent, std::function<void(PrinterService&)> print)
+{
+    auto* b = new QPushButton(QStringLiteral("打印订单"), parent);
+    b->setObjectName(QStringLiteral("print"));
+    b->setMinimumHeight(Scale::hi(64));
+    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1; border-radius: %2px; font-size: %3px; }")
+                         .arg(MyThemeData::lightThemeData().primary.name())
+                         .arg(Scale::hi(8))
+                         .arg(Scale::spi(24)));
+    QObject::connect(b, &QPushButton::clicked, b, [print = std::move(print)] {
+        PrinterService* printer = PrinterService::to();
+        if (!printer || !printer->hasCashPrinter()) {
+            ToastUtils::toastInfo(QStringLiteral("您还没有添加打印设备"));
+            return;
+        }
+        print(*printer);
+    });
+    return b;
+}
+
+QStringList MemberViewParts::labelTexts(const QWidget* w)
+{
+    QStringList out;
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        out << l->text();
+    return out;
 }

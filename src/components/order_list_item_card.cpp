@@ -13,16 +13,49 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* label(const QString& text, QWidget* parent, double size, const QColor& color, int weight = 400,
-              const QString& family = QStringLiteral("微软雅黑"))
+QLabel* OrderListItemCard::label(const QString& text, QWidget* parent, double size, const QColor& color, int weight, const QString& family)
 {
     auto* l = new QLabel(text, parent);
     l->setFont(MyThemeData::font(Scale::w(size), weight, family));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
     return l;
 }
-} // namespace
+
+void OrderListItemCard::addOrderColumn(const OrderEntity& order, QWidget* row, QVBoxLayout* left, QVBoxLayout* right, QWidget* rightBox)
+{
+    const ThemeData theme = MyThemeData::lightThemeData();
+    if (order.tableParty) {
+        auto* tableRow = new QHBoxLayout();
+        auto* icon = new QLabel(row);
+        icon->setPixmap(Utils::cashFontIcon(0xE699, theme.primary, Scale::w(26)));
+        tableRow->addWidget(icon);
+        tableRow->addWidget(label(order.tableParty->tableName.value_or(QString()), row, 24, theme.primary));
+        tableRow->addStretch(1);
+        left->addLayout(tableRow);
+        right->addWidget(label(QString(), rightBox, 24, theme.text));
+    }
+    auto* no = label(order.orderNo, row, 26, QColor(0xFF222222), 500);
+    no->setObjectName(QStringLiteral("orderNo"));
+    no->setMinimumWidth(1);
+    left->addWidget(no);
+    const QString time = QDateTime::fromMSecsSinceEpoch(order.createdAt.value_or(0)).toString(QStringLiteral("yy-MM-dd HH:mm"));
+    auto* timeLabel = label(time + sendTypeSuffix(order.sendType), row, 22, theme.grey600);
+    timeLabel->setObjectName(QStringLiteral("orderTime"));
+    left->addWidget(timeLabel);
+}
+
+void OrderListItemCard::paintRow(QWidget* row, const QColor& fill)
+{
+    QPainter p(row);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (fill.isValid()) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(row->rect()).adjusted(0, 0, 0, -1), Scale::w(8), Scale::w(8));
+        p.fillPath(path, fill);
+    }
+    p.setPen(QColor(0xFFEEEEEE));
+    p.drawLine(QPointF(0, row->height() - 0.5), QPointF(row->width(), row->height() - 0.5));
+}
 
 QColor OrderListItemCard::statusColor(const QString& status)
 {
@@ -51,32 +84,15 @@ OrderListItemCard::OrderListItemCard(OrderEntity order, OnTap onTap, bool isSele
 {
     setObjectName(QStringLiteral("orderRow"));
     setCursor(Qt::PointingHandCursor);
-    const ThemeData theme = MyThemeData::lightThemeData();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(Scale::wi(20), Scale::wi(14), Scale::wi(20), Scale::wi(14));
     auto* left = new QVBoxLayout();
     left->setSpacing(Scale::wi(6));
     auto* right = new QVBoxLayout();
     right->setSpacing(Scale::wi(6));
-    const bool table = m_order.tableParty.has_value();
-    if (table) {
-        auto* tableRow = new QHBoxLayout();
-        auto* icon = new QLabel(this);
-        icon->setPixmap(Utils::cashFontIcon(0xE699, theme.primary, Scale::w(26)));
-        tableRow->addWidget(icon);
-        tableRow->addWidget(label(m_order.tableParty->tableName.value_or(QString()), this, 24, theme.primary));
-        tableRow->addStretch(1);
-        left->addLayout(tableRow);
-        right->addWidget(label(QString(), this, 24, theme.text));
-    }
-    auto* no = label(m_order.orderNo, this, 26, QColor(0xFF222222), 500);
-    no->setObjectName(QStringLiteral("orderNo"));
-    no->setMinimumWidth(1);
-    left->addWidget(no);
-    const QString time = QDateTime::fromMSecsSinceEpoch(m_order.createdAt.value_or(0)).toString(QStringLiteral("yy-MM-dd HH:mm"));
-    auto* timeLabel = label(time + sendTypeSuffix(m_order.sendType), this, 22, theme.grey600);
-    timeLabel->setObjectName(QStringLiteral("orderTime"));
-    left->addWidget(timeLabel);
+    auto* rightBox = new QWidget(this);
+    rightBox->setFixedWidth(Scale::wi(200));
+    addOrderColumn(m_order, this, left, right, rightBox);
     m_status = label(statusText(), this, 24, statusColor(m_order.status), 500, QStringLiteral("AimamaPuHuiTi"));
     m_status->setObjectName(QStringLiteral("orderStatus"));
     m_status->setAlignment(Qt::AlignRight);
@@ -86,8 +102,6 @@ OrderListItemCard::OrderListItemCard(OrderEntity order, OnTap onTap, bool isSele
     right->addWidget(m_status);
     right->addWidget(m_amount);
     row->addLayout(left, 1);
-    auto* rightBox = new QWidget(this);
-    rightBox->setFixedWidth(Scale::wi(200));
     rightBox->setLayout(right);
     right->setContentsMargins(0, 0, 0, 0);
     row->addWidget(rightBox);
@@ -113,17 +127,7 @@ bool OrderListItemCard::hasStamp() const { return RefundOrderBuilder::isFullyRef
 
 void OrderListItemCard::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0, 0, 0, -1);
-    if (m_selected || m_pressed)
-        p.fillPath([&] {
-            QPainterPath path;
-            path.addRoundedRect(r, Scale::w(8), Scale::w(8));
-            return path;
-        }(), m_pressed && !m_selected ? QColor(0xFFF5F5F5) : QColor(0xFFEEEEEE));
-    p.setPen(QColor(0xFFEEEEEE));
-    p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+    paintRow(this, !m_selected && !m_pressed ? QColor() : m_pressed && !m_selected ? QColor(0xFFF5F5F5) : QColor(0xFFEEEEEE));
 }
 
 void OrderListItemCard::mousePressEvent(QMouseEvent* e)

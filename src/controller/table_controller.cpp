@@ -68,7 +68,7 @@ void TableController::onInit()
     // The sync engine reaches the floor through its interface while the controller lives; the
     // registry's shared pointer owns this object, the interface entry only aliases it.
     Registry::instance().put<TableSyncHooks>(std::shared_ptr<TableSyncHooks>(shared_from_this(), static_cast<TableSyncHooks*>(this)));
-    installCashierHooks();
+    installScreenHooks();
     // After a full download the floor rebuilds from the new tables (the debounce is skipped).
     std::weak_ptr<TableController> weak = shared_from_this();
     StartupServices::instance().reloadTableFloor = [weak]() -> QCoro::Task<void> {
@@ -89,7 +89,7 @@ void TableController::onClose()
     auto& reg = Registry::instance();
     if (reg.find<TableSyncHooks>() == static_cast<TableSyncHooks*>(this))
         reg.remove<TableSyncHooks>();
-    removeCashierHooks();
+    removeScreenHooks();
     StartupServices::instance().reloadTableFloor = nullptr;
 }
 

@@ -31,6 +31,7 @@
 
 class MainController;
 class CashierTableHooks;
+class OrderTableHooks;
 class MainState;
 class Timer;
 class OrderSqlService;
@@ -201,6 +202,7 @@ Q_SIGNALS:
 private:
     struct Change;
     class Hooks;
+    class OrderHooks;
     // Writes and records in one transaction, then memory; false (error toast) when not stored.
     bool commitChange(Change& change, const QString& what, const QString& failureToast);
     OrderCalcContext calcContext() const;
@@ -218,8 +220,10 @@ private:
     // Pauses or resumes the party's time charge.
     QCoro::Task<bool> switchTiming(OrderEntity order, bool pause);
     bool applyRefundToMaster(const OrderEntity& refund, Change& change);
-    void installCashierHooks();
-    void removeCashierHooks();
+    // What the cashier and the orders screens reach of the floor, registered while it lives.
+    void installScreenHooks();
+    void removeScreenHooks();
+    std::shared_ptr<OrderTableHooks> makeOrderHooks();
     static void printOrder(const OrderEntity& order, bool kitchen);
 
     MainController* m_main = nullptr;
@@ -234,4 +238,5 @@ private:
     Timer* m_redrawTimer = nullptr;
     QStringList m_cloudLookups; // tables whose open order is being asked of the backend
     std::shared_ptr<CashierTableHooks> m_hooks;
+    std::shared_ptr<OrderTableHooks> m_orderHooks;
 };

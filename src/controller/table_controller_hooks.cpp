@@ -1,7 +1,9 @@
 // What the cashier controller reaches of the floor while it places a table's batch or pre-order
-// (CashierTableHooks), registered while the table controller lives.
+// (CashierTableHooks); it and the orders screens' OrderTableHooks are registered while the table
+// controller lives.
 #include "common/registry.h"
 #include "controller/cashier_table_hooks.h"
+#include "controller/order_table_hooks.h"
 #include "controller/table_controller.h"
 #include "utils/async_utils.h"
 
@@ -26,17 +28,22 @@ private:
     TableController* m_c;
 };
 
-void TableController::installCashierHooks()
+void TableController::installScreenHooks()
 {
-    auto hooks = std::make_shared<Hooks>(this);
-    m_hooks = hooks;
-    Registry::instance().put<CashierTableHooks>(hooks);
+    auto& reg = Registry::instance();
+    m_hooks = std::make_shared<Hooks>(this);
+    reg.put<CashierTableHooks>(m_hooks);
+    m_orderHooks = makeOrderHooks();
+    reg.put<OrderTableHooks>(m_orderHooks);
 }
 
-void TableController::removeCashierHooks()
+void TableController::removeScreenHooks()
 {
     auto& reg = Registry::instance();
     if (m_hooks && reg.find<CashierTableHooks>() == m_hooks.get())
         reg.remove<CashierTableHooks>();
+    if (m_orderHooks && reg.find<OrderTableHooks>() == m_orderHooks.get())
+        reg.remove<OrderTableHooks>();
     m_hooks.reset();
+    m_orderHooks.reset();
 }

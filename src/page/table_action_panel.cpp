@@ -10,6 +10,7 @@
 #include "components/member_dialogs.h"
 #include "components/number_keyboard_dialog.h"
 #include "components/public_confirm_dialog.h"
+#include "components/refund_sub_order_dialog.h"
 #include "components/table_choice_dialog.h"
 #include "components/table_open_dialog.h"
 #include "components/touch_scroll_behavior.h"
@@ -391,7 +392,9 @@ QWidget* TableActionPanel::buildSubOrdersTab(bool preOrders)
                 cl->addWidget(text(l.name + QStringLiteral(" x") + Utils::endInteger(l.number) +
                                        (l.refundNumber < 0 ? QStringLiteral(" 退") + Utils::endInteger(-l.refundNumber) : QString()),
                                    card, 20));
-            cl->addWidget(text(QStringLiteral("小计 ") + Utils::formatMoneyBySystem(o.payAmount.toDouble()), card, 20, 400, QStringLiteral("#FF5722")));
+            // A refund shows what it gave back.
+            const double subtotal = status == QLatin1String("refund") ? o.refundAmount : o.payAmount.toDouble();
+            cl->addWidget(text(QStringLiteral("小计 ") + Utils::formatMoneyBySystem(subtotal), card, 20, 400, QStringLiteral("#FF5722")));
             if (preOrders) {
                 auto* cancel = addButton(card, QStringLiteral("取消"), [this, o] {
                     spawn([](TableController* c, OrderEntity o) -> QCoro::Task<void> {
@@ -401,6 +404,14 @@ QWidget* TableActionPanel::buildSubOrdersTab(bool preOrders)
                           "cancel pre-order");
                 }, false);
                 cl->addWidget(cancel);
+            } else if ((status == QLatin1String("closed") || status == QLatin1String("merge")) && o.amount > 0) {
+                auto* refund = addButton(card, QStringLiteral("退单"), [this, o] { spawn(refundSubOrder(o), "refund a batch"); }, false);
+                refund->setObjectName(QStringLiteral("refundSub_") + o.id);
+                refund->setMinimumWidth(Scale::wi(140));
+                auto* foot = new QHBoxLayout();
+                foot->addStretch(1);
+                foot->addWidget(refund);
+                cl->addLayout(foot);
             }
             bl->addWidget(card);
         }
@@ -636,6 +647,16 @@ QCoro::Task<void> TableActionPanel::lineAction(GoodsCartEntity line, QString act
         auto print = c->printKitchenLine(tableId, line, action == QStringLiteral("催单"));
         co_await std::move(print);
     }
+}
+
+QCoro::Task<void> TableActionPanel::refundSubOrder(OrderEntity subOrder)
+{
+    QPointer<TableActionPanel> self(this);
+    auto right = m_controller->authoriseRefund();
+    if (!co_await std::move(right) || !self)
+        co_return;
+    auto refund = refundSubOrderDialog(this, std::move(subOrder));
+    co_await std::move(refund);
 }
 
 QCoro::Task<void> TableActionPanel::changeGuests()

@@ -6,6 +6,7 @@
 // a TableController operation or opens a dialog; it is rebuilt when the selection or its order
 // changes.
 #include "model/goods_cart_entity.h"
+#include "model/order_entity.h"
 #include "model/table_info_entity.h"
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -29,6 +30,8 @@ public:
     QCoro::Task<void> mergeTables();
     QCoro::Task<void> settle();
     QCoro::Task<void> lineAction(GoodsCartEntity line, QString action);
+    // A batch's "退单" (on its card in "订单记录"): the right, then the refund dialog.
+    QCoro::Task<void> refundSubOrder(OrderEntity subOrder);
     QCoro::Task<void> changeGuests();
     QCoro::Task<void> prepay();
     QCoro::Task<void> loginMember();

@@ -1,8 +1,9 @@
 // The table floor as a restaurant cashier meets it, against the stand-in backend's demo
 // restaurant: sign-in and the data download, the floor, a double tap that opens A01 for two and
 // orders a batch on the selling page (its kitchen ticket reaches the kitchen printer), the table
-// moved to A02 and A03 merged into it, with the uploads checked in their order; then a
-// reservation booked on the reservation page. Screens are pictured.
+// moved to A02 and A03 merged into it, with the uploads checked in their order; a dish refunded
+// from the dish card, and one from a batch's card through the refund dialog with its sell-out
+// count given back; then a reservation booked on the reservation page. Screens are pictured.
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
@@ -10,11 +11,13 @@
 #include "components/category_tab_bar.h"
 #include "components/dialog_host.h"
 #include "components/form_text_field.h"
+#include "components/goods_grid_delegate.h"
 #include "components/goods_grid_model.h"
 #include "components/goods_grid_view.h"
 #include "components/num_keyboard.h"
 #include "components/number_keyboard_dialog.h"
 #include "components/payment_pay_panel.h"
+#include "components/refund_order_panel.h"
 #include "components/save_sub_order_to_table_dialog.h"
 #include "components/table_card.h"
 #include "components/table_choice_dialog.h"
@@ -349,6 +352,25 @@ protected:
         ASSERT_TRUE(waitFor([&chosen] { return chosen; })) << entry.toStdString() << " not on the menu";
     }
 
+    // What the selling page's tile of a goods says of its sell-out count ("剩余 7").
+    QString remainShown(const QString& name) const
+    {
+        auto* selling = mainPage() ? qobject_cast<GoodsPage*>(mainPage()->currentTabPage()) : nullptr;
+        if (!selling)
+            return QStringLiteral("no selling page");
+        GoodsGridView* g = selling->grid();
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            if (g->model()->goodsAt(i)->name == name)
+                return g->delegate()->lookAt(i).remainText;
+        return QStringLiteral("no tile of ") + name;
+    }
+    // The sell-out count stored for a SKU (-1: no row or no count).
+    static double storedPauseNumber(const std::string& skuId)
+    {
+        const auto rows = SqlDatabase::current().connection().query(QStringLiteral("SELECT pauseNumber FROM goodsSku WHERE id = ?"), {skuId});
+        return rows.size() == 1 && rows[0]["pauseNumber"].is_number() ? rows[0]["pauseNumber"].get<double>() : -1;
+    }
+
     DevBackend* backend = nullptr;
     KitchenSink sink;
     std::unique_ptr<MyApp> app;
@@ -515,6 +537,117 @@ TEST_F(TableFlowTest, ADishIsRefundedAndTheTableSettledInCash)
     const std::vector<Json> freed = uploadsOf(QStringLiteral("tableEvent/closeTable"));
     ASSERT_EQ(freed.size(), 1u);
     EXPECT_EQ(freed[0]["id"], "rt01");
+}
+
+TEST_F(TableFlowTest, ADishOfABatchIsRefundedThroughTheRefundDialogAndGivesItsSellOutCountBack)
+{
+    // The receipt printer prints into the test too.
+    KitchenSink receipts;
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"), Json{{"id", "rdev01"}, {"fields", {{"port", receipts.port()}}}});
+    // Ten rice left to sell today, as the download brings it.
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/goods"),
+                     Json{{"id", "rg18"},
+                          {"fields",
+                           {{"skuList", Json::array({{{"id", "rs181"}, {"barCode", "2010018010005"}, {"productId", "rg18"}, {"originPrice", 2},
+                                                      {"salePrice", 2}, {"costPrice", 0.5}, {"pauseNumber", 10}}})}}}});
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    TableController* t = TableController::find();
+    ASSERT_DOUBLE_EQ(storedPauseNumber("rs181"), 10);
+    openByDoubleTap(floor, c, QStringLiteral("rt01"), "2");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(remainShown(QStringLiteral("米饭")), QStringLiteral("剩余 10"));
+    orderBatch(c, QStringLiteral("rt01"), {QStringLiteral("米饭"), QStringLiteral("米饭"), QStringLiteral("米饭")});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(waitFor([] { return storedPauseNumber("rs181") == 7; })) << storedPauseNumber("rs181");
+    const OrderEntity master = *t->masterOrderOf("rt01");
+
+    // A01 tapped, "订单记录": the batch's card with its "退单".
+    select(floor, QStringLiteral("rt01"));
+    TableActionPanel* panel = floor->panel();
+    ASSERT_TRUE(waitFor([panel] { return panel->isVisible() && panel->findChild<QPushButton*>(QStringLiteral("orderTab1")); }));
+    tap(panel->findChild<QPushButton*>(QStringLiteral("orderTab1")));
+    ASSERT_TRUE(waitFor([t] { return t->state.subOrderList.get().size() == 1; })) << lastToasts().toStdString();
+    const OrderEntity batch = t->state.subOrderList.get().front();
+    ASSERT_EQ(batch.cartList.size(), 1u);
+    const QString riceId = batch.cartList[0].id;
+    EXPECT_EQ(batch.cartList[0].number, 3);
+    const QString refundName = QStringLiteral("refundSub_") + batch.id;
+    ASSERT_TRUE(waitFor([panel, refundName] { return panel->findChild<QPushButton*>(refundName) != nullptr; }))
+        << "no 退单 on the batch's card: " << panel->texts().join('|').toStdString();
+    picture("table_sub_orders");
+    tap(panel->findChild<QPushButton*>(refundName));
+
+    // The refund dialog: one of the three, a reason, "退单".
+    auto* refund = waitDialog<RefundOrderPanel>();
+    ASSERT_NE(refund, nullptr) << lastToasts().toStdString();
+    QTest::mouseClick(refund->plusButton(0), Qt::LeftButton);
+    EXPECT_EQ(refund->quantityField(0)->text(), "1");
+    refund->presetButton(QStringLiteral("顾客取消"))->click();
+    EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥") + Utils::formatMoneyBySystem(-batch.cartList[0].salePrice));
+    picture("table_sub_order_refund_dialog");
+    const size_t receiptsBefore = receipts.jobs.size();
+    tap(refund->confirmButton());
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
+    EXPECT_TRUE(waitFor([&] { return receipts.jobs.size() > receiptsBefore; })) << "no refund receipt";
+
+    // Stored: the refund beside the batch, the batch marked, the master order one rice less.
+    const auto rowsOf = [](const char* sql, const QString& id) { return SqlDatabase::current().connection().query(QString::fromLatin1(sql), {id.toStdString()}); };
+    const auto refundNumberOf = [&riceId](const std::string& cartList) {
+        for (const Json& l : Json::parse(cartList))
+            if (l.value("id", std::string()) == riceId.toStdString())
+                return std::pair{l.value("number", -99.0), l.value("refundNumber", -99.0)};
+        return std::pair{-99.0, -99.0};
+    };
+    ASSERT_TRUE(waitFor([&] { return rowsOf("SELECT id FROM subOrders WHERE masterId = ?", master.id).size() == 2; })) << lastToasts().toStdString();
+    const auto subs = rowsOf("SELECT id, status, cartList, refundAmount FROM subOrders WHERE masterId = ? ORDER BY status", master.id);
+    ASSERT_EQ(subs.size(), 2u);
+    EXPECT_EQ(subs[0]["id"], batch.id.toStdString());
+    EXPECT_EQ(refundNumberOf(subs[0]["cartList"].get<std::string>()), (std::pair{3.0, -1.0})) << "the batch keeps its three, one refunded";
+    EXPECT_EQ(subs[1]["status"], "refund");
+    EXPECT_EQ(refundNumberOf(subs[1]["cartList"].get<std::string>()).second, -1.0);
+    EXPECT_DOUBLE_EQ(subs[1]["refundAmount"].get<double>(), -batch.cartList[0].salePrice);
+    const auto masterRow = rowsOf("SELECT cartList FROM orders WHERE id = ?", master.id);
+    ASSERT_EQ(masterRow.size(), 1u);
+    EXPECT_EQ(refundNumberOf(masterRow[0]["cartList"].get<std::string>()).first, 2.0) << "two rice left on the table";
+    EXPECT_EQ(t->masterOrderOf("rt01")->cartList[0].number, 2);
+
+    // The refunded rice is back on sale: stored, published, and on the tile.
+    EXPECT_TRUE(waitFor([] { return storedPauseNumber("rs181") == 8; })) << storedPauseNumber("rs181");
+    // At the backend, once each: the refund, the batch and the master order it changed, then the
+    // new sell-out count (a "productPause" record; the first one came with the batch).
+    const auto kinds = [&] {
+        QStringList out;
+        for (const Json& u : backend->get(QStringLiteral("uploads")))
+            out << (u.value("type", std::string()) == "productPause" ? QStringLiteral("productPause")
+                                                                     : QString::fromStdString(u.value("event", std::string()) + "/" + u.value("route", std::string())));
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return kinds().count(QStringLiteral("productPause")) == 2 && kinds().contains(QStringLiteral("orderEvent/patch")); }, 30000))
+        << kinds().join(',').toStdString();
+    expectInOrder(kinds(), {"subOrderEvent/closed", "subOrderEvent/refund", "subOrderEvent/patch", "orderEvent/patch", "productPause"});
+    EXPECT_EQ(kinds().count("subOrderEvent/refund"), 1);
+    expectEachUploadOnce();
+    const std::vector<Json> refunds = uploadsOf(QStringLiteral("subOrderEvent/refund"));
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds[0]["masterId"], master.id.toStdString());
+    ASSERT_EQ(refunds[0]["cartList"].size(), 1u);
+    EXPECT_DOUBLE_EQ(refunds[0]["cartList"][0]["refundNumber"].get<double>(), -1.0);
+    std::vector<double> pauses;
+    for (const Json& u : backend->get(QStringLiteral("uploads")))
+        if (u.value("type", std::string()) == "productPause" && u["content"].value("id", std::string()) == "rs181")
+            pauses.push_back(u["content"].value("pauseNumber", -1.0));
+    EXPECT_EQ(pauses, (std::vector<double>{7, 8}));
+    // The panel's records: the refund with what it gave back, the batch still refundable.
+    const QString givenBackText = QStringLiteral("小计 ") + Utils::formatMoneyBySystem(-batch.cartList[0].salePrice);
+    EXPECT_TRUE(waitFor([&] { return floor->panel()->texts().contains(givenBackText); })) << floor->panel()->texts().join('|').toStdString();
+    EXPECT_NE(floor->panel()->findChild<QPushButton*>(refundName), nullptr);
+    picture("table_sub_order_refunded");
+    spawn(c->setTabIndex(c->state.goodsTabIndex), "to selling");
+    EXPECT_TRUE(waitFor([this] { return remainShown(QStringLiteral("米饭")) == QStringLiteral("剩余 8"); })) << remainShown(QStringLiteral("米饭")).toStdString();
+    picture("table_sub_order_refund_sell_out");
 }
 
 TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
