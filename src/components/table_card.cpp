@@ -138,13 +138,23 @@ void TableCard::paintEvent(QPaintEvent*)
 
     const int pad = Scale::wi(10);
     p.setPen(Qt::white);
-    QFont nameFont = MyThemeData::font(Scale::sp(20), 700);
+    const QFont nameFont = MyThemeData::font(Scale::sp(20), 700);
     p.setFont(nameFont);
     const QRectF stripText(r.left() + pad, r.top(), r.width() - 2 * pad, stripH);
-    const QFontMetricsF metrics(nameFont);
-    const qreal guestsW = metrics.horizontalAdvance(m_face.guests) + pad;
-    p.drawText(stripText, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(m_face.name, Qt::ElideRight, stripText.width() - guestsW));
-    p.drawText(stripText, Qt::AlignRight | Qt::AlignVCenter, m_face.guests);
+    // The strip's texts change seldom: laid out once for the tile's width, then only drawn.
+    if (m_strip.width != stripText.width() || m_strip.font != nameFont || m_strip.name != m_face.name || m_strip.guests != m_face.guests) {
+        const QFontMetricsF metrics(nameFont);
+        const qreal guestsW = metrics.horizontalAdvance(m_face.guests) + pad;
+        m_strip = {stripText.width(), nameFont, m_face.name, m_face.guests, QStaticText(metrics.elidedText(m_face.name, Qt::ElideRight, stripText.width() - guestsW)),
+                   QStaticText(m_face.guests)};
+        for (QStaticText* t : {&m_strip.nameText, &m_strip.guestsText}) {
+            t->setTextFormat(Qt::PlainText);
+            t->prepare(QTransform(), nameFont);
+        }
+    }
+    const qreal textY = stripText.center().y();
+    p.drawStaticText(QPointF(stripText.left(), textY - m_strip.nameText.size().height() / 2), m_strip.nameText);
+    p.drawStaticText(QPointF(stripText.right() - m_strip.guestsText.size().width(), textY - m_strip.guestsText.size().height() / 2), m_strip.guestsText);
 
     const QRectF body(r.left(), r.top() + stripH, r.width(), r.height() - stripH);
     const QString& status = m_face.status;
@@ -167,9 +177,17 @@ void TableCard::paintEvent(QPaintEvent*)
             return;
         }
         p.setPen(QColor(0x333333));
-        p.setFont(MyThemeData::font(Scale::sp(30), 700, QStringLiteral("DIN")));
+        const QFont amountFont = MyThemeData::font(Scale::sp(30), 700, QStringLiteral("DIN"));
+        p.setFont(amountFont);
         const QRectF upper(body.left(), body.top(), body.width(), body.height() * 0.6);
-        p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, m_face.amount);
+        // The amount changes seldom too (the time below changes every minute: drawn as is).
+        if (m_amount.text != m_face.amount || m_amount.font != amountFont) {
+            m_amount = {m_face.amount, amountFont, QStaticText(m_face.amount)};
+            m_amount.laidOut.setTextFormat(Qt::PlainText);
+            m_amount.laidOut.prepare(QTransform(), amountFont);
+        }
+        const QSizeF amountSize = m_amount.laidOut.size();
+        p.drawStaticText(QPointF(upper.center().x() - amountSize.width() / 2, upper.bottom() - amountSize.height()), m_amount.laidOut);
         p.setPen(QColor(0x8F8F8F));
         p.setFont(MyThemeData::font(Scale::sp(18)));
         const QRectF lower(body.left(), body.top() + body.height() * 0.62, body.width(), body.height() * 0.38);

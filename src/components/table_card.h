@@ -8,6 +8,8 @@
 #include "model/order_entity.h"
 #include "model/table_info_entity.h"
 #include <QColor>
+#include <QFont>
+#include <QStaticText>
 #include <QWidget>
 #include <optional>
 
@@ -52,5 +54,17 @@ private:
 
     TableInfoEntity m_table;
     Face m_face;
+    // The strip's name (cut to fit) and guests as laid out for a width and font.
+    struct Strip {
+        qreal width = -1;
+        QFont font;
+        QString name, guests;
+        QStaticText nameText, guestsText;
+    } m_strip;
+    struct Laid {
+        QString text;
+        QFont font;
+        QStaticText laidOut;
+    } m_amount;
     QString m_elapsed; // the time as last set, to tell a changed minute
 };

@@ -199,7 +199,8 @@ QCoro::Task<void> TableController::reload()
         }
 
         QMap<QString, OrderEntity> orders;
-        UiSlice slice;
+        // Short slices: the window's drawing of the floor can fall in the same turn as one.
+        UiSlice slice(4);
         for (TableInfoEntity& t : tables) {
             const QString id = t.id.value_or(QString());
             if (t.status != kOpening) {
