@@ -1,4 +1,5 @@
 #include "api/api_call.h"
+#include "api/api_failure_watch.h"
 #include "model/base/json_convert.h"
 #include "model/http_error_code.h"
 #include "service/core/logger_service.h"
@@ -94,13 +95,29 @@ void toastAs(ReportStyle::Toast style, const QString& text)
 }
 } // namespace
 
-void ApiCall::reportUnreadable(const ApiMeta& meta) { toastAs(meta.report.toast, unreadableText); }
+void ApiCall::reportUnreadable(const ApiMeta& meta)
+{
+    ApiFailureWatch::notify(meta, {ApiFailure::Kind::format, unreadableText});
+    toastAs(meta.report.toast, unreadableText);
+}
+
+void ApiCall::reportBadData(const ApiMeta& meta, const QString& error)
+{
+    ApiFailureWatch::notify(meta, {ApiFailure::Kind::format, unreadableText});
+    reportOther(meta, error);
+}
 
 void ApiCall::reportEnvelope(const ApiMeta& meta, const ApiResponseEntity& e)
 {
     // No reply at all is the network or the server being out of reach, not a fault of the backend.
     const bool noReply = e.code == 500 && e.message == HttpUtils::noReplyMessage;
     const QString text = noReply ? noReplyText : HttpErrorCode::getErrorMessage(QString::number(e.code));
+    // The backend's own words say more than the code's general text.
+    const QString own = e.message.trimmed();
+    if (noReply)
+        ApiFailureWatch::notify(meta, {ApiFailure::Kind::network, noReplyText});
+    else
+        ApiFailureWatch::notify(meta, {ApiFailure::Kind::backend, own.isEmpty() ? text : own});
     switch (meta.report.envelopeLog) {
     case ReportStyle::EnvelopeLog::none: break;
     case ReportStyle::EnvelopeLog::envelope: LoggerService::log(tagged(meta, jsonText(e.toJson()))); break;

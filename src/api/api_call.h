@@ -141,7 +141,7 @@ public:
             if (accepts(row.meta, *o.data))
                 row.convert(*o.data, out);
         } catch (const std::exception& e) {
-            reportOther(row.meta, QString::fromUtf8(e.what()));
+            reportBadData(row.meta, QString::fromUtf8(e.what()));
         }
         return out;
     }
@@ -160,6 +160,9 @@ public:
     static bool accepts(const ApiMeta& meta, const Json& data);
     static void reportEnvelope(const ApiMeta& meta, const ApiResponseEntity& envelope);
     static void reportOther(const ApiMeta& meta, const QString& error);
+    // Data of the wrong type or shape: reported as reportOther, and a reply in the wrong format
+    // to whoever watches (ApiFailureWatch).
+    static void reportBadData(const ApiMeta& meta, const QString& error);
     // A reply that cannot be read is said as the row shows its envelope failures (the cause is logged).
     static void reportUnreadable(const ApiMeta& meta);
     static const QString noReplyText;

@@ -69,6 +69,49 @@ void ToastOverlay::dismiss()
     relayout();
 }
 
+namespace {
+const char* const kKeepClear = "toastKeepClear";
+}
+
+void ToastOverlay::keepClear(QWidget* w) { w->setProperty(kKeepClear, true); }
+
+QRectF ToastOverlay::toastRect() const
+{
+    if (m_toast.isEmpty())
+        return QRectF();
+    const QRectF r = rect();
+    const QFontMetrics fm(MyThemeData::font(Scale::sp(24)));
+    const double pad = Scale::w(24);
+    const bool marked = m_kind != ToastKind::plain;
+    const double d = marked ? Scale::w(22) : 0;
+    const double gap = marked ? Scale::w(10) : 0;
+    const double tw = qMin(r.width() * 0.8, fm.horizontalAdvance(m_toast) + pad * 2 + d + gap + Scale::w(4));
+    QRectF b(r.center().x() - tw / 2, r.height() * 0.72, tw, fm.height() + pad);
+    // Off the controls marked to stay clear: below the lowest one it would cover, else above.
+    const double margin = Scale::h(16);
+    QWidget* window = parentWidget();
+    if (!window)
+        return b;
+    for (int pass = 0; pass < 4; ++pass) {
+        bool moved = false;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->property(kKeepClear).toBool() || !w->isVisible())
+                continue;
+            const QRectF keep = QRectF(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).adjusted(0, -margin, 0, margin);
+            if (!b.intersects(keep))
+                continue;
+            if (keep.bottom() + b.height() <= r.bottom())
+                b.moveTop(keep.bottom());
+            else
+                b.moveBottom(keep.top());
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
+    return b;
+}
+
 void ToastOverlay::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
 void ToastOverlay::paintEvent(QPaintEvent*)
@@ -103,14 +146,12 @@ void ToastOverlay::paintEvent(QPaintEvent*)
     if (!m_toast.isEmpty()) {
         const QFont f = MyThemeData::font(Scale::sp(24));
         p.setFont(f);
-        QFontMetrics fm(f);
         const double pad = Scale::w(24);
         // A plain toast is the text alone; the others lead with a coloured mark.
         const bool marked = m_kind != ToastKind::plain;
         const double d = marked ? Scale::w(22) : 0;
         const double gap = marked ? Scale::w(10) : 0;
-        const double tw = qMin(r.width() * 0.8, fm.horizontalAdvance(m_toast) + pad * 2 + d + gap + Scale::w(4));
-        QRectF b(r.center().x() - tw / 2, r.height() * 0.72, tw, fm.height() + pad);
+        const QRectF b = toastRect();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 200));
         p.drawRoundedRect(b, 10, 10);
@@ -121,6 +162,6 @@ void ToastOverlay::paintEvent(QPaintEvent*)
         }
         p.setPen(Qt::white);
         p.drawText(b.adjusted(pad + d + gap, 0, -pad, 0), Qt::AlignVCenter | (marked ? Qt::AlignLeft : Qt::AlignHCenter),
-                   fm.elidedText(m_toast, Qt::ElideRight, int(b.width() - pad * 2 - d - gap)));
+                   QFontMetrics(f).elidedText(m_toast, Qt::ElideRight, int(b.width() - pad * 2 - d - gap)));
     }
 }

@@ -18,6 +18,12 @@ public:
     QString toastText() const { return m_toast; }
     QString statusText() const { return m_status; }
     static constexpr qint64 toastMs = 2000;
+    // Where the toast shown now is drawn, in the overlay's (the window's) coordinates; empty
+    // when none is shown.
+    QRectF toastRect() const;
+    // A control a toast must never cover (a link the cashier may need while the toast shows):
+    // the toast moves below it, or above it when there is no room below.
+    static void keepClear(QWidget* w);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

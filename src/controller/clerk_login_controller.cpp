@@ -241,6 +241,13 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
     const std::optional<QString> dataShop = DataOwner::shopId();
     const QString newShop = shop->id.value_or(QString());
     if ((dataShop && *dataShop != newShop) || (storedShop && *storedShop != newShop)) {
+        // A record of the old shop still being applied finishes first (it writes its rows and
+        // may publish an acceptance): nothing of it may land after the tables are emptied, and
+        // what it leaves is counted below. Then nothing of the old sign-in's sync runs on.
+        auto settle = SignInSync::settle(QStringLiteral("shop switch"));
+        co_await std::move(settle);
+        if (!self)
+            co_return;
         auto countCall = pendingSyncCount();
         const std::optional<SyncRowCounts> pending = co_await std::move(countCall);
         if (!self)
@@ -260,9 +267,7 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
             }
             ToastUtils::showLoading();
         }
-        // Another shop: none of the old shop's settings or rows may stay, and nothing of its sync
-        // may still run when its rows go.
-        SignInSync::end(QStringLiteral("shop switch"));
+        // Another shop: none of the old shop's settings or rows may stay (its sync ended above).
         LoggerService::log(QStringLiteral("shop switch to %1: the local data of %2 is cleared (%3 outgoing, %4 incoming rows)")
                                .arg(newShop, dataShop.value_or(storedShop.value_or(QStringLiteral("?"))))
                                .arg(pending ? pending->outgoing : -1)

@@ -397,7 +397,9 @@ QCoro::Task<void> MainController::logout()
 {
     try {
         // Nothing of this session is sent in the next one; the stored rows stay for its replay.
-        SignInSync::end(QStringLiteral("sign-out"));
+        // A pushed record being applied finishes first, before the tables are emptied below.
+        auto settle = SignInSync::settle(QStringLiteral("sign-out"));
+        co_await std::move(settle);
         ToastUtils::showLoading();
         // Sales not acknowledged yet are never dropped: their records stay for the next sign-in.
         int unsent = 0;

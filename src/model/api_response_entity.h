@@ -5,7 +5,7 @@
 struct ApiResponseEntity {
     Json data;                // the payload, handed on unchanged
     qint64 code = 200;
-    QString message;          // the backend's text; never shown to the cashier
+    QString message;          // the backend's text; shown only where a failed download step names its cause
 
     KV_RECORD(ApiResponseEntity)
 };

@@ -1,4 +1,5 @@
 #include "page/clerk_login_page.h"
+#include "components/toast_overlay.h"
 #include "common/app_info.h"
 #include "common/my_theme_data.h"
 #include "common/navigator.h"
@@ -271,6 +272,8 @@ QWidget* ClerkLoginPage::buildForm()
     auto* links = new QHBoxLayout();
     auto* forget = linkButton(QStringLiteral("忘记密码"), "forget", form, QColor(0xFF757575));
     auto* reg = linkButton(QStringLiteral("注册帐号"), "register", form, MyThemeData::lightThemeData().primary);
+    // The sign-in's toasts (a wrong password) come while the cashier looks for this link.
+    ToastOverlay::keepClear(forget);
     links->addWidget(forget);
     links->addStretch(1);
     links->addWidget(reg);

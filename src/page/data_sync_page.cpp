@@ -47,7 +47,10 @@ DataSyncPage::DataSyncPage(QWidget* parent)
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setFont(MyThemeData::font(Scale::w(28)));
     m_status->setStyleSheet(QStringLiteral("color: #DDE6EE;"));
-    col->addWidget(m_status);
+    // A failed step names the data and the cause: up to two lines, within the page's middle.
+    m_status->setWordWrap(true);
+    m_status->setFixedWidth(Scale::wi(1400));
+    col->addWidget(m_status, 0, Qt::AlignHCenter);
     col->addSpacing(Scale::wi(60));
 
     const QFont f = MyThemeData::font(Scale::w(30));

@@ -6,6 +6,7 @@
 #include "components/brand_panel.h"
 #include "components/form_text_field.h"
 #include "components/kv_glyph.h"
+#include "components/toast_overlay.h"
 #include "controller/login_controller.h"
 #include "utils/async_utils.h"
 #include "utils/utils.h"
@@ -63,6 +64,7 @@ LoginPage::LoginPage(QWidget* parent) : QWidget(parent), m_controller(Registry::
     forget->setObjectName(QStringLiteral("forget"));
     forget->setFont(MyThemeData::font(Scale::sp(24)));
     forget->setStyleSheet(QStringLiteral("color: #757575;"));
+    ToastOverlay::keepClear(forget);
     col->addWidget(forget, 0, Qt::AlignRight);
     m_login = new QPushButton(QStringLiteral("登 录"), form);
     m_login->setObjectName(QStringLiteral("loginButton"));

@@ -1,5 +1,7 @@
 #include "service/master_data_download.h"
+#include "api/api_failure_watch.h"
 #include "api/system_init_api.h"
+#include "common/registry.h"
 #include "service/core/logger_service.h"
 #include "service/sync_engine_link.h"
 #include "sql/service/area_sql_service.h"
@@ -93,6 +95,8 @@ QCoro::Task<bool> MasterDataDownload::run()
             held = &sync->queue();
     if (held)
         held->hold();
+    // The cause of a failed step, from the download's own calls.
+    auto* watch = Registry::instance().put(std::make_shared<ApiFailureWatch>(QStringLiteral("/netty/merchant/init/")));
     bool ok = true;
     const auto& table = steps();
     for (size_t i = 0; i < table.size() && ok; ++i) {
@@ -105,6 +109,9 @@ QCoro::Task<bool> MasterDataDownload::run()
         }
         if (m_sink.status)
             m_sink.status(QString::fromUtf8(step.status));
+        watch->clear();
+        m_writeFailedShown = false;
+        bool threw = false;
         try {
             auto store = (this->*step.store)();
             ok = co_await std::move(store);
@@ -113,11 +120,20 @@ QCoro::Task<bool> MasterDataDownload::run()
             if (m_mode == Mode::dialog)
                 ToastUtils::toastError(errorText);
             ok = false;
+            threw = true;
+        }
+        if (!ok && !cancelled()) {
+            const QString why = failureText(step, threw ? std::nullopt : watch->last(), m_writeFailedShown);
+            LoggerService::log(QStringLiteral("master-data download stopped: ") + why);
+            if (m_sink.status)
+                m_sink.status(why);
         }
         report(m_sink.success, ok);
         if (ok)
             setProgress(m_mode == Mode::dialog ? step.dialogProgress : step.progress);
     }
+    if (Registry::instance().find<ApiFailureWatch>() == watch)
+        Registry::instance().remove<ApiFailureWatch>();
     if (held)
         held->release();
     if (!ok)
@@ -126,6 +142,30 @@ QCoro::Task<bool> MasterDataDownload::run()
     if (m_mode == Mode::page)
         report(m_sink.loading, false);
     co_return true;
+}
+
+QString MasterDataDownload::stepName(const Step& step)
+{
+    QString name = QString::fromUtf8(step.status);
+    if (name.startsWith(QStringLiteral("正在")))
+        name = name.mid(2);
+    if (name.startsWith(QStringLiteral("初始化")))
+        name = name.mid(3);
+    return name;
+}
+
+QString MasterDataDownload::failureText(const Step& step, const std::optional<ApiFailure>& failure, bool writeFailed)
+{
+    QString why;
+    if (failure) {
+        why = failure->text.simplified();
+        // A backend's message may be long: the page keeps two lines for it.
+        if (why.size() > maxReasonLength)
+            why = why.left(maxReasonLength - 1) + QStringLiteral("…");
+    } else {
+        why = writeFailed ? writeFailedText : errorText;
+    }
+    return QStringLiteral("%1下载失败：%2").arg(stepName(step), why);
 }
 
 void MasterDataDownload::writeFailed(const QString& what)

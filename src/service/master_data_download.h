@@ -9,6 +9,7 @@
 // written, so a failed fetch or write keeps the old rows, and a failed write fails the step.
 // While it runs the sync engine's queue is held, so pushed changes never land in a table
 // being rebuilt.
+#include "api/api_failure_watch.h"
 #include "common/json.h"
 #include "model/goods_augment_entity.h"
 #include "model/terminal_info_entity.h"
@@ -46,6 +47,13 @@ public:
 
     static inline const QString writeFailedText = QStringLiteral("本地数据保存失败，请重试");
     static inline const QString errorText = QStringLiteral("数据异常,请联系管理员");
+
+    // The kind a step downloads, as its status names it ("正在初始化商品数据": "商品数据").
+    static QString stepName(const Step& step);
+    // The status line of a failed step: the kind and why ("商品数据下载失败：无法连接服务器，请检查网络"):
+    // the failure of its call, else the local write, else the general text.
+    static QString failureText(const Step& step, const std::optional<ApiFailure>& failure, bool writeFailed);
+    static constexpr int maxReasonLength = 60;
 
     MasterDataDownload(Mode mode, Sink sink);
 

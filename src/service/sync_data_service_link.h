@@ -7,7 +7,7 @@ class SyncDataServiceLink : public SyncEngineLink {
 public:
     explicit SyncDataServiceLink(SyncDataService* engine) : m_engine(engine) {}
 
-    PJQueue& queue() override { return m_engine->queue(); }
+    PJQueue& queue() override { return m_engine->applyQueue(); }
     Observable<int>& remainingCount() override { return m_engine->remainingCount; }
     bool uploadInFlight() const override { return !m_engine->currentUploadId().isEmpty(); }
     QCoro::Task<void> replay() override { return m_engine->initData(); }

@@ -1,8 +1,8 @@
 #pragma once
 // What the start-up, exit and download screens need of the sync engine, found in the registry
-// under this type (null while the engine is not there): its task queue, which a rebuild of the
-// master-data tables holds so that no pushed change lands in a table being replaced; the
-// observable count of its queued tasks and the upload that waits for its acknowledgement; and the
+// under this type (null while the engine is not there): the queue that applies pushed changes,
+// which a rebuild of the master-data tables holds so that none lands in a table being replaced;
+// the observable count of its queued tasks (uploads and pushed changes) and the upload that waits for its acknowledgement; and the
 // values it keeps for other parts (business mode, background picture, this till's record).
 #include "common/observable.h"
 #include "model/terminal_info_entity.h"
@@ -19,7 +19,7 @@ public:
     static SyncEngineLink* to();
 
     virtual PJQueue& queue() = 0;
-    // Tasks queued or running in the engine's queue.
+    // Tasks queued or running in the engine's queues.
     virtual Observable<int>& remainingCount() = 0;
     // An uploaded record still waits for its acknowledgement (it is not counted above).
     virtual bool uploadInFlight() const = 0;

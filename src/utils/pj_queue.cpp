@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <utility>
 
 QString PJQueueHelper::getUniqueId()
 {
@@ -46,6 +47,8 @@ QCoro::Task<void> PJQueue::execute(QueuedFuture f)
     if (!self)
         co_return;
     m_active.erase(f.id);
+    for (auto& w : std::exchange(m_idleWaiters, {}))
+        w.complete();
     m_inGap = true;
     co_await Clock::current().sleep(delayMs);
     if (!self)
@@ -53,6 +56,15 @@ QCoro::Task<void> PJQueue::execute(QueuedFuture f)
     m_inGap = false;
     emitCount();
     startNext();
+}
+
+QCoro::Task<void> PJQueue::whenIdle()
+{
+    if (m_active.empty())
+        co_return;
+    Completer<void> idle;
+    m_idleWaiters.push_back(idle);
+    co_await idle;
 }
 
 void PJQueue::pause() { m_paused = true; }

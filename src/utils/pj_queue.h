@@ -101,6 +101,8 @@ public:
     void hold();
     void release();
     bool isHeld() const { return m_holds > 0; }
+    // Completes once no task runs (at once when none does). With a hold, nothing starts after it.
+    QCoro::Task<void> whenIdle();
     // Fails every waiting task with QueueCancelledException; the running task goes on.
     void cancel();
     bool isPaused() const { return m_paused; }
@@ -149,4 +151,5 @@ private:
     bool m_paused = false;
     bool m_inGap = false;
     int m_holds = 0;
+    std::vector<Completer<void>> m_idleWaiters;
 };

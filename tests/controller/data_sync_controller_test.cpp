@@ -153,7 +153,7 @@ TEST_F(DataSyncTest, AFailedStepKeepsTheOldRowsAndTheRetryFinishes)
     auto* ctl = open();
     ASSERT_TRUE(pumpUntil([&] { return !ctl->state.success.get(); }));
     EXPECT_TRUE(ctl->state.loading.get());
-    EXPECT_EQ(failedAt, "正在初始化店铺区域配置数据");
+    EXPECT_EQ(failedAt, "店铺区域配置数据下载失败：x"); // the backend's own message
     EXPECT_EQ(progress.back(), 70);
     EXPECT_EQ(rows("area"), areas);
     EXPECT_TRUE(toasts().toasts.isEmpty()) << toasts().toasts.join('|').toStdString(); // only logged
@@ -167,7 +167,7 @@ TEST_F(DataSyncTest, AFailedStepKeepsTheOldRowsAndTheRetryFinishes)
     progress.clear();
     ctl = open();
     ASSERT_TRUE(pumpUntil([&] { return !ctl->state.success.get(); }));
-    EXPECT_EQ(failedAt, "正在初始化商品单位数据");
+    EXPECT_EQ(failedAt, "商品单位数据下载失败：本地数据保存失败，请重试");
     EXPECT_EQ(rows("unit"), units);
     EXPECT_TRUE(toasts().toasts.join('\n').contains(MasterDataDownload::writeFailedText));
 

@@ -9,6 +9,9 @@
 #include "service/customer_display_client.h"
 #include "service/customer_display_link.h"
 #include "service/sync/sync_data_service.h"
+#include "service/sync_fakes.h"
+#include "sql/sql_database.h"
+#include <QTest>
 #include "sql/sql_init.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +26,23 @@ struct UrlPlatform : LinuxPlatformService {
         return true;
     }
 };
+
+// The cashier screen merging a pushed batch, held until the test lets it go on.
+struct HeldMergeCashier : FakeCashier {
+    Completer<bool> merge;
+    QCoro::Task<bool> saveSubOrder(OrderEntity sub, bool isSend) override
+    {
+        calls << QStringLiteral("saveSubOrder %1 %2").arg(sub.id).arg(isSend);
+        const bool merged = co_await merge;
+        co_return merged;
+    }
+};
+
+qint64 rowCount(const QString& table)
+{
+    const auto r = SqlDatabase::current().connection().query(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table));
+    return r.empty() ? -1 : r.front().value("n", qint64(-1));
+}
 } // namespace
 
 using MainControllerTest = CashierTestEnv;
@@ -149,4 +169,47 @@ TEST_F(MainControllerTest, SignOutStopsTheSyncEngine)
     EXPECT_TRUE(sync->currentUploadId().isEmpty());
     EXPECT_FALSE(sync->queue().isPaused());
     EXPECT_EQ(runTask(sync->pendingUploadCount()), 1);
+}
+
+// A sign-out while a pushed record is being applied waits for it before the tables are emptied:
+// nothing of this sign-in is written into the emptied tables afterwards.
+TEST_F(MainControllerTest, SignOutWaitsForThePushedRecordBeingApplied)
+{
+    SqlInit::init();
+    SqlDatabase::current().connection().exec(QStringLiteral("INSERT INTO area (id, name, shopId, sort) VALUES ('a1', '大厅', 's1', 1)"));
+    auto nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{{"/main", nullptr, nullptr}, {"/clerk/login", nullptr, nullptr}}));
+    nav->resetTo("/main");
+    auto* sync = Registry::instance().put(std::make_shared<SyncDataService>());
+    sync->init();
+    auto held = std::make_shared<HeldMergeCashier>();
+    Registry::instance().put<CashierSyncHooks>(held);
+    CashierInfoEntity clerk;
+    clerk.id = QStringLiteral("c1");
+    sync->cashierInfo = clerk;
+    sync->addSyncDataInfo(SyncDataInfoEntity::fromJson(Json{{"id", "push-sub-1"},
+                                                            {"type", "subOrderEvent"},
+                                                            {"route", "add"},
+                                                            {"isUp", 0},
+                                                            {"content", R"({"id":"sub-1","masterId":"m1","tableId":"t1"})"},
+                                                            {"createdAt", 1}}));
+    for (int i = 0; i < 50 && !held->calls.contains(QStringLiteral("saveSubOrder sub-1 0")); ++i) {
+        QTest::qWait(5);
+        clock().advance(100);
+    }
+    ASSERT_TRUE(held->calls.contains(QStringLiteral("saveSubOrder sub-1 0")));
+
+    auto* c = Registry::instance().put(std::make_shared<MainController>());
+    auto out = c->logout();
+    for (int i = 0; i < 30; ++i) {
+        QTest::qWait(5);
+        clock().advance(100);
+    }
+    EXPECT_EQ(rowCount(QStringLiteral("area")), 1); // nothing emptied while the merge runs
+    EXPECT_EQ(nav->stack(), QStringList{"/main"});
+
+    held->merge.complete(true);
+    runTask(std::move(out));
+    EXPECT_EQ(nav->stack(), QStringList{"/clerk/login"});
+    EXPECT_EQ(rowCount(QStringLiteral("area")), 0);
+    EXPECT_FALSE(sync->applyQueue().isHeld());
 }

@@ -194,8 +194,8 @@ TEST_F(SyncIncomingTest, TerminalDeleteWarnsOfUnsentRecordsAndSignsOut)
     engine.addSyncDataInfo(outgoing(QStringLiteral("sale-1"), QStringLiteral("orderEvent"), QStringLiteral("closed"), Json{{"id", "o1"}}, t0));
     clock().advance(1000);
     runTask(engine.delSyncDataInfoById(QStringLiteral("sale-1"))); // acknowledged: not counted
-    engine.addSyncDataInfo(incoming(nextId(), QStringLiteral("terminal"), QStringLiteral("delete"), Json{{"id", "t1"}}));
     engine.addSyncDataInfo(outgoing(QStringLiteral("sale-2"), QStringLiteral("orderEvent"), QStringLiteral("closed"), Json{{"id", "o2"}}, t0));
+    engine.addSyncDataInfo(incoming(nextId(), QStringLiteral("terminal"), QStringLiteral("delete"), Json{{"id", "t1"}}));
     advanceWithNetwork(3000);
     EXPECT_TRUE(cashier.calls.contains(QStringLiteral("logout")));
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 本终端已被删除，1条数据尚未上传"))) << toasts().toasts.join(QLatin1Char('|')).toStdString();

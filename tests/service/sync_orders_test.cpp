@@ -270,16 +270,43 @@ TEST_F(SyncOrdersTest, RechargesAreAcknowledged)
     }
 }
 
+// A pushed online order is taken while an upload waits for its acknowledgement: the incoming
+// record does not wait behind it. Its acceptance keeps its place behind that upload, and each
+// upload arrives once the backend acknowledges again.
+TEST_F(SyncOrdersTest, PushedOrdersAreTakenWhileAnUploadWaitsForItsAcknowledgement)
+{
+    backend().post(QStringLiteral("socket"), Json{{"ackUploads", false}});
+    engine->addSyncDataInfo(outgoing(QStringLiteral("up-1"), QStringLiteral("orderEvent"), QStringLiteral("add"), Json{{"id", "x"}}, 1));
+    ASSERT_TRUE(advanceUntil([&] { return !uploads(QStringLiteral("?event=orderEvent")).empty(); }, 10000));
+    const Json pushed = onlineOrder(Json{{"lines", lines({{"rs011", 1}})}});
+    const QString id = toQ(pushed["content"]["id"].get<std::string>());
+    ASSERT_TRUE(advanceUntil([&] { return column(QStringLiteral("orders"), QStringLiteral("status"), id) != "<absent>"; }, 10000));
+    EXPECT_EQ(engine->currentUploadId(), QStringLiteral("up-1")); // still unacknowledged
+    EXPECT_EQ(count(QStringLiteral("syncData"), QStringLiteral("isUp = 0")), 0);
+    EXPECT_TRUE(acceptances().empty()); // behind up-1
+    ASSERT_EQ(acks().size(), 1u);
+
+    backend().post(QStringLiteral("socket"), Json{{"ackUploads", true}});
+    ASSERT_TRUE(advanceUntil([&] { return count(QStringLiteral("syncData")) == 0; }, 20000));
+    const Json all = uploads(QString());
+    ASSERT_EQ(all.size(), 2u) << all.dump();
+    EXPECT_EQ(all[0]["id"], "up-1");
+    EXPECT_EQ(all[1]["event"], "eventAcceptOrder");
+    EXPECT_EQ(all[1]["count"], 1);
+    EXPECT_EQ(all[1]["content"]["id"], pushed["content"]["id"]);
+}
+
 // A stop before the other tills' order was applied: the next start's replay applies it, like any
 // stored incoming record, and once only.
 TEST_F(SyncOrdersTest, DeviceRecordsAreReplayed)
 {
-    backend().post(QStringLiteral("socket"), Json{{"ackUploads", false}}); // keeps the queue busy with an upload
+    backend().post(QStringLiteral("socket"), Json{{"ackUploads", false}});
     engine->addSyncDataInfo(outgoing(QStringLiteral("up-1"), QStringLiteral("orderEvent"), QStringLiteral("add"), Json{{"id", "x"}}, 1));
+    engine->applyQueue().hold(); // the stop comes before it is applied
     push(QStringLiteral("deviceOrderEvent"), QStringLiteral("add"), order(Json{{"id", "dev-9"}, {"status", "opening"}}),
          QStringLiteral("deviceDataSyncEvent"));
     settle(3000);
-    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("id = 'dev-9'")), 0); // waits behind the upload
+    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("id = 'dev-9'")), 0);
     EXPECT_EQ(count(QStringLiteral("syncData")), 2);
 
     Registry::instance().remove<SocketService>();

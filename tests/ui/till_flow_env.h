@@ -99,14 +99,14 @@ protected:
         pressEnter();
     }
 
-    // The demo account (or another clerk's), the shop at that place of the list, this PC bound
-    // as "POS-1", the data download, and the cashier screen.
-    MainController* signInAndOpen(int shop, const QString& account = QStringLiteral("13800000000"))
+    // The demo account (or another clerk's), the shop at that place of the list and this PC
+    // bound as "POS-1": the data-sync page runs next. False when a step did not come.
+    bool signInAndBind(int shop, const QString& account = QStringLiteral("13800000000"))
     {
         auto* login = qobject_cast<ClerkLoginPage*>(nav->currentPage());
         EXPECT_NE(login, nullptr);
         if (!login)
-            return nullptr;
+            return false;
         type(login->accountField(), account);
         type(login->passwordField(), "123456");
         pressEnter();
@@ -114,10 +114,18 @@ protected:
         QWidget* card = login->shopCards().value(shop);
         EXPECT_NE(card, nullptr);
         if (!card)
-            return nullptr;
+            return false;
         QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
-        EXPECT_TRUE(waitFor([this] { return nav->currentRoute() == "/init-terminal"; })) << lastToasts().toStdString();
+        const bool bound = waitFor([this] { return nav->currentRoute() == "/init-terminal"; });
+        EXPECT_TRUE(bound) << lastToasts().toStdString();
         pressEnter();
+        return bound;
+    }
+    // ... then the data download and the cashier screen.
+    MainController* signInAndOpen(int shop, const QString& account = QStringLiteral("13800000000"))
+    {
+        if (!signInAndBind(shop, account))
+            return nullptr;
         EXPECT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }, 90000)) << nav->currentRoute().toStdString() << lastToasts().toStdString();
         MainController* c = MainController::find();
         EXPECT_NE(c, nullptr);

@@ -141,24 +141,26 @@ TEST_F(TillRestartTest, RecordsStoredBeforeAKillArriveAfterTheNextStartEachOnce)
     ASSERT_TRUE(waitFor([&] { return acceptances().count(acked) && outgoingRows().empty(); })) << tillOutput().toStdString();
 
     // The backend stops acknowledging: another order is taken, its acceptance stored and sent,
-    // unanswered; a third order pushed meanwhile waits, stored, behind the upload in flight.
-    // Then the till is killed.
+    // unanswered; a third order pushed meanwhile is taken too (pushed orders never wait for an
+    // acknowledgement), its acceptance stored behind the upload in flight. Then the till is killed.
     backend->post(QStringLiteral("socket"), Json{{"ackUploads", false}});
     const QStringList held{pushOnlineOrder(), pushOnlineOrder()};
-    ASSERT_TRUE(waitFor([&] { return outgoingRows().size() == 1 && incomingRows() == 1 && acceptances().count(held[0]); }))
-        << Json(outgoingRows()).dump() << backend->get(QStringLiteral("uploads")).dump() << tillOutput().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return outgoingRows().size() == 2 && incomingRows() == 0 && acceptances().count(held[0]) && storedOrders(held) == 2;
+    })) << Json(outgoingRows()).dump() << backend->get(QStringLiteral("uploads")).dump() << tillOutput().toStdString();
     ::kill(pid_t(first.processId()), SIGKILL);
     first.waitForFinished();
     ASSERT_EQ(first.exitStatus(), QProcess::CrashExit);
     const std::vector<Json> left = outgoingRows();
-    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0]["type"], "eventAcceptOrder");
-    EXPECT_EQ(incomingRows(), 1);
-    EXPECT_EQ(storedOrders(QStringList{acked, held[0]}), 2);
-    EXPECT_EQ(storedOrders(QStringList{held[1]}), 0);
+    EXPECT_EQ(left[1]["type"], "eventAcceptOrder");
+    EXPECT_EQ(incomingRows(), 0);
+    EXPECT_EQ(storedOrders(QStringList{acked} + held), 3);
+    EXPECT_FALSE(acceptances().count(held[1])); // never sent by the first run
 
-    // Second run, acknowledged again: the start-up road sends what the killed run left and takes
-    // the order that was waiting; nothing else is asked of it.
+    // Second run, acknowledged again: the start-up road sends what the killed run left; nothing
+    // else is asked of it.
     backend->post(QStringLiteral("socket"), Json{{"ackUploads", true}});
     QProcess& second = startTill();
     ASSERT_TRUE(second.waitForStarted());

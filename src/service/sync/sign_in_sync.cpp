@@ -4,6 +4,8 @@
 #include "service/core/logger_service.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/sync_data_service.h"
+#include "utils/pj_queue.h"
+#include <QPointer>
 
 void SignInSync::end(const QString& why)
 {
@@ -15,6 +17,21 @@ void SignInSync::end(const QString& why)
     LoggerService::log(QStringLiteral("sign-in ended (%1): sync stopped, %2 queued task(s) dropped; the stored rows wait for the next start")
                            .arg(why)
                            .arg(dropped));
+}
+
+QCoro::Task<void> SignInSync::settle(QString why)
+{
+    QPointer<PJQueue> queue;
+    if (auto* sync = SyncDataService::to())
+        queue = &sync->applyQueue();
+    if (queue) {
+        queue->hold();
+        auto idle = queue->whenIdle();
+        co_await std::move(idle);
+    }
+    end(why);
+    if (queue)
+        queue->release();
 }
 
 void SignInSync::install()

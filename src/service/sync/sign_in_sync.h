@@ -6,9 +6,14 @@
 // the next sign-in's start-up replays them under its own sign, once it is known that the data
 // belongs to its shop. Nothing held in memory reaches the next sign-in.
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 namespace SignInSync {
 void end(const QString& why);
+// Ends the sign-in once the pushed record being applied is done (its rows and its acceptance
+// written), nothing new starting meanwhile: used where the tables are emptied right after, so
+// nothing of the old sign-in is written into them afterwards.
+QCoro::Task<void> settle(QString why);
 // Registers end() as the SignInEnd handler that the HTTP client calls on a 401.
 void install();
 } // namespace SignInSync

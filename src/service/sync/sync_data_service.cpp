@@ -11,7 +11,8 @@
 #include <QPointer>
 
 SyncDataService::SyncDataService(QObject* parent)
-    : QObject(parent), m_queue(std::make_unique<PJQueue>()), m_syncSql(std::make_shared<SyncDataSqlService>())
+    : QObject(parent), m_queue(std::make_unique<PJQueue>()), m_applyQueue(std::make_unique<PJQueue>()),
+      m_syncSql(std::make_shared<SyncDataSqlService>())
 {
     m_resendTimer = Clock::current().createTimer(this);
     m_resendTimer->setSingleShot(false);
@@ -27,7 +28,9 @@ SyncDataService* SyncDataService::to() { return Registry::instance().find<SyncDa
 
 SyncDataService* SyncDataService::init()
 {
-    connect(m_queue.get(), &PJQueue::remainingItems, this, [this](int n) { remainingCount.set(n); });
+    const auto count = [this](int) { remainingCount.set(m_queue->remainingCount() + m_applyQueue->remainingCount()); };
+    connect(m_queue.get(), &PJQueue::remainingItems, this, count);
+    connect(m_applyQueue.get(), &PJQueue::remainingItems, this, count);
     return this;
 }
 
@@ -169,8 +172,9 @@ QCoro::Task<void> SyncDataService::delSyncDataInfoById(QString id)
 int SyncDataService::stopSync()
 {
     ++m_generation;
-    const int dropped = m_queue->remainingCount();
+    const int dropped = m_queue->remainingCount() + m_applyQueue->remainingCount();
     m_queue->cancel();
+    m_applyQueue->cancel();
     m_resendTimer->stop();
     m_currentUploadId.clear();
     m_inFlight.reset();
@@ -180,6 +184,7 @@ int SyncDataService::stopSync()
     m_waitingForCashier.clear();
     m_cashierWatch->stop();
     m_queue->resume();
+    m_applyQueue->resume();
     // A write still waiting for its delay would otherwise land after whatever the next
     // sign-in does to the table (a shop switch empties it).
     m_syncSql->flush();
@@ -248,7 +253,7 @@ void SyncDataService::dispatchIncoming(const SyncDataInfoEntity& record, const s
     if (!id.isEmpty())
         m_pendingIncoming.insert(id);
     const bool device = &table == &deviceHandlers();
-    spawnQueued(m_queue->add([this, handler, record, stored, device]() { return applyTask(handler, record, stored, device); }),
+    spawnQueued(m_applyQueue->add([this, handler, record, stored, device]() { return applyTask(handler, record, stored, device); }),
                 QStringLiteral("sync apply %1 %2").arg(type, id));
 }
 

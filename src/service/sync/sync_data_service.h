@@ -86,7 +86,11 @@ public:
     // the table, left out of the upload order.
     const std::set<QString>& setAsideIds() const { return m_setAside; }
 
+    // Uploads, one at a time in their order; paused while one waits for its acknowledgement.
     PJQueue& queue() { return *m_queue; }
+    // Incoming records, applied one at a time: never behind an unacknowledged upload (a pushed
+    // online order is taken while the backend is slow to acknowledge). The download holds it.
+    PJQueue& applyQueue() { return *m_applyQueue; }
     QString currentUploadId() const { return m_currentUploadId; }
 
     // Values other parts read.
@@ -94,7 +98,7 @@ public:
     QString bg;                                      // the pages' background picture
     std::optional<CashierInfoEntity> cashierInfo;    // the signed-in clerk
     std::optional<TerminalInfoEntity> terminalInfoEntity;
-    Observable<int> remainingCount{0}; // tasks queued or running in the engine's queue
+    Observable<int> remainingCount{0}; // tasks queued or running in the engine's two queues
 
 private:
     using Handler = QCoro::Task<void> (SyncDataService::*)(SyncDataInfoEntity);
@@ -160,6 +164,7 @@ private:
     bool voiceOn() const;
 
     std::unique_ptr<PJQueue> m_queue;
+    std::unique_ptr<PJQueue> m_applyQueue;
     std::shared_ptr<SyncDataSqlService> m_syncSql; // one: it holds the batched writes
     Timer* m_resendTimer = nullptr;
     QString m_currentUploadId;
