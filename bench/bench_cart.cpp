@@ -2,20 +2,13 @@
 // thread: a signed-in till with 100,000 goods stored, 200 different goods added one by one, each
 // add with the recomputation of the whole order. The figures to watch are the median time per add
 // and the time of the adds at 200 lines (goal: under 2 ms, so a scan never waits).
-#include "common/fake_clock.h"
-#include "common/registry.h"
 #include "controller/main_controller.h"
-#include "platform_service/install_settings.h"
-#include "service/core/logger_service.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/goods_sql_service.h"
-#include "sql/sql_init.h"
 #include "utils/async_utils.h"
-#include "utils/password_hash.h"
-#include "utils/preference_utils.h"
+#include "bench_till.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -42,34 +35,13 @@ GoodsInfoEntity goodsAt(int i)
                                                                     {"memberPrice", price - 0.5}}})}});
 }
 
-// A signed-in restaurant till on a fresh data directory with the catalogue stored.
-struct Till {
-    QTemporaryDir dir;
-    FakeClock* clock = nullptr;
+// The benchmarks' till with the catalogue stored.
+struct Till : BenchTill {
     MainController* controller = nullptr;
     std::vector<GoodsInfoEntity> goods;
 
     Till()
     {
-        auto& reg = Registry::instance();
-        reg.clear();
-        auto settings = std::make_shared<InstallSettings>();
-        settings->dataDir = dir.path();
-        settings->preferencesDir = dir.path();
-        reg.put(settings);
-        reg.put(std::make_shared<LoggerService>());
-        auto c = std::make_shared<FakeClock>();
-        clock = c.get();
-        reg.put<Clock>(c);
-        SqlInit::init();
-        auto& prefs = PreferenceUtils::instance();
-        prefs.saveMap(PreferencesKey::terminal, Json::parse(R"({"id":"t1","name":"一号收银台","macId":"m1","isAccept":1})"));
-        prefs.saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1001"},
-                                                        {"employeeSnap", {{"name", "王晓明"}, {"code", "001"}}},
-                                                        {"menuSnap", R"({"Cashier":{"sales":{"order":["settle"]}}})"}});
-        prefs.saveMap(PreferencesKey::storeInfo, Json::parse(R"({"id":"s1001","merchantId":"m8001","shopName":"青禾小馆","registerType":"restaurant"})"));
-        prefs.saveMap(PreferencesKey::cashConfig, Json::parse(R"({"currency":"￥","decimalsDigits":2,"autoLockScreen":0})"));
-        prefs.saveString(PreferencesKey::loginPassword, PasswordHash::make(QStringLiteral("123456")));
         goods.reserve(catalogue);
         std::vector<GoodsInfoSkuList> skus;
         for (int i = 0; i < catalogue; ++i) {
@@ -80,10 +52,9 @@ struct Till {
         runTask(goodsSql.batchAddByList(goods));
         GoodsSkuSqlService skuSql;
         runTask(skuSql.batchAddByMap(skus));
-        controller = reg.put(std::make_shared<MainController>());
+        controller = Registry::instance().put(std::make_shared<MainController>());
         clock->settle();
     }
-    ~Till() { Registry::instance().clear(); }
 
     template <class T> static T runTask(QCoro::Task<T> t)
     {

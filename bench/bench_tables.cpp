@@ -1,35 +1,31 @@
 // The table floor of a big restaurant reloaded while the floor page is on screen: 200 tables in
 // five areas, 150 of them occupied, each open order with ten dishes and an hourly charge rule
 // (so every reload prices each order again), a few reservations for today. A reload is what the
-// till does after every pushed table change. What counts is the longest stretch the user-interface
-// thread is held without turning its event loop (a probe timer that fires on every turn measures
-// the gaps) from the start of the reload until the page has been drawn; it must stay under 16 ms,
-// one frame. Run with: bash scripts/bench.sh tables
-#include "common/fake_clock.h"
-#include "common/registry.h"
+// till does every minute and after every pushed table change. What counts is the longest stretch
+// the user-interface thread is held without turning its event loop (a probe timer that fires on
+// every turn measures the gaps) from the start of the reload until the window has drawn the
+// page again; it must stay under 16 ms, one frame, or the run fails (exit status 1).
+// The window's longest drawing and a drawing of the whole page at once (outside the probe) are
+// printed beside it. Run with: bash scripts/bench.sh tables
 #include "controller/main_controller.h"
 #include "controller/table_controller.h"
 #include "model/area_info_entity.h"
 #include "model/table_reckon_rules_entity.h"
 #include "model/table_subscribe_entity.h"
 #include "page/table_page.h"
-#include "platform_service/install_settings.h"
-#include "service/core/logger_service.h"
 #include "sql/service/area_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/table_reckon_rules_sql_service.h"
 #include "sql/service/table_sql_service.h"
 #include "sql/service/table_subscribe_sql_service.h"
-#include "sql/sql_init.h"
-#include "utils/password_hash.h"
-#include "utils/preference_utils.h"
+#include "bench_till.h"
 #include "bench_wait.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <benchmark/benchmark.h>
@@ -73,30 +69,53 @@ private:
     qint64 m_longestNs = 0;
 };
 
-struct Floor {
-    QTemporaryDir dir;
-    FakeClock* clock = nullptr;
+// Whether the window has drawn the page since a moment, and how long its longest drawing took:
+// the window draws on its update request, after a reload has given the tiles their new figures
+// (tiles whose figures stayed the same ask for nothing).
+class DrawnPage : public QObject {
+public:
+    explicit DrawnPage(QWidget* page)
+    {
+        // A widget's repaint is asked of its window; a request to the page itself counts too.
+        page->installEventFilter(this);
+        if (QWindow* w = page->windowHandle())
+            w->installEventFilter(this);
+    }
+    void forget() { m_drawn = false; }
+    bool drawn() const { return m_drawn; }
+    double longestMs() const { return double(m_longestNs) / 1e6; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::UpdateRequest || m_inside)
+            return false;
+        // Delivered from here, so that the drawing is timed; the original is then taken.
+        m_inside = true;
+        QElapsedTimer t;
+        t.start();
+        QCoreApplication::sendEvent(o, e);
+        m_longestNs = std::max(m_longestNs, t.nsecsElapsed());
+        m_inside = false;
+        m_drawn = true;
+        return true;
+    }
+
+private:
+    bool m_drawn = false;
+    bool m_inside = false;
+    qint64 m_longestNs = 0;
+};
+
+bool g_overFrame = false;
+
+struct Floor : BenchTill {
     TableController* controller = nullptr;
     TablePage* page = nullptr;
 
     Floor()
     {
         auto& reg = Registry::instance();
-        auto settings = std::make_shared<InstallSettings>();
-        settings->dataDir = dir.path();
-        settings->preferencesDir = dir.path();
-        reg.put(settings);
-        reg.put(std::make_shared<LoggerService>());
-        auto c = std::make_shared<FakeClock>();
-        clock = c.get();
-        reg.put<Clock>(c);
-        SqlInit::init();
-        auto& prefs = PreferenceUtils::instance();
-        prefs.saveMap(PreferencesKey::terminal, Json{{"id", "t1"}, {"name", "一号收银台"}, {"macId", "m1"}, {"isAccept", 1}});
-        prefs.saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1001"}, {"employeeSnap", {{"name", "王晓明"}, {"code", "001"}}}});
-        prefs.saveMap(PreferencesKey::storeInfo, Json{{"id", "s1001"}, {"merchantId", "m8001"}, {"shopName", "青禾小馆"}, {"registerType", "restaurant"}});
-        prefs.saveMap(PreferencesKey::cashConfig, Json{{"currency", "￥"}, {"decimalsDigits", 2}, {"autoLockScreen", 0}});
-        prefs.saveString(PreferencesKey::loginPassword, PasswordHash::make(QStringLiteral("123456")));
         seed();
         reg.put(std::make_shared<MainController>());
         controller = reg.put(std::make_shared<TableController>());
@@ -111,11 +130,7 @@ struct Floor {
         page->show();
         QCoreApplication::processEvents();
     }
-    ~Floor()
-    {
-        delete page;
-        Registry::instance().clear();
-    }
+    ~Floor() { delete page; }
 
     void seed()
     {
@@ -172,9 +187,12 @@ void BM_ReloadFloor(benchmark::State& state)
         return;
     }
     HoldProbe probe;
-    std::vector<double> held, whole;
+    DrawnPage drawn(floor.page);
+    std::vector<double> held, fullPage;
     for (auto _ : state) {
-        // Each round a little later, so the hourly fees change.
+        // Each round a little later, so the hourly fees and the times shown change. The till's
+        // minute tick asks for a reload of its own here, which runs in the round too.
+        drawn.forget();
         floor.clock->advance(60 * 1000);
         QElapsedTimer t;
         t.start();
@@ -184,25 +202,51 @@ void BM_ReloadFloor(benchmark::State& state)
             co_await std::move(r);
             co_return true;
         }(floor.controller));
-        // The page as drawn after the reload.
+        // The window draws what changed, as on screen (the tick's reload may have had it drawn
+        // already); then a little longer, so a drawing still asked for is measured too.
+        QElapsedTimer limit;
+        limit.start();
+        while (!drawn.drawn() && limit.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (QElapsedTimer after; !after.isValid() || after.elapsed() < 30;) {
+            if (!after.isValid())
+                after.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        held.push_back(probe.stopMs());
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        if (!drawn.drawn()) {
+            state.SkipWithError("the page was not drawn after the reload");
+            return;
+        }
+        // The whole page drawn at once, for comparison (not part of the figure above).
+        QElapsedTimer full;
+        full.start();
         QPixmap pm(floor.page->size());
         floor.page->render(&pm);
         benchmark::DoNotOptimize(pm);
-        held.push_back(probe.stopMs());
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        whole.push_back(ms);
-        state.SetIterationTime(ms / 1000);
+        fullPage.push_back(double(full.nsecsElapsed()) / 1e6);
     }
-    std::sort(held.begin(), held.end());
-    std::sort(whole.begin(), whole.end());
-    state.counters["reload_median_ms"] = whole[whole.size() / 2];
-    state.counters["held_median_ms"] = held[held.size() / 2];
-    state.counters["held_max_ms"] = held.back();
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    auto most = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    state.counters["held_median_ms"] = median(held);
+    state.counters["held_max_ms"] = most(held);
+    state.counters["drawing_max_ms"] = drawn.longestMs();
+    state.counters["full_page_median_ms"] = median(fullPage);
+    state.counters["full_page_max_ms"] = most(fullPage);
     state.counters["open_orders"] = double(floor.controller->tableOrderMap.size());
-    if (floor.controller->tableOrderMap.size() != size_t(kOpen))
+    std::fprintf(stderr,
+                 "reload: the user-interface thread was held %.1f ms at most (median %.1f ms); the window's longest drawing %.1f ms; "
+                 "the whole page drawn at once %.1f ms (median), %.1f ms at most\n",
+                 most(held), median(held), drawn.longestMs(), median(fullPage), most(fullPage));
+    if (floor.controller->tableOrderMap.size() != size_t(kOpen)) {
         state.SkipWithError("a reload lost open orders");
-    else if (held.back() > kFrameMs) {
-        std::fprintf(stderr, "reload: the user-interface thread was held %.1f ms at most (median %.1f ms)\n", held.back(), held[held.size() / 2]);
+    } else if (most(held) > kFrameMs) {
+        g_overFrame = true;
         state.SkipWithError("a reload held the user-interface thread over 16 ms");
     }
 }
@@ -219,5 +263,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return 0;
+    return g_overFrame ? 1 : 0;
 }

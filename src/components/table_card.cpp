@@ -6,21 +6,96 @@
 #include "utils/utils.h"
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+
+namespace {
+// The rounded tile with its coloured strip, drawn once per size and colour: the floor repaints
+// many tiles at a time and the antialiased fill is the dearest part of a tile.
+QPixmap framePixmap(QSize size, QColor strip, qreal dpr)
+{
+    const QString key = QStringLiteral("tableCard:%1x%2:%3:%4").arg(size.width()).arg(size.height()).arg(strip.rgba()).arg(dpr);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = QPixmap(size * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = Scale::w(8);
+    const qreal stripH = std::max<qreal>(Scale::h(44), r.height() * 0.24);
+    QPainterPath whole;
+    whole.addRoundedRect(r, radius, radius);
+    p.fillPath(whole, QColor(0xF3F3F3));
+    p.setClipRect(QRectF(r.left(), r.top(), r.width(), stripH));
+    p.fillPath(whole, strip);
+    p.end();
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+} // namespace
 
 TableCard::TableCard(TableInfoEntity table, std::optional<OrderEntity> order, QWidget* parent)
-    : QWidget(parent), m_table(std::move(table)), m_order(std::move(order))
+    : QWidget(parent), m_table(std::move(table)), m_face(faceOf(m_table, order ? &*order : nullptr)), m_elapsed(elapsedNow())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents); // taps belong to the caller
 }
 
-void TableCard::setData(TableInfoEntity table, std::optional<OrderEntity> order)
+void TableCard::setData(TableInfoEntity table, std::optional<OrderEntity> order) { setData(table, order ? &*order : nullptr); }
+
+bool TableCard::setData(const TableInfoEntity& table, const OrderEntity* order)
 {
-    m_table = std::move(table);
-    m_order = std::move(order);
+    m_table = table;
+    Face face = faceOf(table, order);
+    const bool sameFace = face == m_face;
+    m_face = std::move(face);
+    QString elapsed = elapsedNow();
+    if (sameFace && elapsed == m_elapsed)
+        return false;
+    m_elapsed = std::move(elapsed);
     update();
+    return true;
 }
 
-QColor TableCard::stripColor(const TableInfoEntity& table, const std::optional<OrderEntity>& order)
+TableCard::Face TableCard::faceOf(const TableInfoEntity& table, const OrderEntity* order)
+{
+    Face f;
+    f.status = table.status.value_or(QString());
+    f.name = table.name.value_or(QString());
+    f.strip = stripOf(table, order);
+    f.guests = guestsOf(table, order);
+    f.hasOrder = order != nullptr;
+    if (order) {
+        f.amount = amountText(order->payAmount.toDouble());
+        f.openTime = order->tableParty ? order->tableParty->openTime.value_or(0) : 0;
+    }
+    return f;
+}
+
+QString TableCard::elapsedNow() const
+{
+    if (!m_face.hasOrder)
+        return QString();
+    return elapsedSince(m_face.openTime, Clock::current().nowMs());
+}
+
+QString TableCard::elapsedSince(qint64 openMs, qint64 nowMs)
+{
+    if (openMs <= 0 || nowMs <= openMs)
+        return QString();
+    return Utils::getTimeFormatByMinutes((nowMs - openMs) / 1000);
+}
+
+QStringList TableCard::shownTexts() const
+{
+    QStringList texts{m_face.name, m_face.guests};
+    if (m_face.status == QLatin1String("opening") && m_face.hasOrder)
+        texts << m_face.amount << elapsedNow();
+    return texts;
+}
+
+QColor TableCard::stripOf(const TableInfoEntity& table, const OrderEntity* order)
 {
     const QString status = table.status.value_or(QString());
     if (status == QLatin1String("opening"))
@@ -32,11 +107,15 @@ QColor TableCard::stripColor(const TableInfoEntity& table, const std::optional<O
     return QColor(Qt::transparent);
 }
 
-QString TableCard::guestsText(const TableInfoEntity& table, const std::optional<OrderEntity>& order)
+QString TableCard::guestsOf(const TableInfoEntity& table, const OrderEntity* order)
 {
     const qint64 guests = order && order->tableParty ? order->tableParty->counts.value_or(0) : 0;
     return QString::number(guests) + QLatin1Char('/') + QString::number(table.maxCapacity.value_or(0));
 }
+
+QColor TableCard::stripColor(const TableInfoEntity& table, const std::optional<OrderEntity>& order) { return stripOf(table, order ? &*order : nullptr); }
+
+QString TableCard::guestsText(const TableInfoEntity& table, const std::optional<OrderEntity>& order) { return guestsOf(table, order ? &*order : nullptr); }
 
 QString TableCard::amountText(double payAmount)
 {
@@ -46,41 +125,39 @@ QString TableCard::amountText(double payAmount)
 
 QString TableCard::elapsedText(const OrderEntity& order, qint64 nowMs)
 {
-    const qint64 open = order.tableParty ? order.tableParty->openTime.value_or(0) : 0;
-    if (open <= 0 || nowMs <= open)
-        return QString();
-    return Utils::getTimeFormatByMinutes((nowMs - open) / 1000);
+    return elapsedSince(order.tableParty ? order.tableParty->openTime.value_or(0) : 0, nowMs);
 }
 
 void TableCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    p.drawPixmap(0, 0, framePixmap(size(), m_face.strip, devicePixelRatioF()));
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = Scale::w(8);
     const qreal stripH = std::max<qreal>(Scale::h(44), r.height() * 0.24);
-    QPainterPath whole;
-    whole.addRoundedRect(r, radius, radius);
-    p.fillPath(whole, QColor(0xF3F3F3));
-    // The strip: the tile's top with its rounded corners.
-    p.save();
-    p.setClipRect(QRectF(r.left(), r.top(), r.width(), stripH));
-    p.fillPath(whole, stripColor(m_table, m_order));
-    p.restore();
 
     const int pad = Scale::wi(10);
     p.setPen(Qt::white);
-    QFont nameFont = MyThemeData::font(Scale::sp(20), 700);
+    const QFont nameFont = MyThemeData::font(Scale::sp(20), 700);
     p.setFont(nameFont);
-    const QString guests = guestsText(m_table, m_order);
     const QRectF stripText(r.left() + pad, r.top(), r.width() - 2 * pad, stripH);
-    const qreal guestsW = QFontMetricsF(nameFont).horizontalAdvance(guests) + pad;
-    const QString name = QFontMetricsF(nameFont).elidedText(m_table.name.value_or(QString()), Qt::ElideRight, stripText.width() - guestsW);
-    p.drawText(stripText, Qt::AlignLeft | Qt::AlignVCenter, name);
-    p.drawText(stripText, Qt::AlignRight | Qt::AlignVCenter, guests);
+    // The strip's texts change seldom: laid out once for the tile's width, then only drawn.
+    if (m_strip.width != stripText.width() || m_strip.font != nameFont || m_strip.name != m_face.name || m_strip.guests != m_face.guests) {
+        const QFontMetricsF metrics(nameFont);
+        const qreal guestsW = metrics.horizontalAdvance(m_face.guests) + pad;
+        m_strip = {stripText.width(), nameFont, m_face.name, m_face.guests, QStaticText(metrics.elidedText(m_face.name, Qt::ElideRight, stripText.width() - guestsW)),
+                   QStaticText(m_face.guests)};
+        for (QStaticText* t : {&m_strip.nameText, &m_strip.guestsText}) {
+            t->setTextFormat(Qt::PlainText);
+            t->prepare(QTransform(), nameFont);
+        }
+    }
+    const qreal textY = stripText.center().y();
+    p.drawStaticText(QPointF(stripText.left(), textY - m_strip.nameText.size().height() / 2), m_strip.nameText);
+    p.drawStaticText(QPointF(stripText.right() - m_strip.guestsText.size().width(), textY - m_strip.guestsText.size().height() / 2), m_strip.guestsText);
 
     const QRectF body(r.left(), r.top() + stripH, r.width(), r.height() - stripH);
-    const QString status = m_table.status.value_or(QString());
+    const QString& status = m_face.status;
     const double glyph = std::min(body.width(), body.height()) * 0.42;
     auto drawGlyph = [&](uint code) {
         const QPixmap pm = Utils::cashFontIcon(code, QColor(0x8F8F8F), glyph);
@@ -92,7 +169,7 @@ void TableCard::paintEvent(QPaintEvent*)
     } else if (status == QLatin1String("subscribe")) {
         drawGlyph(0xE6CE);
     } else if (status == QLatin1String("opening")) {
-        if (!m_order) {
+        if (!m_face.hasOrder) {
             // Its order is still being looked up: a small busy ring.
             const qreal d = glyph * 0.5;
             p.setPen(QPen(QColor(0xFF9E01), Scale::w(4), Qt::SolidLine, Qt::RoundCap));
@@ -100,12 +177,20 @@ void TableCard::paintEvent(QPaintEvent*)
             return;
         }
         p.setPen(QColor(0x333333));
-        p.setFont(MyThemeData::font(Scale::sp(30), 700, QStringLiteral("DIN")));
+        const QFont amountFont = MyThemeData::font(Scale::sp(30), 700, QStringLiteral("DIN"));
+        p.setFont(amountFont);
         const QRectF upper(body.left(), body.top(), body.width(), body.height() * 0.6);
-        p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, amountText(m_order->payAmount.toDouble()));
+        // The amount changes seldom too (the time below changes every minute: drawn as is).
+        if (m_amount.text != m_face.amount || m_amount.font != amountFont) {
+            m_amount = {m_face.amount, amountFont, QStaticText(m_face.amount)};
+            m_amount.laidOut.setTextFormat(Qt::PlainText);
+            m_amount.laidOut.prepare(QTransform(), amountFont);
+        }
+        const QSizeF amountSize = m_amount.laidOut.size();
+        p.drawStaticText(QPointF(upper.center().x() - amountSize.width() / 2, upper.bottom() - amountSize.height()), m_amount.laidOut);
         p.setPen(QColor(0x8F8F8F));
         p.setFont(MyThemeData::font(Scale::sp(18)));
         const QRectF lower(body.left(), body.top() + body.height() * 0.62, body.width(), body.height() * 0.38);
-        p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, elapsedText(*m_order, Clock::current().nowMs()));
+        p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, elapsedNow());
     }
 }

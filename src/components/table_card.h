@@ -3,8 +3,13 @@
 // place-order dialogs): a header strip coloured by the table's state with its name and
 // guests/capacity, over a body with the order's amount and the time since the party sat down
 // (occupied), or the free or reserved glyph. It draws only; frames and taps are the caller's.
+// It keeps only what it shows, so a floor of many tiles is set again cheaply, and a tile whose
+// figures did not change is not drawn again.
 #include "model/order_entity.h"
 #include "model/table_info_entity.h"
+#include <QColor>
+#include <QFont>
+#include <QStaticText>
 #include <QWidget>
 #include <optional>
 
@@ -15,6 +20,11 @@ public:
 
     const TableInfoEntity& table() const { return m_table; }
     void setData(TableInfoEntity table, std::optional<OrderEntity> order);
+    // The same with the order read in place (null: none); false when nothing shown changed.
+    bool setData(const TableInfoEntity& table, const OrderEntity* order);
+    // The texts the tile shows now: name, guests/capacity, then the amount and the time
+    // (occupied, the time empty before the first whole second).
+    QStringList shownTexts() const;
 
     // What the tile shows, for tests and the accessibility text.
     static QColor stripColor(const TableInfoEntity& table, const std::optional<OrderEntity>& order);
@@ -28,6 +38,33 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Everything the tile draws but the time, which is read at drawing.
+    struct Face {
+        QColor strip;
+        QString name, guests, status, amount;
+        bool hasOrder = false;
+        qint64 openTime = 0;
+        bool operator==(const Face&) const = default;
+    };
+    static Face faceOf(const TableInfoEntity& table, const OrderEntity* order);
+    static QColor stripOf(const TableInfoEntity& table, const OrderEntity* order);
+    static QString guestsOf(const TableInfoEntity& table, const OrderEntity* order);
+    QString elapsedNow() const;
+    static QString elapsedSince(qint64 openMs, qint64 nowMs);
+
     TableInfoEntity m_table;
-    std::optional<OrderEntity> m_order;
+    Face m_face;
+    // The strip's name (cut to fit) and guests as laid out for a width and font.
+    struct Strip {
+        qreal width = -1;
+        QFont font;
+        QString name, guests;
+        QStaticText nameText, guestsText;
+    } m_strip;
+    struct Laid {
+        QString text;
+        QFont font;
+        QStaticText laidOut;
+    } m_amount;
+    QString m_elapsed; // the time as last set, to tell a changed minute
 };

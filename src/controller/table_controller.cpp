@@ -199,7 +199,8 @@ QCoro::Task<void> TableController::reload()
         }
 
         QMap<QString, OrderEntity> orders;
-        UiSlice slice;
+        // Short slices: the window's drawing of the floor can fall in the same turn as one.
+        UiSlice slice(4);
         for (TableInfoEntity& t : tables) {
             const QString id = t.id.value_or(QString());
             if (t.status != kOpening) {
@@ -221,6 +222,11 @@ QCoro::Task<void> TableController::reload()
             if (isClosed())
                 co_return;
         }
+        // The new floor goes to the tiles in a turn of its own, not on top of the last slice
+        // of pricing.
+        co_await UiSlice::turn();
+        if (isClosed())
+            co_return;
 
         allTableList = std::move(tables);
         tableOrderMap = std::move(orders);

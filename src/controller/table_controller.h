@@ -217,6 +217,8 @@ private:
     QCoro::Task<bool> adoptCloudOrder(QString tableId, OrderEntity order);
     QCoro::Task<bool> closeTableLocked(QString tableId, bool createSync);
     QCoro::Task<bool> changeMaster(QString tableId, std::function<bool(OrderEntity&)> edit, bool recompute, QString what);
+    // Pauses or resumes the party's time charge.
+    QCoro::Task<bool> switchTiming(OrderEntity order, bool pause);
     bool applyRefundToMaster(const OrderEntity& refund, Change& change);
     // What the cashier and the orders screens reach of the floor, registered while it lives.
     void installScreenHooks();

@@ -54,37 +54,26 @@ QCoro::Task<bool> TableController::changeMaster(QString tableId, std::function<b
     co_return commitChange(change, what, kNotStored);
 }
 
-QCoro::Task<bool> TableController::tableStopTiming(OrderEntity order)
-{
-    ToastUtils::showLoading();
-    const qint64 now = Clock::current().nowMs();
-    auto change = changeMaster(
-        order.tableId.value_or(QString()),
-        [now](OrderEntity& o) {
-            if (!o.tableParty)
-                return false;
-            TableFeeCalc::pause(*o.tableParty, now);
-            return true;
-        },
-        true, QStringLiteral("pausing the time charge"));
-    const bool ok = co_await std::move(change);
-    ToastUtils::dismiss();
-    co_return ok;
-}
+QCoro::Task<bool> TableController::tableStopTiming(OrderEntity order) { return switchTiming(std::move(order), true); }
 
-QCoro::Task<bool> TableController::tableStartTiming(OrderEntity order)
+QCoro::Task<bool> TableController::tableStartTiming(OrderEntity order) { return switchTiming(std::move(order), false); }
+
+QCoro::Task<bool> TableController::switchTiming(OrderEntity order, bool pause)
 {
     ToastUtils::showLoading();
     const qint64 now = Clock::current().nowMs();
     auto change = changeMaster(
         order.tableId.value_or(QString()),
-        [now](OrderEntity& o) {
+        [now, pause](OrderEntity& o) {
             if (!o.tableParty)
                 return false;
-            TableFeeCalc::resume(*o.tableParty, now);
+            if (pause)
+                TableFeeCalc::pause(*o.tableParty, now);
+            else
+                TableFeeCalc::resume(*o.tableParty, now);
             return true;
         },
-        true, QStringLiteral("resuming the time charge"));
+        true, pause ? QStringLiteral("pausing the time charge") : QStringLiteral("resuming the time charge"));
     const bool ok = co_await std::move(change);
     ToastUtils::dismiss();
     co_return ok;

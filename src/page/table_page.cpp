@@ -34,13 +34,17 @@ public:
     std::function<void(const TableInfoEntity&)> onDoubleTap;
 
     explicit FloorTile(QWidget* parent) : QWidget(parent), m_card(new TableCard({}, std::nullopt, this)) {}
-    void setData(const TableInfoEntity& t, const std::optional<OrderEntity>& order, bool selected)
+    void setData(const TableInfoEntity& t, const OrderEntity* order, bool selected)
     {
         m_table = t;
+        // the card redraws itself only when what it shows changed
         m_card->setData(t, order);
         setSelected(selected);
-        setAccessibleName(t.name.value_or(QString()));
+        const QString name = t.name.value_or(QString());
+        if (accessibleName() != name)
+            setAccessibleName(name);
     }
+    const TableCard* card() const { return m_card; }
     void setSelected(bool on)
     {
         if (m_selected != on) {
@@ -297,8 +301,7 @@ void TablePage::refreshTiles()
         if (i < list.size()) {
             const QString id = list[i].id.value_or(QString());
             const auto it = m_controller->tableOrderMap.constFind(id);
-            t->setData(list[i], it == m_controller->tableOrderMap.constEnd() ? std::nullopt : std::optional<OrderEntity>(*it),
-                       !selected.isEmpty() && id == selected);
+            t->setData(list[i], it == m_controller->tableOrderMap.constEnd() ? nullptr : &*it, !selected.isEmpty() && id == selected);
             t->show();
         } else {
             t->hide();
@@ -316,7 +319,12 @@ void TablePage::layoutTiles()
     const int gap = Scale::wi(12);
     const int side = std::max(1, (width - gap * (kPerRow - 1)) / kPerRow);
     const int rows = int((m_shown + kPerRow - 1) / kPerRow);
-    m_grid->resize(width, std::max(rows * side + std::max(0, rows - 1) * gap, m_scroll->viewport()->height()));
+    const QSize grid(width, std::max(rows * side + std::max(0, rows - 1) * gap, m_scroll->viewport()->height()));
+    // A reload with the same tiles on the same width moves nothing.
+    if (grid == m_laidOut.grid && m_shown == m_laidOut.shown && side == m_laidOut.side)
+        return;
+    m_laidOut = {grid, m_shown, side};
+    m_grid->resize(grid);
     for (size_t i = 0; i < m_shown; ++i)
         m_tiles[i]->setGeometry(int(i % kPerRow) * (side + gap), int(i / kPerRow) * (side + gap), side, side);
 }
@@ -409,6 +417,9 @@ void TablePage::mouseReleaseEvent(QMouseEvent* e)
 
 bool TablePage::eventFilter(QObject* o, QEvent* e)
 {
+    // The grid's width is known only once the page's layout has sized the scroll area.
+    if (m_scroll && o == m_scroll->viewport() && e->type() == QEvent::Resize)
+        layoutTiles();
     if ((o == m_grid || (m_scroll && o == m_scroll->viewport())) && e->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(e);
         // the grid's own empty space (a tile takes its taps itself); a drag is a scroll, not a tap

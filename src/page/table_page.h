@@ -64,5 +64,10 @@ private:
     QWidget* m_grid = nullptr;
     std::vector<QWidget*> m_tiles; // reused across reloads; only the first m_shown are visible
     size_t m_shown = 0;
+    struct Layout {
+        QSize grid;
+        size_t shown = 0;
+        int side = 0;
+    } m_laidOut;
     TableActionPanel* m_panel = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -151,7 +152,13 @@ bool Utils::hasCashFontIcon(uint cp)
 QPixmap Utils::cashFontIcon(uint cp, const QColor& color, double size)
 {
     const int px = qMax(1, int(size > 0 ? size : 24));
-    QPixmap pm(px, px);
+    const QColor tint = color.isValid() ? color : QColor(0xFF333333);
+    // Drawn once per glyph, colour and size: tiles and buttons ask for the same ones on every paint.
+    const QString key = QStringLiteral("cashFontIcon:%1:%2:%3").arg(cp).arg(tint.rgba()).arg(px);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = QPixmap(px, px);
     pm.fill(Qt::transparent);
     QString path = QStringLiteral(":/icons/%1.svg").arg(cp, 4, 16, QLatin1Char('0'));
     if (!QFile::exists(path))
@@ -162,8 +169,9 @@ QPixmap Utils::cashFontIcon(uint cp, const QColor& color, double size)
     r.render(&p, QRectF(0, 0, px, px));
     // The drawings are one colour: recolour them to the colour asked for.
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(pm.rect(), color.isValid() ? color : QColor(0xFF333333));
+    p.fillRect(pm.rect(), tint);
     p.end();
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 
