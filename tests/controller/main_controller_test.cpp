@@ -213,3 +213,27 @@ TEST_F(MainControllerTest, SignOutWaitsForThePushedRecordBeingApplied)
     EXPECT_EQ(rowCount(QStringLiteral("area")), 0);
     EXPECT_FALSE(sync->applyQueue().isHeld());
 }
+
+// A pushed terminal delete signs out from inside the record's own apply: the sign-out's wait for
+// the record being applied must not wait for itself.
+TEST_F(MainControllerTest, APushedTerminalDeleteSignsOutTheCashierScreen)
+{
+    SqlInit::init();
+    auto nav = Registry::instance().put(std::make_shared<Navigator>(std::vector<RouteEntry>{{"/main", nullptr, nullptr}, {"/clerk/login", nullptr, nullptr}}));
+    nav->resetTo("/main");
+    auto* sync = Registry::instance().put(std::make_shared<SyncDataService>());
+    sync->init();
+    Registry::instance().put(std::make_shared<MainController>());
+    sync->addSyncDataInfo(SyncDataInfoEntity::fromJson(Json{{"id", "push-t-1"},
+                                                            {"type", "terminal"},
+                                                            {"route", "delete"},
+                                                            {"isUp", 0},
+                                                            {"content", R"({"id":"t"})"},
+                                                            {"createdAt", 1}}));
+    for (int i = 0; i < 100 && nav->stack() != QStringList{"/clerk/login"}; ++i) {
+        QTest::qWait(5);
+        clock().advance(100);
+    }
+    EXPECT_EQ(nav->stack(), QStringList{"/clerk/login"});
+    EXPECT_FALSE(sync->applyQueue().isHeld());
+}
