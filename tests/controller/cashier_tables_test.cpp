@@ -184,14 +184,7 @@ protected:
         return p;
     }
     // Waits for f while time runs on (the balance query's retries are timed; no backend answers here).
-    bool advanceUntil(const std::function<bool()>& f)
-    {
-        for (int i = 0; i < 240 && !f(); ++i) {
-            QTest::qWait(5);
-            clock().advance(500);
-        }
-        return f();
-    }
+    bool advanceUntil(const std::function<bool()>& f) { return TestEnv::advanceUntil(f, 120000, 500); }
     GoodsInfoEntity rice;
 };
 

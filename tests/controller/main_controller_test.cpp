@@ -11,7 +11,6 @@
 #include "service/sync/sync_data_service.h"
 #include "service/sync_fakes.h"
 #include "sql/sql_database.h"
-#include <QTest>
 #include "sql/sql_init.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -192,18 +191,11 @@ TEST_F(MainControllerTest, SignOutWaitsForThePushedRecordBeingApplied)
                                                             {"isUp", 0},
                                                             {"content", R"({"id":"sub-1","masterId":"m1","tableId":"t1"})"},
                                                             {"createdAt", 1}}));
-    for (int i = 0; i < 50 && !held->calls.contains(QStringLiteral("saveSubOrder sub-1 0")); ++i) {
-        QTest::qWait(5);
-        clock().advance(100);
-    }
-    ASSERT_TRUE(held->calls.contains(QStringLiteral("saveSubOrder sub-1 0")));
+    ASSERT_TRUE(advanceUntil([&] { return held->calls.contains(QStringLiteral("saveSubOrder sub-1 0")); }, 5000));
 
     auto* c = Registry::instance().put(std::make_shared<MainController>());
     auto out = c->logout();
-    for (int i = 0; i < 30; ++i) {
-        QTest::qWait(5);
-        clock().advance(100);
-    }
+    advanceUntil([] { return false; }, 3000);
     EXPECT_EQ(rowCount(QStringLiteral("area")), 1); // nothing emptied while the merge runs
     EXPECT_EQ(nav->stack(), QStringList{"/main"});
 
@@ -230,10 +222,6 @@ TEST_F(MainControllerTest, APushedTerminalDeleteSignsOutTheCashierScreen)
                                                             {"isUp", 0},
                                                             {"content", R"({"id":"t"})"},
                                                             {"createdAt", 1}}));
-    for (int i = 0; i < 100 && nav->stack() != QStringList{"/clerk/login"}; ++i) {
-        QTest::qWait(5);
-        clock().advance(100);
-    }
-    EXPECT_EQ(nav->stack(), QStringList{"/clerk/login"});
+    EXPECT_TRUE(advanceUntil([&] { return nav->stack() == QStringList{"/clerk/login"}; }, 10000));
     EXPECT_FALSE(sync->applyQueue().isHeld());
 }

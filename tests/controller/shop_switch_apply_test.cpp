@@ -8,7 +8,6 @@
 #include "sql/data_owner.h"
 #include "sql/sql_database.h"
 #include "sql/sql_init.h"
-#include <QTest>
 
 namespace {
 // The cashier screen merging a table's batch, held until the test lets it go on.
@@ -24,18 +23,6 @@ struct HeldCashier : FakeCashier {
 
 class ShopSwitchApplyTest : public SignInTestEnv {
 protected:
-    // Virtual time in steps, the network answering in real time in between.
-    bool advanceUntil(const std::function<bool()>& done, qint64 maxMs, qint64 stepMs = 100)
-    {
-        for (qint64 t = 0; t <= maxMs; t += stepMs) {
-            QTest::qWait(5);
-            if (done())
-                return true;
-            clock().advance(stepMs);
-        }
-        QTest::qWait(20);
-        return done();
-    }
     static qint64 count(const QString& table, const QString& where = QStringLiteral("1"))
     {
         const auto r = SqlDatabase::current().connection().query(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE %2").arg(table, where));

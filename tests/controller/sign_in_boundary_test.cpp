@@ -15,18 +15,6 @@
 namespace {
 class SignInBoundaryTest : public SignInTestEnv {
 protected:
-    // Virtual time in steps, the network answering in real time in between.
-    bool advanceUntil(const std::function<bool()>& done, qint64 maxMs, qint64 stepMs = 100)
-    {
-        for (qint64 t = 0; t <= maxMs; t += stepMs) {
-            QTest::qWait(5);
-            if (done())
-                return true;
-            clock().advance(stepMs);
-        }
-        QTest::qWait(20);
-        return done();
-    }
     void advance(qint64 ms)
     {
         for (qint64 t = 0; t < ms; t += 100) {

@@ -58,19 +58,6 @@ SocketService& SyncTestEnv::startSocket()
     return *socket;
 }
 
-bool SyncTestEnv::advanceUntil(const std::function<bool()>& done, qint64 maxMs, qint64 stepMs)
-{
-    for (qint64 t = 0; t <= maxMs; t += stepMs) {
-        // Let the network deliver what this step sent before time moves on.
-        QTest::qWait(5);
-        if (done())
-            return true;
-        clock().advance(stepMs);
-    }
-    QTest::qWait(20);
-    return done();
-}
-
 void SyncTestEnv::advanceWithNetwork(qint64 ms, qint64 stepMs)
 {
     for (qint64 t = 0; t < ms; t += stepMs) {

@@ -35,9 +35,6 @@ protected:
     SocketService& startSocket();
     // Waits in real time for the network while virtual time stands; true when done.
     bool waitReal(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
-    // Moves virtual time in steps of stepMs, letting the network answer after each step, until
-    // done or maxMs of virtual time have passed.
-    bool advanceUntil(const std::function<bool()>& done, qint64 maxMs, qint64 stepMs = 100);
     // Moves virtual time by ms in steps, with the network answering in between.
     void advanceWithNetwork(qint64 ms, qint64 stepMs = 100);
 

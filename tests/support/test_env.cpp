@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 void RecordingToastSink::toast(ToastKind k, const QString& t)
 {
@@ -52,4 +53,17 @@ Json TestEnv::fixtureJson(const QString& rel)
 {
     const QByteArray b = fixture(rel);
     return parseJson(std::string_view(b.constData(), size_t(b.size()))).value_or(Json());
+}
+
+bool TestEnv::advanceUntil(const std::function<bool()>& done, qint64 maxMs, qint64 stepMs)
+{
+    for (qint64 t = 0; t <= maxMs; t += stepMs) {
+        // Let the network deliver what this step sent before time moves on.
+        QTest::qWait(5);
+        if (done())
+            return true;
+        clock().advance(stepMs);
+    }
+    QTest::qWait(20);
+    return done();
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -37,6 +38,9 @@ protected:
 
     QString dataDir() const { return m_dir->path(); }
     FakeClock& clock() { return *m_clock; }
+    // Moves virtual time on in steps until done() holds (or maxMs have passed), letting real
+    // events (the network, a worker thread) be delivered between the steps.
+    bool advanceUntil(const std::function<bool()>& done, qint64 maxMs, qint64 stepMs = 100);
     RecordingToastSink& toasts() { return *m_toasts; }
     // Reads a file under tests/fixtures.
     static QByteArray fixture(const QString& relativePath);

@@ -30,10 +30,8 @@ protected:
             return;
         // the shop's receipt printer and kitchen printer are these sinks (a printer that is
         // not there asks for a reprint, which would hold the next sale's scans)
-        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
-                         Json{{"id", "rdev01"}, {"fields", {{"address", "127.0.0.1"}, {"port", receipts.port()}}}});
-        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
-                         Json{{"id", "rdev02"}, {"fields", {{"address", "127.0.0.1"}, {"port", kitchen.port()}}}});
+        pointPrinterAt("rdev01", receipts.port());
+        pointPrinterAt("rdev02", kitchen.port());
         // the shop asks for the member's payment password
         backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/currency"), Json{{"fields", {{"memberPassword", 1}}}});
     }

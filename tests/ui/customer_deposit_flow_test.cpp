@@ -31,8 +31,6 @@
 #include <tuple>
 
 namespace {
-void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-
 QString plain(const QString& html) { return QString(html).remove(QRegularExpression(QStringLiteral("<[^>]*>"))); }
 
 class CustomerDepositFlowTest : public TillFlowEnv {
@@ -43,8 +41,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // the shop's receipt printer is this sink
-        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
-                         Json{{"id", "rdev01"}, {"fields", {{"address", "127.0.0.1"}, {"port", receipts.port()}}}});
+        pointPrinterAt("rdev01", receipts.port());
     }
     // The drawer tile of the cashier screen, then the page it opens.
     template <class P> P* openFromDrawer(const char* tile, const char* route)

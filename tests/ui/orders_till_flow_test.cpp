@@ -32,15 +32,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // the shop's receipt and kitchen printers are these sinks
-        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
-                         Json{{"id", "rdev01"}, {"fields", {{"address", "127.0.0.1"}, {"port", receipts.port()}}}});
-        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
-                         Json{{"id", "rdev02"}, {"fields", {{"address", "127.0.0.1"}, {"port", kitchen.port()}}}});
-    }
-    void tap(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        pointPrinterAt("rdev01", receipts.port());
+        pointPrinterAt("rdev02", kitchen.port());
     }
     template <class Page> Page* tab(const QString& entry)
     {

@@ -40,6 +40,15 @@ protected:
     }
     QWidget* topDialog() const { return DialogHost::openDialogs().isEmpty() ? nullptr : DialogHost::openDialogs().last()->content(); }
     bool waitFor(std::function<bool()> f) { return QTest::qWaitFor(f, 15000); }
+    // Opens the manager's authorisation over the window; its answer lands in *answer.
+    AuthCheckPasswordDialog* openAuthorisation(std::optional<bool>* answer)
+    {
+        spawn([](QWidget* w, std::optional<bool>* out) -> QCoro::Task<void> {
+            auto ask = authCheckPasswordDialog(w);
+            *out = co_await std::move(ask);
+        }(&window, answer));
+        return qobject_cast<AuthCheckPasswordDialog*>(topDialog());
+    }
     // The demo manager signed in at the restaurant (the dialogs' calls need the token).
     bool signIn(DevBackend* b)
     {
@@ -64,11 +73,7 @@ TEST_F(SignInDialogsTest, AuthorisationIsTrueOnlyForAnAuthoriserTheBackendAccept
     REQUIRE_DEV_BACKEND(b);
     ASSERT_TRUE(signIn(b));
     std::optional<bool> answer;
-    spawn([](QWidget* w, std::optional<bool>* out) -> QCoro::Task<void> {
-        auto ask = authCheckPasswordDialog(w);
-        *out = co_await std::move(ask);
-    }(&window, &answer));
-    auto* d = qobject_cast<AuthCheckPasswordDialog*>(topDialog());
+    auto* d = openAuthorisation(&answer);
     ASSERT_NE(d, nullptr);
     saveScreenshot(&window, "auth_check_password_dialog");
     auto fill = [&d](const QString& code, const QString& pw) {
@@ -105,11 +110,7 @@ TEST_F(SignInDialogsTest, AuthorisationIsTrueOnlyForAnAuthoriserTheBackendAccept
 
     // A refusal followed by the close mark answers false.
     answer.reset();
-    spawn([](QWidget* w, std::optional<bool>* out) -> QCoro::Task<void> {
-        auto ask = authCheckPasswordDialog(w);
-        *out = co_await std::move(ask);
-    }(&window, &answer));
-    d = qobject_cast<AuthCheckPasswordDialog*>(topDialog());
+    d = openAuthorisation(&answer);
     fill("002", "123456");
     ASSERT_TRUE(waitFor([&] { return calls() == 3u && !toasts().loading; }));
     QTest::qWait(20);
@@ -125,11 +126,7 @@ TEST_F(SignInDialogsTest, AuthorisationGuessesWaitLongerAfterFiveRefusals)
     REQUIRE_DEV_BACKEND(b);
     ASSERT_TRUE(signIn(b));
     std::optional<bool> answer;
-    spawn([](QWidget* w, std::optional<bool>* out) -> QCoro::Task<void> {
-        auto ask = authCheckPasswordDialog(w);
-        *out = co_await std::move(ask);
-    }(&window, &answer));
-    auto* d = qobject_cast<AuthCheckPasswordDialog*>(topDialog());
+    auto* d = openAuthorisation(&answer);
     ASSERT_NE(d, nullptr);
     auto calls = [b] { return b->get("http-calls?path=/netty/cashier/login/verify-auth-code").size(); };
     const QString refused = QStringLiteral("error: 密码错误次数过多，请%1后再试");

@@ -80,6 +80,17 @@ protected:
         TestEnv::TearDown();
     }
     bool waitFor(std::function<bool()> f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
+    void tap(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    // One of the demo shop's printers (its device id) prints to a sink on this machine.
+    void pointPrinterAt(const char* device, quint16 port)
+    {
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
+                         Json{{"id", device}, {"fields", {{"address", "127.0.0.1"}, {"port", port}}}});
+    }
     QString lastToasts() const { return toastSink ? toastSink->toasts.join('|') : QString(); }
     void type(FormTextField* f, const QString& text)
     {
