@@ -2,7 +2,7 @@
 // thread: a signed-in till with 100,000 goods stored, 200 different goods added one by one, each
 // add with the recomputation of the whole order. The figures to watch are the median time per add
 // and the time of the adds at 200 lines (goal: under 2 ms, so a scan never waits).
-#include "controller/main_controller.h"
+#include "controller/cashier/main_controller.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/goods_sql_service.h"
 #include "utils/async_utils.h"

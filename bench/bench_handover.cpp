@@ -1,7 +1,7 @@
 // The figures of a busy shift, as the shift page computes them on the user-interface thread:
 // 2,000 orders (3 payments and 2 discounts each, one in ten a refund), 200 top-ups and 10,000
 // goods-sales rows over 300 SKUs. The figure to watch is the median time per computation.
-#include "controller/handover_figures.h"
+#include "controller/handover/handover_figures.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <string>

@@ -7,12 +7,12 @@
 // page again; it must stay under 16 ms, one frame, or the run fails (exit status 1).
 // The window's longest drawing and a drawing of the whole page at once (outside the probe) are
 // printed beside it. Run with: bash scripts/bench.sh tables
-#include "controller/main_controller.h"
-#include "controller/table_controller.h"
+#include "controller/cashier/main_controller.h"
+#include "controller/tables/table_controller.h"
 #include "model/area_info_entity.h"
 #include "model/table_reckon_rules_entity.h"
 #include "model/table_subscribe_entity.h"
-#include "page/table_page.h"
+#include "page/tables/table_page.h"
 #include "sql/service/area_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/table_reckon_rules_sql_service.h"

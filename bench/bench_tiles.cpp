@@ -3,10 +3,10 @@
 // thread from the tap to the drawn grid (the query, the model, the layout and the painting of the
 // visible tiles). Both must stay under 50 ms. Run with: bash scripts/bench.sh tiles
 #include "common/registry.h"
-#include "components/goods_grid_model.h"
-#include "components/goods_grid_view.h"
-#include "controller/main_controller.h"
-#include "page/goods_page.h"
+#include "components/cashier/goods_grid_model.h"
+#include "components/cashier/goods_grid_view.h"
+#include "controller/cashier/main_controller.h"
+#include "page/cashier/goods_page.h"
 #include "platform_service/install_settings.h"
 #include "sql/service/goods_category_sql_service.h"
 #include "sql/service/goods_sql_service.h"

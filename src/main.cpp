@@ -1,7 +1,7 @@
 // The till's entry. Without arguments it is the till; with (name, window id, JSON object) it is
 // the customer-display window and nothing else.
-#include "page/app_startup.h"
-#include "page/kv_application.h"
+#include "page/startup/app_startup.h"
+#include "page/startup/kv_application.h"
 #include "utils/startup_route.h"
 #include <QMessageBox>
 #include <cstdio>

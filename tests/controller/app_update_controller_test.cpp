@@ -1,7 +1,7 @@
 // The self-update against the stand-in backend's offered installer: only a file whose detached
 // signature verifies under the backend's key is ever started.
 #include "common/registry.h"
-#include "controller/app_update_controller.h"
+#include "controller/startup/app_update_controller.h"
 #include "platform_service/app_paths.h"
 #include "platform_service/install_settings.h"
 #include "platform_service/platform_service.h"

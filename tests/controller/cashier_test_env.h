@@ -3,7 +3,7 @@
 // directory, a signed-in clerk at a restaurant shop with its terminal and cash settings stored,
 // scripted dialogs, and helpers that write goods, SKUs and rules into the local tables.
 #include "common/registry.h"
-#include "controller/main_controller.h"
+#include "controller/cashier/main_controller.h"
 #include "model/pay_type_info_entity.h"
 #include "sql/service/goods_sql_service.h"
 #include "sql/service/goods_time_span_show_sql_service.h"

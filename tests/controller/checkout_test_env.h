@@ -5,18 +5,18 @@
 // the printing service over two network printers (a receipt printer and a kitchen printer, TCP
 // sinks that keep each job's bytes).
 #include "api/system_init_api.h"
-#include "controller/checkout_cashier.h"
-#include "controller/payment_controller.h"
+#include "controller/checkout/checkout_cashier.h"
+#include "controller/checkout/payment_controller.h"
 #include "service/pay_fakes.h"
 #include "service/pay_service.h"
 #include "service/print_test_env.h"
+#include "service/printer/cups_printer_transport.h"
 #include "service/printer/printer_service.h"
 #include "service/printer/printer_transport.h"
 #include "service/printer/tcp_printer_transport.h"
-#include "service/printer/cups_printer_transport.h"
-#include "sql/service/device_sql_service.h"
 #include "service/sync_fakes.h"
 #include "service/sync_test_env.h"
+#include "sql/service/device_sql_service.h"
 #include "sql/service/pay_type_sql_service.h"
 #include "utils/cash_config_holder.h"
 

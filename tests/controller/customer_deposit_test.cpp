@@ -4,8 +4,8 @@
 // voucher refused without shop, member, goods or clerk and sent with its 32-digit id, the
 // member filter's telephone check, redemption and abandoning.
 #include "common/registry.h"
-#include "controller/customer_account_list_controller.h"
-#include "controller/deposit_manage_controller.h"
+#include "controller/members/customer_account_list_controller.h"
+#include "controller/members/deposit_manage_controller.h"
 #include "service/core/logger_service.h"
 #include "support/backend_sign_in.h"
 #include "support/dev_backend.h"

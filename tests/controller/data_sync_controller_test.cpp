@@ -4,7 +4,7 @@
 #include "api/api_test_env.h"
 #include "api/system_init_api.h"
 #include "common/app_info.h"
-#include "controller/data_sync_controller.h"
+#include "controller/startup/data_sync_controller.h"
 #include "service/master_data_download.h"
 #include "service/startup_services.h"
 #include "sql/sql_init.h"

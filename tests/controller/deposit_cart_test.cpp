@@ -1,6 +1,6 @@
 // The goods cart of a new deposit voucher: one line per SKU, totals that are the exact product
 // of quantity and price after every change, and no quantity of 0 or below.
-#include "controller/deposit_cart.h"
+#include "controller/members/deposit_cart.h"
 #include "model/goods_info_entity.h"
 #include <gtest/gtest.h>
 

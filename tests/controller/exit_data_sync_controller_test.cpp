@@ -2,7 +2,7 @@
 // acknowledgement included; the button leaves at once.
 #include "common/navigator.h"
 #include "common/registry.h"
-#include "controller/exit_data_sync_controller.h"
+#include "controller/startup/exit_data_sync_controller.h"
 #include "support/fake_sync_engine.h"
 #include "support/test_env.h"
 #include "utils/preference_utils.h"

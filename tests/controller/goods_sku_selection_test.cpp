@@ -1,6 +1,6 @@
 // The 规格 and add-on choice: values that no SKU combines are disabled, the SKU in force, the
 // add-on groups' rules and the totals.
-#include "controller/goods_sku_selection.h"
+#include "controller/goods_choice/goods_sku_selection.h"
 #include "support/test_env.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // What a goods tile shows: badge, sell-out overlay, the placeholder goods, the promotion mark and
 // the time-span bar of each tile kind.
-#include "controller/goods_tile_look.h"
+#include "controller/cashier/goods_tile_look.h"
 #include "support/test_env.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The weight dialog's entry: keypad texts, scale readings converted by the unit's ratio, the sale
 // unit chips, and what the line receives.
-#include "controller/goods_weight_entry.h"
+#include "controller/goods_choice/goods_weight_entry.h"
 #include "support/test_env.h"
 #include "utils/cash_config_holder.h"
 

@@ -1,6 +1,6 @@
 // The set-meal choices: capped groups replacing their oldest pick of another goods, picks merged
 // by goods across groups, fixed groups in at once.
-#include "controller/group_goods_selection.h"
+#include "controller/goods_choice/group_goods_selection.h"
 #include "support/test_env.h"
 
 namespace {

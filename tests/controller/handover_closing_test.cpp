@@ -2,7 +2,7 @@
 // and leaves in the preferences, and that a failure or a second press changes nothing.
 #include "common/navigator.h"
 #include "common/registry.h"
-#include "controller/main_controller.h"
+#include "controller/cashier/main_controller.h"
 #include "model/handover_work_record_entity.h"
 #include "model/sale_statistic_info_entity.h"
 #include "service/core/logger_service.h"

@@ -1,6 +1,6 @@
 // The shift's figures from seeded shifts: each case is the rows of one shift and the fields of
 // the hand-over record that a cashier reads off the shift page and the receipt.
-#include "controller/handover_figures.h"
+#include "controller/handover/handover_figures.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,7 +2,7 @@
 // clerk filter on both the list and its totals, the paging, and that a later filter's replies
 // win over an earlier one's that come back last.
 #include "common/registry.h"
-#include "controller/handover_record_controller.h"
+#include "controller/handover/handover_record_controller.h"
 #include "service/core/logger_service.h"
 #include "support/backend_sign_in.h"
 #include "support/dev_backend.h"

@@ -3,10 +3,10 @@
 // record (stored together, uploaded once, credited by the backend); an unpaid or failed top-up
 // leaves nothing behind; the member centre's figures.
 #include "api/member_api.h"
+#include "controller/cashier/main_controller.h"
 #include "controller/checkout_test_env.h"
-#include "controller/main_controller.h"
-#include "controller/member_list_controller.h"
-#include "controller/member_top_up.h"
+#include "controller/members/member_list_controller.h"
+#include "controller/members/member_top_up.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
 #include "utils/cash_config_holder.h"

@@ -1,7 +1,7 @@
 // A refund from the orders page's point of view: started, edited, confirmed and written as one
 // change (refund order, refunded order, statistics rows and records), or not at all.
+#include "controller/orders/refund_order_builder.h"
 #include "controller/orders_test_env.h"
-#include "controller/refund_order_builder.h"
 #include "sql/service/sale_statistic_sql_service.h"
 #include "utils/preference_utils.h"
 

@@ -4,9 +4,9 @@
 // is asked), a table floor stand-in, and helpers that store orders and read rows and sync records.
 #include "calc/calc_test_support.h"
 #include "common/registry.h"
-#include "controller/order_cashier.h"
-#include "controller/order_controller.h"
-#include "controller/order_table_hooks.h"
+#include "controller/orders/order_cashier.h"
+#include "controller/orders/order_controller.h"
+#include "controller/orders/order_table_hooks.h"
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/sql_connection.h"

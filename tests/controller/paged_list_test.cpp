@@ -1,7 +1,7 @@
 // The paging every orders list shares: refresh, load more, the threshold, and replies that come
 // too late.
 #include "common/completer.h"
-#include "controller/paged_list.h"
+#include "controller/shared/paged_list.h"
 #include "support/test_env.h"
 #include <QCoreApplication>
 #include <map>

@@ -1,5 +1,5 @@
 // The ad-hoc goods entry: what "确认" refuses and the one-off goods it makes.
-#include "controller/provisional_goods_entry.h"
+#include "controller/goods_choice/provisional_goods_entry.h"
 #include "support/test_env.h"
 
 namespace {

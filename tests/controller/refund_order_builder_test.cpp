@@ -1,7 +1,7 @@
 // The refund as a customer would check it: what each refund gives back, what is left to refund
 // of each line, and which refunds are refused.
 #include "calc/calc_test_support.h"
-#include "controller/refund_order_builder.h"
+#include "controller/orders/refund_order_builder.h"
 #include "support/test_env.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Reservations against the stand-in backend: booking one (checked, sent, stored under the
 // backend's id), cancelling it without the reservation page, and opening a table for one with its
 // member and deposit.
-#include "controller/table_subscribe_manage_controller.h"
-#include "controller/table_test_env.h"
 #include "api/user_api.h"
+#include "controller/table_test_env.h"
+#include "controller/tables/table_subscribe_manage_controller.h"
 #include "support/dev_backend.h"
 
 namespace {

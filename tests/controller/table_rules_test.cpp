@@ -1,7 +1,7 @@
 // The table floor's pure bookkeeping: lines merged by id, refunds booked on batches, serial
 // suffixes, arrival slots, expiry and how reservations are shown.
-#include "controller/table_order_rules.h"
-#include "controller/table_subscribe_rules.h"
+#include "controller/tables/table_order_rules.h"
+#include "controller/tables/table_subscribe_rules.h"
 #include "model/enums.h"
 #include <QTimeZone>
 #include <gtest/gtest.h>

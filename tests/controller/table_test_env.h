@@ -3,7 +3,7 @@
 // a real local database, scripted dialogs) with the table controller up, and helpers that
 // write tables, areas, charge rules, open orders and reservations into the local tables.
 #include "controller/cashier_test_env.h"
-#include "controller/table_controller.h"
+#include "controller/tables/table_controller.h"
 #include "model/area_info_entity.h"
 #include "model/table_reckon_rules_entity.h"
 #include "sql/service/area_sql_service.h"

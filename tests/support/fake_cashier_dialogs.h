@@ -3,8 +3,8 @@
 // answer queued for it (none queued: cancelled) and records that it was opened, with its
 // argument, in calls ("goodsSkuDialog g1"). Register with FakeCashierDialogs::install().
 #include "common/registry.h"
-#include "controller/cashier_dialogs.h"
-#include "controller/goods_choice_dialogs.h"
+#include "controller/cashier/cashier_dialogs.h"
+#include "controller/goods_choice/goods_choice_dialogs.h"
 #include <QStringList>
 #include <deque>
 #include <functional>

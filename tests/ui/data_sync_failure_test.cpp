@@ -1,7 +1,7 @@
 // A download step that fails after sign-in, as the cashier meets it on the data-sync page: the
 // line beside "刷新重试" names the data that failed and why (the network, the backend's own
 // message, a reply in the wrong format), fully shown within the page at the till's smaller size.
-#include "page/data_sync_page.h"
+#include "page/startup/data_sync_page.h"
 #include "till_flow_env.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "components/dialog_host.h"
+#include "components/shared/dialog_host.h"
 #include "support/test_env.h"
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 // The connection to the backend lost while the cashier screen is up, the till as a cashier meets
 // it against the stand-in: one notice however often reconnecting fails, uploads going out again
 // by themselves once the backend is back, and a new notice only for a new connection lost.
-#include "ui/till_flow_env.h"
-#include "components/network_disconnect_dialog.h"
+#include "components/startup/network_disconnect_dialog.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/sync_publish.h"
+#include "ui/till_flow_env.h"
 
 namespace {
 class DisconnectNoticeTest : public TillFlowEnv {

@@ -1,13 +1,13 @@
 // The cashier screen's frame: which pages and side-bar entries each business mode has, the
 // highlight and the online-order badge, switching tabs, and the drawer with its tiles, clerk,
 // shift start and version line.
-#include "components/back_checkout_dialog.h"
-#include "components/dialog_host.h"
-#include "page/main_drawer.h"
-#include "page/main_page.h"
-#include "page/main_side_bar.h"
-#include "page/net_order_page.h"
-#include "page/order_page.h"
+#include "components/orders/back_checkout_dialog.h"
+#include "components/shared/dialog_host.h"
+#include "page/cashier/main_drawer.h"
+#include "page/cashier/main_page.h"
+#include "page/cashier/main_side_bar.h"
+#include "page/orders/net_order_page.h"
+#include "page/orders/order_page.h"
 #include "support/dev_backend.h"
 #include "ui/main_screen_test_env.h"
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // The top-up and card-use views of the orders page: what a row and a panel say for a record,
 // including the records that lack a name, a remark or payments, and printing without a printer.
-#include "components/charge_order_info.h"
-#include "components/charge_order_list_item_card.h"
-#include "components/member_card_order_info.h"
-#include "components/member_card_record_list_item_card.h"
+#include "components/orders/charge_order_info.h"
+#include "components/orders/charge_order_list_item_card.h"
+#include "components/orders/member_card_order_info.h"
+#include "components/orders/member_card_record_list_item_card.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include "utils/cash_config_holder.h"

@@ -4,18 +4,17 @@
 // restaurant order reaching its receipt, kitchen and label printers, looked up in the history
 // from the page header; and the mock receipt of the receipt-printer set-up.
 #include "common/registry.h"
-#include "components/data_null.h"
-#include "components/dialog_host.h"
-#include "components/dialog_print_error_presenter.h"
-#include "components/header_action_row.h"
-#include "components/page_header.h"
-#include "components/printer_error_dialog.h"
-#include "components/printer_receipt_preview.h"
-#include "components/printer_task_dialog.h"
-#include "components/refresh_list_view.h"
+#include "components/printing/dialog_print_error_presenter.h"
+#include "components/printing/printer_error_dialog.h"
+#include "components/printing/printer_receipt_preview.h"
+#include "components/printing/printer_task_dialog.h"
+#include "components/shared/data_null.h"
+#include "components/shared/dialog_host.h"
+#include "components/shared/headers/header_action_row.h"
+#include "components/shared/headers/page_header.h"
+#include "components/shared/refresh_list_view.h"
 #include "model/kitchen_print_entity.h"
 #include "model/printer_device_info_entity.h"
-#include "screenshot.h"
 #include "service/core/logger_service.h"
 #include "service/printer/cups_printer_transport.h"
 #include "service/printer/print_samples.h"
@@ -29,6 +28,7 @@
 #include "support/print_devices.h"
 #include "support/test_env.h"
 #include "utils/preference_utils.h"
+#include "screenshot.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>

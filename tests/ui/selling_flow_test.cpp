@@ -4,10 +4,10 @@
 // the order held and taken back) and in the market (a scanned bar code, a weighed goods from the
 // scale, a search result), with the totals on screen checked against the order calculation and
 // the screens pictured at both sizes.
+#include "components/cashier/goods_expand_tools.h"
+#include "components/cashier/goods_price_dialog.h"
+#include "components/sign_in/auth_check_password_dialog.h"
 #include "ui/till_flow_env.h"
-#include "components/auth_check_password_dialog.h"
-#include "components/goods_expand_tools.h"
-#include "components/goods_price_dialog.h"
 #include <QToolButton>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -1,6 +1,6 @@
 // The sign-in page's toasts, drawn by the window's own overlay, never cover the "忘记密码" link:
 // the cashier told "帐号或密码错误" looks for it next.
-#include "components/toast_overlay.h"
+#include "components/shared/toast_overlay.h"
 #include "till_flow_env.h"
 
 namespace {

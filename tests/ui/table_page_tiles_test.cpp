@@ -1,10 +1,10 @@
 // The floor's tiles after a reload: only the tables whose figures changed are drawn again, each
 // tile keeps showing its own table, a tile reused for another table (a filter) shows that one, and
 // the tiles take the page's width from the first drawing on.
-#include "components/category_tab_bar.h"
-#include "components/table_card.h"
-#include "controller/table_controller.h"
-#include "page/table_page.h"
+#include "components/shared/category_tab_bar.h"
+#include "components/tables/table_card.h"
+#include "controller/tables/table_controller.h"
+#include "page/tables/table_page.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/table_sql_service.h"
 #include "ui/main_screen_test_env.h"

@@ -1,10 +1,10 @@
 // The reservation page built after its controller has already read the dining areas and tables
 // (the page came up late, or the reads were quick): the area tabs are there at once and filter
 // the table grid.
-#include "controller/table_subscribe_manage_controller.h"
-#include "components/category_tab_bar.h"
+#include "components/shared/category_tab_bar.h"
+#include "controller/tables/table_subscribe_manage_controller.h"
 #include "model/area_info_entity.h"
-#include "page/table_subscribe_manage_page.h"
+#include "page/tables/table_subscribe_manage_page.h"
 #include "sql/service/area_sql_service.h"
 #include "sql/service/table_sql_service.h"
 #include "ui/main_screen_test_env.h"

@@ -1,4 +1,4 @@
-#include "components/toast_overlay.h"
+#include "components/shared/toast_overlay.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include <QImage>

@@ -1,0 +1,84 @@
+#include "components/cashier/text_goods_card.h"
+#include "common/my_theme_data.h"
+#include "common/screen_scale.h"
+#include "components/cashier/goods_card_painting.h"
+#include "components/shared/image_error_picture.h"
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+using namespace GoodsCardPainting;
+
+namespace {
+// Up to two lines, the second cut with an ellipsis.
+void twoLines(QPainter& p, const QRectF& area, const QString& text, const QFont& f)
+{
+    const QFontMetricsF fm(f);
+    QTextLayout layout(text, f);
+    layout.beginLayout();
+    QStringList lines;
+    int start = 0;
+    for (int i = 0; i < 2; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(area.width());
+        const int len = i == 1 ? int(text.size()) - start : line.textLength();
+        lines << text.mid(start, len);
+        start += line.textLength();
+    }
+    layout.endLayout();
+    if (lines.size() == 2)
+        lines[1] = fm.elidedText(lines[1], Qt::ElideRight, area.width());
+    p.setFont(f);
+    double y = area.top();
+    for (const QString& l : lines) {
+        p.drawText(QRectF(area.left(), y, area.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, l);
+        y += fm.height() + Scale::w(2);
+    }
+}
+} // namespace
+
+void TextGoodsCard::paint(QPainter& p, const QRect& rect) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect);
+    QPainterPath shape;
+    shape.addRoundedRect(r, radius(), radius());
+    p.setClipPath(shape);
+    card(p, r, Qt::white);
+    const QFont nameFont = MyThemeData::font(Scale::sp(26), 500, QStringLiteral("AimamaPuHuiTi"));
+    const double barH = Scale::w(44);
+    const double pad = Scale::w(14);
+
+    if (m_look.layout == GoodsTileLook::Layout::placeholder) {
+        const QRectF nameBar(r.left(), r.bottom() - barH, r.width(), barH);
+        placeholderIcon(p, QRectF(r.left(), r.top(), r.width(), nameBar.top() - r.top()), QColor(0xFF187EAD));
+        p.fillRect(nameBar, QColor(0xFFF2F2F2));
+        p.setPen(QColor(0xFF333333));
+        p.setFont(nameFont);
+        p.drawText(nameBar, Qt::AlignCenter, elided(nameFont, m_goods.name, nameBar.width() - 2 * pad));
+    } else {
+        const QRectF bar(r.left(), r.bottom() - barH, r.width(), barH);
+        const QRectF above(r.left(), r.top(), r.width(), bar.top() - r.top());
+        p.setPen(QColor(0xFF333333));
+        twoLines(p, above.adjusted(pad, pad, -pad, 0), m_goods.name, nameFont);
+        if (m_look.promotionMark) {
+            const int mh = int(Scale::w(26));
+            p.drawPixmap(QPointF(above.left() + pad, above.bottom() - mh - Scale::w(8)), promotionMark(mh));
+        }
+        if (m_look.overlay == GoodsTileLook::Overlay::remain) {
+            p.fillRect(above, QColor(24, 126, 173, 77));
+            p.setPen(QColor(0xFFBA5050));
+            p.setFont(MyThemeData::font(Scale::sp(24), 700));
+            p.drawText(above.adjusted(0, 0, -pad, -Scale::w(8)), Qt::AlignRight | Qt::AlignBottom, m_look.remainText);
+        }
+        priceBar(p, bar, m_look, false);
+        if (m_look.overlay == GoodsTileLook::Overlay::soldOut)
+            soldOut(p, r);
+    }
+    p.setClipping(false);
+    badge(p, r, m_look.badge);
+    p.restore();
+}

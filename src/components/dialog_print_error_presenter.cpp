@@ -1,4 +1,0 @@
-#include "components/dialog_print_error_presenter.h"
-#include "components/printer_error_dialog.h"
-
-void DialogPrintErrorPresenter::showPrintError(const QString& message) { printerErrorDialog(nullptr, message); }

@@ -1,3 +1,0 @@
-#include "components/goods_service_user_dialog.h"
-
-QCoro::Task<GoodsCartEntity> goodsServiceUserDialog(QWidget*, GoodsCartEntity line) { co_return line; }

@@ -1,0 +1,247 @@
+#include "components/members/member_wallet_record_dialog.h"
+#include "api/member_api.h"
+#include "api/order_api.h"
+#include "common/my_theme_data.h"
+#include "common/screen_scale.h"
+#include "components/members/member_view_parts.h"
+#include "components/shared/data_null.h"
+#include "components/shared/dialog_box.h"
+#include "components/shared/dialog_header_bar.h"
+#include "components/shared/dialog_host.h"
+#include "components/shared/refresh_list_view.h"
+#include "model/enums.h"
+#include "utils/async_utils.h"
+#include "utils/toast_utils.h"
+#include "utils/utils.h"
+#include "utils/yuan_text.h"
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace P = MemberViewParts;
+
+MemberWalletRecordDialog::MemberWalletRecordDialog(const QString& title, Json query, bool card, QWidget* parent)
+    : QWidget(parent), m_query(std::move(query)), m_card(card)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* box = new DialogBox(Scale::w(1600), Scale::h(900), -1, Qt::white, this);
+    outer->addWidget(box);
+    auto* header = new DialogHeaderBar(title, Scale::sp(28), Scale::sp(34), Scale::h(80), box);
+    connect(header, &DialogHeaderBar::closeClicked, this, [this] { DialogHost::cancel(this); });
+    box->body()->addWidget(header);
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_list = new RefreshListView(new DataNull(QStringLiteral("当前列表为空")), box);
+    row->addWidget(m_list, 1);
+    auto* rule = new QWidget(box);
+    rule->setFixedWidth(1);
+    rule->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    row->addWidget(rule);
+    m_detail = new QStackedWidget(box);
+    m_detail->setFixedWidth(Scale::wi(660));
+    m_detail->setStyleSheet(QStringLiteral("background: white;"));
+    m_detail->addWidget(new DataNull(std::nullopt, std::nullopt, m_detail));
+    row->addWidget(m_detail);
+    box->body()->addLayout(row, 1);
+
+    QPointer<MemberWalletRecordDialog> self(this);
+    connect(m_list, &RefreshListView::refreshRequested, this, [self] {
+        if (self)
+            spawn(self->refresh(), "wallet records refresh");
+    });
+    connect(m_list, &RefreshListView::loadMoreRequested, this, [self] {
+        if (self)
+            spawn(self->loadMore(), "wallet records page");
+    });
+}
+
+QCoro::Task<std::vector<MemberWalletRecordEntity>> MemberWalletRecordDialog::page(int n)
+{
+    if (m_card) {
+        auto ask = member_api::getMemberCardWalletRecordList(n, m_query);
+        co_return co_await std::move(ask);
+    }
+    auto ask = member_api::getMemberWalletRecordList(n, m_query);
+    co_return co_await std::move(ask);
+}
+
+QCoro::Task<void> MemberWalletRecordDialog::refresh()
+{
+    QPointer<MemberWalletRecordDialog> self(this);
+    const int generation = ++m_generation;
+    m_page = 1;
+    m_list->setNoMore(false);
+    m_list->beginRefresh();
+    auto ask = page(1);
+    std::vector<MemberWalletRecordEntity> rows = co_await std::move(ask);
+    if (!self || generation != m_generation)
+        co_return;
+    m_rows = std::move(rows);
+    std::vector<QWidget*> widgets;
+    for (const auto& r : m_rows)
+        widgets.push_back(rowFor(r));
+    m_list->setRows(widgets);
+    m_page = 2;
+    m_list->endRefresh();
+}
+
+QCoro::Task<void> MemberWalletRecordDialog::loadMore()
+{
+    QPointer<MemberWalletRecordDialog> self(this);
+    const int generation = m_generation;
+    auto ask = page(m_page);
+    std::vector<MemberWalletRecordEntity> rows = co_await std::move(ask);
+    if (!self || generation != m_generation)
+        co_return;
+    if (rows.empty()) {
+        m_list->setNoMore(true);
+        m_list->endLoading();
+        co_return;
+    }
+    std::vector<QWidget*> widgets;
+    for (const auto& r : rows)
+        widgets.push_back(rowFor(r));
+    const bool full = int(rows.size()) >= kPageSize;
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    m_list->appendRows(widgets);
+    m_list->setNoMore(!full);
+    m_list->endLoading();
+    ++m_page;
+}
+
+QString MemberWalletRecordDialog::amountText(const std::optional<double>& v) { return v ? YuanText::shortForm(*v) : QStringLiteral("-"); }
+
+QString MemberWalletRecordDialog::timeText(const std::optional<qint64>& ms)
+{
+    return ms ? QDateTime::fromMSecsSinceEpoch(*ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("-");
+}
+
+QWidget* MemberWalletRecordDialog::rowFor(const MemberWalletRecordEntity& r)
+{
+    auto* w = new QWidget();
+    w->setObjectName(QStringLiteral("recordRow"));
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(QStringLiteral("#recordRow { background: white; border-bottom: 1px solid #EEEEEE; }"));
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(Scale::wi(30), Scale::hi(16), Scale::wi(30), Scale::hi(16));
+    auto* left = new QVBoxLayout();
+    auto* first = new QHBoxLayout();
+    QLabel* kind = P::label(Utils::getEnumDesc<MemberWalletType>(r.type).value_or(QStringLiteral("Error")), 24, QStringLiteral("#333333"), w, 600);
+    kind->setObjectName(QStringLiteral("kind"));
+    first->addWidget(kind);
+    if (r.orderId && !r.orderId->isEmpty()) {
+        auto* more = new QPushButton(QStringLiteral("[查看详情]"), w);
+        more->setObjectName(QStringLiteral("details"));
+        more->setCursor(Qt::PointingHandCursor);
+        more->setFlat(true);
+        more->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; font-size: %2px; }")
+                                .arg(MyThemeData::lightThemeData().primary.name())
+                                .arg(Scale::spi(22)));
+        QPointer<MemberWalletRecordDialog> self(this);
+        const QString id = *r.orderId;
+        connect(more, &QPushButton::clicked, this, [self, id] {
+            if (self)
+                spawn(self->showOrder(id), "wallet record order");
+        });
+        first->addWidget(more);
+    }
+    first->addStretch(1);
+    left->addLayout(first);
+    QLabel* time = P::label(timeText(r.createdAt), 20, QStringLiteral("#9E9E9E"), w);
+    time->setObjectName(QStringLiteral("time"));
+    left->addWidget(time);
+    h->addLayout(left, 1);
+    auto* right = new QVBoxLayout();
+    const bool up = r.amount && *r.amount > 0;
+    QLabel* amount = P::label(amountText(r.amount), 28, up ? QStringLiteral("#BA5050") : QStringLiteral("#47A447"), w, 700);
+    amount->setObjectName(QStringLiteral("amount"));
+    amount->setAlignment(Qt::AlignRight);
+    right->addWidget(amount);
+    QLabel* balance = P::label(amountText(r.balance), 20, QStringLiteral("#9E9E9E"), w);
+    balance->setObjectName(QStringLiteral("balance"));
+    balance->setAlignment(Qt::AlignRight);
+    right->addWidget(balance);
+    h->addLayout(right);
+    return w;
+}
+
+QStringList MemberWalletRecordDialog::rowTexts() const
+{
+    QStringList out;
+    for (int i = 0; i < m_list->rowCount(); ++i) {
+        QWidget* r = m_list->row(i);
+        auto text = [r](const char* name) {
+            auto* l = r->findChild<QLabel*>(QString::fromLatin1(name));
+            return l ? l->text() : QString();
+        };
+        out << QStringList{text("amount"), text("balance"), text("kind"), text("time")}.join(u'|');
+    }
+    return out;
+}
+
+QCoro::Task<void> MemberWalletRecordDialog::showOrder(QString orderId)
+{
+    QPointer<MemberWalletRecordDialog> self(this);
+    ToastUtils::showLoading();
+    auto ask = order_api::getOrderIInfoById(orderId);
+    const std::optional<OrderEntity> order = co_await std::move(ask);
+    ToastUtils::dismiss();
+    if (!self || !order)
+        co_return;
+    m_order = *order;
+    showDetail();
+}
+
+void MemberWalletRecordDialog::showDetail()
+{
+    // A read-only summary of the order behind the movement.
+    while (m_detail->count() > 1) {
+        QWidget* old = m_detail->widget(1);
+        m_detail->removeWidget(old);
+        old->deleteLater();
+    }
+    auto* scroll = new QScrollArea(m_detail);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("orderDetail"));
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(Scale::wi(30), Scale::hi(24), Scale::wi(30), Scale::hi(24));
+    col->setSpacing(Scale::hi(10));
+    const OrderEntity& o = m_order;
+    col->addWidget(P::label(o.orderNo.isEmpty() ? o.id : o.orderNo, 30, QStringLiteral("#333333"), body, 700));
+    col->addWidget(P::label(QStringLiteral("创建时间：") + timeText(o.createdAt), 22, QStringLiteral("#616161"), body));
+    col->addWidget(P::label(QStringLiteral("收银员：") + (o.cashierSnap ? o.cashierSnap->code.value_or(QString()) : QString()), 22,
+                            QStringLiteral("#616161"), body));
+    for (const GoodsCartEntity& line : o.cartList)
+        col->addWidget(P::label(line.name + QStringLiteral("  x") + Utils::endInteger(line.number), 22,
+                                QStringLiteral("#333333"), body));
+    col->addWidget(P::label(QStringLiteral("应付: ") + YuanText::full(o.payAmount.toDouble()), 24, QStringLiteral("#333333"), body, 700));
+    for (const OrderEntityPaymentList& p : o.paymentList)
+        col->addWidget(P::label(p.payName.value_or(QString()) + QStringLiteral(": ") + YuanText::full(p.amount ? p.amount->toDouble() : 0), 22,
+                                QStringLiteral("#616161"), body));
+    col->addStretch(1);
+    scroll->setWidget(body);
+    m_detail->addWidget(scroll);
+    m_detail->setCurrentIndex(1);
+}
+
+QCoro::Task<void> memberWalletRecordDialog(QWidget* context, MemberInfoEntity member)
+{
+    // without an id there is nothing to ask the backend for
+    if (!member.id || member.id->isEmpty())
+        co_return;
+    Json query = Json::object();
+    query["memberId"] = member.id->toStdString();
+    auto* d = new MemberWalletRecordDialog(QStringLiteral("余额明细"), std::move(query), false);
+    auto shown = DialogHost::show<bool>(context, d, true);
+    spawn(d->refresh(), "wallet records");
+    co_await std::move(shown);
+}

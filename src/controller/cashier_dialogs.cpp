@@ -1,4 +1,0 @@
-#include "controller/cashier_dialogs.h"
-#include "common/registry.h"
-
-CashierDialogs* CashierDialogs::find() { return Registry::instance().find<CashierDialogs>(); }

@@ -1,4 +1,0 @@
-#include "controller/cashier_table_hooks.h"
-#include "common/registry.h"
-
-CashierTableHooks* CashierTableHooks::find() { return Registry::instance().find<CashierTableHooks>(); }

@@ -1,4 +1,0 @@
-#include "controller/order_table_hooks.h"
-#include "common/registry.h"
-
-OrderTableHooks* OrderTableHooks::find() { return Registry::instance().find<OrderTableHooks>(); }

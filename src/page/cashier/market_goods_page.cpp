@@ -1,0 +1,407 @@
+#include "page/cashier/market_goods_page.h"
+#include "common/my_theme_data.h"
+#include "common/screen_scale.h"
+#include "components/cashier/goods_expand_tools.h"
+#include "components/cashier/goods_grid_view.h"
+#include "components/cashier/order_cart_list.h"
+#include "components/cashier/search_goods_card.h"
+#include "components/shared/headers/page_header.h"
+#include "components/shared/rounded_panel.h"
+#include "components/shared/tap_row.h"
+#include "components/shared/touch_scroll_behavior.h"
+#include "controller/cashier/main_controller.h"
+#include "page/cashier/selling_page_parts.h"
+#include "utils/async_utils.h"
+#include "utils/cash_config_holder.h"
+#include "utils/utils.h"
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace SellingPageParts;
+
+MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainController::find())
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(new PageHeader(HeaderSources::current(), this));
+    auto* row = new QHBoxLayout();
+    const int gap = Scale::wi(10);
+    row->setContentsMargins(gap, gap, 0, gap);
+    row->setSpacing(gap);
+    col->addLayout(row, 1);
+    if (!m_controller)
+        return;
+    row->addWidget(buildOrderPanel());
+    // The line tools, a card of their own (placed here).
+    m_toolsSlot = new RoundedPanel(Qt::white, Scale::w(8), this);
+    m_toolsSlot->setObjectName(QStringLiteral("lineToolsSlot"));
+    m_toolsSlot->setFixedWidth(Scale::wi(110));
+    new QVBoxLayout(m_toolsSlot);
+    m_toolsSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    m_toolsSlot->layout()->addWidget(new GoodsExpandTools(false, m_toolsSlot));
+    row->addWidget(m_toolsSlot);
+    m_grid = goodsGrid(m_controller, this, [](GoodsGridView* v, bool image) { image ? v->setShape(4, 0.62) : v->setShape(5, 1.0); });
+    row->addWidget(m_grid, 1);
+    row->addWidget(buildCategoryColumn());
+
+    MainState& s = m_controller->state;
+    s.actionOrder.listen(this, [this] { refreshOrder(); });
+    s.masterOrder.listen(this, [this] { refreshOrder(); });
+    s.searchGoodsList.listen(this, [this] { refreshResults(); });
+    s.categoryList.listen(this, [this] { refreshCategories(); });
+    s.actionCategory.listen(this, [this] { refreshCategories(); });
+    m_controller->marketSearchText.listen(this, [this] {
+        if (m_field->text() != m_controller->marketSearchText.get())
+            m_field->setText(m_controller->marketSearchText.get());
+    });
+    refreshOrder();
+    refreshResults();
+    refreshCategories();
+}
+
+QWidget* MarketGoodsPage::buildOrderPanel()
+{
+    auto* panel = new RoundedPanel(Qt::white, Scale::w(8), this);
+    panel->setObjectName(QStringLiteral("orderPanel"));
+    panel->setFixedWidth(Scale::wi(460));
+    auto* col = new QVBoxLayout(panel);
+    col->setContentsMargins(0, Scale::hi(20), 0, 0);
+    col->setSpacing(0);
+
+    // Member.
+    auto* memberBox = new QVBoxLayout();
+    memberBox->setContentsMargins(Scale::wi(20), 0, Scale::wi(20), 0);
+    m_login = new QPushButton(QStringLiteral("登录会员"), panel);
+    m_login->setObjectName(QStringLiteral("loginMember"));
+    m_login->setCursor(Qt::PointingHandCursor);
+    m_login->setFocusPolicy(Qt::NoFocus);
+    m_login->setFixedHeight(Scale::hi(60));
+    m_login->setFont(MyThemeData::font(Scale::sp(26), 400, QStringLiteral("AimamaPuHuiTi")));
+    m_login->setStyleSheet(QStringLiteral("QPushButton { color: #187EAD; background: white; border: 1px solid #187EAD; border-radius: %1px; }").arg(Scale::wi(6)));
+    connect(m_login, &QPushButton::clicked, this, [this] { memberTapped(m_controller, this); });
+    memberBox->addWidget(m_login);
+    auto* memberRow = new TapRow(panel);
+    memberRow->setObjectName(QStringLiteral("memberRow"));
+    memberRow->setFixedHeight(Scale::hi(60));
+    memberRow->setCursor(Qt::PointingHandCursor);
+    auto* mrow = new QHBoxLayout(memberRow);
+    mrow->setContentsMargins(0, 0, 0, 0);
+    mrow->setSpacing(Scale::wi(12));
+    auto* remove = new QToolButton(memberRow);
+    remove->setObjectName(QStringLiteral("removeMember"));
+    remove->setFocusPolicy(Qt::NoFocus);
+    remove->setFixedSize(Scale::wi(44), Scale::wi(44));
+    remove->setIcon(QIcon(Utils::cashFontIcon(0xE6ED, Qt::white, Scale::w(28))));
+    remove->setIconSize(QSize(Scale::wi(28), Scale::wi(28)));
+    remove->setStyleSheet(QStringLiteral("QToolButton { background: #E53935; border: none; border-radius: %1px; }").arg(Scale::wi(6)));
+    connect(remove, &QToolButton::clicked, this, [this] { removeMember(m_controller); });
+    mrow->addWidget(remove);
+    m_memberPhone = new QLabel(memberRow);
+    m_memberPhone->setObjectName(QStringLiteral("memberPhone"));
+    m_memberPhone->setFont(MyThemeData::font(Scale::sp(28), 500, QStringLiteral("DIN")));
+    mrow->addWidget(m_memberPhone);
+    mrow->addStretch(1);
+    auto* arrow = new QLabel(memberRow);
+    arrow->setPixmap(Utils::cashFontIcon(0xE688, QColor(0xFF9E9E9E), Scale::w(24)));
+    mrow->addWidget(arrow);
+    memberRow->setOnTap([this] { memberTapped(m_controller, this); });
+    m_memberRow = memberRow;
+    memberBox->addWidget(memberRow);
+    col->addLayout(memberBox);
+    col->addSpacing(Scale::hi(20));
+
+    // The bar-code field with its search square.
+    auto* fieldBox = new QWidget(panel);
+    fieldBox->setObjectName(QStringLiteral("barCodeBox"));
+    fieldBox->setFixedHeight(Scale::hi(70));
+    fieldBox->setAttribute(Qt::WA_StyledBackground);
+    fieldBox->setStyleSheet(QStringLiteral("#barCodeBox { border: 2px solid #187EAD; border-radius: %1px; background: white; }").arg(Scale::wi(6)));
+    auto* frow = new QHBoxLayout(fieldBox);
+    frow->setContentsMargins(Scale::wi(16), 0, 0, 0);
+    frow->setSpacing(Scale::wi(8));
+    m_field = new QLineEdit(fieldBox);
+    m_field->setObjectName(QStringLiteral("barCodeField"));
+    m_field->setPlaceholderText(QStringLiteral("条码/助记码"));
+    m_field->setFont(MyThemeData::font(Scale::sp(28), 400, QStringLiteral("DIN")));
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    m_field->installEventFilter(this);
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_controller->marketSearchText = t;
+        m_controller->marketSearchGoods();
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        m_controller->marketSearchText = m_field->text();
+        m_controller->marketSearchGoods();
+    });
+    frow->addWidget(m_field, 1);
+    auto* clear = new QToolButton(fieldBox);
+    clear->setObjectName(QStringLiteral("barCodeClear"));
+    clear->setFocusPolicy(Qt::NoFocus);
+    clear->setIcon(QIcon(Utils::cashFontIcon(0xE6D8, QColor(0xFFBDBDBD), Scale::w(30))));
+    clear->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
+    clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    connect(clear, &QToolButton::clicked, this, [this] {
+        m_field->clear();
+        m_controller->marketSearchText = QString();
+        m_controller->marketSearchGoods();
+    });
+    frow->addWidget(clear);
+    auto* search = new QLabel(fieldBox);
+    search->setFixedSize(Scale::wi(70), Scale::hi(70) - 4);
+    search->setAlignment(Qt::AlignCenter);
+    search->setPixmap(Utils::cashFontIcon(0xE6D3, Qt::white, Scale::w(34)));
+    search->setStyleSheet(QStringLiteral("background: #187EAD; border-top-right-radius: %1px; border-bottom-right-radius: %1px;").arg(Scale::wi(4)));
+    frow->addWidget(search);
+    auto* fieldWrap = new QHBoxLayout();
+    fieldWrap->setContentsMargins(Scale::wi(20), 0, Scale::wi(20), 0);
+    fieldWrap->addWidget(fieldBox);
+    col->addLayout(fieldWrap);
+    col->addSpacing(Scale::hi(10));
+
+    // The cart, with the search results over its top.
+    m_cartArea = new QWidget(panel);
+    auto* cartCol = new QVBoxLayout(m_cartArea);
+    cartCol->setContentsMargins(0, 0, 0, 0);
+    m_cart = new OrderCartList(m_controller, true, QStringLiteral("请扫描商品条码添加商品"), m_cartArea);
+    cartCol->addWidget(m_cart);
+    m_results = new QWidget(m_cartArea);
+    m_results->setObjectName(QStringLiteral("searchResults"));
+    m_results->setAttribute(Qt::WA_StyledBackground);
+    m_results->setStyleSheet(QStringLiteral("#searchResults { background: white; }"));
+    auto* shadow = new QGraphicsDropShadowEffect(m_results);
+    shadow->setBlurRadius(Scale::w(20));
+    shadow->setOffset(0, Scale::h(4));
+    shadow->setColor(QColor(0, 0, 0, 70));
+    m_results->setGraphicsEffect(shadow);
+    auto* rcol = new QVBoxLayout(m_results);
+    rcol->setContentsMargins(0, 0, 0, 0);
+    m_resultScroll = new QScrollArea(m_results);
+    m_resultScroll->setFrameShape(QFrame::NoFrame);
+    m_resultScroll->setWidgetResizable(true);
+    m_resultScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rlist = new QWidget(m_resultScroll);
+    m_resultCol = new QVBoxLayout(rlist);
+    m_resultCol->setContentsMargins(0, 0, 0, 0);
+    m_resultCol->setSpacing(0);
+    m_resultScroll->setWidget(rlist);
+    TouchScrollBehavior::apply(m_resultScroll);
+    rcol->addWidget(m_resultScroll);
+    m_results->hide();
+    m_cartArea->installEventFilter(this);
+    col->addWidget(m_cartArea, 1);
+
+    // Totals and actions.
+    auto* rule = new QWidget(panel);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    col->addWidget(rule);
+    auto* totals = new QVBoxLayout();
+    totals->setContentsMargins(Scale::wi(16), Scale::hi(12), Scale::wi(16), Scale::hi(16));
+    totals->setSpacing(Scale::hi(12));
+    m_count = new QLabel(panel);
+    m_count->setObjectName(QStringLiteral("countLine"));
+    m_count->setFont(MyThemeData::font(Scale::sp(24), 400, QStringLiteral("AimamaPuHuiTi")));
+    totals->addWidget(m_count);
+    auto* actions = new QHBoxLayout();
+    actions->setSpacing(Scale::wi(12));
+    m_remark = squareButton(0xE74E, QStringLiteral("remark"), panel);
+    connect(m_remark, &QToolButton::clicked, this, [this] { spawn(m_controller->orderRemark(), "order remark"); });
+    m_settle = actionButton(QStringLiteral("settle"), QStringLiteral("#187EAD"), panel);
+    connect(m_settle, &QPushButton::clicked, this, [this] { settle(m_controller); });
+    m_confirm = actionButton(QStringLiteral("confirmTable"), QStringLiteral("#187EAD"), panel);
+    connect(m_confirm, &QPushButton::clicked, this, [this] { spawn(sendToTable(m_controller, false), "table order"); });
+    m_preOrder = new QToolButton(panel);
+    m_preOrder->setObjectName(QStringLiteral("preOrder"));
+    m_preOrder->setCursor(Qt::PointingHandCursor);
+    m_preOrder->setFocusPolicy(Qt::NoFocus);
+    m_preOrder->setFixedSize(Scale::wi(60), Scale::hi(60));
+    m_preOrder->setIcon(QIcon(Utils::cashFontIcon(0xE714, Qt::white, Scale::w(34))));
+    m_preOrder->setIconSize(QSize(Scale::wi(34), Scale::wi(34)));
+    m_preOrder->setStyleSheet(QStringLiteral("QToolButton { background: #FF9E01; border: none; border-radius: %1px; }").arg(Scale::wi(6)));
+    connect(m_preOrder, &QToolButton::clicked, this, [this] { spawn(sendToTable(m_controller, true), "pre-order"); });
+    actions->addWidget(m_remark);
+    actions->addWidget(m_settle, 1);
+    actions->addWidget(m_confirm, 1);
+    actions->addWidget(m_preOrder);
+    totals->addLayout(actions);
+    col->addLayout(totals);
+    return panel;
+}
+
+QWidget* MarketGoodsPage::buildCategoryColumn()
+{
+    auto* panel = new RoundedPanel(Qt::white, Scale::w(8), this);
+    panel->setObjectName(QStringLiteral("categoryColumn"));
+    panel->setFixedWidth(Scale::wi(180));
+    auto* col = new QVBoxLayout(panel);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_all = new QPushButton(QStringLiteral(" 全部"), panel);
+    m_all->setObjectName(QStringLiteral("allCategories"));
+    m_all->setCursor(Qt::PointingHandCursor);
+    m_all->setFocusPolicy(Qt::NoFocus);
+    m_all->setFixedHeight(Scale::hi(80));
+    m_all->setIcon(QIcon(Utils::cashFontIcon(0xE6DA, QColor(0xFF333333), Scale::w(30))));
+    m_all->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
+    m_all->setFont(MyThemeData::font(Scale::sp(26), 700, QStringLiteral("AimamaPuHuiTi")));
+    connect(m_all, &QPushButton::clicked, this, [this] { spawn(m_controller->setCategoryActionId(GoodsCategoryInfoEntity()), "category"); });
+    col->addWidget(m_all);
+    m_categories = new QScrollArea(panel);
+    m_categories->setObjectName(QStringLiteral("categoryList"));
+    m_categories->setFrameShape(QFrame::NoFrame);
+    m_categories->setWidgetResizable(true);
+    m_categories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_categories->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_categories->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    m_categoryList = new QWidget(m_categories);
+    m_categoryCol = new QVBoxLayout(m_categoryList);
+    m_categoryCol->setContentsMargins(0, 0, 0, 0);
+    m_categoryCol->setSpacing(0);
+    m_categoryCol->addStretch(1);
+    m_categories->setWidget(m_categoryList);
+    TouchScrollBehavior::apply(m_categories);
+    col->addWidget(m_categories, 1);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(0);
+    auto jump = [this](int direction) {
+        // A jump from where the list stands; the scroll bar keeps it within its ends.
+        QScrollBar* bar = m_categories->verticalScrollBar();
+        bar->setValue(bar->value() + direction * Scale::hi(140));
+    };
+    m_down = new QToolButton(panel);
+    m_down->setObjectName(QStringLiteral("categoryForward"));
+    m_down->setIcon(QIcon(Utils::cashFontIcon(0xE68B, QColor(0xFF555555), Scale::w(30))));
+    m_up = new QToolButton(panel);
+    m_up->setObjectName(QStringLiteral("categoryBack"));
+    m_up->setIcon(QIcon(Utils::cashFontIcon(0xE687, QColor(0xFF555555), Scale::w(30))));
+    for (QToolButton* b : {m_down, m_up}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedHeight(Scale::hi(60));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
+        b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-top: 1px solid #EEEEEE; background: white; }"));
+        buttons->addWidget(b);
+    }
+    connect(m_down, &QToolButton::clicked, this, [jump] { jump(1); });
+    connect(m_up, &QToolButton::clicked, this, [jump] { jump(-1); });
+    col->addLayout(buttons);
+    return panel;
+}
+
+QList<QPushButton*> MarketGoodsPage::categoryRows() const { return m_categoryList->findChildren<QPushButton*>(QStringLiteral("categoryRow")); }
+
+void MarketGoodsPage::refreshCategories()
+{
+    const auto& list = m_controller->state.categoryList.get();
+    const QString chosen = m_controller->state.actionCategory.get().id;
+    m_all->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #333333; background: %1; }")
+                             .arg(chosen.isEmpty() ? QStringLiteral("rgba(24,126,173,77)") : QStringLiteral("white")));
+    while (QLayoutItem* item = m_categoryCol->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setObjectName(QString());
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const QFont f = MyThemeData::font(Scale::sp(26), 700, QStringLiteral("AimamaPuHuiTi"));
+    for (const GoodsCategoryInfoEntity& c : list) {
+        auto* b = new QPushButton(m_categoryList);
+        b->setObjectName(QStringLiteral("categoryRow"));
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedHeight(Scale::hi(80));
+        b->setFont(f);
+        b->setText(QFontMetrics(f).elidedText(c.name, Qt::ElideRight, Scale::wi(150)));
+        b->setToolTip(c.name);
+        const bool on = c.id == chosen && !chosen.isEmpty();
+        b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; background: %2; }")
+                             .arg(on ? QStringLiteral("#187EAD") : QStringLiteral("#333333"), on ? QStringLiteral("rgba(24,126,173,26)") : QStringLiteral("white")));
+        connect(b, &QPushButton::clicked, this, [this, c] { spawn(m_controller->setCategoryActionId(c), "category"); });
+        m_categoryCol->addWidget(b);
+    }
+    m_categoryCol->addStretch(1);
+}
+
+void MarketGoodsPage::refreshOrder()
+{
+    const OrderEntity& order = m_controller->state.actionOrder.get();
+    const OrderEntity& master = m_controller->state.masterOrder.get();
+    const bool hasMember = order.memberSnap.has_value();
+    m_login->setVisible(!hasMember);
+    m_memberRow->setVisible(hasMember);
+    m_memberPhone->setText(hasMember ? order.memberSnap->telephone.value_or(QString()) : QString());
+    m_count->setText(countText(order));
+    const QString amount = CashConfigHolder::current().currency + Utils::formatMoneyBySystem(order.payAmount.toDouble());
+    const bool attached = !master.id.isEmpty();
+    setActionText(m_settle, amount, QStringLiteral("结算"));
+    setActionText(m_confirm, amount, QStringLiteral("确认"));
+    m_settle->setVisible(!attached);
+    m_confirm->setVisible(attached);
+    m_preOrder->setVisible(attached);
+}
+
+void MarketGoodsPage::refreshResults()
+{
+    // Removed later: the row that was tapped is still handling its tap.
+    while (QLayoutItem* item = m_resultCol->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const auto& list = m_controller->state.searchGoodsList.get();
+    for (const GoodsInfoEntity& g : list) {
+        auto* card = new SearchGoodsCard(g, [this, g] {
+            spawn(m_controller->addOrderByGoods(g), "add goods");
+            m_controller->state.searchGoodsList = std::vector<GoodsInfoEntity>{};
+            m_field->clearFocus();
+        }, m_resultScroll->widget());
+        m_resultCol->addWidget(card);
+    }
+    m_resultCol->addStretch(1);
+    m_results->setVisible(!list.empty());
+    placeResults();
+}
+
+void MarketGoodsPage::placeResults()
+{
+    if (m_results->isHidden())
+        return;
+    const int side = Scale::wi(20);
+    int h = 0;
+    for (int i = 0; i < m_resultCol->count(); ++i)
+        if (QWidget* w = m_resultCol->itemAt(i)->widget())
+            h += w->sizeHint().height();
+    h = qMin(h, Scale::hi(540));
+    m_results->setGeometry(side, 0, m_cartArea->width() - 2 * side, h);
+    m_results->raise();
+}
+
+void MarketGoodsPage::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    placeResults();
+}
+
+bool MarketGoodsPage::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_field && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        m_controller->onMarketSearchFocusChanged(e->type() == QEvent::FocusIn);
+    if (o == m_cartArea && e->type() == QEvent::Resize)
+        placeResults();
+    return QWidget::eventFilter(o, e);
+}

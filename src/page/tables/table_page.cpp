@@ -1,0 +1,430 @@
+#include "page/tables/table_page.h"
+#include "common/decimal.h"
+#include "common/my_theme_data.h"
+#include "common/navigator.h"
+#include "common/registry.h"
+#include "common/screen_scale.h"
+#include "components/shared/category_tab_bar.h"
+#include "components/shared/headers/page_header.h"
+#include "components/shared/touch_scroll_behavior.h"
+#include "components/tables/table_card.h"
+#include "components/tables/table_open_dialog.h"
+#include "controller/tables/table_controller.h"
+#include "page/tables/table_action_panel.h"
+#include "utils/async_utils.h"
+#include "utils/utils.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kPrimary(0xFF187EAD);
+constexpr int kPerRow = 7;
+
+// One tile of the grid: the table's card inside a frame that marks the selected table.
+class FloorTile : public QWidget {
+public:
+    std::function<void(const TableInfoEntity&)> onTap;
+    std::function<void(const TableInfoEntity&)> onDoubleTap;
+
+    explicit FloorTile(QWidget* parent) : QWidget(parent), m_card(new TableCard({}, std::nullopt, this)) {}
+    void setData(const TableInfoEntity& t, const OrderEntity* order, bool selected)
+    {
+        m_table = t;
+        // the card redraws itself only when what it shows changed
+        m_card->setData(t, order);
+        setSelected(selected);
+        const QString name = t.name.value_or(QString());
+        if (accessibleName() != name)
+            setAccessibleName(name);
+    }
+    const TableCard* card() const { return m_card; }
+    void setSelected(bool on)
+    {
+        if (m_selected != on) {
+            m_selected = on;
+            update();
+        }
+    }
+    bool selected() const { return m_selected; }
+    const TableInfoEntity& table() const { return m_table; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int b = Scale::wi(3);
+        m_card->setGeometry(rect().adjusted(b, b, -b, -b));
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_selected)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(kPrimary, Scale::w(3)));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), Scale::w(10), Scale::w(10));
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        // the release that ends a double tap is not a second single tap
+        if (std::exchange(m_inDoubleTap, false))
+            return;
+        if (rect().contains(e->position().toPoint()) && onTap)
+            onTap(m_table);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        m_inDoubleTap = true;
+        if (onDoubleTap)
+            onDoubleTap(m_table);
+    }
+
+private:
+    TableCard* m_card;
+    TableInfoEntity m_table;
+    bool m_selected = false;
+    bool m_inDoubleTap = false;
+};
+
+// A box with a rounded background.
+class RoundBox : public QWidget {
+public:
+    RoundBox(QColor fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), Scale::w(8), Scale::w(8));
+        p.fillPath(path, m_fill);
+    }
+
+private:
+    QColor m_fill;
+};
+} // namespace
+
+TablePage::TablePage(QWidget* parent) : QWidget(parent), m_controller(TableController::find())
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(new PageHeader(HeaderSources::current(), this));
+    auto* card = new RoundBox(QColor(255, 255, 255, 235), this);
+    const int gap = Scale::wi(10);
+    auto* cardWrap = new QVBoxLayout();
+    cardWrap->setContentsMargins(gap, gap, gap, gap);
+    cardWrap->addWidget(card, 1);
+    col->addLayout(cardWrap, 1);
+    if (!m_controller)
+        return;
+    auto* inner = new QVBoxLayout(card);
+    inner->setContentsMargins(gap, gap, gap, gap);
+    inner->setSpacing(gap);
+    auto* top = new QHBoxLayout();
+    top->setSpacing(gap);
+    top->addWidget(buildFilterBox(), 1);
+    top->addWidget(buildTotalsBox());
+    inner->addLayout(top);
+
+    m_scroll = new QScrollArea(card);
+    m_scroll->setObjectName(QStringLiteral("tableGrid"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, #tableGridBody { background: transparent; }"));
+    m_grid = new QWidget();
+    m_grid->setObjectName(QStringLiteral("tableGridBody"));
+    m_scroll->setWidget(m_grid);
+    m_scroll->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    TouchScrollBehavior::apply(m_scroll);
+    inner->addWidget(m_scroll, 1);
+
+    m_panel = new TableActionPanel(m_controller, this);
+    m_panel->hide();
+
+    TableState& s = m_controller->state;
+    s.tableList.listen(this, [this] { refreshTiles(); });
+    s.actionTable.listen(this, [this] {
+        const QString id = m_controller->state.selectedId();
+        for (size_t i = 0; i < m_shown; ++i) {
+            auto* t = static_cast<FloorTile*>(m_tiles[i]);
+            t->setSelected(!id.isEmpty() && t->table().id == id);
+        }
+        placePanel();
+    });
+    for (auto* f : {&s.openingCount, &s.closedCount, &s.subscribeCount})
+        f->listen(this, [this] { refreshStatusTabs(); });
+    s.actionTableStatus.listen(this, [this] { refreshStatusTabs(); });
+    s.areaList.listen(this, [this] { refreshAreaTabs(); });
+    s.actionArea.listen(this, [this] { refreshAreaTabs(); });
+    s.waitOrderCount.listen(this, [this] { m_waitCount->setText(QString::number(m_controller->state.waitOrderCount.get())); });
+    s.waitOrderAmount.listen(this, [this] { m_waitAmount->setText(waitAmountText(m_controller->state.waitOrderAmount.get())); });
+    refreshStatusTabs();
+    refreshAreaTabs();
+    refreshTiles();
+    placePanel();
+}
+
+QWidget* TablePage::buildFilterBox()
+{
+    auto* box = new RoundBox(QColor(0xF5F7FA), this);
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(Scale::wi(16), Scale::hi(6), Scale::wi(16), Scale::hi(10));
+    col->setSpacing(Scale::hi(6));
+    auto* first = new QHBoxLayout();
+    m_statusTabs = new CategoryTabBar(CategoryTabBar::Style::underline, 60, box);
+    m_statusTabs->setObjectName(QStringLiteral("statusTabs"));
+    connect(m_statusTabs, &CategoryTabBar::tapped, this, [this](int i) {
+        static const char* filters[] = {"", "closed", "opening", "subscribe"};
+        if (i >= 0 && i < 4)
+            m_controller->state.actionTableStatus = QString::fromLatin1(filters[i]);
+    });
+    first->addWidget(m_statusTabs, 1);
+    m_reservations = new QPushButton(QStringLiteral("预订管理"), box);
+    m_reservations->setObjectName(QStringLiteral("reservationButton"));
+    m_reservations->setIcon(QIcon(Utils::cashFontIcon(0xE6CE, Qt::white, Scale::sp(24))));
+    m_reservations->setFont(MyThemeData::font(Scale::sp(22)));
+    m_reservations->setFixedHeight(Scale::hi(52));
+    m_reservations->setCursor(Qt::PointingHandCursor);
+    m_reservations->setStyleSheet(QStringLiteral("QPushButton { background: #00A833; color: white; border: none; border-radius: %1px; padding: 0 %2px; }")
+                                      .arg(Scale::wi(6))
+                                      .arg(Scale::wi(18)));
+    connect(m_reservations, &QPushButton::clicked, this, [] {
+        if (auto* nav = Registry::instance().find<Navigator>())
+            nav->push(QStringLiteral("/desk-subscribe/manage"));
+    });
+    first->addWidget(m_reservations);
+    col->addLayout(first);
+    auto* rule = new QWidget(box);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: #E3E3E3;"));
+    col->addWidget(rule);
+    auto* areaBox = new QWidget(box);
+    areaBox->setObjectName(QStringLiteral("areaBox"));
+    areaBox->setAttribute(Qt::WA_StyledBackground);
+    areaBox->setStyleSheet(QStringLiteral("#areaBox { border: 1px solid #E0E0E0; border-radius: %1px; background: white; }").arg(Scale::wi(6)));
+    auto* al = new QHBoxLayout(areaBox);
+    al->setContentsMargins(Scale::wi(6), Scale::hi(2), Scale::wi(6), Scale::hi(2));
+    m_areaTabs = new CategoryTabBar(CategoryTabBar::Style::boxed, 56, areaBox);
+    m_areaTabs->setObjectName(QStringLiteral("areaTabs"));
+    connect(m_areaTabs, &CategoryTabBar::tapped, this, [this](int i) {
+        const auto& areas = m_controller->state.areaList.get();
+        m_controller->state.actionArea = i <= 0 || i > int(areas.size()) ? QString() : areas[size_t(i - 1)].id.value_or(QString());
+    });
+    al->addWidget(m_areaTabs);
+    col->addWidget(areaBox);
+    return box;
+}
+
+QWidget* TablePage::buildTotalsBox()
+{
+    auto* box = new RoundBox(Qt::white, this);
+    box->setFixedWidth(Scale::wi(420));
+    auto* row = new QHBoxLayout(box);
+    auto column = [box, row](const QString& caption, QLabel*& figure, const char* name) {
+        auto* c = new QVBoxLayout();
+        c->setSpacing(Scale::hi(6));
+        auto* cap = new QLabel(caption, box);
+        cap->setFont(MyThemeData::font(Scale::sp(20)));
+        cap->setStyleSheet(QStringLiteral("color: #666666;"));
+        cap->setAlignment(Qt::AlignHCenter);
+        figure = new QLabel(box);
+        figure->setObjectName(QString::fromLatin1(name));
+        figure->setFont(MyThemeData::font(Scale::sp(40), 700, QStringLiteral("DIN")));
+        figure->setAlignment(Qt::AlignHCenter);
+        c->addStretch(1);
+        c->addWidget(cap);
+        c->addWidget(figure);
+        c->addStretch(1);
+        row->addLayout(c, 1);
+    };
+    column(QStringLiteral("待结算订单"), m_waitCount, "waitOrderCount");
+    column(QStringLiteral("待结算金额"), m_waitAmount, "waitOrderAmount");
+    m_waitCount->setText(QString::number(m_controller->state.waitOrderCount.get()));
+    m_waitAmount->setText(waitAmountText(m_controller->state.waitOrderAmount.get()));
+    return box;
+}
+
+QString TablePage::waitAmountText(double amount)
+{
+    return QString::fromStdString(Decimal::fromDouble(amount).truncate(2).toFixed(2));
+}
+
+void TablePage::refreshStatusTabs()
+{
+    const TableState& s = m_controller->state;
+    m_statusTabs->setTabs({QStringLiteral("全部(%1)").arg(s.closedCount.get() + s.openingCount.get()), QStringLiteral("空闲(%1)").arg(s.closedCount.get()),
+                           QStringLiteral("使用中(%1)").arg(s.openingCount.get()), QStringLiteral("已预订(%1)").arg(s.subscribeCount.get())});
+    const QString f = s.actionTableStatus.get();
+    m_statusTabs->setCurrent(f == QLatin1String("closed") ? 1 : f == QLatin1String("opening") ? 2 : f == QLatin1String("subscribe") ? 3 : 0);
+}
+
+void TablePage::refreshAreaTabs()
+{
+    const auto& areas = m_controller->state.areaList.get();
+    QStringList labels{QStringLiteral("全部")};
+    int current = 0;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        labels << areas[i].name.value_or(QString());
+        if (!m_controller->state.actionArea.get().isEmpty() && areas[i].id == m_controller->state.actionArea.get())
+            current = int(i) + 1;
+    }
+    if (m_areaTabs->labels() != labels)
+        m_areaTabs->setTabs(labels);
+    m_areaTabs->setCurrent(current);
+}
+
+void TablePage::refreshTiles()
+{
+    const auto& list = m_controller->state.tableList.get();
+    const QString selected = m_controller->state.selectedId();
+    while (m_tiles.size() < list.size()) {
+        auto* t = new FloorTile(m_grid);
+        t->onTap = [this](const TableInfoEntity& table) { tapped(table); };
+        t->onDoubleTap = [this](const TableInfoEntity& table) { doubleTapped(table); };
+        m_tiles.push_back(t);
+    }
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        auto* t = static_cast<FloorTile*>(m_tiles[i]);
+        if (i < list.size()) {
+            const QString id = list[i].id.value_or(QString());
+            const auto it = m_controller->tableOrderMap.constFind(id);
+            t->setData(list[i], it == m_controller->tableOrderMap.constEnd() ? nullptr : &*it, !selected.isEmpty() && id == selected);
+            t->show();
+        } else {
+            t->hide();
+        }
+    }
+    m_shown = list.size();
+    layoutTiles();
+}
+
+void TablePage::layoutTiles()
+{
+    if (!m_scroll)
+        return;
+    const int width = m_scroll->viewport()->width();
+    const int gap = Scale::wi(12);
+    const int side = std::max(1, (width - gap * (kPerRow - 1)) / kPerRow);
+    const int rows = int((m_shown + kPerRow - 1) / kPerRow);
+    const QSize grid(width, std::max(rows * side + std::max(0, rows - 1) * gap, m_scroll->viewport()->height()));
+    // A reload with the same tiles on the same width moves nothing.
+    if (grid == m_laidOut.grid && m_shown == m_laidOut.shown && side == m_laidOut.side)
+        return;
+    m_laidOut = {grid, m_shown, side};
+    m_grid->resize(grid);
+    for (size_t i = 0; i < m_shown; ++i)
+        m_tiles[i]->setGeometry(int(i % kPerRow) * (side + gap), int(i / kPerRow) * (side + gap), side, side);
+}
+
+void TablePage::placePanel()
+{
+    if (!m_panel)
+        return;
+    const bool on = m_controller->state.hasSelection();
+    if (on) {
+        const int w = std::min(width(), Scale::wi(700));
+        m_panel->setGeometry(width() - w, 0, w, height());
+        m_panel->show();
+        m_panel->raise();
+    } else {
+        m_panel->hide();
+    }
+}
+
+QWidget* TablePage::tileOf(const QString& tableId) const
+{
+    for (size_t i = 0; i < m_shown; ++i)
+        if (static_cast<FloorTile*>(m_tiles[i])->table().id == tableId)
+            return m_tiles[i];
+    return nullptr;
+}
+
+QStringList TablePage::shownTableIds() const
+{
+    QStringList ids;
+    for (size_t i = 0; i < m_shown; ++i)
+        ids << static_cast<FloorTile*>(m_tiles[i])->table().id.value_or(QString());
+    return ids;
+}
+
+void TablePage::tapped(const TableInfoEntity& table)
+{
+    if (m_controller->state.selectedId() == table.id.value_or(QString())) {
+        clearSelection();
+        return;
+    }
+    spawn(m_controller->setActionTable(table), "table selection");
+}
+
+void TablePage::clearSelection()
+{
+    m_controller->clearSelection();
+    m_controller->calcWaitOrder();
+}
+
+void TablePage::doubleTapped(const TableInfoEntity& table)
+{
+    QPointer<TablePage> self(this);
+    TableController* c = m_controller;
+    auto run = [](QPointer<TablePage> self, TableController* c, TableInfoEntity table) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        if (!c->state.hasSelection() || c->state.selectedId() != table.id.value_or(QString())) {
+            auto sel = c->setActionTable(table);
+            co_await std::move(sel);
+        }
+        if (!c->tableOrderMap.contains(table.id.value_or(QString()))) {
+            // an occupied table whose order is not here yet is asked of the backend first
+            auto ready = c->prepareOpening(table);
+            if (!co_await std::move(ready) || !self)
+                co_return;
+            auto open = tableOpenDialog(self, table);
+            co_await std::move(open);
+            co_return;
+        }
+        auto batch = c->createSubOrder(table);
+        co_await std::move(batch);
+    };
+    spawn(run(self, c, table), "table double tap");
+}
+
+void TablePage::resizeEvent(QResizeEvent*)
+{
+    layoutTiles();
+    placePanel();
+}
+
+void TablePage::mouseReleaseEvent(QMouseEvent* e)
+{
+    // a tap beside the tiles, tabs and buttons
+    if (m_controller && m_controller->state.hasSelection())
+        clearSelection();
+    e->accept();
+}
+
+bool TablePage::eventFilter(QObject* o, QEvent* e)
+{
+    // The grid's width is known only once the page's layout has sized the scroll area.
+    if (m_scroll && o == m_scroll->viewport() && e->type() == QEvent::Resize)
+        layoutTiles();
+    if ((o == m_grid || (m_scroll && o == m_scroll->viewport())) && e->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        // the grid's own empty space (a tile takes its taps itself); a drag is a scroll, not a tap
+        if (me->button() == Qt::LeftButton && m_controller && m_controller->state.hasSelection())
+            clearSelection();
+    }
+    return QWidget::eventFilter(o, e);
+}

@@ -1,0 +1,319 @@
+#include "page/tables/table_subscribe_manage_page.h"
+#include "common/clock.h"
+#include "common/my_theme_data.h"
+#include "common/screen_scale.h"
+#include "components/shared/category_tab_bar.h"
+#include "components/shared/data_null.h"
+#include "components/shared/headers/page_sub_header.h"
+#include "components/shared/layout_clear.h"
+#include "components/shared/touch_scroll_behavior.h"
+#include "components/tables/add_table_subscribe_dialog.h"
+#include "components/tables/table_subscribe_info_dialog.h"
+#include "controller/cashier/main_controller.h"
+#include "controller/tables/table_subscribe_manage_controller.h"
+#include "model/enums.h"
+#include "utils/async_utils.h"
+#include "utils/utils.h"
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+class TapBox : public QWidget {
+public:
+    std::function<void()> onTap;
+    using QWidget::QWidget;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (rect().contains(e->position().toPoint()) && onTap)
+            onTap();
+    }
+};
+
+QLabel* label(const QString& t, QWidget* parent, int sp = 20, const QString& color = QStringLiteral("#333333"))
+{
+    auto* l = new QLabel(t, parent);
+    l->setFont(MyThemeData::font(Scale::sp(sp)));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+QWidget* whitePanel(QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QStringLiteral("whitePanel"));
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(QStringLiteral("#whitePanel { background: white; border-radius: 8px; }"));
+    return w;
+}
+} // namespace
+
+TableSubscribeManagePage::TableSubscribeManagePage(QWidget* parent) : QWidget(parent), m_controller(TableSubscribeManageController::find())
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(new PageSubHeader(MainController::find(), QStringLiteral("预订管理"), HeaderSources::current(), this));
+    auto* row = new QHBoxLayout();
+    const int gap = Scale::wi(12);
+    row->setContentsMargins(gap, gap, gap, gap);
+    row->setSpacing(gap);
+    col->addLayout(row, 1);
+
+    auto* left = whitePanel(this);
+    auto* ll = new QVBoxLayout(left);
+    m_areaTabs = new CategoryTabBar(CategoryTabBar::Style::boxed, 56, left);
+    connect(m_areaTabs, &CategoryTabBar::tapped, this, [this](int i) {
+        const auto& areas = m_controller->state.areaList.get();
+        m_controller->state.actionArea = i <= 0 || i > int(areas.size()) ? QString() : areas[size_t(i - 1)].id.value_or(QString());
+        m_areaTabs->setCurrent(i);
+    });
+    ll->addWidget(m_areaTabs);
+    auto* tableScroll = new QScrollArea(left);
+    tableScroll->setFrameShape(QFrame::NoFrame);
+    tableScroll->setWidgetResizable(true);
+    m_tableBox = new QWidget();
+    m_tables = new QGridLayout(m_tableBox);
+    tableScroll->setWidget(m_tableBox);
+    TouchScrollBehavior::apply(tableScroll);
+    ll->addWidget(tableScroll, 1);
+    row->addWidget(left, 1);
+
+    auto* right = whitePanel(this);
+    right->setFixedWidth(Scale::wi(620));
+    auto* rl = new QVBoxLayout(right);
+    m_title = new QLabel(QStringLiteral("所有房台"), right);
+    m_title->setObjectName(QStringLiteral("reservationTitle"));
+    m_title->setFont(MyThemeData::font(Scale::sp(26), 700));
+    rl->addWidget(m_title);
+    auto* rule = new QWidget(right);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: #E3E3E3;"));
+    rl->addWidget(rule);
+    auto* dayScroll = new QScrollArea(right);
+    dayScroll->setFrameShape(QFrame::NoFrame);
+    dayScroll->setWidgetResizable(true);
+    dayScroll->setFixedHeight(Scale::hi(120));
+    dayScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_dayBox = new QWidget();
+    m_days = new QHBoxLayout(m_dayBox);
+    m_days->setContentsMargins(0, 0, 0, 0);
+    dayScroll->setWidget(m_dayBox);
+    TouchScrollBehavior::apply(dayScroll);
+    rl->addWidget(dayScroll);
+    m_listScroll = new QScrollArea(right);
+    m_listScroll->setFrameShape(QFrame::NoFrame);
+    m_listScroll->setWidgetResizable(true);
+    m_listBox = new QWidget();
+    m_list = new QVBoxLayout(m_listBox);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_listScroll->setWidget(m_listBox);
+    TouchScrollBehavior::apply(m_listScroll);
+    // the end of the list loads the next page
+    connect(m_listScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v > 0 && v == m_listScroll->verticalScrollBar()->maximum() && m_controller->state.hasMore.get())
+            spawn(m_controller->getList(), "reservation list page");
+    });
+    rl->addWidget(m_listScroll, 1);
+    m_add = new QPushButton(QStringLiteral("添加预订"), right);
+    m_add->setObjectName(QStringLiteral("addReservation"));
+    m_add->setFixedHeight(Scale::hi(70));
+    m_add->setFont(MyThemeData::font(Scale::sp(26)));
+    m_add->setStyleSheet(QStringLiteral("QPushButton { background: #00A833; color: white; border: none; border-radius: 6px; }"));
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        spawn([](QWidget* self, TableInfoEntity table) -> QCoro::Task<void> {
+            auto booked = addTableSubscribeDialog(self, std::move(table));
+            co_await std::move(booked);
+        }(this, m_controller->state.actionTable.get()),
+              "new reservation");
+    });
+    rl->addWidget(m_add);
+    row->addWidget(right);
+    if (!m_controller)
+        return;
+
+    auto& s = m_controller->state;
+    s.areaList.listen(this, [this] { refreshAreas(); });
+    s.tableList.listen(this, [this] { refreshTables(); });
+    s.actionTable.listen(this, [this] {
+        refreshTables();
+        const auto& t = m_controller->state.actionTable.get();
+        m_title->setText(t.id ? t.name.value_or(QString()) : QStringLiteral("所有房台"));
+        m_add->setVisible(t.id.has_value());
+    });
+    s.dateList.listen(this, [this] { refreshDays(); });
+    s.actionDay.listen(this, [this] {
+        refreshDays();
+        spawn(m_controller->onRefresh(), "reservation list");
+    });
+    s.subscribeList.listen(this, [this] { refreshList(); });
+    m_add->setVisible(false);
+    // The controller may have read the areas before this page was built.
+    refreshAreas();
+    refreshTables();
+    refreshDays();
+    refreshList();
+    spawn(m_controller->onRefresh(), "reservation list");
+}
+
+void TableSubscribeManagePage::refreshAreas()
+{
+    QStringList labels{QStringLiteral("全部")};
+    for (const auto& a : m_controller->state.areaList.get())
+        labels << a.name.value_or(QString());
+    m_areaTabs->setTabs(labels);
+    // The chosen area keeps its tab when the list is read again.
+    const QString chosen = m_controller->state.actionArea.get();
+    int current = 0;
+    const auto& areas = m_controller->state.areaList.get();
+    for (size_t i = 0; i < areas.size(); ++i)
+        if (!chosen.isEmpty() && areas[i].id == chosen)
+            current = int(i) + 1;
+    m_areaTabs->setCurrent(current);
+}
+
+void TableSubscribeManagePage::refreshTables()
+{
+    clearLayoutLater(m_tables);
+    const QString chosen = m_controller->state.actionTable.get().id.value_or(QString());
+    int n = 0;
+    for (const TableInfoEntity& t : m_controller->state.tableList.get()) {
+        auto* tile = new TapBox(m_tableBox);
+        tile->setObjectName(QStringLiteral("table_") + t.id.value_or(QString()));
+        tile->setFixedSize(Scale::wi(180), Scale::wi(180));
+        tile->setAttribute(Qt::WA_StyledBackground);
+        const bool on = !chosen.isEmpty() && t.id == chosen;
+        tile->setStyleSheet(QStringLiteral("TapBox, QWidget#%1 { border: 1px solid #E0E0E0; border-radius: 6px; background: %2; }")
+                                .arg(tile->objectName(), on ? QStringLiteral("#F6F6F6") : QStringLiteral("white")));
+        auto* tl = new QVBoxLayout(tile);
+        tl->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new QWidget(tile);
+        bar->setAttribute(Qt::WA_StyledBackground);
+        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bar->setStyleSheet(QStringLiteral("background: %1; border-top-left-radius: 6px; border-top-right-radius: 6px;")
+                               .arg(t.status == QLatin1String("subscribe") ? QStringLiteral("#00A833") : QStringLiteral("#8F8F8F")));
+        auto* bl = new QHBoxLayout(bar);
+        bl->addWidget(label(t.name.value_or(QString()), bar, 20, QStringLiteral("white")), 1);
+        auto* person = new QLabel(bar);
+        person->setPixmap(Utils::cashFontIcon(0xE6DD, Qt::white, Scale::sp(18)));
+        bl->addWidget(person);
+        bl->addWidget(label(Utils::endInteger(double(t.maxCapacity.value_or(0))), bar, 20, QStringLiteral("white")));
+        tl->addWidget(bar);
+        auto* icon = new QLabel(tile);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setPixmap(Utils::cashFontIcon(0xE6F0, QColor(0xBDBDBD), Scale::sp(64)));
+        tl->addWidget(icon, 1);
+        tile->onTap = [this, t] { m_controller->chooseTable(t); };
+        m_tables->addWidget(tile, n / 5, n % 5, Qt::AlignLeft | Qt::AlignTop);
+        ++n;
+    }
+    m_tables->setRowStretch(n / 5 + 1, 1);
+    m_tables->setColumnStretch(5, 1);
+}
+
+void TableSubscribeManagePage::refreshDays()
+{
+    clearLayoutLater(m_days);
+    const QString chosen = m_controller->state.actionDay.get();
+    auto chip = [this, chosen](const QString& id, const QString& t) {
+        auto* b = new QPushButton(t, m_dayBox);
+        b->setObjectName(QStringLiteral("day_") + id);
+        b->setFixedSize(Scale::wi(90), Scale::hi(100));
+        b->setFont(MyThemeData::font(Scale::sp(18)));
+        b->setStyleSheet(id == chosen ? QStringLiteral("QPushButton { background: #00A833; color: white; border: none; border-radius: 6px; }")
+                                      : QStringLiteral("QPushButton { background: #F3F3F3; color: #333333; border: none; border-radius: 6px; }"));
+        connect(b, &QPushButton::clicked, this, [this, id] {
+            if (m_controller->state.actionDay.get() != id)
+                m_controller->state.actionDay = id;
+        });
+        m_days->addWidget(b);
+    };
+    chip(QString(), QStringLiteral("全部"));
+    for (const Json& d : m_controller->state.dateList.get())
+        chip(QString::fromStdString(d.value("id", std::string())), QString::fromStdString(d.value("month", std::string())) + QStringLiteral("月\n") +
+                                                                       QString::fromStdString(d.value("day", std::string())) + QStringLiteral("\n") +
+                                                                       QString::fromStdString(d.value("weekday", std::string())));
+    m_days->addStretch(1);
+}
+
+void TableSubscribeManagePage::refreshList()
+{
+    clearLayoutLater(m_list);
+    const auto& list = m_controller->state.subscribeList.get();
+    if (list.empty()) {
+        m_list->addWidget(new DataNull(QStringLiteral("当前预订列表为空"), std::nullopt, m_listBox), 0, Qt::AlignHCenter);
+        m_list->addStretch(1);
+        return;
+    }
+    const qint64 now = Clock::current().nowMs();
+    auto at = [](std::optional<qint64> ms) { return QDateTime::fromMSecsSinceEpoch(ms.value_or(0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    for (TableSubscribeEntity r : list) {
+        // the state shown, in memory only: the record keeps what the backend said
+        const TableSubscribeRules::Shown shown = TableSubscribeRules::shown(r, now);
+        r.status = shown.status;
+        auto* card = new TapBox(m_listBox);
+        card->setObjectName(QStringLiteral("reservationCard"));
+        card->setAttribute(Qt::WA_StyledBackground);
+        card->setStyleSheet(QStringLiteral("#reservationCard { border: 1px solid #E6E6E6; border-radius: 6px; background: white; }"));
+        auto* cl = new QVBoxLayout(card);
+        cl->setContentsMargins(0, 0, 0, Scale::hi(8));
+        auto* strip = new QWidget(card);
+        strip->setAttribute(Qt::WA_StyledBackground);
+        strip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        strip->setStyleSheet(QStringLiteral("background: %1; border-top-left-radius: 6px; border-top-right-radius: 6px;").arg(shown.color.name()));
+        auto* sl = new QHBoxLayout(strip);
+        sl->addWidget(label(r.name.value_or(QString()) + QStringLiteral("  ") + r.telephone.value_or(QString()), strip, 20, QStringLiteral("white")));
+        cl->addWidget(strip);
+        auto line = [&](uint icon, const QString& t, const QString& right = QString()) {
+            auto* l = new QHBoxLayout();
+            l->setContentsMargins(Scale::wi(12), 0, Scale::wi(12), 0);
+            auto* i = new QLabel(card);
+            i->setPixmap(Utils::cashFontIcon(icon, QColor(0x999999), Scale::sp(20)));
+            l->addWidget(i);
+            l->addWidget(label(t, card), 1);
+            if (!right.isEmpty()) {
+                auto* p = new QLabel(card);
+                p->setPixmap(Utils::cashFontIcon(0xE6DD, QColor(0x999999), Scale::sp(20)));
+                l->addWidget(p);
+                l->addWidget(label(right, card));
+            }
+            cl->addLayout(l);
+        };
+        line(0xE6EA, r.tableName.value_or(QString()), QString::number(r.persons.value_or(0)) + QStringLiteral("人"));
+        line(0xE6CE, at(r.accurateTime));
+        auto* foot = new QHBoxLayout();
+        foot->setContentsMargins(Scale::wi(12), 0, Scale::wi(12), 0);
+        foot->addWidget(label(at(r.createdAt), card, 18, QStringLiteral("#999999")), 1);
+        auto* status = label(Utils::getEnumDesc<TableSubscribeStatus>(r.status).value_or(QString()), card, 18, shown.color.name());
+        status->setObjectName(QStringLiteral("shownStatus"));
+        foot->addWidget(status);
+        cl->addLayout(foot);
+        card->onTap = [this, r] { spawn(tableSubscribeInfoDialog(this, r), "reservation detail"); };
+        m_list->addWidget(card);
+    }
+    m_list->addStretch(1);
+}
+
+QWidget* TableSubscribeManagePage::tableTile(const QString& tableId) const { return m_tableBox->findChild<QWidget*>(QStringLiteral("table_") + tableId); }
+
+QPushButton* TableSubscribeManagePage::dayChip(const QString& dayId) const { return m_dayBox->findChild<QPushButton*>(QStringLiteral("day_") + dayId); }
+
+QList<QWidget*> TableSubscribeManagePage::cards() const
+{
+    QList<QWidget*> out;
+    for (auto* w : m_listBox->findChildren<QWidget*>(QStringLiteral("reservationCard"), Qt::FindDirectChildrenOnly))
+        if (w->parent() == m_listBox && w->isVisibleTo(m_listBox))
+            out << w;
+    return out;
+}
