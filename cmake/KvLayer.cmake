@@ -1,7 +1,22 @@
 # One static library per layer. A layer is a list of folders under src/: DIRS are taken
 # one level deep, RDIRS with every sub-folder. New files are picked up without editing lists.
+# The heavy third-party headers almost every file includes, compiled once per library
+# (KV_PCH=OFF builds without them, to check that each file includes what it uses).
+option(KV_PCH "Precompiled headers for the heavy third-party headers" ON)
+set(KV_PCH_CORE <QString> <QObject> <QList> <QMap> <QDateTime> <QPointer> <functional> <memory> <optional>
+    <vector> <nlohmann/json.hpp> <boost/multiprecision/cpp_int.hpp> <qcoro/qcorotask.h>)
+set(KV_PCH_WIDGETS <QWidget> <QLabel> <QVBoxLayout> <QHBoxLayout> <QPushButton> <QPainter> <QScrollArea>
+    <QMouseEvent>)
+set(KV_PCH_TESTS <gtest/gtest.h> <QTest>)
+
+function(kv_use_pch target)
+  if(KV_PCH)
+    target_precompile_headers(${target} PRIVATE ${KV_PCH_CORE} ${ARGN})
+  endif()
+endfunction()
+
 function(kv_layer name)
-  cmake_parse_arguments(A "" "" "DIRS;RDIRS;DEPS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "" "DIRS;RDIRS;DEPS;RESOURCES" ${ARGN})
   set(files)
   foreach(d IN LISTS A_DIRS)
     file(GLOB f CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${d}/*.cpp ${PROJECT_SOURCE_DIR}/src/${d}/*.h)
@@ -26,6 +41,11 @@ function(kv_layer name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   target_compile_definitions(${name} PUBLIC KV_APP_VERSION="${PROJECT_VERSION}")
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(A_WIDGETS)
+    kv_use_pch(${name} ${KV_PCH_WIDGETS})
+  else()
+    kv_use_pch(${name})
+  endif()
 endfunction()
 
 # A test executable per layer: every *.cpp of tests/<dir>, with the shared test main.
@@ -43,6 +63,11 @@ function(kv_test_layer name)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} kv_test_support ${main} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(A_UI)
+    kv_use_pch(${name} ${KV_PCH_TESTS} ${KV_PCH_WIDGETS})
+  else()
+    kv_use_pch(${name} ${KV_PCH_TESTS})
+  endif()
   # One variable only: a list here would be split into separate properties. The test mains set
   # QT_QPA_PLATFORM themselves.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
