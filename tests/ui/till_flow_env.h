@@ -29,6 +29,7 @@
 #include "support/fake_cashier_dialogs.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
+#include "ui/tap.h"
 #include "utils/cash_config_holder.h"
 #include "utils/order_calc/order_calc_utils.h"
 #include "utils/utils.h"
@@ -80,10 +81,10 @@ protected:
         TestEnv::TearDown();
     }
     bool waitFor(std::function<bool()> f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
-    void tap(QWidget* w)
+    // A finger's tap (tests/ui/tap.h): fails when the control could not be pressed.
+    bool tap(QWidget* w, TapHow how = TapHow::once, std::source_location at = std::source_location::current())
     {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        return ::tap(w, how, at);
     }
     // One of the demo shop's printers (its device id) prints to a sink on this machine.
     void pointPrinterAt(const char* device, quint16 port)
