@@ -2,7 +2,7 @@
 # Installs what the till needs to build, run and test on Debian 12 (only what is missing).
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev qcoro-qt6-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libboost-dev libssl-dev libicu-dev
   libserialport-dev libzint-dev libespeak-ng-dev espeak-ng-data libcups2-dev
