@@ -1,11 +1,13 @@
 // Recomputing a large order: 200 lines (some member-priced, some take-away with pack fees and
 // recipes), 20 promotions of the five kinds in force (scoped by goods, by category and to the
 // whole order, all stacking), an amount coupon and a whole-order discount spread over the lines.
-// The figure to watch is the median time per recompute.
+// The figure is the median time per recompute (goal: under 300 us). Run with: bash scripts/bench.sh calc
 #include "model/order_entity.h"
-#include "model/sale_promotion_entity.h"
 #include "utils/order_calc/order_calc_utils.h"
+#include "bench_promotions.h"
+#include "bench_verdict.h"
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <QCoreApplication>
 #include <string>
 
@@ -35,57 +37,41 @@ OrderEntity bigOrder()
     return OrderEntity::fromJson(order);
 }
 
-std::vector<SalePromotionEntity> promotions()
-{
-    std::vector<SalePromotionEntity> out;
-    const Json stack = {{"coupon", 1}, {"order", 1}, {"memberPrice", 1}};
-    for (int k = 0; k < 4; ++k) {
-        const std::string n = std::to_string(k);
-        Json goods = Json::array();
-        for (int j = 0; j < 5; ++j)
-            goods.push_back({{"barCode", "B" + std::to_string(k * 10 + j)}});
-        const Json category = Json::array({{{"id", "c" + n}}});
-        out.push_back(SalePromotionEntity::fromJson({{"id", "sd" + n}, {"title", "折扣" + n}, {"discountType", "saleDiscount"},
-                                                      {"specifyType", "ratio"}, {"discountRatio", 0.9}, {"overlying", stack},
-                                                      {"relationType", "product"}, {"relationSnap", goods}}));
-        out.push_back(SalePromotionEntity::fromJson({{"id", "iv" + n}, {"title", "第二件半价" + n}, {"discountType", "intervalDiscount"},
-                                                      {"specifyType", "ratio"}, {"discountRatio", 0.5}, {"minNumberPerOrder", 2},
-                                                      {"isCycle", 1}, {"overlying", stack}, {"relationType", "category"},
-                                                      {"relationSnap", category}}));
-        out.push_back(SalePromotionEntity::fromJson(
-            {{"id", "rd" + n}, {"title", "满减" + n}, {"discountType", "reduction"}, {"overlying", stack},
-             {"relationType", k == 0 ? "all" : "category"}, {"relationSnap", category},
-             {"conditionRules", Json::array({{{"limitAmount", 50}, {"discountAmount", 5}}, {{"limitAmount", 200}, {"discountAmount", 25}}})}}));
-        out.push_back(SalePromotionEntity::fromJson(
-            {{"id", "pd" + n}, {"title", "商品优惠" + n}, {"discountType", "productDiscount"}, {"overlying", stack},
-             {"relationType", "product"}, {"relationSnap", goods},
-             {"conditionRules", Json::array({{{"minNumberPerOrder", 2}, {"discountRatio", 0.95}}})}}));
-        out.push_back(SalePromotionEntity::fromJson({{"id", "cf" + n}, {"title", "低价赠" + n}, {"discountType", "cheapFree"},
-                                                      {"minNumberPerOrder", 3}, {"giveNumber", 1}, {"overlying", stack},
-                                                      {"relationType", k == 0 ? "all" : "category"}, {"relationSnap", category}}));
-    }
-    return out;
-}
-
+// Each round recomputes the order with the promotions in force and without any, so both meet the
+// same load; the baseline is the recompute without promotions.
 void BM_RecomputeLargeOrder(benchmark::State& state)
 {
-    const auto promos = promotions();
+    const auto promos = benchPromotions([](int n) { return "B" + std::to_string(n); });
     OrderCalcContext ctx;
     ctx.decimalsDigits = 2;
     for (const auto& p : promos)
         ctx.promotions.push_back(&p);
+    OrderCalcContext plain;
+    plain.decimalsDigits = 2;
     OrderEntity order = bigOrder();
-    if (!OrderCalcUtils::orderCalc(order, ctx)) {
+    OrderEntity bare = bigOrder();
+    if (!OrderCalcUtils::orderCalc(order, ctx) || !OrderCalcUtils::orderCalc(bare, plain)) {
         state.SkipWithError("the order did not compute");
+        benchVerdict().failed("calc", "the order did not compute");
         return;
     }
+    std::vector<double> with, without;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(OrderCalcUtils::orderCalc(order, ctx));
+        with.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(OrderCalcUtils::orderCalc(bare, plain));
+        without.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["lines"] = double(order.cartList.size());
     state.counters["entries"] = double(order.discountAmountList.size());
+    state.counters["with_us"] = benchMedian(with);
+    state.counters["without_us"] = benchMedian(without);
+    benchVerdict().figureBelow("calc: 200-line recompute, 20 promotions (median)", benchMedian(with), "us", "the same order, no promotion",
+                               benchMedian(without), 300);
 }
-BENCHMARK(BM_RecomputeLargeOrder)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecomputeLargeOrder)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 } // namespace
 
@@ -95,5 +81,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return benchVerdict().finish();
 }

@@ -1,12 +1,17 @@
 // Ringing up a long order on a big catalogue, as the cashier screen does it on the user-interface
-// thread: a signed-in till with 100,000 goods stored, 200 different goods added one by one, each
-// add with the recomputation of the whole order. The figures to watch are the median time per add
-// and the time of the adds at 200 lines (goal: under 2 ms, so a scan never waits).
+// thread: a signed-in till with 100,000 goods stored and 20 promotions in force, 200 different
+// goods scanned one by one, each scan a look-up of its bar code in the stored catalogue and the
+// add with the recomputation of the whole order. The figure is the median time of the scans at
+// 200 lines (goal: under 2 ms, so a scan never waits), beside the scans of the first ten lines.
+// Run with: bash scripts/bench.sh cart
 #include "controller/cashier/main_controller.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/goods_sql_service.h"
+#include "sql/service/sale_promotion_sql_service.h"
 #include "utils/async_utils.h"
+#include "bench_promotions.h"
 #include "bench_till.h"
+#include "bench_verdict.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <algorithm>
@@ -17,6 +22,11 @@ namespace {
 
 constexpr int catalogue = 100000;
 constexpr int lines = 200;
+
+// Goods i spread over the catalogue, a different one for each of the 200 lines of a round.
+int goodsIndex(int line, int round) { return (line * 487 + round * 31) % catalogue; }
+
+std::string barCodeAt(int i) { return "69" + std::to_string(10000000 + i); }
 
 GoodsInfoEntity goodsAt(int i)
 {
@@ -30,7 +40,7 @@ GoodsInfoEntity goodsAt(int i)
                                           {"spuCode", "SPU" + std::to_string(100000 + i)},
                                           {"skuList", Json::array({{{"id", id + "-s"},
                                                                     {"productId", id},
-                                                                    {"barCode", "69" + std::to_string(10000000 + i)},
+                                                                    {"barCode", barCodeAt(i)},
                                                                     {"salePrice", price},
                                                                     {"memberPrice", price - 0.5}}})}});
 }
@@ -52,6 +62,9 @@ struct Till : BenchTill {
         runTask(goodsSql.batchAddByList(goods));
         GoodsSkuSqlService skuSql;
         runTask(skuSql.batchAddByMap(skus));
+        // Some product-scoped promotions name goods of the first round.
+        SalePromotionSqlService promotionSql;
+        runTask(promotionSql.batchAddByList(benchPromotions([](int n) { return barCodeAt(goodsIndex(n, 0)); })));
         controller = Registry::instance().put(std::make_shared<MainController>());
         clock->settle();
     }
@@ -80,44 +93,55 @@ struct Till : BenchTill {
     }
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void BM_AddGoodsTo200Lines(benchmark::State& state)
+void BM_ScanTo200Lines(benchmark::State& state)
 {
     Till till;
-    std::vector<double> each, last;
+    if (till.controller->getCheckSuccessSalePromotion().size() != 20) {
+        state.SkipWithError("the promotions are not in force");
+        benchVerdict().failed("cart", "the 20 promotions are not in force");
+        return;
+    }
+    std::vector<double> each, first, last;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Till::runTask(till.controller->initOrder());
         state.ResumeTiming();
         for (int i = 0; i < lines; ++i) {
-            // Spread over the catalogue, a different goods each time.
-            const GoodsInfoEntity& g = till.goods[size_t((i * 487 + round * 31) % catalogue)];
+            const QString code = QString::fromStdString(barCodeAt(goodsIndex(i, round)));
             const auto t0 = std::chrono::steady_clock::now();
-            Till::runTask(till.controller->addOrderByGoods(g));
+            Till::runTask(till.controller->searchGoodsByCode(code));
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             each.push_back(ms);
+            if (i < 10)
+                first.push_back(ms);
             if (i >= lines - 10)
                 last.push_back(ms);
         }
         ++round;
         state.PauseTiming();
-        if (till.controller->state.actionOrder.get().cartList.size() != size_t(lines))
+        const OrderEntity& order = till.controller->state.actionOrder.get();
+        if (order.cartList.size() != size_t(lines)) {
             state.SkipWithError("the order does not hold 200 lines");
+            benchVerdict().failed("cart", "the order holds " + std::to_string(order.cartList.size()) + " lines, not 200");
+            return;
+        }
+        if (order.discountAmountList.empty()) {
+            state.SkipWithError("no promotion took effect");
+            benchVerdict().failed("cart", "no promotion took effect on the order");
+            return;
+        }
         // The debounced writes (LED, saved counter order) of this round.
         till.clock->advance(MainController::debounceMs);
         state.ResumeTiming();
     }
-    state.counters["median_ms_per_add"] = median(each);
-    state.counters["median_ms_at_200_lines"] = median(last);
+    state.counters["median_ms_per_scan"] = benchMedian(each);
+    state.counters["median_ms_at_200_lines"] = benchMedian(last);
     state.counters["catalogue"] = catalogue;
+    benchVerdict().figureBelow("cart: scan and add at 200 lines, 100,000 goods, 20 promotions (median)", benchMedian(last), "ms",
+                               "the first ten lines", benchMedian(first), 2);
 }
-BENCHMARK(BM_AddGoodsTo200Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScanTo200Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -128,5 +152,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    // The registry's objects go while the application can still deliver their last events.
+    Registry::instance().clear();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return benchVerdict().finish();
 }

@@ -1,13 +1,15 @@
 // Laying out and rastering a 30-line checkout receipt on 80 mm paper, as one receipt job builds
 // it: the picture drawn on the ticket canvas, then turned into ESC/POS raster bands. The figure
-// to watch is the median time per receipt (goal: under 20 ms); the layout alone is measured
-// beside it, so that the share of the raster conversion shows.
+// is the median time per receipt (goal: under 10 ms); the layout alone is measured beside it, so
+// that the share of the raster conversion shows. Run with: bash scripts/bench.sh print
 #include "model/printer_device_info_entity.h"
 #include "service/printer/print_context.h"
 #include "service/printer/print_samples.h"
 #include "service/printer/printer_data_utils.h"
 #include "service/printer/ticket_pictures.h"
+#include "bench_verdict.h"
 #include <benchmark/benchmark.h>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 namespace {
@@ -23,6 +25,7 @@ PrintContext context()
     return ctx;
 }
 
+// Each round lays out the receipt alone, then lays it out and rasters it, so both meet the same load.
 void BM_ReceiptLayoutAndRaster(benchmark::State& state)
 {
     const PrintContext ctx = context();
@@ -31,16 +34,30 @@ void BM_ReceiptLayoutAndRaster(benchmark::State& state)
     s.width = 80;
     s.model = QStringLiteral("normal");
     qint64 bytes = 0;
+    std::vector<double> layout, both;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        {
+            const QImage picture = TicketPictures::orderStatement(ctx, s, order, false);
+            benchmark::DoNotOptimize(picture.constBits());
+        }
+        layout.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
         const QImage picture = TicketPictures::orderStatement(ctx, s, order, false);
         const QByteArray raster = PrinterDataUtils::croppedImage(picture, s);
+        both.push_back(double(t.nsecsElapsed()) / 1e6);
         bytes = raster.size();
         benchmark::DoNotOptimize(raster.constData());
     }
     state.counters["lines"] = double(order.cartList.size());
     state.counters["rasterBytes"] = double(bytes);
+    state.counters["layout_ms"] = benchMedian(layout);
+    state.counters["layout_raster_ms"] = benchMedian(both);
+    benchVerdict().figureBelow("print: 30-line receipt, layout + 1-bit raster (median)", benchMedian(both), "ms", "the layout alone",
+                               benchMedian(layout), 10);
 }
-BENCHMARK(BM_ReceiptLayoutAndRaster)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReceiptLayoutAndRaster)->Unit(benchmark::kMillisecond)->Iterations(40);
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,21 +67,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
-}
-
-namespace {
-void BM_ReceiptLayoutOnly(benchmark::State& state)
-{
-    const PrintContext ctx = context();
-    const OrderEntity order = PrintSamples::paidOrder(30);
-    PrinterDeviceInfoEntity s;
-    s.width = 80;
-    s.model = QStringLiteral("normal");
-    for (auto _ : state) {
-        const QImage picture = TicketPictures::orderStatement(ctx, s, order, false);
-        benchmark::DoNotOptimize(picture.constBits());
-    }
-}
-BENCHMARK(BM_ReceiptLayoutOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    return benchVerdict().finish();
 }

@@ -1,11 +1,15 @@
 // Reading and writing 100,000 goods records with two SKUs each, beside the JSON library's own
-// parse and dump of the same text: the records' share is the converter's own work.
+// parse and dump of the same text: the records' share is the converter's own work (goal: at
+// most half the library's). Run with: bash scripts/bench.sh records
 #include "model/goods_info_entity.h"
+#include "bench_verdict.h"
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
-constexpr int kGoods = 100000;
+// KV_BENCH_GOODS sets a smaller catalogue (a profiler's run).
+const int kGoods = qEnvironmentVariableIsSet("KV_BENCH_GOODS") ? qEnvironmentVariableIntValue("KV_BENCH_GOODS") : 100000;
 
 Json sampleGoods(int i)
 {
@@ -87,12 +91,6 @@ const std::string& goodsText()
     return text;
 }
 
-const Json& goodsJson()
-{
-    static const Json j = Json::parse(goodsText());
-    return j;
-}
-
 std::vector<GoodsInfoEntity> readAll(const Json& all)
 {
     std::vector<GoodsInfoEntity> goods;
@@ -119,36 +117,40 @@ Json writeAll(const std::vector<GoodsInfoEntity>& goods)
     return Json::array({std::move(rows), std::move(skuRows)});
 }
 
-void JsonLibraryParse(benchmark::State& state)
+double msSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+template <class F> double timed(F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return msSince(t0);
+}
+
+// Each round times the four steps back to back, so that the converter and the library meet the
+// same load; each step's result is freed inside its time, as a caller frees it. The medians of
+// the rounds are compared.
+void ConverterBesideLibrary(benchmark::State& state)
 {
     const std::string& text = goodsText();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
+    const Json j = Json::parse(text);
+    const std::vector<GoodsInfoEntity> goods = readAll(j);
+    std::vector<double> parse, dump, read, write;
+    for (auto _ : state) {
+        parse.push_back(timed([&] { benchmark::DoNotOptimize(Json::parse(text)); }));
+        dump.push_back(timed([&] { benchmark::DoNotOptimize(j.dump()); }));
+        read.push_back(timed([&] { benchmark::DoNotOptimize(readAll(j)); }));
+        write.push_back(timed([&] { benchmark::DoNotOptimize(writeAll(goods)); }));
+    }
     state.SetItemsProcessed(state.iterations() * kGoods);
-}
-
-void JsonLibraryDump(benchmark::State& state)
-{
-    const Json& j = goodsJson();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(j.dump());
-    state.SetItemsProcessed(state.iterations() * kGoods);
-}
-
-void RecordsRead(benchmark::State& state)
-{
-    const Json& j = goodsJson();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readAll(j));
-    state.SetItemsProcessed(state.iterations() * kGoods);
-}
-
-void RecordsWrite(benchmark::State& state)
-{
-    const auto goods = readAll(goodsJson());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(writeAll(goods));
-    state.SetItemsProcessed(state.iterations() * kGoods);
+    const double p = benchMedian(parse), d = benchMedian(dump), r = benchMedian(read), w = benchMedian(write);
+    state.counters["parse_ms"] = p;
+    state.counters["dump_ms"] = d;
+    state.counters["read_ms"] = r;
+    state.counters["write_ms"] = w;
+    benchVerdict().ratioAtMost("records: the converter's read + write of " + std::to_string(kGoods) + " goods", r + w, "ms", "the JSON library's parse + dump", p + d, 0.5);
 }
 
 // Text to records and back to text: parse, read, write, dump.
@@ -162,9 +164,13 @@ void RoundTripText(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(JsonLibraryParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonLibraryDump)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecordsRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecordsWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(RoundTripText)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(ConverterBesideLibrary)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RoundTripText)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return benchVerdict().finish();
+}

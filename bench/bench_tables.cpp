@@ -4,7 +4,8 @@
 // till does every minute and after every pushed table change. What counts is the longest stretch
 // the user-interface thread is held without turning its event loop (a probe timer that fires on
 // every turn measures the gaps) from the start of the reload until the window has drawn the
-// page again; it must stay under 16 ms, one frame, or the run fails (exit status 1).
+// page again; it must stay at most 5 ms (a third of a 16 ms frame, so that a busy till stays
+// within a frame), or the run fails (exit status 1).
 // The window's longest drawing and a drawing of the whole page at once (outside the probe) are
 // printed beside it. Run with: bash scripts/bench.sh tables
 #include "controller/cashier/main_controller.h"
@@ -18,7 +19,9 @@
 #include "sql/service/table_reckon_rules_sql_service.h"
 #include "sql/service/table_sql_service.h"
 #include "sql/service/table_subscribe_sql_service.h"
+#include "bench_hold_probe.h"
 #include "bench_till.h"
+#include "bench_verdict.h"
 #include "bench_wait.h"
 #include <QApplication>
 #include <QDateTime>
@@ -35,39 +38,7 @@ constexpr int kTables = 200;
 constexpr int kOpen = 150;
 constexpr int kLines = 10;
 constexpr double kFrameMs = 16;
-
-// The longest gap between two turns of the event loop while it runs.
-class HoldProbe {
-public:
-    HoldProbe()
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 ns = m_since.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, ns);
-            m_since.restart();
-        });
-    }
-    void start()
-    {
-        m_longestNs = 0;
-        m_since.start();
-        m_timer.start();
-    }
-    // Stops after one last turn, so the work right before the stop is measured too.
-    double stopMs()
-    {
-        QCoreApplication::processEvents();
-        m_timer.stop();
-        m_longestNs = std::max(m_longestNs, m_since.nsecsElapsed());
-        return double(m_longestNs) / 1e6;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longestNs = 0;
-};
+constexpr double kGoalMs = 5;
 
 // Whether the window has drawn the page since a moment, and how long its longest drawing took:
 // the window draws on its update request, after a reload has given the tiles their new figures
@@ -106,8 +77,6 @@ private:
     bool m_inside = false;
     qint64 m_longestNs = 0;
 };
-
-bool g_overFrame = false;
 
 struct Floor : BenchTill {
     TableController* controller = nullptr;
@@ -184,6 +153,7 @@ void BM_ReloadFloor(benchmark::State& state)
     Floor floor;
     if (floor.controller->tableOrderMap.size() != size_t(kOpen) || floor.controller->allTableList.size() != size_t(kTables)) {
         state.SkipWithError("the floor did not load its 200 tables with 150 open orders");
+        benchVerdict().failed("tables", "the floor did not load its 200 tables with 150 open orders");
         return;
     }
     HoldProbe probe;
@@ -218,6 +188,7 @@ void BM_ReloadFloor(benchmark::State& state)
         state.SetIterationTime(ms / 1000);
         if (!drawn.drawn()) {
             state.SkipWithError("the page was not drawn after the reload");
+            benchVerdict().failed("tables", "the page was not drawn after the reload");
             return;
         }
         // The whole page drawn at once, for comparison (not part of the figure above).
@@ -245,10 +216,11 @@ void BM_ReloadFloor(benchmark::State& state)
                  most(held), median(held), drawn.longestMs(), median(fullPage), most(fullPage));
     if (floor.controller->tableOrderMap.size() != size_t(kOpen)) {
         state.SkipWithError("a reload lost open orders");
-    } else if (most(held) > kFrameMs) {
-        g_overFrame = true;
-        state.SkipWithError("a reload held the user-interface thread over 16 ms");
+        benchVerdict().failed("tables", "a reload lost open orders");
+        return;
     }
+    benchVerdict().figureAtMost("tables: floor reload of 200 tables, longest hold of the user-interface thread", most(held), "ms",
+                                "a frame", kFrameMs, kGoalMs);
 }
 } // namespace
 
@@ -261,7 +233,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Registry::instance().clear();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return g_overFrame ? 1 : 0;
+    return benchVerdict().finish();
 }

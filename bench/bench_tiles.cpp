@@ -1,7 +1,8 @@
 // The selling page's goods grid on a catalogue of 100,000 goods in 200 categories: switching the
 // first-level category and loading the next page of tiles, each measured on the user-interface
-// thread from the tap to the drawn grid (the query, the model, the layout and the painting of the
-// visible tiles). Both must stay under 50 ms. Run with: bash scripts/bench.sh tiles
+// thread from the tap to the drawn grid (the query, the model, the layout and the one painting of
+// the visible tiles, by the window as on screen). The medians must stay under a 16 ms frame and
+// no step may take 50 ms. Run with: bash scripts/bench.sh tiles
 #include "common/registry.h"
 #include "components/cashier/goods_grid_model.h"
 #include "components/cashier/goods_grid_view.h"
@@ -12,11 +13,11 @@
 #include "sql/service/goods_sql_service.h"
 #include "sql/sql_init.h"
 #include "utils/preference_utils.h"
+#include "bench_verdict.h"
 #include "bench_wait.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
-#include <QPixmap>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -102,17 +103,31 @@ struct Screen {
         page->resize(1920, 1080);
         page->show();
         QCoreApplication::processEvents();
+        page->grid()->listView()->viewport()->installEventFilter(&paints);
         tops = controller->state.categoryList.get();
     }
-    // What the screen shows after a change: the grid laid out and its visible tiles painted.
+    // What the screen shows after a change: the grid laid out and its visible tiles painted once,
+    // by the window's own repaint (forced when the change asked for none).
     void draw()
     {
-        QCoreApplication::processEvents();
         QListView* list = page->grid()->listView();
-        QPixmap pm(list->viewport()->size());
-        list->viewport()->render(&pm);
-        benchmark::DoNotOptimize(pm);
+        const int before = paints.count;
+        QCoreApplication::processEvents();
+        if (paints.count == before)
+            list->viewport()->repaint();
+        paintsPerStep.push_back(paints.count - before);
     }
+    // Counts the paintings of the grid.
+    struct PaintCount : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    } paints;
+    std::vector<int> paintsPerStep;
 };
 
 Screen& screen()
@@ -123,14 +138,26 @@ Screen& screen()
 
 void report(benchmark::State& state, std::vector<double>& ms, const char* name)
 {
+    Screen& s = screen();
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["max_ms"] = ms.back();
+    const int most = *std::max_element(s.paintsPerStep.begin(), s.paintsPerStep.end());
+    state.counters["paints_per_step_max"] = most;
+    s.paintsPerStep.clear();
+    const std::string what = std::string("tiles: ") + name + ", median from the tap to the drawn grid";
     if (ms.back() >= 50) {
         const size_t slow = size_t(std::count_if(ms.begin(), ms.end(), [](double v) { return v >= 50; }));
         std::fprintf(stderr, "%s: median %.1f ms, max %.1f ms, %zu of %zu steps at 50 ms or more\n", name, ms[ms.size() / 2], ms.back(), slow, ms.size());
         state.SkipWithError("a step took 50 ms or more on the user-interface thread");
+        benchVerdict().failed(what, "a step took 50 ms or more (" + std::to_string(slow) + " of " + std::to_string(ms.size()) + ")");
+        return;
     }
+    if (most > 1) {
+        benchVerdict().failed(what, "the grid was painted " + std::to_string(most) + " times in one step");
+        return;
+    }
+    benchVerdict().figureBelow(what, ms[ms.size() / 2], "ms", "a frame", 16, 16);
 }
 
 void BM_SwitchCategory(benchmark::State& state)
@@ -198,5 +225,5 @@ int main(int argc, char** argv)
     Registry::instance().clear();
     QCoreApplication::sendPostedEvents(); // the controller's last timers, while they can still be delivered
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return 0;
+    return benchVerdict().finish();
 }

@@ -1,5 +1,7 @@
 #include "common/decimal.h"
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 // Binary floating point gets these wrong; the decimal helpers must not.
 TEST(Decimal, MoneyArithmeticWhereDoublesFail)
@@ -51,6 +53,18 @@ TEST(Decimal, DivisionRules)
     EXPECT_EQ(Decimal(2).divide(Decimal(3), 4, RoundingMode::HalfUp).toString(), "0.6667");
     EXPECT_EQ(Decimal(-2).divide(Decimal(3), 2, RoundingMode::Floor).toString(), "-0.67");
     EXPECT_EQ(Decimal(7).divide(Decimal(-2), 0, RoundingMode::Ceiling).toString(), "-3");
+
+    // The exact quotient: its decimals when finite, nothing otherwise, on both sides of 64 bits.
+    const std::vector<std::tuple<const char*, const char*, const char*>> exact{
+        {"1", "8", "0.125"},          {"-7.5", "0.25", "-30"},   {"0", "-5", "0"},
+        {"12.34", "0.02", "617"},     {"1", "3", ""},            {"2.5", "-0.6", ""},
+        {"0.000000000000000001", "4", "0.00000000000000000025"}, {"9223372036854775807", "0.5", "18446744073709551614"},
+        {"92233720368547758070", "8", "11529215046068469758.75"}, {"1", "92233720368547758070", ""},
+    };
+    for (const auto& [a, b, q] : exact) {
+        const auto r = Decimal::parse(a)->exactQuotient(*Decimal::parse(b));
+        EXPECT_EQ(r ? r->toString() : std::string(), q) << a << " / " << b;
+    }
 }
 
 // Mantissas beyond 64 bits take the arbitrary-precision path; results must not change at the
