@@ -157,7 +157,7 @@ TEST_F(CashierTablesTest, SellOutCountsAreStoredAndPublishedTogether)
     EXPECT_EQ(rows("SELECT pauseNumber FROM goodsSku WHERE id = 'b'")[0]["pauseNumber"], 1.0);
     auto records = syncRecords();
     ASSERT_EQ(records.size(), 2u); // one per SKU, the last number
-    EXPECT_EQ(records[1]["content"].dump(), R"({"pauseNumber":1.0,"id":"b","productId":"g1"})");
+    EXPECT_EQ(records[1]["content"].dump(), R"({"pauseNumber":1.0,"productId":"g1","id":"b"})");
     // Refunds count back: |number|, or the refunded quantity.
     runTask(c.batchUpdateCheckGoods({line("a", "g1", -2), line("b", "g1", 0, 1.5)}, true));
     EXPECT_EQ(c.state.checkGoodsMap.get().value("g1"), 3.5);

@@ -72,5 +72,5 @@ TEST_F(SqlSchemaTest, WholeDatabaseOperationsLogInsteadOfThrowing)
     EXPECT_TRUE(db().tableNames().isEmpty());
     SqlInit::init();
     EXPECT_EQ(db().tableNames().size(), 30);
-    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND tbl_name='goodsSku' AND name NOT LIKE 'sqlite%'")["n"], 2);
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND tbl_name='goodsSku' AND name NOT LIKE 'sqlite%'")["n"], 3); // the two look-ups and the paused SKUs
 }

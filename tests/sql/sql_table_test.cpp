@@ -154,6 +154,6 @@ TEST_F(SqlTableTest, AFullReplaceSwapsInAtCommitAndKeepsTheOldRowsOnFailure)
     ASSERT_TRUE(runTask(r.commit()));
     EXPECT_EQ(count("goods"), 601);
     EXPECT_EQ(count("goodsSku"), 0);
-    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND tbl_name='goodsSku' AND name NOT LIKE 'sqlite%'")["n"], 2);
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND tbl_name='goodsSku' AND name NOT LIKE 'sqlite%'")["n"], 3); // the two look-ups and the paused SKUs
     EXPECT_FALSE(db().hasTable("staging_goods"));
 }

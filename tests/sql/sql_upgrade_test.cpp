@@ -89,7 +89,7 @@ TEST_F(SqlUpgradeTest, AVersion22FileKeepsItsRowsAndGainsTheNewColumns)
     EXPECT_TRUE(one("SELECT pauseNumber FROM goodsSku WHERE id='k1'")["pauseNumber"].is_null());
     EXPECT_FALSE(db().hasTable("tempOrders"));
     // The look-up indexes moved with the rebuilt SKU table.
-    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND tbl_name='goodsSku' AND name NOT LIKE 'sqlite%'")["n"], 2);
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND tbl_name='goodsSku' AND name NOT LIKE 'sqlite%'")["n"], 3); // the two look-ups and the paused SKUs
 }
 
 TEST_F(SqlUpgradeTest, TheLadderRunsTheStepsAboveTheRecordedVersion)
