@@ -1,18 +1,15 @@
 #include "page/cashier/market_goods_page.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
-#include "components/cashier/goods_expand_tools.h"
 #include "components/cashier/goods_grid_view.h"
 #include "components/cashier/order_cart_list.h"
 #include "components/cashier/search_goods_card.h"
 #include "components/shared/headers/page_header.h"
 #include "components/shared/rounded_panel.h"
-#include "components/shared/tap_row.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "controller/cashier/main_controller.h"
 #include "page/cashier/selling_page_parts.h"
 #include "utils/async_utils.h"
-#include "utils/cash_config_holder.h"
 #include "utils/utils.h"
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -44,13 +41,8 @@ MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controlle
     if (!m_controller)
         return;
     row->addWidget(buildOrderPanel());
-    // The line tools, a card of their own (placed here).
-    m_toolsSlot = new RoundedPanel(Qt::white, Scale::w(8), this);
-    m_toolsSlot->setObjectName(QStringLiteral("lineToolsSlot"));
-    m_toolsSlot->setFixedWidth(Scale::wi(110));
-    new QVBoxLayout(m_toolsSlot);
-    m_toolsSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    m_toolsSlot->layout()->addWidget(new GoodsExpandTools(false, m_toolsSlot));
+    // The line tools, a card of their own.
+    m_toolsSlot = SellingPageParts::lineToolsSlot(true, this);
     row->addWidget(m_toolsSlot);
     m_grid = goodsGrid(m_controller, this, [](GoodsGridView* v, bool image) { image ? v->setShape(4, 0.62) : v->setShape(5, 1.0); });
     row->addWidget(m_grid, 1);
@@ -92,33 +84,18 @@ QWidget* MarketGoodsPage::buildOrderPanel()
     m_login->setStyleSheet(QStringLiteral("QPushButton { color: #187EAD; background: white; border: 1px solid #187EAD; border-radius: %1px; }").arg(Scale::wi(6)));
     connect(m_login, &QPushButton::clicked, this, [this] { memberTapped(m_controller, this); });
     memberBox->addWidget(m_login);
-    auto* memberRow = new TapRow(panel);
-    memberRow->setObjectName(QStringLiteral("memberRow"));
-    memberRow->setFixedHeight(Scale::hi(60));
-    memberRow->setCursor(Qt::PointingHandCursor);
-    auto* mrow = new QHBoxLayout(memberRow);
-    mrow->setContentsMargins(0, 0, 0, 0);
-    mrow->setSpacing(Scale::wi(12));
-    auto* remove = new QToolButton(memberRow);
-    remove->setObjectName(QStringLiteral("removeMember"));
-    remove->setFocusPolicy(Qt::NoFocus);
-    remove->setFixedSize(Scale::wi(44), Scale::wi(44));
-    remove->setIcon(QIcon(Utils::cashFontIcon(0xE6ED, Qt::white, Scale::w(28))));
-    remove->setIconSize(QSize(Scale::wi(28), Scale::wi(28)));
-    remove->setStyleSheet(QStringLiteral("QToolButton { background: #E53935; border: none; border-radius: %1px; }").arg(Scale::wi(6)));
-    connect(remove, &QToolButton::clicked, this, [this] { removeMember(m_controller); });
-    mrow->addWidget(remove);
-    m_memberPhone = new QLabel(memberRow);
-    m_memberPhone->setObjectName(QStringLiteral("memberPhone"));
-    m_memberPhone->setFont(MyThemeData::font(Scale::sp(28), 500, QStringLiteral("DIN")));
-    mrow->addWidget(m_memberPhone);
-    mrow->addStretch(1);
-    auto* arrow = new QLabel(memberRow);
-    arrow->setPixmap(Utils::cashFontIcon(0xE688, QColor(0xFF9E9E9E), Scale::w(24)));
-    mrow->addWidget(arrow);
-    memberRow->setOnTap([this] { memberTapped(m_controller, this); });
-    m_memberRow = memberRow;
-    memberBox->addWidget(memberRow);
+    MemberRow member = SellingPageParts::memberRow(m_controller, MyThemeData::font(Scale::sp(28), 500, QStringLiteral("DIN")), panel);
+    member.row->setObjectName(QStringLiteral("memberRow"));
+    member.row->setFixedHeight(Scale::hi(60));
+    member.square->setObjectName(QStringLiteral("removeMember"));
+    member.text->setObjectName(QStringLiteral("memberPhone"));
+    member.layout->setSpacing(Scale::wi(12));
+    member.layout->insertStretch(2, 1);
+    // Shown only with a member: the square is always "remove".
+    paintMemberSquare(member.square, true);
+    m_memberRow = member.row;
+    m_memberPhone = member.text;
+    memberBox->addWidget(m_memberRow);
     col->addLayout(memberBox);
     col->addSpacing(Scale::hi(20));
 
@@ -202,26 +179,9 @@ QWidget* MarketGoodsPage::buildOrderPanel()
     m_cartArea->installEventFilter(this);
     col->addWidget(m_cartArea, 1);
 
-    // Totals and actions.
-    auto* rule = new QWidget(panel);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-    col->addWidget(rule);
-    auto* totals = new QVBoxLayout();
-    totals->setContentsMargins(Scale::wi(16), Scale::hi(12), Scale::wi(16), Scale::hi(16));
-    totals->setSpacing(Scale::hi(12));
-    m_count = new QLabel(panel);
-    m_count->setObjectName(QStringLiteral("countLine"));
-    m_count->setFont(MyThemeData::font(Scale::sp(24), 400, QStringLiteral("AimamaPuHuiTi")));
-    totals->addWidget(m_count);
-    auto* actions = new QHBoxLayout();
-    actions->setSpacing(Scale::wi(12));
-    m_remark = squareButton(0xE74E, QStringLiteral("remark"), panel);
-    connect(m_remark, &QToolButton::clicked, this, [this] { spawn(m_controller->orderRemark(), "order remark"); });
-    m_settle = actionButton(QStringLiteral("settle"), QStringLiteral("#187EAD"), panel);
-    connect(m_settle, &QPushButton::clicked, this, [this] { settle(m_controller); });
-    m_confirm = actionButton(QStringLiteral("confirmTable"), QStringLiteral("#187EAD"), panel);
-    connect(m_confirm, &QPushButton::clicked, this, [this] { spawn(sendToTable(m_controller, false), "table order"); });
+    // Totals and actions: the count alone; the pre-order a square at the end.
+    m_totals = totalsBar(m_controller, QStringLiteral("confirmTable"), QStringLiteral("确认"), col, panel);
+    m_totals.bar->insertWidget(0, m_totals.count);
     m_preOrder = new QToolButton(panel);
     m_preOrder->setObjectName(QStringLiteral("preOrder"));
     m_preOrder->setCursor(Qt::PointingHandCursor);
@@ -231,12 +191,7 @@ QWidget* MarketGoodsPage::buildOrderPanel()
     m_preOrder->setIconSize(QSize(Scale::wi(34), Scale::wi(34)));
     m_preOrder->setStyleSheet(QStringLiteral("QToolButton { background: #FF9E01; border: none; border-radius: %1px; }").arg(Scale::wi(6)));
     connect(m_preOrder, &QToolButton::clicked, this, [this] { spawn(sendToTable(m_controller, true), "pre-order"); });
-    actions->addWidget(m_remark);
-    actions->addWidget(m_settle, 1);
-    actions->addWidget(m_confirm, 1);
-    actions->addWidget(m_preOrder);
-    totals->addLayout(actions);
-    col->addLayout(totals);
+    m_totals.actions->addWidget(m_preOrder);
     return panel;
 }
 
@@ -343,13 +298,8 @@ void MarketGoodsPage::refreshOrder()
     m_login->setVisible(!hasMember);
     m_memberRow->setVisible(hasMember);
     m_memberPhone->setText(hasMember ? order.memberSnap->telephone.value_or(QString()) : QString());
-    m_count->setText(countText(order));
-    const QString amount = CashConfigHolder::current().currency + Utils::formatMoneyBySystem(order.payAmount.toDouble());
     const bool attached = !master.id.isEmpty();
-    setActionText(m_settle, amount, QStringLiteral("结算"));
-    setActionText(m_confirm, amount, QStringLiteral("确认"));
-    m_settle->setVisible(!attached);
-    m_confirm->setVisible(attached);
+    showTotals(m_totals, order, attached, attached);
     m_preOrder->setVisible(attached);
 }
 

@@ -10,9 +10,13 @@
 #include "components/members/member_dialogs.h"
 #include "components/members/member_list_drawer.h"
 #include "components/members/search_member_dialog.h"
+#include "components/cashier/goods_expand_tools.h"
+#include "components/shared/rounded_panel.h"
+#include "components/shared/tap_row.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/members/member_list_controller.h"
 #include "utils/async_utils.h"
+#include "utils/cash_config_holder.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include <QHBoxLayout>
@@ -20,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace SellingPageParts {
 
@@ -194,6 +199,101 @@ void removeMember(MainController* c)
 {
     if (c)
         c->setMemberInfo(MemberInfoEntity());
+}
+
+QWidget* rule(QWidget* parent)
+{
+    auto* r = new QWidget(parent);
+    r->setFixedHeight(1);
+    r->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    return r;
+}
+
+MemberRow memberRow(MainController* c, const QFont& textFont, QWidget* parent)
+{
+    MemberRow m;
+    auto* row = new TapRow(parent);
+    m.row = row;
+    m.row->setCursor(Qt::PointingHandCursor);
+    m.layout = new QHBoxLayout(m.row);
+    m.layout->setContentsMargins(0, 0, 0, 0);
+    m.square = new QToolButton(m.row);
+    m.square->setFocusPolicy(Qt::NoFocus);
+    m.square->setFixedSize(Scale::wi(44), Scale::wi(44));
+    m.square->setIconSize(QSize(Scale::wi(28), Scale::wi(28)));
+    QWidget* context = parent;
+    QObject::connect(m.square, &QToolButton::clicked, m.row, [c, context] {
+        if (c->state.actionOrder.get().memberSnap)
+            removeMember(c);
+        else
+            memberTapped(c, context);
+    });
+    m.layout->addWidget(m.square);
+    m.text = new QLabel(m.row);
+    m.text->setFont(textFont);
+    m.layout->addWidget(m.text);
+    auto* arrow = new QLabel(m.row);
+    arrow->setPixmap(Utils::cashFontIcon(0xE688, QColor(0xFF9E9E9E), Scale::w(24)));
+    m.layout->addWidget(arrow);
+    row->setOnTap([c, context] { memberTapped(c, context); });
+    return m;
+}
+
+void paintMemberSquare(QToolButton* square, bool hasMember)
+{
+    square->setIcon(QIcon(Utils::cashFontIcon(hasMember ? 0xE6ED : 0xE6E6, Qt::white, Scale::w(28))));
+    square->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
+                              .arg(hasMember ? QStringLiteral("#E53935") : QStringLiteral("#7E57C2"))
+                              .arg(Scale::wi(6)));
+}
+
+QWidget* lineToolsSlot(bool card, QWidget* parent)
+{
+    QWidget* slot = card ? new RoundedPanel(Qt::white, Scale::w(8), parent) : new QWidget(parent);
+    slot->setObjectName(QStringLiteral("lineToolsSlot"));
+    slot->setFixedWidth(Scale::wi(110));
+    auto* col = new QVBoxLayout(slot);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(new GoodsExpandTools(false, slot));
+    return slot;
+}
+
+TotalsBar totalsBar(MainController* c, const QString& tableName, const QString& tableAction, QVBoxLayout* col, QWidget* panel)
+{
+    TotalsBar t;
+    t.tableAction = tableAction;
+    col->addWidget(rule(panel));
+    t.bar = new QVBoxLayout();
+    t.bar->setContentsMargins(Scale::wi(16), Scale::hi(12), Scale::wi(16), Scale::hi(16));
+    t.bar->setSpacing(Scale::hi(12));
+    t.count = new QLabel(panel);
+    t.count->setObjectName(QStringLiteral("countLine"));
+    t.count->setFont(MyThemeData::font(Scale::sp(24), 400, QStringLiteral("AimamaPuHuiTi")));
+    t.actions = new QHBoxLayout();
+    t.actions->setSpacing(Scale::wi(12));
+    t.remark = squareButton(0xE74E, QStringLiteral("remark"), panel);
+    QObject::connect(t.remark, &QToolButton::clicked, panel, [c] { spawn(c->orderRemark(), "order remark"); });
+    t.settle = actionButton(QStringLiteral("settle"), QStringLiteral("#187EAD"), panel);
+    QObject::connect(t.settle, &QPushButton::clicked, panel, [c] { settle(c); });
+    t.table = actionButton(tableName, QStringLiteral("#187EAD"), panel);
+    QObject::connect(t.table, &QPushButton::clicked, panel, [c] { spawn(sendToTable(c, false), "table order"); });
+    t.actions->addWidget(t.remark);
+    t.actions->addWidget(t.settle, 1);
+    t.actions->addWidget(t.table, 1);
+    t.bar->addLayout(t.actions);
+    col->addLayout(t.bar);
+    return t;
+}
+
+QString showTotals(const TotalsBar& t, const OrderEntity& order, bool attached, bool tableShown)
+{
+    t.count->setText(countText(order));
+    const QString amount = CashConfigHolder::current().currency + Utils::formatMoneyBySystem(order.payAmount.toDouble());
+    setActionText(t.settle, amount, QStringLiteral("结算"));
+    setActionText(t.table, amount, t.tableAction);
+    t.settle->setVisible(!attached);
+    t.table->setVisible(tableShown);
+    return amount;
 }
 
 } // namespace SellingPageParts

@@ -1,7 +1,7 @@
 #pragma once
 // What the selling page and the scanning page share: the goods grid wired to the cashier
-// controller, the member area's actions, the settle and table buttons, the framed square buttons
-// and the texts of the totals bar.
+// controller, the member row and its actions, the line tools' slot, the totals bar under the cart
+// with its count, remark, settle and table buttons, and the framed square buttons.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -9,8 +9,12 @@
 
 class GoodsGridView;
 class MainController;
+class QFont;
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 struct OrderEntity;
 
 namespace SellingPageParts {
@@ -32,4 +36,42 @@ QCoro::Task<void> sendToTable(MainController* c, bool preOrder);
 // The member area: the picker without a member; with one, the member drawer.
 void memberTapped(MainController* c, QWidget* context);
 void removeMember(MainController* c);
+
+// A thin grey rule across a panel.
+QWidget* rule(QWidget* parent);
+
+// The member row: the square, the member's text and the arrow. The square takes the member off
+// (the picker without one), the rest of the row opens the picker or the member drawer. The page
+// names the parts and sets the row's spacing.
+struct MemberRow {
+    QWidget* row;
+    QToolButton* square;
+    QLabel* text;
+    QHBoxLayout* layout;
+};
+MemberRow memberRow(MainController* c, const QFont& textFont, QWidget* parent);
+// The square's look: red "remove" with a member, purple "sign in" without one.
+void paintMemberSquare(QToolButton* square, bool hasMember);
+
+// The slot the line tools bar goes into, with the bar in it: a column of the order panel, or a
+// card of its own.
+QWidget* lineToolsSlot(bool card, QWidget* parent);
+
+// Under the cart: a rule, then the totals bar, its figures over the row of actions. The count
+// line, the remark square, settle and the table button ("下单"/"确认", the order for the table)
+// are built and wired here; the page puts its figures into `bar` before `actions`, and its
+// other buttons into `actions`.
+struct TotalsBar {
+    QLabel* count;
+    QToolButton* remark;
+    QPushButton* settle;
+    QPushButton* table;
+    QString tableAction;
+    QVBoxLayout* bar;
+    QHBoxLayout* actions;
+};
+TotalsBar totalsBar(MainController* c, const QString& tableName, const QString& tableAction, QVBoxLayout* col, QWidget* panel);
+// The count, the amount to pay on settle (shown for a counter order) and on the table button
+// (shown when `tableShown`); returns that amount text.
+QString showTotals(const TotalsBar& t, const OrderEntity& order, bool attached, bool tableShown);
 } // namespace SellingPageParts
