@@ -5,7 +5,6 @@
 #include "components/cashier/order_cart_list.h"
 #include "components/shared/category_tab_bar.h"
 #include "components/shared/flow_layout.h"
-#include "components/shared/headers/page_header.h"
 #include "components/shared/message_popup_menu.h"
 #include "components/shared/message_popup_menu_controller.h"
 #include "components/shared/rounded_panel.h"
@@ -31,15 +30,7 @@ const QColor kPrimary(0xFF187EAD);
 
 GoodsPage::GoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainController::find())
 {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    col->addWidget(new PageHeader(HeaderSources::current(), this));
-    auto* row = new QHBoxLayout();
-    const int gap = Scale::wi(10);
-    row->setContentsMargins(gap, gap, gap, gap);
-    row->setSpacing(gap);
-    col->addLayout(row, 1);
+    QHBoxLayout* row = pageRow(this, true);
     if (!m_controller)
         return;
     row->addWidget(buildOrderPanel());
@@ -60,10 +51,6 @@ GoodsPage::GoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainContro
         refreshSubCategories();
     });
     s.actionSubCategory.listen(this, [this] { refreshSubCategories(); });
-    m_controller->searchText.listen(this, [this] {
-        if (m_search->text() != m_controller->searchText.get())
-            m_search->setText(m_controller->searchText.get());
-    });
     refreshOrder();
     refreshCategories();
     refreshSubCategories();
@@ -202,33 +189,15 @@ QWidget* GoodsPage::buildGoodsPanel()
     auto* icon = new QLabel(searchBox);
     icon->setPixmap(Utils::cashFontIcon(0xE6D3, QColor(0xFF9E9E9E), Scale::w(30)));
     srow->addWidget(icon);
-    m_search = new QLineEdit(searchBox);
+    MainController* c = m_controller;
+    SearchField search = searchField(c->searchText, [c] { c->searchGoods(); }, QStringLiteral("商品名称或首字母简称"), searchBox);
+    m_search = search.field;
     m_search->setObjectName(QStringLiteral("goodsSearch"));
-    m_search->setPlaceholderText(QStringLiteral("商品名称或首字母简称"));
     m_search->setFont(MyThemeData::font(Scale::sp(26)));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_controller->searchText = t;
-        m_controller->searchGoods();
-    });
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        m_controller->searchText = m_search->text();
-        m_controller->searchGoods();
-    });
     srow->addWidget(m_search, 1);
-    auto* clear = new QToolButton(searchBox);
-    clear->setObjectName(QStringLiteral("searchClear"));
-    clear->setFocusPolicy(Qt::NoFocus);
-    clear->setIcon(QIcon(Utils::cashFontIcon(0xE6D8, QColor(0xFFBDBDBD), Scale::w(30))));
-    clear->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
-    clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    connect(clear, &QToolButton::clicked, this, [this] {
-        m_search->clear();
-        m_controller->searchText = QString();
-        m_controller->searchGoods();
-    });
-    srow->addWidget(clear);
+    search.clear->setObjectName(QStringLiteral("searchClear"));
+    srow->addWidget(search.clear);
     second->addWidget(searchBox);
     col->addLayout(second);
 

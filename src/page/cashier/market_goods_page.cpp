@@ -4,7 +4,6 @@
 #include "components/cashier/goods_grid_view.h"
 #include "components/cashier/order_cart_list.h"
 #include "components/cashier/search_goods_card.h"
-#include "components/shared/headers/page_header.h"
 #include "components/shared/rounded_panel.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "controller/cashier/main_controller.h"
@@ -29,15 +28,7 @@ using namespace SellingPageParts;
 
 MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainController::find())
 {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    col->addWidget(new PageHeader(HeaderSources::current(), this));
-    auto* row = new QHBoxLayout();
-    const int gap = Scale::wi(10);
-    row->setContentsMargins(gap, gap, 0, gap);
-    row->setSpacing(gap);
-    col->addLayout(row, 1);
+    QHBoxLayout* row = pageRow(this, false);
     if (!m_controller)
         return;
     row->addWidget(buildOrderPanel());
@@ -54,10 +45,6 @@ MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controlle
     s.searchGoodsList.listen(this, [this] { refreshResults(); });
     s.categoryList.listen(this, [this] { refreshCategories(); });
     s.actionCategory.listen(this, [this] { refreshCategories(); });
-    m_controller->marketSearchText.listen(this, [this] {
-        if (m_field->text() != m_controller->marketSearchText.get())
-            m_field->setText(m_controller->marketSearchText.get());
-    });
     refreshOrder();
     refreshResults();
     refreshCategories();
@@ -108,33 +95,15 @@ QWidget* MarketGoodsPage::buildOrderPanel()
     auto* frow = new QHBoxLayout(fieldBox);
     frow->setContentsMargins(Scale::wi(16), 0, 0, 0);
     frow->setSpacing(Scale::wi(8));
-    m_field = new QLineEdit(fieldBox);
+    MainController* c = m_controller;
+    SearchField search = searchField(c->marketSearchText, [c] { c->marketSearchGoods(); }, QStringLiteral("条码/助记码"), fieldBox);
+    m_field = search.field;
     m_field->setObjectName(QStringLiteral("barCodeField"));
-    m_field->setPlaceholderText(QStringLiteral("条码/助记码"));
     m_field->setFont(MyThemeData::font(Scale::sp(28), 400, QStringLiteral("DIN")));
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     m_field->installEventFilter(this);
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_controller->marketSearchText = t;
-        m_controller->marketSearchGoods();
-    });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        m_controller->marketSearchText = m_field->text();
-        m_controller->marketSearchGoods();
-    });
     frow->addWidget(m_field, 1);
-    auto* clear = new QToolButton(fieldBox);
-    clear->setObjectName(QStringLiteral("barCodeClear"));
-    clear->setFocusPolicy(Qt::NoFocus);
-    clear->setIcon(QIcon(Utils::cashFontIcon(0xE6D8, QColor(0xFFBDBDBD), Scale::w(30))));
-    clear->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
-    clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    connect(clear, &QToolButton::clicked, this, [this] {
-        m_field->clear();
-        m_controller->marketSearchText = QString();
-        m_controller->marketSearchGoods();
-    });
-    frow->addWidget(clear);
+    search.clear->setObjectName(QStringLiteral("barCodeClear"));
+    frow->addWidget(search.clear);
     auto* search = new QLabel(fieldBox);
     search->setFixedSize(Scale::wi(70), Scale::hi(70) - 4);
     search->setAlignment(Qt::AlignCenter);

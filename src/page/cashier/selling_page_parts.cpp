@@ -11,6 +11,7 @@
 #include "components/members/member_list_drawer.h"
 #include "components/members/search_member_dialog.h"
 #include "components/cashier/goods_expand_tools.h"
+#include "components/shared/headers/page_header.h"
 #include "components/shared/rounded_panel.h"
 #include "components/shared/tap_row.h"
 #include "controller/cashier/main_controller.h"
@@ -21,12 +22,60 @@
 #include "utils/utils.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace SellingPageParts {
+
+QHBoxLayout* pageRow(QWidget* page, bool gapRight)
+{
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(new PageHeader(HeaderSources::current(), page));
+    auto* row = new QHBoxLayout();
+    const int gap = Scale::wi(10);
+    row->setContentsMargins(gap, gap, gapRight ? gap : 0, gap);
+    row->setSpacing(gap);
+    col->addLayout(row, 1);
+    return row;
+}
+
+SearchField searchField(Observable<QString>& text, std::function<void()> search, const QString& placeholder, QWidget* box)
+{
+    SearchField f;
+    f.field = new QLineEdit(box);
+    f.field->setPlaceholderText(placeholder);
+    f.field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    QLineEdit* field = f.field;
+    Observable<QString>* shown = &text;
+    QObject::connect(field, &QLineEdit::textEdited, field, [shown, search](const QString& t) {
+        *shown = t;
+        search();
+    });
+    QObject::connect(field, &QLineEdit::returnPressed, field, [shown, search, field] {
+        *shown = field->text();
+        search();
+    });
+    f.clear = new QToolButton(box);
+    f.clear->setFocusPolicy(Qt::NoFocus);
+    f.clear->setIcon(QIcon(Utils::cashFontIcon(0xE6D8, QColor(0xFFBDBDBD), Scale::w(30))));
+    f.clear->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
+    f.clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    QObject::connect(f.clear, &QToolButton::clicked, field, [shown, search, field] {
+        field->clear();
+        *shown = QString();
+        search();
+    });
+    text.listen(field, [shown, field] {
+        if (field->text() != shown->get())
+            field->setText(shown->get());
+    });
+    return f;
+}
 
 GoodsGridView* goodsGrid(MainController* c, QWidget* parent, std::function<void(GoodsGridView*, bool image)> shape)
 {

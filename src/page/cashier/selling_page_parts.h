@@ -2,6 +2,7 @@
 // What the selling page and the scanning page share: the goods grid wired to the cashier
 // controller, the member row and its actions, the line tools' slot, the totals bar under the cart
 // with its count, remark, settle and table buttons, and the framed square buttons.
+#include "common/observable.h"
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -12,12 +13,24 @@ class MainController;
 class QFont;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 struct OrderEntity;
 
 namespace SellingPageParts {
+// The page under the shared header: one row with the gap round it (none at the right edge when
+// gapRight is false), where the page puts its panels.
+QHBoxLayout* pageRow(QWidget* page, bool gapRight);
+// The search field over one of the controller's search texts, with its clear square: typing and
+// enter search, the square empties the text and searches; the field follows the text when the
+// controller changes it. The page names, fonts and lays out the two.
+struct SearchField {
+    QLineEdit* field;
+    QToolButton* clear;
+};
+SearchField searchField(Observable<QString>& text, std::function<void()> search, const QString& placeholder, QWidget* box);
 // The grid of the controller's shown goods; shape(view, imageMode) sets columns and aspect ratio.
 GoodsGridView* goodsGrid(MainController* c, QWidget* parent, std::function<void(GoodsGridView*, bool image)> shape);
 // "共 2 种商品，1.5 件".
