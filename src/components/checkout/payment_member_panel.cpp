@@ -14,6 +14,7 @@
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/kv_glyph.h"
 #include "components/shared/public_success_dialog.h"
+#include "components/shared/text_label.h"
 #include "controller/checkout/checkout_cashier.h"
 #include "controller/checkout/payment_controller.h"
 #include "utils/async_utils.h"
@@ -69,11 +70,10 @@ QPixmap svgPixmap(const QString& path, int size)
     return pm;
 }
 
+// The panel's texts let a tap through to the member card under them.
 QLabel* text(const QString& t, double size, const QString& color, QWidget* parent, int weight = 400)
 {
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    QLabel* l = textLabel(t, parent, size, color, weight);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }

@@ -6,6 +6,7 @@
 #include "components/checkout/checkout_order_dialogs.h"
 #include "components/shared/layout_clear.h"
 #include "components/shared/tap_row.h"
+#include "components/shared/text_label.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "controller/checkout/payment_controller.h"
 #include "service/printer/printer_service.h"
@@ -26,13 +27,6 @@
 namespace {
 QString currency() { return CashConfigHolder::current().currency; }
 
-QLabel* text(const QString& t, double size, const QString& color, QWidget* parent, int weight = 400)
-{
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
-}
 
 QWidget* card(QWidget* parent, const QString& name)
 {
@@ -95,9 +89,9 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     auto* hc = new QVBoxLayout(head);
     hc->setContentsMargins(Scale::wi(24), Scale::hi(16), Scale::wi(24), Scale::hi(16));
     auto* first = new QHBoxLayout();
-    m_head = text(QString(), 32, QStringLiteral("#333333"), head, 700);
+    m_head = textLabel(QString(), head, 32, QStringLiteral("#333333"), 700);
     m_head->setObjectName(QStringLiteral("head"));
-    m_counts = text(QString(), 26, QStringLiteral("#757575"), head);
+    m_counts = textLabel(QString(), head, 26, QStringLiteral("#757575"));
     first->addWidget(m_head, 1);
     first->addWidget(m_counts);
     hc->addLayout(first);
@@ -109,12 +103,12 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     auto* clerkTap = new TapRow(head);
     auto* cl = new QHBoxLayout(clerkTap);
     cl->setContentsMargins(0, 0, 0, 0);
-    m_clerk = text(QString(), 26, cssColor(primary), clerkTap);
+    m_clerk = textLabel(QString(), clerkTap, 26, cssColor(primary));
     m_clerk->setObjectName(QStringLiteral("clerk"));
     cl->addWidget(m_clerk);
     clerkTap->setOnTap([this] { chooseServiceClerk(); });
     second->addWidget(clerkTap, 1);
-    m_time = text(QString(), 24, QStringLiteral("#9E9E9E"), head);
+    m_time = textLabel(QString(), head, 24, QStringLiteral("#9E9E9E"));
     second->addWidget(m_time);
     hc->addLayout(second);
     col->addWidget(head);
@@ -138,13 +132,13 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     rule2->setFixedHeight(1);
     rule2->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
     lc->addWidget(rule2);
-    m_count = text(QString(), 22, QStringLiteral("#9E9E9E"), linesCard);
+    m_count = textLabel(QString(), linesCard, 22, QStringLiteral("#9E9E9E"));
     m_count->setObjectName(QStringLiteral("count"));
     m_count->setAlignment(Qt::AlignRight);
     lc->addWidget(m_count);
     col->addWidget(linesCard, 1);
 
-    m_remark = text(QString(), 24, QStringLiteral("#E65100"), this);
+    m_remark = textLabel(QString(), this, 24, QStringLiteral("#E65100"));
     m_remark->setObjectName(QStringLiteral("remark"));
     m_remark->setStyleSheet(QStringLiteral("color: #E65100; background: #FFF3E0; border-radius: 6px; padding: 8px 16px;"));
     col->addWidget(m_remark);
@@ -168,7 +162,7 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     ps->setContentsMargins(0, 0, 0, 0);
     m_printMark = new SwitchMark(printSwitch);
     ps->addWidget(m_printMark);
-    auto* pt = text(QStringLiteral("打印结算小票"), 24, QStringLiteral("#333333"), printSwitch);
+    auto* pt = textLabel(QStringLiteral("打印结算小票"), printSwitch, 24, QStringLiteral("#333333"));
     pt->setAttribute(Qt::WA_TransparentForMouseEvents);
     ps->addWidget(pt);
     printSwitch->setOnTap([this] { togglePrint(); });
@@ -236,17 +230,16 @@ void PaymentOrderPanel::rebuildLines()
         bc->setContentsMargins(0, 0, 0, 0);
         bc->setSpacing(Scale::hi(4));
         auto* main = new QHBoxLayout();
-        auto* n = text(QString(), 26, QStringLiteral("#333333"), block);
+        auto* n = textLabel(QString(), block, 26, QStringLiteral("#333333"));
         n->setTextFormat(Qt::RichText);
         n->setText(line.isExtendUnit == 1 ? line.name.toHtmlEscaped() + QStringLiteral(" <span style='color:#F44336'>[%1]</span>").arg(line.unitName.toHtmlEscaped())
                                            : line.name.toHtmlEscaped());
         main->addWidget(n, 1);
-        auto* qty = text(line.typeEnum == QLatin1String("timeCharge") ? Utils::numberToTimeCount(line.number)
-                                                                       : QStringLiteral("x") + Utils::endInteger(line.number),
-                         24, QStringLiteral("#757575"), block);
+        auto* qty = textLabel(line.typeEnum == QLatin1String("timeCharge") ? Utils::numberToTimeCount(line.number)
+                                                                       : QStringLiteral("x") + Utils::endInteger(line.number), block, 24, QStringLiteral("#757575"));
         qty->setFixedWidth(Scale::wi(80));
         main->addWidget(qty);
-        auto* price = text(currency() + Utils::formatMoneyBySystem(line.totalPrice), 26, QStringLiteral("#333333"), block, 600);
+        auto* price = textLabel(currency() + Utils::formatMoneyBySystem(line.totalPrice), block, 26, QStringLiteral("#333333"), 600);
         price->setFixedWidth(Scale::wi(160));
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         main->addWidget(price);
@@ -255,14 +248,13 @@ void PaymentOrderPanel::rebuildLines()
             QStringList names;
             for (const auto& g : *line.guideList)
                 names << g.name.value_or(QString());
-            bc->addWidget(text(QStringLiteral("导购: ") + names.join(QLatin1Char(',')), 20, QStringLiteral("#9E9E9E"), block));
+            bc->addWidget(textLabel(QStringLiteral("导购: ") + names.join(QLatin1Char(',')), block, 20, QStringLiteral("#9E9E9E")));
         }
         if (line.typeEnum == QLatin1String("group"))
             for (const auto& g : line.groupSnap)
-                bc->addWidget(text(g.name.value_or(QString()) + QStringLiteral(" x") + QString::number(g.number) + g.unitName, 20,
-                                   QStringLiteral("#9E9E9E"), block));
+                bc->addWidget(textLabel(g.name.value_or(QString()) + QStringLiteral(" x") + QString::number(g.number) + g.unitName, block, 20, QStringLiteral("#9E9E9E")));
         if (line.discountPrice != 0) {
-            auto* d = text(QStringLiteral("优惠:") + currency() + Utils::formatMoneyBySystem(std::abs(line.discountPrice)), 20, QStringLiteral("#FF5722"), block);
+            auto* d = textLabel(QStringLiteral("优惠:") + currency() + Utils::formatMoneyBySystem(std::abs(line.discountPrice)), block, 20, QStringLiteral("#FF5722"));
             d->setAlignment(Qt::AlignRight);
             bc->addWidget(d);
         }

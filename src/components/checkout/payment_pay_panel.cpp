@@ -9,6 +9,7 @@
 #include "components/shared/layout_clear.h"
 #include "components/shared/message_popup_menu.h"
 #include "components/shared/message_popup_menu_controller.h"
+#include "components/shared/text_label.h"
 #include "controller/checkout/payment_controller.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
@@ -26,13 +27,6 @@
 namespace {
 QString currency() { return CashConfigHolder::current().currency; }
 
-QLabel* label(const QString& text, double size, const QString& color, QWidget* parent, int weight = 400, const QString& family = QString())
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(family.isEmpty() ? MyThemeData::font(Scale::sp(size), weight) : MyThemeData::font(Scale::sp(size), weight, family));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
-}
 
 // A popup's white box of rows; a tap on it (outside its links) closes it.
 class PopupBox : public QWidget {
@@ -67,9 +61,9 @@ PaymentPayPanel::PaymentPayPanel(PaymentController* controller, QWidget* parent)
 
     // amount due
     auto* dueRow = new QHBoxLayout();
-    dueRow->addWidget(label(QStringLiteral("应收:"), 30, QStringLiteral("#333333"), this), 0, Qt::AlignBottom);
-    dueRow->addWidget(label(currency(), 36, QStringLiteral("#FF5722"), this, 600), 0, Qt::AlignBottom);
-    m_due = label(QString(), 64, QStringLiteral("#FF5722"), this, 700, QStringLiteral("DIN"));
+    dueRow->addWidget(textLabel(QStringLiteral("应收:"), this, 30, QStringLiteral("#333333")), 0, Qt::AlignBottom);
+    dueRow->addWidget(textLabel(currency(), this, 36, QStringLiteral("#FF5722"), 600), 0, Qt::AlignBottom);
+    m_due = textLabel(QString(), this, 64, QStringLiteral("#FF5722"), 700, QStringLiteral("DIN"));
     m_due->setObjectName(QStringLiteral("due"));
     dueRow->addWidget(m_due, 0, Qt::AlignBottom);
     dueRow->addStretch(1);
@@ -77,12 +71,12 @@ PaymentPayPanel::PaymentPayPanel(PaymentController* controller, QWidget* parent)
 
     // paid, discount, wipe-zero
     auto* summary = new QHBoxLayout();
-    m_paid = label(QString(), 26, QStringLiteral("#9E9E9E"), nullptr);
+    m_paid = textLabel(QString(), nullptr, 26, QStringLiteral("#9E9E9E"));
     m_paid->setObjectName(QStringLiteral("paid"));
     m_paidMenu = new MessagePopupMenu(m_paid, [this](MessagePopupMenuController*) { return paidPopup(); }, Scale::h(10), nullptr, 10, this);
     summary->addWidget(m_paidMenu);
     summary->addSpacing(Scale::wi(40));
-    m_discount = label(QString(), 26, QStringLiteral("#9E9E9E"), nullptr);
+    m_discount = textLabel(QString(), nullptr, 26, QStringLiteral("#9E9E9E"));
     m_discount->setObjectName(QStringLiteral("discount"));
     m_discountMenu = new MessagePopupMenu(m_discount, [this](MessagePopupMenuController*) { return discountPopup(); }, Scale::h(10), nullptr, 10, this);
     summary->addWidget(m_discountMenu);
@@ -112,12 +106,12 @@ PaymentPayPanel::PaymentPayPanel(PaymentController* controller, QWidget* parent)
     amountBox->setFixedHeight(Scale::hi(96));
     auto* ab = new QHBoxLayout(amountBox);
     ab->setContentsMargins(Scale::wi(20), 0, Scale::wi(20), 0);
-    m_payName = label(QString(), 26, QStringLiteral("#9CCC65"), amountBox);
+    m_payName = textLabel(QString(), amountBox, 26, QStringLiteral("#9CCC65"));
     m_payName->setObjectName(QStringLiteral("payName"));
     ab->addWidget(m_payName);
     ab->addStretch(1);
-    ab->addWidget(label(currency(), 34, QStringLiteral("white"), amountBox, 600));
-    m_amount = label(QString(), 52, QStringLiteral("white"), amountBox, 700, QStringLiteral("DIN"));
+    ab->addWidget(textLabel(currency(), amountBox, 34, QStringLiteral("white"), 600));
+    m_amount = textLabel(QString(), amountBox, 52, QStringLiteral("white"), 700, QStringLiteral("DIN"));
     m_amount->setObjectName(QStringLiteral("amount"));
     ab->addWidget(m_amount);
     amountRow->addWidget(amountBox, 1);
@@ -129,8 +123,8 @@ PaymentPayPanel::PaymentPayPanel(PaymentController* controller, QWidget* parent)
     auto* bs = new QVBoxLayout(m_beside);
     bs->setContentsMargins(Scale::wi(16), Scale::hi(6), Scale::wi(16), Scale::hi(6));
     bs->setSpacing(0);
-    m_besideCaption = label(QString(), 22, QStringLiteral("#757575"), m_beside);
-    m_besideValue = label(QString(), 36, QStringLiteral("#FF5722"), m_beside, 700, QStringLiteral("DIN"));
+    m_besideCaption = textLabel(QString(), m_beside, 22, QStringLiteral("#757575"));
+    m_besideValue = textLabel(QString(), m_beside, 36, QStringLiteral("#FF5722"), 700, QStringLiteral("DIN"));
     m_besideValue->setObjectName(QStringLiteral("besideValue"));
     bs->addWidget(m_besideCaption);
     bs->addWidget(m_besideValue);
@@ -271,10 +265,10 @@ QWidget* PaymentPayPanel::paidPopup()
     col->setContentsMargins(Scale::wi(20), Scale::hi(14), Scale::wi(20), Scale::hi(14));
     for (const auto& p : m_c->state.order.get().paymentList) {
         auto* row = new QHBoxLayout();
-        row->addWidget(label(p.payName.value_or(QString()) + QStringLiteral(":"), 24, QStringLiteral("#333333"), box));
+        row->addWidget(textLabel(p.payName.value_or(QString()) + QStringLiteral(":"), box, 24, QStringLiteral("#333333")));
         row->addSpacing(Scale::wi(40));
         row->addStretch(1);
-        row->addWidget(label(currency() + Utils::formatMoneyBySystem(p.amount ? p.amount->toDouble() : 0.0), 24, QStringLiteral("#333333"), box));
+        row->addWidget(textLabel(currency() + Utils::formatMoneyBySystem(p.amount ? p.amount->toDouble() : 0.0), box, 24, QStringLiteral("#333333")));
         col->addLayout(row);
     }
     box->adjustSize();
@@ -290,10 +284,10 @@ QWidget* PaymentPayPanel::discountPopup()
     QPointer<PaymentController> c(m_c);
     for (const auto& e : m_c->state.order.get().discountAmountList) {
         auto* row = new QHBoxLayout();
-        row->addWidget(label(e.name.value_or(QString()) + QStringLiteral(":"), 24, QStringLiteral("#333333"), box));
+        row->addWidget(textLabel(e.name.value_or(QString()) + QStringLiteral(":"), box, 24, QStringLiteral("#333333")));
         row->addSpacing(Scale::wi(30));
         row->addStretch(1);
-        row->addWidget(label(QString::fromStdString(Decimal::fromDouble(e.amount.value_or(0)).toString()), 24, QStringLiteral("#333333"), box));
+        row->addWidget(textLabel(QString::fromStdString(Decimal::fromDouble(e.amount.value_or(0)).toString()), box, 24, QStringLiteral("#333333")));
         if (e.isSubOrder != 1) {
             auto* cancel = new QPushButton(QStringLiteral("取消"), box);
             cancel->setObjectName(QStringLiteral("cancel_") + e.id.value_or(QString()));

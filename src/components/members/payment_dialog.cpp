@@ -10,6 +10,8 @@
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/message_popup_menu.h"
 #include "components/shared/message_popup_menu_controller.h"
+#include "components/shared/text_label.h"
+#include "model/base/num_or_zero.h"
 #include "service/pay_service.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
@@ -24,15 +26,7 @@
 
 namespace {
 QString currency() { return CashConfigHolder::current().currency; }
-double num(const std::optional<Num>& n) { return n ? n->toDouble() : 0.0; }
 
-QLabel* label(const QString& t, double size, const QString& color, QWidget* parent, int weight = 400, const QString& family = QString())
-{
-    auto* l = new QLabel(t, parent);
-    l->setFont(family.isEmpty() ? MyThemeData::font(Scale::sp(size), weight) : MyThemeData::font(Scale::sp(size), weight, family));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
-}
 
 bool contains(const OrderEntity& o, const OrderEntityPaymentList& row)
 {
@@ -57,7 +51,7 @@ PayCallback PaymentDialog::paidHandler(std::shared_ptr<TopUp> topUp)
             });
         Decimal paid;
         for (const auto& p : topUp->order.paymentList)
-            paid += Decimal::fromDouble(num(p.amount));
+            paid += Decimal::fromDouble(numOrZero(p.amount));
         if (topUp->done || paid < Decimal::fromDouble(topUp->order.payAmount.toDouble()))
             co_return;
         topUp->done = true;
@@ -88,14 +82,14 @@ PaymentDialog::PaymentDialog(OrderEntity order, TopUpCallback callback, QWidget*
     col->setContentsMargins(Scale::wi(30), Scale::hi(20), Scale::wi(30), 0);
     col->setSpacing(Scale::hi(14));
     auto* dueRow = new QHBoxLayout();
-    dueRow->addWidget(label(QStringLiteral("应收:"), 30, QStringLiteral("#333333"), box), 0, Qt::AlignBottom);
-    dueRow->addWidget(label(currency(), 36, QStringLiteral("#FF5722"), box, 600), 0, Qt::AlignBottom);
-    m_due = label(QString(), 60, QStringLiteral("#FF5722"), box, 700, QStringLiteral("DIN"));
+    dueRow->addWidget(textLabel(QStringLiteral("应收:"), box, 30, QStringLiteral("#333333")), 0, Qt::AlignBottom);
+    dueRow->addWidget(textLabel(currency(), box, 36, QStringLiteral("#FF5722"), 600), 0, Qt::AlignBottom);
+    m_due = textLabel(QString(), box, 60, QStringLiteral("#FF5722"), 700, QStringLiteral("DIN"));
     m_due->setObjectName(QStringLiteral("due"));
     dueRow->addWidget(m_due, 0, Qt::AlignBottom);
     dueRow->addStretch(1);
     col->addLayout(dueRow);
-    m_paid = label(QString(), 26, QStringLiteral("#9E9E9E"), nullptr);
+    m_paid = textLabel(QString(), nullptr, 26, QStringLiteral("#9E9E9E"));
     m_paid->setObjectName(QStringLiteral("paid"));
     m_paidMenu = new MessagePopupMenu(
         m_paid,
@@ -107,8 +101,7 @@ PaymentDialog::PaymentDialog(OrderEntity order, TopUpCallback callback, QWidget*
             l->setContentsMargins(Scale::wi(20), Scale::hi(12), Scale::wi(20), Scale::hi(12));
             if (auto* pay = PayService::to())
                 for (const auto& p : pay->state.order.get().paymentList)
-                    l->addWidget(label(p.payName.value_or(QString()) + QStringLiteral(":  ") + currency() + Utils::formatMoneyBySystem(num(p.amount)), 24,
-                                       QStringLiteral("#333333"), list));
+                    l->addWidget(textLabel(p.payName.value_or(QString()) + QStringLiteral(":  ") + currency() + Utils::formatMoneyBySystem(numOrZero(p.amount)), list, 24, QStringLiteral("#333333")));
             Q_UNUSED(c);
             return list;
         },
@@ -126,14 +119,14 @@ PaymentDialog::PaymentDialog(OrderEntity order, TopUpCallback callback, QWidget*
     amountBox->setFixedHeight(Scale::hi(90));
     auto* ab = new QHBoxLayout(amountBox);
     ab->setContentsMargins(Scale::wi(20), 0, Scale::wi(20), 0);
-    m_payName = label(QString(), 26, QStringLiteral("#9CCC65"), amountBox);
+    m_payName = textLabel(QString(), amountBox, 26, QStringLiteral("#9CCC65"));
     ab->addWidget(m_payName);
     ab->addStretch(1);
-    m_amount = label(QString(), 48, QStringLiteral("white"), amountBox, 700, QStringLiteral("DIN"));
+    m_amount = textLabel(QString(), amountBox, 48, QStringLiteral("white"), 700, QStringLiteral("DIN"));
     m_amount->setObjectName(QStringLiteral("amount"));
     ab->addWidget(m_amount);
     payRow->addWidget(amountBox, 1);
-    m_beside = label(QString(), 26, QStringLiteral("#E65100"), box, 600);
+    m_beside = textLabel(QString(), box, 26, QStringLiteral("#E65100"), 600);
     m_beside->setObjectName(QStringLiteral("beside"));
     m_beside->setFixedWidth(Scale::wi(220));
     m_beside->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/orders/order_view_parts.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
@@ -28,13 +29,7 @@ namespace {
 constexpr qint64 kLongPressMs = 600;
 const QColor kRed(0xFFBA5050);
 
-QLabel* text(const QString& t, QWidget* parent, double size = 22, const QColor& color = QColor(0xFF222222), int weight = 400)
-{
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::w(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
-    return l;
-}
+using OrderViewParts::text;
 
 QString qtyText(double v) { return Utils::endInteger(v, 3); }
 

@@ -7,6 +7,7 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/refresh_list_view.h"
+#include "components/shared/text_label.h"
 #include "controller/cashier/main_controller.h"
 #include "model/enums.h"
 #include "model/order_entity.h"
@@ -25,14 +26,6 @@ namespace {
 QString timeOf(const SyncDataInfoEntity& r)
 {
     return QDateTime::fromMSecsSinceEpoch(r.createdAt.value_or(0)).toString(QStringLiteral("MM-dd HH:mm"));
-}
-
-QLabel* text(const QString& t, QWidget* parent, double size, const QColor& color, int weight = 400)
-{
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::w(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
-    return l;
 }
 
 // A white rounded panel.
@@ -74,9 +67,9 @@ QWidget* AwaitSyncDataDialog::rowFor(const SyncDataInfoEntity& r)
         auto* icon = new QLabel(card);
         icon->setPixmap(Utils::cashFontIcon(kOrderGlyph, theme.primary, Scale::w(28)));
         top->addWidget(icon);
-        top->addWidget(text(timeOf(r), card, 24, theme.text, 600));
+        top->addWidget(textLabel(timeOf(r), card, 24, theme.text, 600));
         top->addStretch(1);
-        top->addWidget(text(id, card, 22, theme.grey600));
+        top->addWidget(textLabel(id, card, 22, theme.grey600));
         col->addLayout(top);
         auto* rule = new QWidget(card);
         rule->setFixedHeight(1);
@@ -93,8 +86,8 @@ QWidget* AwaitSyncDataDialog::rowFor(const SyncDataInfoEntity& r)
         QString currency = QStringLiteral("￥");
         if (auto* main = MainController::find())
             currency = main->cashConfig.currency;
-        col->addWidget(text(QStringLiteral("订单号:") + order.orderNo, card, 24, theme.text));
-        col->addWidget(text(QStringLiteral("订单金额:") + currency + Utils::formatMoneyBySystem(order.amount), card, 24, theme.text));
+        col->addWidget(textLabel(QStringLiteral("订单号:") + order.orderNo, card, 24, theme.text));
+        col->addWidget(textLabel(QStringLiteral("订单金额:") + currency + Utils::formatMoneyBySystem(order.amount), card, 24, theme.text));
         return card;
     }
     auto* row = new QHBoxLayout(card);
@@ -106,12 +99,12 @@ QWidget* AwaitSyncDataDialog::rowFor(const SyncDataInfoEntity& r)
     auto* icon = new QLabel(stamp);
     icon->setPixmap(Utils::cashFontIcon(kRecordGlyph, Qt::white, Scale::w(26)));
     stampRow->addWidget(icon);
-    stampRow->addWidget(text(timeOf(r), stamp, 22, Qt::white, 600));
+    stampRow->addWidget(textLabel(timeOf(r), stamp, 22, Qt::white, 600));
     row->addWidget(stamp);
     const QString label = Utils::getEnumDesc<SyncDataType>(r.type).value_or(QStringLiteral("Error"));
-    row->addWidget(text(label, card, 24, theme.text, 600));
+    row->addWidget(textLabel(label, card, 24, theme.text, 600));
     row->addStretch(1);
-    row->addWidget(text(id, card, 22, theme.grey600));
+    row->addWidget(textLabel(id, card, 22, theme.grey600));
     return card;
 }
 

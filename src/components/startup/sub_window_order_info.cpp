@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
+// Not the shared textLabel: a text here takes a whole style sheet of its own (the framed "已退").
 QLabel* label(const QString& t, double size, const QString& family, const QString& css, QWidget* parent)
 {
     auto* l = new QLabel(t, parent);

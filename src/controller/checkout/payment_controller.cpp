@@ -6,6 +6,7 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "controller/checkout/checkout_cashier.h"
+#include "model/base/num_or_zero.h"
 #include "model/enums.h"
 #include "service/core/logger_service.h"
 #include "service/pay_dialogs.h"
@@ -27,8 +28,6 @@ const QString kCash = QStringLiteral("cash");
 const QString kCardPay = QStringLiteral("cardPay");
 
 bool hasId(const std::optional<QString>& id) { return id && !id->isEmpty(); }
-
-double num(const std::optional<Num>& n) { return n ? n->toDouble() : 0.0; }
 
 // A whole update of the order: announced once, which recomputes it.
 template <class F> void updateOrder(PaymentState& s, F&& f) { s.order.update(std::forward<F>(f)); }
@@ -160,7 +159,7 @@ QCoro::Task<void> PaymentController::start(OrderEntity order)
     // Paid in full before (the till stopped between the last payment and the closing): close now.
     Decimal paid;
     for (const auto& p : rows)
-        paid += Decimal::fromDouble(num(p.amount));
+        paid += Decimal::fromDouble(numOrZero(p.amount));
     if (!rows.empty() && paid >= Decimal::fromDouble(state.order.get().payAmount.toDouble())) {
         auto check = checkOrderSuccess();
         co_await std::move(check);
@@ -558,7 +557,7 @@ PayCallback PaymentController::payCallback()
             // the checkout was left: the row is stored as paid and comes back when the order
             // is settled again
             ToastUtils::toastInfo(QStringLiteral("已收到一笔%1 %2，请重新结算该订单")
-                                      .arg(row.payName.value_or(QString()), Utils::formatMoneyBySystem(num(row.amount))));
+                                      .arg(row.payName.value_or(QString()), Utils::formatMoneyBySystem(numOrZero(row.amount))));
             co_return;
         }
         auto t = self->callbackOrderPay(row);

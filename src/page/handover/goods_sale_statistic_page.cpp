@@ -13,6 +13,7 @@
 #include "components/shared/page_background.h"
 #include "components/shared/ratio_grid.h"
 #include "components/shared/rounded_panel.h"
+#include "components/shared/text_label.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/handover/goods_sale_statistic_controller.h"
 #include "page/handover/work_statistic_card.h"
@@ -32,13 +33,6 @@ constexpr double kTileRatio = 1.8;
 
 QCoro::Task<void> ignoreResult(QCoro::Task<std::optional<bool>> dialog) { co_await std::move(dialog); }
 
-QLabel* label(const QString& text, int size, int weight, const QString& color, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
-}
 
 QFrame* divider(QWidget* parent)
 {
@@ -58,8 +52,8 @@ QWidget* statisticTile(const QString& name, double total, qint64 payNumber, doub
     auto* col = new QVBoxLayout(tile);
     const int pad = Scale::wi(24);
     col->setContentsMargins(pad, pad, pad, pad);
-    col->addWidget(label(name, 24, 700, QStringLiteral("#333333"), tile));
-    auto* amount = label(Utils::formatMoneyBySystem(total), 48, 700, QStringLiteral("#333333"), tile);
+    col->addWidget(textLabel(name, tile, 24, QStringLiteral("#333333"), 700));
+    auto* amount = textLabel(Utils::formatMoneyBySystem(total), tile, 48, QStringLiteral("#333333"), 700);
     amount->setObjectName(QStringLiteral("tileTotal"));
     amount->setFont(MyThemeData::font(Scale::sp(48), 700, QStringLiteral("DIN")));
     col->addWidget(amount);
@@ -67,9 +61,9 @@ QWidget* statisticTile(const QString& name, double total, qint64 payNumber, doub
     for (const auto& [text, value] : {std::pair{QStringLiteral("消费 %1 笔").arg(payNumber), payAmount},
                                       std::pair{QStringLiteral("退单 %1 笔").arg(refundNumber), refundAmount}}) {
         auto* row = new QHBoxLayout();
-        row->addWidget(label(text, 22, 400, QStringLiteral("#757575"), tile));
+        row->addWidget(textLabel(text, tile, 22, QStringLiteral("#757575")));
         row->addStretch(1);
-        row->addWidget(label(Utils::formatMoneyBySystem(value), 22, 400, QStringLiteral("#757575"), tile));
+        row->addWidget(textLabel(Utils::formatMoneyBySystem(value), tile, 22, QStringLiteral("#757575")));
         col->addLayout(row);
     }
     return tile;
@@ -125,7 +119,7 @@ QWidget* GoodsSaleStatisticPage::buildSidePanel()
     col->setContentsMargins(pad, pad, pad, pad);
     col->setSpacing(Scale::hi(24));
     auto* head = new QHBoxLayout();
-    head->addWidget(label(QStringLiteral("交班信息"), 30, 700, QStringLiteral("#333333"), panel));
+    head->addWidget(textLabel(QStringLiteral("交班信息"), panel, 30, QStringLiteral("#333333"), 700));
     head->addStretch(1);
     m_history = new QPushButton(QStringLiteral("历史记录"), panel);
     m_history->setObjectName(QStringLiteral("history"));
@@ -153,9 +147,9 @@ QWidget* GoodsSaleStatisticPage::buildSidePanel()
     };
     for (const auto& [name, value] : rows) {
         auto* row = new QHBoxLayout();
-        row->addWidget(label(name, 24, 400, QStringLiteral("#757575"), panel));
+        row->addWidget(textLabel(name, panel, 24, QStringLiteral("#757575")));
         row->addStretch(1);
-        auto* v = label(value, 24, 400, QStringLiteral("#333333"), panel);
+        auto* v = textLabel(value, panel, 24, QStringLiteral("#333333"));
         v->setObjectName(QStringLiteral("info"));
         v->setProperty("label", name);
         row->addWidget(v);
@@ -221,7 +215,7 @@ void GoodsSaleStatisticPage::rebuild()
     auto section = [&](const QString& title, const QString& name, const std::vector<QWidget*>& tiles) -> RatioGrid* {
         if (tiles.empty())
             return nullptr;
-        auto* heading = label(title, 28, 700, QStringLiteral("#333333"), area);
+        auto* heading = textLabel(title, area, 28, QStringLiteral("#333333"), 700);
         heading->setObjectName(name + QStringLiteral("Heading"));
         m_figures->addWidget(heading);
         auto* grid = new RatioGrid(3, kTileRatio, gap, area);

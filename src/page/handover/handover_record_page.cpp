@@ -10,6 +10,7 @@
 #include "components/shared/refresh_list_view.h"
 #include "components/shared/rounded_panel.h"
 #include "components/shared/tap_card.h"
+#include "components/shared/text_label.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/handover/handover_record_controller.h"
 #include "model/enums.h"
@@ -31,13 +32,6 @@ namespace {
 using LoadResult = HandoverRecordController::LoadResult;
 constexpr double kCardRatio = 3.5;
 
-QLabel* label(const QString& text, int size, const QString& color, QWidget* parent, int weight = 400)
-{
-    auto* l = new QLabel(text, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
-}
 
 // One hand-over: when it ended and its takings, its clerk and orders, its span and petty cash.
 class HandoverCard : public TapCard {
@@ -57,9 +51,9 @@ public:
             row->addWidget(b);
             col->addLayout(row);
         };
-        auto* end = label(HandoverTexts::minute(r.endTime.value_or(0), QStringLiteral("yyyy-MM-dd HH:mm")), 26, QStringLiteral("#333333"), this, 700);
+        auto* end = textLabel(HandoverTexts::minute(r.endTime.value_or(0), QStringLiteral("yyyy-MM-dd HH:mm")), this, 26, QStringLiteral("#333333"), 700);
         end->setObjectName(QStringLiteral("endTime"));
-        auto* takings = label(HandoverTexts::money(r.totalTurnoverAmount), 28, QStringLiteral("#F44336"), this, 700);
+        auto* takings = textLabel(HandoverTexts::money(r.totalTurnoverAmount), this, 28, QStringLiteral("#F44336"), 700);
         takings->setObjectName(QStringLiteral("takings"));
         line(end, takings);
         auto* rule = new QFrame(this);
@@ -68,12 +62,12 @@ public:
         rule->setStyleSheet(QStringLiteral("background: #E0E0E0; border: none;"));
         col->addWidget(rule);
         const QString grey = QStringLiteral("#757575");
-        auto* clerk = label(QStringLiteral("收银员:") + (r.cashierSnap ? r.cashierSnap->name.value_or(QString()) : QString()), 22, grey, this);
+        auto* clerk = textLabel(QStringLiteral("收银员:") + (r.cashierSnap ? r.cashierSnap->name.value_or(QString()) : QString()), this, 22, grey);
         clerk->setObjectName(QStringLiteral("clerk"));
-        line(clerk, label(QStringLiteral("总订单数:") + QString::number(r.totalOrderNumber), 22, grey, this));
-        auto* span = label(QStringLiteral("起止时间:") + HandoverTexts::span(r.startTime.value_or(0), r.endTime.value_or(0)), 22, grey, this);
+        line(clerk, textLabel(QStringLiteral("总订单数:") + QString::number(r.totalOrderNumber), this, 22, grey));
+        auto* span = textLabel(QStringLiteral("起止时间:") + HandoverTexts::span(r.startTime.value_or(0), r.endTime.value_or(0)), this, 22, grey);
         span->setObjectName(QStringLiteral("span"));
-        line(span, label(QStringLiteral("备用金:") + HandoverTexts::money(r.prepareAmount), 22, grey, this));
+        line(span, textLabel(QStringLiteral("备用金:") + HandoverTexts::money(r.prepareAmount), this, 22, grey));
     }
 
 protected:
@@ -127,10 +121,10 @@ QPushButton* dropDown(QWidget* parent, const QString& name, const QString& fill,
     auto* row = new QHBoxLayout(b);
     row->setContentsMargins(Scale::wi(20), 0, Scale::wi(20), 0);
     if (!caption.isEmpty()) {
-        row->addWidget(label(caption, 24, QStringLiteral("#333333"), b));
+        row->addWidget(textLabel(caption, b, 24, QStringLiteral("#333333")));
         row->addStretch(1);
     }
-    valueLabel = label(QString(), 24, valueColor, b);
+    valueLabel = textLabel(QString(), b, 24, valueColor);
     valueLabel->setObjectName(name + QStringLiteral("Value"));
     row->addWidget(valueLabel);
     if (caption.isEmpty())
@@ -167,12 +161,12 @@ HandoverRecordPage::HandoverRecordPage(QWidget* parent) : QWidget(parent), m_con
     for (const auto& [caption, target] : {std::pair{QStringLiteral("交班数"), &m_count}, std::pair{QStringLiteral("总收款"), &m_sum}}) {
         auto* fig = new QVBoxLayout();
         fig->setSpacing(Scale::hi(6));
-        *target = label(QString(), 48, QStringLiteral("white"), band, 700);
+        *target = textLabel(QString(), band, 48, QStringLiteral("white"), 700);
         (*target)->setFont(MyThemeData::font(Scale::sp(48), 700, QStringLiteral("DIN")));
         (*target)->setAlignment(Qt::AlignCenter);
         fig->addStretch(1);
         fig->addWidget(*target);
-        auto* c = label(caption, 22, QStringLiteral("white"), band);
+        auto* c = textLabel(caption, band, 22, QStringLiteral("white"));
         c->setAlignment(Qt::AlignCenter);
         fig->addWidget(c);
         fig->addStretch(1);
@@ -224,7 +218,7 @@ QWidget* HandoverRecordPage::buildFilters()
     const int pad = Scale::wi(24);
     col->setContentsMargins(pad, pad, pad, pad);
     col->setSpacing(Scale::hi(20));
-    col->addWidget(label(QStringLiteral("日期"), 26, QStringLiteral("#333333"), panel, 700));
+    col->addWidget(textLabel(QStringLiteral("日期"), panel, 26, QStringLiteral("#333333"), 700));
     m_date = dropDown(panel, QStringLiteral("dateType"), cssColor(theme.primary), m_dateText, QString(), QStringLiteral("white"), Qt::white);
     m_date->setToolTip(QStringLiteral("请选择日期"));
     m_dateMenu = new QMenu(m_date);
@@ -240,9 +234,9 @@ QWidget* HandoverRecordPage::buildFilters()
     for (const auto& [caption, target, name] : {std::tuple{QStringLiteral("从"), &m_from, QStringLiteral("from")},
                                                 std::tuple{QStringLiteral("至"), &m_to, QStringLiteral("to")}}) {
         auto* row = new QHBoxLayout();
-        row->addWidget(label(caption, 24, QStringLiteral("#757575"), panel));
+        row->addWidget(textLabel(caption, panel, 24, QStringLiteral("#757575")));
         row->addStretch(1);
-        *target = label(QString(), 24, QStringLiteral("#333333"), panel);
+        *target = textLabel(QString(), panel, 24, QStringLiteral("#333333"));
         (*target)->setObjectName(name);
         row->addWidget(*target);
         auto* icon = new QLabel(panel);

@@ -10,6 +10,7 @@
 #include "components/shared/kv_glyph.h"
 #include "components/shared/paged_list_binding.h"
 #include "components/shared/primary_button.h"
+#include "components/shared/text_label.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/members/customer_account_list_controller.h"
 #include "service/keyboard_service.h"
@@ -30,13 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* text(const QString& t, QWidget* parent, int sp = 22, const QString& color = QStringLiteral("#333333"), int weight = 400)
-{
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::sp(sp), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
-}
 
 QWidget* whiteBox(QWidget* parent, const char* name)
 {
@@ -110,11 +104,11 @@ CustomerAccountListPage::CustomerAccountListPage(QWidget* parent)
     ll->setContentsMargins(Scale::wi(16), Scale::hi(10), Scale::wi(16), Scale::hi(10));
     auto* head = new QHBoxLayout();
     head->addSpacing(Scale::wi(50));
-    auto* h1 = text(QStringLiteral("日期时间"), left, 22, QStringLiteral("#757575"));
+    auto* h1 = textLabel(QStringLiteral("日期时间"), left, 22, QStringLiteral("#757575"));
     head->addWidget(h1, 1);
     const std::pair<const char*, int> heads[] = {{"状态", 260}, {"挂帐金额", 240}, {"操作", 200}};
     for (const auto& [t, w] : heads) {
-        auto* h = text(QString::fromUtf8(t), left, 22, QStringLiteral("#757575"));
+        auto* h = textLabel(QString::fromUtf8(t), left, 22, QStringLiteral("#757575"));
         h->setFixedWidth(Scale::wi(w));
         head->addWidget(h);
     }
@@ -152,9 +146,9 @@ CustomerAccountListPage::CustomerAccountListPage(QWidget* parent)
     auto* card = whiteBox(m_card, "customerCard");
     auto* cl = new QVBoxLayout(card);
     cl->setContentsMargins(Scale::wi(24), Scale::hi(16), Scale::wi(24), Scale::hi(16));
-    m_name = text(QString(), card, 24);
+    m_name = textLabel(QString(), card, 24, QStringLiteral("#333333"));
     m_name->setObjectName(QStringLiteral("customerName"));
-    m_phone = text(QString(), card, 24);
+    m_phone = textLabel(QString(), card, 24, QStringLiteral("#333333"));
     m_phone->setObjectName(QStringLiteral("customerPhone"));
     cl->addWidget(m_name);
     cl->addWidget(m_phone);
@@ -167,9 +161,9 @@ CustomerAccountListPage::CustomerAccountListPage(QWidget* parent)
         auto* icon = new QLabel(r);
         icon->setPixmap(Utils::cashFontIcon(glyph, MyThemeData::lightThemeData().primary, Scale::sp(30)));
         h->addWidget(icon);
-        h->addWidget(text(caption, r, 24));
+        h->addWidget(textLabel(caption, r, 24, QStringLiteral("#333333")));
         h->addStretch(1);
-        value = text(QString(), r, 26, QStringLiteral("#333333"), 700);
+        value = textLabel(QString(), r, 26, QStringLiteral("#333333"), 700);
         value->setObjectName(QString::fromLatin1(name) + QStringLiteral("Value"));
         h->addWidget(value);
         cl->addWidget(r);
@@ -287,13 +281,13 @@ QWidget* CustomerAccountListPage::makeRow(const CustomerAccountDetailEntity& e)
             m_c->setTicked(e, on);
     });
     h->addWidget(tick);
-    h->addWidget(text(QDateTime::fromMSecsSinceEpoch(e.createdAt.value_or(0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), r), 1);
+    h->addWidget(textLabel(QDateTime::fromMSecsSinceEpoch(e.createdAt.value_or(0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), r, 22, QStringLiteral("#333333")), 1);
     const bool settled = e.settleStatus == 1;
     auto* badgeCell = new QWidget(r);
     badgeCell->setFixedWidth(Scale::wi(260));
     auto* bl = new QHBoxLayout(badgeCell);
     bl->setContentsMargins(0, 0, 0, 0);
-    auto* badge = text(settled ? QStringLiteral("已结算") : QStringLiteral("待结算"), badgeCell, 18, QStringLiteral("white"));
+    auto* badge = textLabel(settled ? QStringLiteral("已结算") : QStringLiteral("待结算"), badgeCell, 18, QStringLiteral("white"));
     badge->setObjectName(QStringLiteral("badge"));
     badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 2px 8px;")
                              .arg(settled ? QStringLiteral("#4CAF50") : QStringLiteral("#F44336")));
@@ -301,7 +295,7 @@ QWidget* CustomerAccountListPage::makeRow(const CustomerAccountDetailEntity& e)
     bl->addWidget(badge, 0, Qt::AlignVCenter);
     bl->addStretch(1);
     h->addWidget(badgeCell);
-    auto* amount = text(CashConfigHolder::current().currency + Utils::formatMoneyBySystem(e.totalAmount.value_or(0.0)), r);
+    auto* amount = textLabel(CashConfigHolder::current().currency + Utils::formatMoneyBySystem(e.totalAmount.value_or(0.0)), r, 22, QStringLiteral("#333333"));
     amount->setObjectName(QStringLiteral("amount"));
     amount->setFixedWidth(Scale::wi(240));
     h->addWidget(amount);

@@ -10,6 +10,7 @@
 #include "components/shared/dialog_host.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/public_confirm_dialog.h"
+#include "components/shared/text_label.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "components/tables/refund_sub_order_dialog.h"
 #include "components/tables/table_choice_dialog.h"
@@ -36,13 +37,6 @@
 namespace {
 const QColor kPrimary(0xFF187EAD);
 
-QLabel* text(const QString& t, QWidget* parent, int sp = 22, int weight = 400, const QString& color = QStringLiteral("#333333"))
-{
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::sp(sp), weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-    return l;
-}
 
 QString dateText(qint64 ms, const char* format) { return QDateTime::fromMSecsSinceEpoch(ms).toString(QString::fromLatin1(format)); }
 
@@ -173,7 +167,7 @@ QWidget* TableActionPanel::buildHeader(const TableInfoEntity& table)
     QString title = table.name.value_or(QString());
     if (order.guideName && !order.guideName->isEmpty())
         title += QLatin1Char('[') + *order.guideName + QLatin1Char(']');
-    auto* name = text(title, w, 30, 700);
+    auto* name = textLabel(title, w, 30, QStringLiteral("#333333"), 700);
     name->setObjectName(QStringLiteral("panelTitle"));
     first->addWidget(name, 1);
     auto* close = new QPushButton(w);
@@ -191,8 +185,7 @@ QWidget* TableActionPanel::buildHeader(const TableInfoEntity& table)
     auto* clock = new QLabel(w);
     clock->setPixmap(Utils::cashFontIcon(0xE6CE, QColor(0x999999), Scale::sp(22)));
     second->addWidget(clock);
-    second->addWidget(text(order.tableParty ? dateText(order.tableParty->openTime.value_or(0), "yyyy-MM-dd HH:mm") : QStringLiteral("空闲"), w, 20, 400,
-                           QStringLiteral("#666666")),
+    second->addWidget(textLabel(order.tableParty ? dateText(order.tableParty->openTime.value_or(0), "yyyy-MM-dd HH:mm") : QStringLiteral("空闲"), w, 20, QStringLiteral("#666666")),
                       1);
     col->addLayout(second);
     if (m_controller->isRestaurant()) {
@@ -270,7 +263,7 @@ QWidget* TableActionPanel::buildLinesTab(const TableInfoEntity& table)
     if (!order.cartList.empty()) {
         auto* head = new QHBoxLayout();
         for (auto [t, stretch] : {std::pair{"行", 1}, {"商品", 5}, {"数量", 2}, {"小计", 2}})
-            head->addWidget(text(QString::fromUtf8(t), w, 20, 700, QStringLiteral("#999999")), stretch);
+            head->addWidget(textLabel(QString::fromUtf8(t), w, 20, QStringLiteral("#999999"), 700), stretch);
         col->addLayout(head);
         auto* list = new QWidget();
         auto* lc = new QVBoxLayout(list);
@@ -286,12 +279,11 @@ QWidget* TableActionPanel::buildLinesTab(const TableInfoEntity& table)
             QString name = line.name;
             if (line.isGive)
                 name += QStringLiteral("(赠)");
-            rl->addWidget(text(QString::number(i + 1), row, 20), 1);
-            rl->addWidget(text(name, row, 20), 5);
-            rl->addWidget(text(Utils::endInteger(line.number) + (line.refundNumber < 0 ? QStringLiteral(" (退") + Utils::endInteger(-line.refundNumber) + QLatin1Char(')') : QString()),
-                               row, 20),
+            rl->addWidget(textLabel(QString::number(i + 1), row, 20, QStringLiteral("#333333")), 1);
+            rl->addWidget(textLabel(name, row, 20, QStringLiteral("#333333")), 5);
+            rl->addWidget(textLabel(Utils::endInteger(line.number) + (line.refundNumber < 0 ? QStringLiteral(" (退") + Utils::endInteger(-line.refundNumber) + QLatin1Char(')') : QString()), row, 20, QStringLiteral("#333333")),
                           2);
-            rl->addWidget(text(Utils::formatMoneyBySystem(line.totalPrice), row, 20), 2);
+            rl->addWidget(textLabel(Utils::formatMoneyBySystem(line.totalPrice), row, 20, QStringLiteral("#333333")), 2);
             for (auto* l : row->findChildren<QLabel*>())
                 l->setAttribute(Qt::WA_TransparentForMouseEvents);
             // the dish card's actions, by what the line allows
@@ -345,7 +337,7 @@ QWidget* TableActionPanel::buildLinesTab(const TableInfoEntity& table)
         tile->setMinimumHeight(Scale::hi(180));
         tile->setFont(MyThemeData::font(Scale::sp(34), 700));
         col->addWidget(tile);
-        auto* cap = text(held ? QStringLiteral("还未进行任何点单") : QStringLiteral("同步查找云端订单"), w, 20, 400, QStringLiteral("#999999"));
+        auto* cap = textLabel(held ? QStringLiteral("还未进行任何点单") : QStringLiteral("同步查找云端订单"), w, 20, QStringLiteral("#999999"));
         cap->setAlignment(Qt::AlignHCenter);
         col->addWidget(cap);
         col->addStretch(1);
@@ -385,16 +377,14 @@ QWidget* TableActionPanel::buildSubOrdersTab(bool preOrders)
             card->setStyleSheet(QStringLiteral("#subOrderCard { border: 1px solid #E6E6E6; border-radius: %1px; background: #FAFAFA; }").arg(Scale::wi(6)));
             auto* cl = new QVBoxLayout(card);
             const QString status = o.status;
-            cl->addWidget(text(QStringLiteral("#") + o.serialNo + QStringLiteral("  ") + dateText(o.createdAt.value_or(0), "HH:mm:ss") +
-                                   QStringLiteral("  ") + Utils::getEnumDesc<OrderStatus>(status).value_or(status),
-                               card, 20, 700));
+            cl->addWidget(textLabel(QStringLiteral("#") + o.serialNo + QStringLiteral("  ") + dateText(o.createdAt.value_or(0), "HH:mm:ss") +
+                                   QStringLiteral("  ") + Utils::getEnumDesc<OrderStatus>(status).value_or(status), card, 20, QStringLiteral("#333333"), 700));
             for (const auto& l : o.cartList)
-                cl->addWidget(text(l.name + QStringLiteral(" x") + Utils::endInteger(l.number) +
-                                       (l.refundNumber < 0 ? QStringLiteral(" 退") + Utils::endInteger(-l.refundNumber) : QString()),
-                                   card, 20));
+                cl->addWidget(textLabel(l.name + QStringLiteral(" x") + Utils::endInteger(l.number) +
+                                       (l.refundNumber < 0 ? QStringLiteral(" 退") + Utils::endInteger(-l.refundNumber) : QString()), card, 20, QStringLiteral("#333333")));
             // A refund shows what it gave back.
             const double subtotal = status == QLatin1String("refund") ? o.refundAmount : o.payAmount.toDouble();
-            cl->addWidget(text(QStringLiteral("小计 ") + Utils::formatMoneyBySystem(subtotal), card, 20, 400, QStringLiteral("#FF5722")));
+            cl->addWidget(textLabel(QStringLiteral("小计 ") + Utils::formatMoneyBySystem(subtotal), card, 20, QStringLiteral("#FF5722")));
             if (preOrders) {
                 auto* cancel = addButton(card, QStringLiteral("取消"), [this, o] {
                     spawn([](TableController* c, OrderEntity o) -> QCoro::Task<void> {
@@ -448,7 +438,7 @@ QWidget* TableActionPanel::buildMoreTab()
     auto* body = new QWidget();
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(0, Scale::hi(8), 0, 0);
-    col->addWidget(text(QStringLiteral("订单状态"), body, 24, 700));
+    col->addWidget(textLabel(QStringLiteral("订单状态"), body, 24, QStringLiteral("#333333"), 700));
     auto* clerk = addButton(body, QStringLiteral("服务员:  ") + order.guideName.value_or(QStringLiteral("未选择")) + QStringLiteral("  >"), [this] {
         spawn([](TableController* c) -> QCoro::Task<void> {
             auto* dialogs = CashierDialogs::find();
@@ -465,12 +455,12 @@ QWidget* TableActionPanel::buildMoreTab()
     }, false);
     clerk->setObjectName(QStringLiteral("clerkRow"));
     col->addWidget(clerk);
-    col->addWidget(text(QStringLiteral("收银员：") + (order.cashierSnap ? order.cashierSnap->name.value_or(QString()) : QString()), body, 20));
-    col->addWidget(text(QStringLiteral("创建人：") + (order.creatorSnap ? order.creatorSnap->nickName.value_or(QString()) : QString()), body, 20));
-    col->addWidget(text(QStringLiteral("创建时间：") + dateText(order.createdAt.value_or(Clock::current().nowMs()), "yyyy-MM-dd HH:mm"), body, 20));
-    col->addWidget(text(QStringLiteral("终端：") + (order.terminalSnap ? order.terminalSnap->name.value_or(QString()) : QString()), body, 20));
+    col->addWidget(textLabel(QStringLiteral("收银员：") + (order.cashierSnap ? order.cashierSnap->name.value_or(QString()) : QString()), body, 20, QStringLiteral("#333333")));
+    col->addWidget(textLabel(QStringLiteral("创建人：") + (order.creatorSnap ? order.creatorSnap->nickName.value_or(QString()) : QString()), body, 20, QStringLiteral("#333333")));
+    col->addWidget(textLabel(QStringLiteral("创建时间：") + dateText(order.createdAt.value_or(Clock::current().nowMs()), "yyyy-MM-dd HH:mm"), body, 20, QStringLiteral("#333333")));
+    col->addWidget(textLabel(QStringLiteral("终端：") + (order.terminalSnap ? order.terminalSnap->name.value_or(QString()) : QString()), body, 20, QStringLiteral("#333333")));
     if (order.predateOrderId && !order.predateOrderId->isEmpty())
-        col->addWidget(text(QStringLiteral("预订单号：") + *order.predateOrderId, body, 20));
+        col->addWidget(textLabel(QStringLiteral("预订单号：") + *order.predateOrderId, body, 20, QStringLiteral("#333333")));
     auto* rule = new QWidget(body);
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: #E3E3E3;"));
@@ -501,8 +491,8 @@ QWidget* TableActionPanel::buildReservations(const TableInfoEntity& table)
         card->setStyleSheet(QStringLiteral("#reservationCard { border: 1px solid #00A833; border-radius: %1px; }").arg(Scale::wi(6)));
         auto* cl = new QHBoxLayout(card);
         auto* info = new QVBoxLayout();
-        info->addWidget(text(r.name.value_or(QString()) + QStringLiteral("  ") + r.telephone.value_or(QString()), card, 20, 700));
-        info->addWidget(text(dateText(r.accurateTime.value_or(0), "HH:mm") + QStringLiteral("  ") + QString::number(r.persons.value_or(0)) + QStringLiteral("人"), card, 20));
+        info->addWidget(textLabel(r.name.value_or(QString()) + QStringLiteral("  ") + r.telephone.value_or(QString()), card, 20, QStringLiteral("#333333"), 700));
+        info->addWidget(textLabel(dateText(r.accurateTime.value_or(0), "HH:mm") + QStringLiteral("  ") + QString::number(r.persons.value_or(0)) + QStringLiteral("人"), card, 20, QStringLiteral("#333333")));
         cl->addLayout(info, 1);
         cl->addWidget(addButton(card, QStringLiteral("预订开台"), [this, table, r] {
             spawn([](TableController* c, TableInfoEntity t, TableSubscribeEntity r) -> QCoro::Task<void> {
@@ -542,7 +532,7 @@ QWidget* TableActionPanel::buildStartArea(const TableInfoEntity& table)
     tile->setMinimumHeight(Scale::hi(200));
     tile->setFont(MyThemeData::font(Scale::sp(40), 700));
     col->addWidget(tile);
-    auto* cap = text(QStringLiteral("开始新订单"), w, 20, 400, QStringLiteral("#999999"));
+    auto* cap = textLabel(QStringLiteral("开始新订单"), w, 20, QStringLiteral("#999999"));
     cap->setAlignment(Qt::AlignHCenter);
     col->addWidget(cap);
     return w;

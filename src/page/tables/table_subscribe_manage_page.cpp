@@ -6,6 +6,7 @@
 #include "components/shared/data_null.h"
 #include "components/shared/headers/page_sub_header.h"
 #include "components/shared/layout_clear.h"
+#include "components/shared/text_label.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "components/tables/add_table_subscribe_dialog.h"
 #include "components/tables/table_subscribe_info_dialog.h"
@@ -39,11 +40,10 @@ protected:
     }
 };
 
+// The cards' texts let a tap through to the card under them.
 QLabel* label(const QString& t, QWidget* parent, int sp = 20, const QString& color = QStringLiteral("#333333"))
 {
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::sp(sp)));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    QLabel* l = textLabel(t, parent, sp, color);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }
