@@ -340,6 +340,27 @@ std::optional<Decimal> Decimal::exactQuotient(const Decimal& by) const
 {
     if (by.m_m == 0)
         throw std::domain_error("division by zero");
+    long long x, y;
+    if (small(m_m, x) && small(by.m_m, y) && m_s <= 18 && by.m_s <= 18) {
+        // In 128 bits: both operands below 2^63 times 10^18 fit.
+        unsigned __int128 n = static_cast<unsigned __int128>(x < 0 ? -static_cast<__int128>(x) : x) * kPow10ll[by.m_s];
+        unsigned __int128 d = static_cast<unsigned __int128>(y < 0 ? -static_cast<__int128>(y) : y) * kPow10ll[m_s];
+        for (unsigned __int128 a = n, b = d; b != 0;) {
+            const unsigned __int128 t = a % b;
+            a = b;
+            b = t;
+            if (b == 0 && a > 1)
+                d /= a;
+        }
+        int twos = 0, fives = 0;
+        for (; d % 2 == 0; d /= 2)
+            ++twos;
+        for (; d % 5 == 0; d /= 5)
+            ++fives;
+        if (d != 1)
+            return std::nullopt;
+        return divide(by, std::max(twos, fives), RoundingMode::Down);
+    }
     Int n = m_m * pow10(by.m_s), d = by.m_m * pow10(m_s);
     Int g = boost::multiprecision::gcd(n, d);
     if (g != 0) {

@@ -1,17 +1,42 @@
 #include "utils/order_calc/cart_scope.h"
 #include "model/goods_cart_entity.h"
+#include <algorithm>
+
+namespace {
+constexpr qsizetype kFew = 8;
+}
+
+CartScope::Keys::Keys(QSet<QString> s) : set(std::move(s))
+{
+    if (set.size() <= kFew)
+        few.assign(set.begin(), set.end());
+}
+
+bool CartScope::Keys::contains(QStringView key) const
+{
+    if (set.size() <= kFew)
+        return std::any_of(few.begin(), few.end(), [&](const QString& k) { return key == k; });
+    return set.contains(key.toString());
+}
+
+bool CartScope::Keys::contains(const QString& key) const
+{
+    if (set.size() <= kFew)
+        return contains(QStringView(key));
+    return set.contains(key);
+}
 
 CartScope CartScope::byBarCodes(QSet<QString> codes)
 {
     CartScope s;
-    s.m_barCodes = std::move(codes);
+    s.m_barCodes.emplace(std::move(codes));
     return s;
 }
 
 CartScope CartScope::byCategories(QSet<QString> ids)
 {
     CartScope s;
-    s.m_categoryIds = std::move(ids);
+    s.m_categoryIds.emplace(std::move(ids));
     return s;
 }
 
@@ -25,7 +50,7 @@ bool CartScope::contains(const GoodsCartEntity& line) const
         if (m_categoryIds->contains(line.categoryId))
             return true;
         const qsizetype dot = line.categoryId.indexOf(QLatin1Char('.'));
-        return dot >= 0 && m_categoryIds->contains(QString(line.categoryId.constData(), dot));
+        return dot >= 0 && m_categoryIds->contains(QStringView(line.categoryId).left(dot));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct GoodsCartEntity;
 
@@ -18,6 +19,14 @@ public:
     bool isWholeOrder() const { return !m_barCodes && !m_categoryIds; }
 
 private:
-    std::optional<QSet<QString>> m_barCodes;
-    std::optional<QSet<QString>> m_categoryIds;
+    // A few keys (most scopes) are compared in place; more are hashed.
+    struct Keys {
+        QSet<QString> set;
+        std::vector<QString> few; // the set's keys when it has only a few
+        explicit Keys(QSet<QString> s);
+        bool contains(QStringView key) const;
+        bool contains(const QString& key) const;
+    };
+    std::optional<Keys> m_barCodes;
+    std::optional<Keys> m_categoryIds;
 };
