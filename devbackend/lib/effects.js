@@ -96,10 +96,20 @@ class Effects {
     else if (route === 'add' || route === 'patch') upsert(list, clone(content));
   }
 
+  // "add" sets one SKU's remainder, "delete" clears it, "cancelled" ("{}") clears every limit
+  // of the shop.
   pause(shop, route, content) {
+    if (route === 'cancelled') {
+      for (const g of shop.goods) for (const s of g.skuList || []) s.pauseNumber = null;
+      return;
+    }
     const found = this.store.findSku(shop, content.id);
     if (!found) return;
-    found.sku.pauseNumber = route === 'add' ? real(content.pauseNumber) : null;
+    if (route === 'add') {
+      const n = Number(content.pauseNumber);
+      if (typeof content.pauseNumber !== 'number' || !Number.isFinite(n) || n < 0) throw new Error('a sell-out limit must be a number of 0 or more');
+      found.sku.pauseNumber = real(n);
+    } else if (route === 'delete') found.sku.pauseNumber = null;
   }
 
   order(shop, route, content) {

@@ -675,6 +675,18 @@ QString TableDef::createStatement(const QString& asName) const
         .arg(SqlNames::quote(asName.isEmpty() ? name : asName), defs.join(QStringLiteral(", ")));
 }
 
+namespace {
+// Partial indexes: a table's few rows that match are found without a walk over all of them (the
+// limited SKUs of the sell-out page, cleared all at once).
+struct PartialIndex {
+    const char* table;
+    const char* suffix;
+    const char* columns;
+    const char* where;
+};
+const PartialIndex kPartialIndexes[] = {{"goodsSku", "paused", "pauseNumber", "pauseNumber IS NOT NULL"}};
+} // namespace
+
 std::vector<QString> TableDef::indexStatements(const QString& asName) const
 {
     const QString t = asName.isEmpty() ? name : asName;
@@ -684,6 +696,13 @@ std::vector<QString> TableDef::indexStatements(const QString& asName) const
         // An index of that name may still sit on a renamed copy: it moves to this table.
         out.push_back(QStringLiteral("DROP INDEX IF EXISTS %1").arg(idx));
         out.push_back(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(idx, SqlNames::quote(t), QLatin1String(i.columns)));
+    }
+    for (const PartialIndex& p : kPartialIndexes) {
+        if (name != QLatin1String(p.table))
+            continue;
+        const QString idx = SqlNames::quote(t + QLatin1Char('_') + QLatin1String(p.suffix));
+        out.push_back(QStringLiteral("DROP INDEX IF EXISTS %1").arg(idx));
+        out.push_back(QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %4").arg(idx, SqlNames::quote(t), QLatin1String(p.columns), QLatin1String(p.where)));
     }
     return out;
 }

@@ -6,6 +6,9 @@
 #include "controller/cashier/cashier_dialogs.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/cashier/period_check.h"
+#include "controller/goods/goods_changes.h"
+#include "controller/goods/goods_form_check.h"
+#include "controller/goods/goods_form_controller.h"
 #include "service/core/logger_service.h"
 #include "service/sync/sync_data_service.h"
 #include "sql/service/goods_augment_sql_service.h"
@@ -348,37 +351,27 @@ QCoro::Task<bool> MainController::saveGoods(GoodsInfoEntity goods)
         ToastUtils::toastInfo(QStringLiteral("更新失败"));
         co_return false;
     }
-    const QString barCode = goods.skuList.front().barCode.value_or(QString());
-    if (!barCode.isEmpty()) {
-        auto find = goodsSkuSqlService->getSkuIdByCode(barCode);
-        const std::optional<QString> existing = co_await std::move(find);
-        if (existing) {
-            ToastUtils::dismiss();
-            ToastUtils::toastInfo(QStringLiteral("条码编号重复"));
-            co_return false;
-        }
+    // The same bar-code rule as the catalogue's forms: only a SKU of existing goods holds a code.
+    GoodsFormFields fields;
+    fields.barCode = goods.skuList.front().barCode.value_or(QString());
+    auto find = goodsSkuSqlService->getInfoByCode(GoodsFormCheck::clean(fields.barCode));
+    const std::optional<GoodsInfoEntity> holder = co_await std::move(find);
+    if (!self)
+        co_return false;
+    if (holder) {
+        ToastUtils::dismiss();
+        ToastUtils::toastInfo(GoodsFormCheck::kDuplicateCode);
+        co_return false;
     }
-    Json content = goods.toJson();
-    content["skuList"] = Json::array({goods.skuList.front().toJson()});
-    auto write = goodsSqlService->add(goods);
-    const qint64 row = co_await std::move(write);
-    auto wait = Clock::current().sleep(2000);
-    co_await std::move(wait);
+    // The goods and its record in one transaction.
+    const std::optional<GoodsInfoEntity> stored = GoodsChanges::addGoods(std::move(goods), GoodsFormController::shopId());
     ToastUtils::dismiss();
-    if (row > 0) {
-        if (auto* sync = SyncDataService::to()) {
-            SyncDataInfoEntity record = SyncDataInfoEntity::fromJson(Json{{"id", Utils::uuid().toStdString()},
-                                                                          {"type", "product"},
-                                                                          {"route", "add"},
-                                                                          {"content", content.dump()},
-                                                                          {"createdAt", Clock::current().nowMs()}});
-            sync->addSyncDataInfo(record);
-        }
-        ToastUtils::toastInfo(QStringLiteral("添加成功"));
-        co_return true;
+    if (!stored) {
+        ToastUtils::toastInfo(QStringLiteral("更新失败"));
+        co_return false;
     }
-    ToastUtils::toastInfo(QStringLiteral("更新失败"));
-    co_return false;
+    ToastUtils::toastInfo(QStringLiteral("添加成功"));
+    co_return true;
 }
 
 QCoro::Task<void> MainController::refreshGoodsInfo(QString goodsId)

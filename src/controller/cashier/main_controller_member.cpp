@@ -5,6 +5,7 @@
 #include "common/decimal.h"
 #include "controller/cashier/cashier_table_hooks.h"
 #include "controller/cashier/main_controller.h"
+#include "controller/goods/goods_changes.h"
 #include "platform_service/install_settings.h"
 #include "service/core/logger_service.h"
 #include "service/sync/sync_data_service.h"
@@ -220,11 +221,8 @@ QCoro::Task<void> MainController::batchUpdateCheckGoods(std::vector<GoodsCartEnt
     // count that was not stored, nor stores one that is never published.
     std::vector<SyncDataInfoEntity> records;
     for (const Change& c : changes) {
-        Json content = Json::object();
-        content["pauseNumber"] = c.pauseNumber;
-        content["id"] = c.id.toStdString();
-        content["productId"] = c.productId.toStdString();
-        SyncDataInfoEntity r = SyncPublish::record(QStringLiteral("productPause"), QStringLiteral("add"), content);
+        SyncDataInfoEntity r =
+            SyncPublish::record(QStringLiteral("productPause"), QStringLiteral("add"), GoodsChanges::pauseAddContent(c.pauseNumber, c.productId, c.id));
         r.createdAt = now;
         records.push_back(std::move(r));
     }

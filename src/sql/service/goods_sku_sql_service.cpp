@@ -63,7 +63,10 @@ QCoro::Task<std::optional<GoodsInfoEntity>> GoodsSkuSqlService::getInfoByCode(QS
 QCoro::Task<std::optional<QString>> GoodsSkuSqlService::getSkuIdByCode(QString barCode)
 {
     co_return guard("getSkuIdByCode", std::optional<QString>{}, [&]() -> std::optional<QString> {
-        const auto rows = table().select(db(), SqlWhere().eq("barCode", toStd(barCode)), {}, 1, 0, {QStringLiteral("id")});
+        // Like the look-up by code: a SKU left without goods holds no code.
+        const auto rows = db().query(QStringLiteral("SELECT s.\"id\" FROM \"goodsSku\" s JOIN \"goods\" g ON g.\"id\"=s.\"productId\" "
+                                                    "WHERE s.\"barCode\"=? LIMIT 1"),
+                                     {toStd(barCode)});
         if (rows.empty() || !rows.front()["id"].is_string())
             return std::nullopt;
         return toQ(rows.front()["id"].get<std::string>());
@@ -83,7 +86,7 @@ QCoro::Task<int> GoodsSkuSqlService::delByGoodsId(QString goodsId)
 QCoro::Task<bool> GoodsSkuSqlService::cancelAllCheckGoods()
 {
     Json values = {{"pauseNumber", nullptr}};
-    co_return (co_await updateWhere(std::move(values), SqlWhere(), SqlConflict::none, "cancelAllCheckGoods")) > 0;
+    co_return (co_await updateWhere(std::move(values), SqlWhere().notNull("pauseNumber"), SqlConflict::none, "cancelAllCheckGoods")) > 0;
 }
 
 QCoro::Task<SqlPageResult<GoodsInfoEntity>> GoodsSkuSqlService::getList(int page, Json filter)

@@ -1,0 +1,50 @@
+#include "controller/goods/goods_form_check.h"
+#include "common/decimal.h"
+#include "sql/service/goods_sku_sql_service.h"
+#include <QRegularExpression>
+
+QString GoodsFormCheck::clean(const QString& text)
+{
+    QString t = text;
+    t.remove(QChar(0x3000));
+    return t.trimmed();
+}
+
+std::optional<double> GoodsFormCheck::price(const QString& text, int decimals)
+{
+    static const QRegularExpression plain(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
+    const QString t = text.trimmed();
+    if (!plain.match(t).hasMatch())
+        return std::nullopt;
+    const std::optional<Decimal> d = Decimal::parseText(t.endsWith(QLatin1Char('.')) ? t.chopped(1) : t);
+    if (!d || d->scale() > decimals)
+        return std::nullopt;
+    return d->toDouble();
+}
+
+QString GoodsFormCheck::fieldFault(const GoodsFormFields& f, int decimals)
+{
+    for (const QString& required : {f.spuCode, clean(f.name), f.categoryId, f.unitName, f.barCode.trimmed(), f.salePrice.trimmed()})
+        if (required.isEmpty())
+            return kIncomplete;
+    if (!price(f.salePrice, decimals))
+        return kBadPrice;
+    // Optional prices may stay empty; anything typed must be a price.
+    for (const QString& optional : {f.memberPrice, f.costPrice, f.packFee})
+        if (!optional.trimmed().isEmpty() && !price(optional, decimals))
+            return kBadPrice;
+    return {};
+}
+
+QCoro::Task<QString> GoodsFormCheck::fault(GoodsFormFields f, QString ownGoodsId, int decimals)
+{
+    const QString fields = fieldFault(f, decimals);
+    if (!fields.isEmpty())
+        co_return fields;
+    GoodsSkuSqlService skus;
+    auto find = skus.getInfoByCode(clean(f.barCode));
+    const std::optional<GoodsInfoEntity> holder = co_await std::move(find);
+    if (holder && holder->id != ownGoodsId)
+        co_return kDuplicateCode;
+    co_return QString();
+}
