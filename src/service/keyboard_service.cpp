@@ -135,27 +135,29 @@ void KeyboardService::cashierKey(CashierKeyTarget& c, const KeyEvent& e)
 
 bool KeyboardService::keyEventFunction(const KeyEvent& e)
 {
+    // A key belongs to the screens that were there when it arrived: a handler that opens a screen
+    // (Enter on the selling screen pushes the checkout, whose keypad registers at once) must not
+    // hand the same key on to it, where it would be that screen's "结算" as well.
+    const Handler single = m_single;
+    const quint64 singleSerial = m_singleSerial;
+    std::vector<std::pair<quint64, Handler>> handlers; // those due now: a keypad only on the top layer
+    for (const Entry& entry : m_table)
+        if (!entry.hasOwner || (entry.owner && (!m_onTopLayer || m_onTopLayer(entry.owner.data()))))
+            handlers.emplace_back(entry.serial, entry.handler);
+
     if (m_cashier) {
         if (auto* c = m_cashier())
             cashierKey(*c, e);
     }
-    if (m_single) {
-        Handler h = m_single; // the handler may replace itself
-        h(e);
-    }
-    // Handlers may add or remove entries while they run: walk a copy and skip removed ones.
-    const std::vector<Entry> snapshot = m_table;
-    for (const Entry& entry : snapshot) {
-        const bool stillThere = std::any_of(m_table.begin(), m_table.end(), [&](const Entry& x) { return x.serial == entry.serial; });
-        if (!stillThere)
+    // The single handler runs from a copy (it may replace itself), unless another took its place meanwhile.
+    if (single && singleSerial == m_singleSerial)
+        single(e);
+    // Handlers may add or remove entries while they run: one removed or replaced meanwhile is skipped.
+    for (const auto& [serial, handler] : handlers) {
+        const auto it = std::find_if(m_table.begin(), m_table.end(), [&](const Entry& x) { return x.serial == serial; });
+        if (it == m_table.end() || (it->hasOwner && !it->owner))
             continue;
-        if (entry.hasOwner) {
-            if (!entry.owner)
-                continue;
-            if (m_onTopLayer && !m_onTopLayer(entry.owner.data()))
-                continue;
-        }
-        entry.handler(e);
+        handler(e);
     }
     return false;
 }

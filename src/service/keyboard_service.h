@@ -50,14 +50,19 @@ public:
     KeyboardService* init(std::shared_ptr<HardwareKeyboard> keyboard = nullptr);
     void onClose();
 
-    // Handles one key event; never consumes it (always false).
+    // Handles one key event; never consumes it (always false). The key reaches the handlers that
+    // were there (and on the top layer) when it arrived, not those a handler adds meanwhile.
     bool keyEventFunction(const KeyEvent& e);
 
     // The single handler: the screen that sets it replaces any earlier one. A screen that sets
     // it for a while keeps what it found and gives that back (restoreSingleHandler).
-    void setSingleHandler(Handler h) { m_single = std::move(h); }
+    void setSingleHandler(Handler h)
+    {
+        m_single = std::move(h);
+        ++m_singleSerial;
+    }
     Handler singleHandler() const { return m_single; }
-    void clearSingleHandler() { m_single = nullptr; }
+    void clearSingleHandler() { setSingleHandler(nullptr); }
 
     // The handler table, in insertion order. A handler with an owner (an on-screen keypad) gets
     // a key only while its owner is on the topmost layer of the screen (see setLayerProbe).
@@ -96,6 +101,7 @@ private:
     std::shared_ptr<HardwareKeyboard> m_keyboard;
     int m_keyboardHandlerId = 0;
     Handler m_single;
+    quint64 m_singleSerial = 0; // changes with every set or clear of the single handler
     std::vector<Entry> m_table;
     quint64 m_serial = 0;
     std::function<bool()> m_dialogOpen;

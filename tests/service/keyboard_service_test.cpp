@@ -167,6 +167,35 @@ TEST_F(KeyboardServiceTest, HandlersSeeEveryKeyAndKeypadsOnlyOnTheTopLayer)
     EXPECT_EQ(hub->handlerNames(), (QStringList{"page"}));
 }
 
+// A handler that opens a screen while it handles a key (Enter on the selling screen pushes the
+// checkout) does not hand that key to what the new screen registers: its keypad, its single handler.
+TEST_F(KeyboardServiceTest, AKeyReachesOnlyTheHandlersThereWhenItArrived)
+{
+    cashierOn = false;
+    QStringList seen;
+    QObject pageKeypad, newKeypad;
+    QObject* top = &pageKeypad;
+    hub->setLayerProbe([&](const QObject* o) { return o == top; });
+    hub->setSingleHandler([&](const KeyEvent& e) { seen << "oldSingle:" + e.character; });
+    hub->addHandler("page", [&](const KeyEvent& e) {
+        seen << "page:" + e.character;
+        if (e.character != "1")
+            return;
+        // the new screen: its keypad is on top, it takes the single handler
+        top = &newKeypad;
+        hub->addHandler("k2", [&](const KeyEvent& k) { seen << "newKeypad:" + k.character; }, &newKeypad);
+        hub->setSingleHandler([&](const KeyEvent& k) { seen << "newSingle:" + k.character; });
+    });
+    hub->addHandler("k1", [&](const KeyEvent& e) { seen << "pageKeypad:" + e.character; }, &pageKeypad);
+
+    type("1");
+    // the page's keypad was on top when the key came; the old single handler already ran
+    EXPECT_EQ(seen, (QStringList{"oldSingle:1", "page:1", "pageKeypad:1"}));
+    seen.clear();
+    type("2");
+    EXPECT_EQ(seen, (QStringList{"newSingle:2", "page:2", "newKeypad:2"}));
+}
+
 TEST_F(KeyboardServiceTest, PaymentAndMemberPrefixes)
 {
     for (int p = 0; p < 100; ++p) {

@@ -234,6 +234,37 @@ TEST_F(CheckoutFlowTest, CounterSalesAreEachClosedPrintedAndUploadedOnce)
         EXPECT_EQ(decodeEscPosRaster(job).size(), 1u);
 }
 
+// Enter on the selling screen with goods in the cart opens the checkout and nothing more: the
+// sale is neither paid nor uploaded until the cashier settles it there (a second Enter).
+TEST_F(CheckoutFlowTest, EnterOnTheSellingScreenOnlyOpensTheCheckout)
+{
+    MainController* c = signInAndOpen(0);
+    ASSERT_NE(c, nullptr);
+    ringUpRiceAndBeer(c);
+    const QString id = c->state.actionOrder.get().id;
+    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    pressEnter();
+    ASSERT_TRUE(waitFor([this] { return checkoutPage() && checkoutPage()->controller(); }));
+    PaymentPage* p = checkoutPage();
+    runTask(p->controller()->started());
+    QTest::qWait(1500); // a closing the key set off would be stored and sent by now
+    EXPECT_EQ(nav->currentRoute(), QStringLiteral("/order/payment"));
+    EXPECT_EQ(p->payPanel()->dueText(), QStringLiteral("12.00"));
+    EXPECT_NE(stored(id), QStringLiteral("closed"));
+    EXPECT_TRUE(storedPayments(id).empty());
+    EXPECT_TRUE(backend->get(QStringLiteral("uploads?event=orderEvent&route=closed")).empty());
+    shot(QStringLiteral("checkout_flow_enter_opens_checkout"));
+
+    // the cashier settles on the checkout page: cash at the amount due
+    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    pressEnter();
+    ASSERT_TRUE(closedAndBack(c, id)) << lastToasts().toStdString();
+    const Json pay = storedPayments(id);
+    ASSERT_EQ(pay.size(), 1u);
+    EXPECT_EQ(pay[0]["payType"], "cash");
+    EXPECT_EQ(pay[0]["amount"].dump(), "12.0");
+}
+
 // On a 1366 x 768 screen the checkout and the scan-code dialog fit the window; a scan-code
 // dialog closed without a code leaves the keypad's "结算" working (the cash sale closes).
 TEST_F(CheckoutFlowTest, SmallScreenAndASettleAfterAClosedScanDialog)
