@@ -162,6 +162,65 @@ TEST_F(OrderRefund, RefundsElsewhereAndTooMuchAreBounded)
     EXPECT_EQ(count(QStringLiteral("syncData")), 0);
 }
 
+// A refund is bounded by the order as this till stores it, read afresh when it is written: a copy
+// from the backend that has not heard of a refund made here refunds only the rest, another till's
+// order is not stored as this till's, and a refund stored meanwhile stops a stale confirmation.
+TEST_F(OrderRefund, TheStoredOrderBoundsARefundStartedFromTheBackendCopy)
+{
+    OrderController& c = start();
+    const OrderEntity backendCopy = sold(); // 酸菜鱼 36 + 柠檬茶 12, paid 48
+    ASSERT_TRUE(refund(c, backendCopy, {2, 0}));
+    EXPECT_EQ(storedOrder(QStringLiteral("o1"))->refundAmount, -36);
+
+    // "整单全退" on the backend's copy, which still says nothing was refunded
+    ASSERT_TRUE(runTask(c.initRefundOrder(backendCopy)));
+    EXPECT_EQ(c.refundTarget().cartList[0].maxRefundNumber, 0);
+    EXPECT_EQ(c.refundTarget().cartList[1].maxRefundNumber, 2);
+    c.setRefundQuantities({2, 2});
+    EXPECT_EQ(c.state.refundOrderInfo.get().refundAmount, -12) << "the rest only";
+    rows(QStringLiteral("DELETE FROM syncData"));
+    ASSERT_TRUE(runTask(c.confirmRefund()));
+    c.resetRefund();
+    EXPECT_EQ(syncContent(0)["paymentList"][0]["amount"], -12);
+    EXPECT_EQ(storedOrder(QStringLiteral("o1"))->refundAmount, -48);
+    EXPECT_EQ(storedOrder(QStringLiteral("o1"))->amount, 0);
+
+    // another till's order, known here only from the backend: refunded here, not stored here
+    OrderEntity elsewhere = completeOrder(backendCopy.toJson().dump());
+    elsewhere.id = QStringLiteral("x1");
+    elsewhere.terminalId = QStringLiteral("t2");
+    rows(QStringLiteral("DELETE FROM syncData"));
+    ASSERT_TRUE(refund(c, elsewhere, {1, 0}));
+    EXPECT_FALSE(storedOrder(QStringLiteral("x1"))) << "a backend copy is never stored as this till's sale";
+    EXPECT_EQ(syncRecords(), (QStringList{"orderEvent/refund", "orderEvent/patch"}));
+    EXPECT_EQ(syncContent(1)["refundAmount"], -18);
+    // ... and its stale copy again: the refund made here still counts
+    ASSERT_TRUE(runTask(c.initRefundOrder(elsewhere)));
+    EXPECT_EQ(c.refundTarget().cartList[0].maxRefundNumber, 1);
+    c.setRefundQuantities({1, 2});
+    EXPECT_EQ(c.state.refundOrderInfo.get().refundAmount, -30);
+    rows(QStringLiteral("DELETE FROM syncData"));
+    ASSERT_TRUE(runTask(c.confirmRefund()));
+    c.resetRefund();
+    EXPECT_EQ(syncContent(1)["refundAmount"], -48);
+    EXPECT_EQ(syncContent(1)["amount"], 0);
+
+    // a refund stored while another was open on the same order: the stale one is refused whole
+    const OrderEntity third = sold("{}", QStringLiteral("o3"));
+    ASSERT_TRUE(runTask(c.initRefundOrder(third)));
+    c.setRefundQuantities({2, 0});
+    storeOrder("{'id':'r3','masterId':'o3','status':'refund','refundAmount':-36,'cartList':[{'id':'a','skuId':'rs011','number':2,'refundNumber':-2,'totalPrice':-36}]}");
+    Json o3 = storedOrder(QStringLiteral("o3"))->toJson();
+    o3["refundAmount"] = -36;
+    o3["cartList"][0]["refundNumber"] = -2;
+    storeOrder(o3.dump());
+    const QString before = snapshot();
+    EXPECT_FALSE(runTask(c.confirmRefund()));
+    c.resetRefund();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 订单已有新的退单，请重新退单")));
+}
+
 TEST_F(OrderRefund, AFailedComputationBlocksConfirmation)
 {
     OrderController& c = start();

@@ -19,6 +19,7 @@
 #include "page/orders/net_order_page.h"
 #include "page/orders/order_page.h"
 #include "sql/service/order_sql_service.h"
+#include "model/handover_work_record_entity.h"
 #include "support/print_devices.h"
 #include "ui/till_flow_env.h"
 #include "utils/function_extend.h"
@@ -73,6 +74,31 @@ protected:
         const auto open = DialogHost::openDialogs();
         return open.isEmpty() ? nullptr : qobject_cast<W*>(open.last()->content());
     }
+    // The backend's record of an order.
+    Json backendOrder(const QString& id)
+    {
+        for (const Json& o : backend->get(QStringLiteral("data/s1001/orders")))
+            if (o.value("id", std::string()) == id.toStdString())
+                return o;
+        return Json();
+    }
+    // The orders tab's detail shows the order (the local row or the backend's copy).
+    bool shown(OrderPage* orders, const QString& id)
+    {
+        return waitFor([&] {
+            auto* i = orders->detail()->findChild<OrderInfo*>();
+            return i && i->order().id == id;
+        });
+    }
+    // "退单" on the order shown: the refund dialog.
+    RefundOrderPanel* openRefund(OrderPage* orders)
+    {
+        QPushButton* b = orders->detail()->findChild<OrderInfoActions*>()->button(QStringLiteral("退单"));
+        EXPECT_TRUE(tap(b));
+        RefundOrderPanel* refund = nullptr;
+        EXPECT_TRUE(waitFor([&] { return (refund = topDialog<RefundOrderPanel>()) != nullptr; }));
+        return refund;
+    }
     QString stored(const QString& id)
     {
         const auto o = runTask(OrderSqlService().getInfoById(id));
@@ -83,6 +109,105 @@ protected:
     PrinterSink kitchen;
 };
 } // namespace
+
+// A sale whose beer was refunded here, then refunded "整单全退" from the history tab, whose copy
+// from the backend has not heard of that refund: only the rest goes back, and the backend takes
+// every refund. Another till's order refunded here from the history tab is not stored as this
+// till's: the hand-over counts this till's sale and its refunds alone.
+TEST_F(OrdersTillFlowTest, ARefundFromTheBackendCopyGivesBackOnlyTheRest)
+{
+    MainController* c = signInAndOpen(0);
+    ASSERT_NE(c, nullptr);
+    tapTile("米饭");
+    ASSERT_TRUE(waitFor([c] { return cart(c) == QStringList{"米饭 x1"}; })) << lastToasts().toStdString();
+    scan("2010029010001");
+    ASSERT_TRUE(waitFor([c] { return cart(c).size() == 2; })) << lastToasts().toStdString();
+    const QString sold = c->state.actionOrder.get().id;
+    ASSERT_TRUE(tap(qobject_cast<GoodsPage*>(mainPage()->currentTabPage())->settleButton()));
+    ASSERT_TRUE(waitFor([this] { return qobject_cast<PaymentPage*>(nav->currentPage()) != nullptr; }));
+    auto* pay = qobject_cast<PaymentPage*>(nav->currentPage());
+    runTask(pay->controller()->started());
+    ASSERT_EQ(pay->payPanel()->dueText(), QStringLiteral("12.00"));
+    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    ASSERT_TRUE(tap(pay->payPanel()->keyboard()->keyButton(QStringLiteral("enter"))));
+    ASSERT_TRUE(waitFor([&] { return nav->currentRoute() == QLatin1String("/main") && stored(sold) == QLatin1String("closed"); }))
+        << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([&] { return backendOrder(sold).value("status", std::string()) == "closed"; }));
+    const Json asSold = backendOrder(sold);
+
+    // Another till's sale of this shift, known to the backend only.
+    Json other = asSold;
+    other["id"] = "ot0001";
+    other["orderNo"] = "20261216080000" + std::string("7654321");
+    other["terminalId"] = "t-other";
+    other["terminalSnap"] = Json{{"id", "t-other"}, {"name", "二号收银台"}};
+    other["createdAt"] = Clock::current().nowMs() - 60000;
+    other["paidTime"] = Clock::current().nowMs() - 60000;
+    for (Json& p : other["paymentList"])
+        p["orderId"] = "ot0001";
+    Json all = backend->get(QStringLiteral("data/s1001/orders"));
+    all.push_back(other);
+    backend->control(QStringLiteral("PUT"), QStringLiteral("data/s1001/orders"), all);
+
+    // The beer refunded here, on the local tab.
+    auto* orders = tab<OrderPage>(QStringLiteral("order"));
+    ASSERT_NE(orders, nullptr);
+    ASSERT_TRUE(waitFor([&] { return rowOf<OrderListItemCard>(orders->orderList(), sold) != nullptr; }));
+    ASSERT_TRUE(tap(rowOf<OrderListItemCard>(orders->orderList(), sold)));
+    ASSERT_TRUE(shown(orders, sold));
+    int seq = uploadSeq();
+    RefundOrderPanel* refund = openRefund(orders);
+    ASSERT_NE(refund, nullptr);
+    const auto& lines = OrderController::find()->refundTarget().cartList;
+    const auto beer = std::find_if(lines.begin(), lines.end(), [](const GoodsCartEntity& l) { return l.name != QStringLiteral("米饭"); });
+    ASSERT_NE(beer, lines.end());
+    ASSERT_TRUE(tap(refund->plusButton(int(beer - lines.begin()))));
+    EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥-10.00"));
+    ASSERT_TRUE(tap(refund->confirmButton()));
+    ASSERT_TRUE(waitFor([&] { return DialogHost::openDialogs().isEmpty() && uploadsSince(seq).size() >= 2; })) << lastToasts().toStdString();
+    // The backend's copy has not heard of it (its upload still on its way, as it were).
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/orders"), Json{{"id", sold.toStdString()}, {"fields", asSold}});
+
+    // "整单全退" from the history tab's copy: the rice only.
+    ASSERT_TRUE(tap(orders->tabButton(1)));
+    ASSERT_TRUE(waitFor([&] { return orders->orderTab() == 1 && rowOf<OrderListItemCard>(orders->orderList(), sold) != nullptr; }));
+    ASSERT_TRUE(tap(rowOf<OrderListItemCard>(orders->orderList(), sold)));
+    ASSERT_TRUE(shown(orders, sold));
+    seq = uploadSeq();
+    refund = openRefund(orders);
+    ASSERT_NE(refund, nullptr);
+    ASSERT_TRUE(tap(refund->wholeButton()));
+    EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥-2.00"));
+    picture(QStringLiteral("till_refund_rest_from_history"));
+    ASSERT_TRUE(tap(refund->confirmButton()));
+    ASSERT_TRUE(waitFor([&] { return DialogHost::openDialogs().isEmpty() && uploadsSince(seq).size() >= 2; })) << lastToasts().toStdString();
+    EXPECT_EQ(runTask(OrderSqlService().getInfoById(sold))->refundAmount, -12);
+
+    // The other till's order, refunded here in whole from the history tab.
+    ASSERT_TRUE(tap(orders->tabButton(0)));
+    ASSERT_TRUE(tap(orders->tabButton(1)));
+    ASSERT_TRUE(waitFor([&] { return orders->orderTab() == 1 && rowOf<OrderListItemCard>(orders->orderList(), "ot0001") != nullptr; }));
+    ASSERT_TRUE(tap(rowOf<OrderListItemCard>(orders->orderList(), "ot0001")));
+    ASSERT_TRUE(shown(orders, "ot0001"));
+    seq = uploadSeq();
+    refund = openRefund(orders);
+    ASSERT_NE(refund, nullptr);
+    ASSERT_TRUE(tap(refund->wholeButton()));
+    EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥-12.00"));
+    ASSERT_TRUE(tap(refund->confirmButton()));
+    ASSERT_TRUE(waitFor([&] { return DialogHost::openDialogs().isEmpty() && uploadsSince(seq).size() >= 2; })) << lastToasts().toStdString();
+    EXPECT_EQ(uploadsSince(seq), (QStringList{"orderEvent/refund", "orderEvent/patch"}));
+    EXPECT_EQ(stored("ot0001"), QString()) << "another till's order is not stored here";
+    EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
+
+    // The hand-over: this till's one sale of 12.00 and its three refunds (10 + 2 + 12).
+    const auto figures = runTask(c->createHandoverWorkData());
+    ASSERT_TRUE(figures);
+    EXPECT_EQ(figures->totalOrderNumber, 1);
+    EXPECT_DOUBLE_EQ(figures->totalOrderAmount, 12.0);
+    EXPECT_EQ(figures->totalRefundOrderNumber, 3);
+    EXPECT_DOUBLE_EQ(std::abs(figures->totalRefundOrderAmount), 24.0);
+}
 
 TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
 {

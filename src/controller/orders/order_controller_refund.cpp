@@ -1,6 +1,7 @@
 // Refunds of orders and of table sub-orders: start, recomputation after each edit, confirmation
 // and the one write of a refund.
 #include "common/clock.h"
+#include "common/decimal.h"
 #include "controller/orders/order_cashier.h"
 #include "controller/orders/order_controller.h"
 #include "controller/orders/order_table_hooks.h"
@@ -10,6 +11,7 @@
 #include "service/printer/printer_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/order_sql_service.h"
+#include "sql/sql_where.h"
 #include "sql/service/sale_statistic_sql_service.h"
 #include "utils/order_calc/order_calc_context.h"
 #include "utils/preference_utils.h"
@@ -52,6 +54,14 @@ QCoro::Task<bool> OrderController::initRefundOrder(OrderEntity order, bool subOr
             earlier = co_await std::move(read);
             if (!self)
                 co_return false;
+            // The till's own row knows what was refunded here; a copy from the backend (the
+            // history tab) may not have heard of it yet, and only stands in for an order the
+            // till never had.
+            auto local = orderSqlService->getInfoById(order.id);
+            std::optional<OrderEntity> stored = co_await std::move(local);
+            if (!self)
+                co_return false;
+            order = stored ? std::move(*stored) : RefundOrderBuilder::withLocalRefunds(std::move(order), earlier);
         }
         RefundOrderBuilder::setRefundableNumbers(order, earlier);
         m_refundSubOrder = subOrder;
@@ -142,35 +152,82 @@ void OrderController::printRefund(const OrderEntity& refund)
     }
 }
 
+namespace {
+// Thrown inside the refund's transaction when the order, read afresh, no longer leaves what the
+// cashier confirmed (another refund of it was stored meanwhile).
+struct RefundOutdated : std::runtime_error {
+    RefundOutdated() : std::runtime_error("the refunded order changed since the refund was started") {}
+};
+
+// The refund as confirmed, bounded again by the order as it is stored now: the same lines and
+// quantities must still be refundable and come to the same amount.
+void recheckRefund(const OrderEntity& refund, OrderEntity& base, const std::vector<OrderEntity>& earlier)
+{
+    RefundOrderBuilder::setRefundableNumbers(base, earlier);
+    std::vector<double> quantities(base.cartList.size(), 0.0);
+    for (const GoodsCartEntity& r : refund.cartList) {
+        const auto it = std::find_if(base.cartList.begin(), base.cartList.end(), [&](const GoodsCartEntity& l) { return l.id == r.id; });
+        if (it == base.cartList.end())
+            throw RefundOutdated();
+        const double q = std::abs(r.refundNumber);
+        if (q > it->maxRefundNumber)
+            throw RefundOutdated();
+        quantities[size_t(it - base.cartList.begin())] = q;
+    }
+    OrderEntity shell = OrderEntity::fromJson(refund.toJson());
+    const RefundComputation again = RefundOrderBuilder::compute(shell, RefundOrderBuilder::refundLines(base, quantities), base, earlier,
+                                                                OrderCalcContext::current());
+    if (!again || Decimal::fromDouble(again.order->refundAmount) != Decimal::fromDouble(refund.refundAmount))
+        throw RefundOutdated();
+}
+} // namespace
+
 QCoro::Task<bool> OrderController::saveRefundOrder(OrderEntity refund, OrderEntity refunded)
 {
     QPointer<OrderController> self(this);
     const qint64 now = Clock::current().nowMs();
-    std::vector<SyncDataInfoEntity> records;
-    // The backend is sent the refund as it was made (before it is stamped paid).
-    records.push_back(SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("refund"), refund.toJson()));
-    refund.paidTime = now;
-    refund.updatedAt = now;
-    const OrderEntity after = RefundOrderBuilder::applied(std::move(refunded), refund, now);
-    if (after.tableId && after.tableParty && RefundOrderBuilder::isFullyRefunded(after)) {
-        Json content = Json::object();
-        content["tableParty"] = after.tableParty->toJson();
-        records.push_back(SyncPublish::record(QStringLiteral("refundTableAllOrder"), QStringLiteral("add"), content));
-    }
-    records.push_back(SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("patch"), after.toJson()));
-    for (auto& r : records)
-        r.createdAt = now;
-
-    const bool ok = SyncPublish::commit(
+    OrderEntity after;
+    bool outdated = false;
+    const bool ok = SyncPublish::commitBuilt(
         [&](SqlConnection&) {
             const OrderSqlService orders;
+            // Read afresh inside the transaction: the bound is the order as stored now, never a
+            // copy taken when the dialog opened.
+            const std::vector<OrderEntity> local = orders.listIn(SqlWhere().eq(QStringLiteral("id"), toStd(refunded.id)));
+            const std::vector<OrderEntity> earlier =
+                orders.listIn(SqlWhere().eq(QStringLiteral("masterId"), toStd(refunded.id)).eq(QStringLiteral("status"), "refund"));
+            OrderEntity base = local.empty() ? RefundOrderBuilder::withLocalRefunds(refunded, earlier) : local.front();
+            try {
+                recheckRefund(refund, base, earlier);
+            } catch (const RefundOutdated&) {
+                outdated = true;
+                throw;
+            }
+            std::vector<SyncDataInfoEntity> records;
+            // The backend is sent the refund as it was made (before it is stamped paid).
+            records.push_back(SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("refund"), refund.toJson()));
+            refund.paidTime = now;
+            refund.updatedAt = now;
+            after = RefundOrderBuilder::applied(std::move(base), refund, now);
+            if (after.tableId && after.tableParty && RefundOrderBuilder::isFullyRefunded(after)) {
+                Json content = Json::object();
+                content["tableParty"] = after.tableParty->toJson();
+                records.push_back(SyncPublish::record(QStringLiteral("refundTableAllOrder"), QStringLiteral("add"), content));
+            }
+            records.push_back(SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("patch"), after.toJson()));
+            for (auto& r : records)
+                r.createdAt = now;
             orders.insertIn(refund);
-            orders.insertIn(after);
+            // Another till's order (known here only from the backend) is not stored as this
+            // till's: the hand-over would count it as a sale of this shift.
+            if (!local.empty())
+                orders.insertIn(after);
             SaleStatisticSqlService().addLinesIn(refund.cartList, refund.id, true);
+            return records;
         },
-        records, QStringLiteral("refund ") + refund.id + QStringLiteral(" of ") + after.id);
+        QStringLiteral("refund ") + refund.id + QStringLiteral(" of ") + refunded.id);
     if (!ok) {
-        ToastUtils::toastError(QStringLiteral("退单保存失败，请重试"));
+        ToastUtils::toastError(outdated ? QStringLiteral("订单已有新的退单，请重新退单") : QStringLiteral("退单保存失败，请重试"));
         co_return false;
     }
 

@@ -53,9 +53,23 @@ Decimal lineRest(const GoodsCartEntity& line, const std::vector<OrderEntity>& ea
     return rest.isNegative() ? Decimal() : rest;
 }
 
-Decimal remainingPaid(const OrderEntity& order)
+Decimal localRefundTotal(const std::vector<OrderEntity>& earlierRefunds)
 {
-    const Decimal rest = dec(order.payAmount.toDouble()) + dec(order.refundAmount);
+    Decimal sum;
+    for (const OrderEntity& r : earlierRefunds)
+        sum += dec(r.refundAmount).abs();
+    return sum;
+}
+
+// What is still paid: the order's own account of its refunds, or that of the refunds stored
+// here when it knows of fewer (a copy from the backend that has not yet heard of them).
+Decimal remainingPaid(const OrderEntity& order, const std::vector<OrderEntity>& earlierRefunds)
+{
+    const Decimal paid = dec(order.payAmount.toDouble());
+    Decimal rest = paid + dec(order.refundAmount);
+    const Decimal byLocal = paid - localRefundTotal(earlierRefunds);
+    if (byLocal < rest)
+        rest = byLocal;
     return rest.isNegative() ? Decimal() : rest;
 }
 
@@ -200,7 +214,7 @@ RefundComputation RefundOrderBuilder::compute(OrderEntity refund, std::vector<Go
     if (!priced)
         return {std::nullopt, OrderCalcUtils::errorText()};
     OrderEntity out = std::move(*priced);
-    const Decimal rest = remainingPaid(refunded);
+    const Decimal rest = remainingPaid(refunded, earlierRefunds);
 
     Decimal sum;
     for (GoodsCartEntity& r : out.cartList) {
@@ -284,6 +298,22 @@ OrderEntity RefundOrderBuilder::applied(OrderEntity refunded, const OrderEntity&
     list.insert(list.begin(), summary(refund));
     refunded.refundOrderList = std::move(list);
     return refunded;
+}
+
+OrderEntity RefundOrderBuilder::withLocalRefunds(OrderEntity copy, const std::vector<OrderEntity>& earlierRefunds)
+{
+    for (GoodsCartEntity& line : copy.cartList) {
+        const Decimal local = localRefundsOf(line.id, earlierRefunds).quantity;
+        if (dec(line.refundNumber).abs() < local)
+            line.refundNumber = (-local).toDouble();
+    }
+    const Decimal local = localRefundTotal(earlierRefunds);
+    if (dec(copy.refundAmount).abs() < local) {
+        copy.refundAmount = (-local).toDouble();
+        const Decimal amount = dec(copy.payAmount.toDouble()) - local;
+        copy.amount = amount.isNegative() ? 0.0 : amount.toDouble();
+    }
+    return copy;
 }
 
 OrderEntityRefundOrderList RefundOrderBuilder::summary(const OrderEntity& refund)

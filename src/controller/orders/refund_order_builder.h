@@ -7,8 +7,9 @@
 //
 // What a refund may return is bounded by what is left: each line returns its share of what it
 // was sold for (its totalPrice after every discount), a line refunded to its end returns exactly
-// its rest, a refund of everything that is left returns exactly what remains paid, and a refund
-// worth more than that is refused.
+// its rest, a refund of everything that is left returns exactly what remains paid (by the order's
+// own account or by the refunds stored here, whichever leaves less), and a refund worth more than
+// that is refused.
 #include "model/cashier_info_entity.h"
 #include "model/order_entity.h"
 #include "model/shop_info_entity.h"
@@ -76,6 +77,10 @@ public:
     // refunded after the refund: line quantities, discount entries, refundAmount, amount (never
     // below 0), updatedAt, and the refund first in its refundOrderList.
     static OrderEntity applied(OrderEntity refunded, const OrderEntity& refund, qint64 nowMs);
+    // A copy of an order from the backend with the refunds stored here that it does not show yet
+    // (their upload still on its way): each line refunded at least as far as they refunded it,
+    // and the order at least by their sum.
+    static OrderEntity withLocalRefunds(OrderEntity copy, const std::vector<OrderEntity>& earlierRefunds);
     // The entry of refundOrderList that stands for a refund order.
     static OrderEntityRefundOrderList summary(const OrderEntity& refund);
 
