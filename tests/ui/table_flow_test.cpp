@@ -18,6 +18,7 @@
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/sign_in/form_text_field.h"
 #include "components/tables/add_table_subscribe_dialog.h"
+#include "components/tables/master_refund_dialog.h"
 #include "components/tables/save_sub_order_to_table_dialog.h"
 #include "components/tables/table_card.h"
 #include "components/tables/table_choice_dialog.h"
@@ -43,6 +44,7 @@
 #include "support/fake_cashier_dialogs.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
+#include "ui/tap.h"
 #include "utils/async_utils.h"
 #include "utils/function_extend.h"
 #include "utils/utils.h"
@@ -460,18 +462,34 @@ TEST_F(TableFlowTest, ADishIsRefundedAndTheTableSettledInCash)
     const double riceSalePrice = rice->salePrice;
     const double dueBefore = ordered.payAmount.toDouble();
 
-    // A01 tapped; on its dish list the rice's menu, "退单", one of the three on the keypad.
+    // A01 tapped; on its dish list the rice's menu, "退单": the dish refund asks how many of the
+    // three, in whole bowls, with its note.
     select(floor, QStringLiteral("rt01"));
     TableActionPanel* panel = floor->panel();
     ASSERT_TRUE(waitFor([panel, riceId] { return panel->isVisible() && panel->findChild<QPushButton*>(QStringLiteral("line_") + riceId); }));
     chooseFromMenu(panel->findChild<QPushButton*>(QStringLiteral("line_") + riceId), QStringLiteral("退单"));
     ASSERT_FALSE(HasFatalFailure());
-    auto* quantity = waitDialog<NumberKeyboardDialog>();
-    ASSERT_NE(quantity, nullptr) << lastToasts().toStdString();
-    press(quantity->keyboard(), {"clear", "1"});
-    EXPECT_EQ(quantity->input()->text(), "1");
+    auto* dish = waitDialog<MasterRefundDialog>();
+    ASSERT_NE(dish, nullptr) << lastToasts().toStdString();
+    QStringList dishTexts;
+    for (QLabel* l : dish->findChildren<QLabel*>())
+        if (l->isVisible())
+            dishTexts << l->text();
+    EXPECT_TRUE(dishTexts.contains(QStringLiteral("提示：此方式退款,小程序支付的金额不会原路退回!"))) << dishTexts.join('|').toStdString();
+    EXPECT_EQ(dish->quantityButton()->text(), "3");
+    // half a bowl typed on the keypad is refused, the quantity stays
+    ASSERT_TRUE(::tap(dish->quantityButton()));
+    auto* typed = waitDialog<NumberKeyboardDialog>();
+    ASSERT_NE(typed, nullptr);
+    press(typed->keyboard(), {"clear", "0", ".", "5", "enter"});
+    ASSERT_TRUE(waitFor([dish] { return DialogHost::openDialogs().size() == 1 && DialogHost::openDialogs().last()->content() == dish; }));
+    EXPECT_TRUE(lastToasts().contains(QStringLiteral("请输入整数数量"))) << lastToasts().toStdString();
+    EXPECT_EQ(dish->quantityButton()->text(), "3");
+    ASSERT_TRUE(::tap(dish->findChild<QPushButton*>(QStringLiteral("minus"))));
+    ASSERT_TRUE(::tap(dish->findChild<QPushButton*>(QStringLiteral("minus"))));
+    EXPECT_EQ(dish->quantityButton()->text(), "1");
     picture("table_refund_quantity");
-    press(quantity->keyboard(), {"enter"});
+    ASSERT_TRUE(::tap(dish->confirmButton()));
     ASSERT_TRUE(waitFor([t, riceId] {
         const auto o = t->masterOrderOf("rt01");
         for (const auto& l : o ? o->cartList : std::vector<GoodsCartEntity>{})

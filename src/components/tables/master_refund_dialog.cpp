@@ -5,8 +5,10 @@
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
+#include "components/goods_choice/goods_weight_dialog.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "utils/async_utils.h"
+#include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include "utils/yuan_text.h"
 #include <QHBoxLayout>
@@ -87,6 +89,13 @@ MasterRefundDialog::MasterRefundDialog(GoodsCartEntity line, QWidget* parent)
     connect(m_value, &QPushButton::clicked, this, [this] {
         QPointer<MasterRefundDialog> self(this);
         spawn([](QPointer<MasterRefundDialog> self) -> QCoro::Task<void> {
+            if (weighed(self->m_line)) {
+                auto weigh = goodsWeightDialog(self.data(), self->m_line, self->m_line.number);
+                const GoodsCartEntity weighedLine = co_await std::move(weigh);
+                if (self && weighedLine.number != 0)
+                    self->setTyped(weighedLine.number);
+                co_return;
+            }
             auto ask = numberKeyboardDialog(self.data(), QStringLiteral("商品数量"), self->m_line.number);
             const std::optional<double> typed = co_await std::move(ask);
             if (self && typed && *typed != 0)
@@ -112,11 +121,17 @@ void MasterRefundDialog::plus()
     show_();
 }
 
-void MasterRefundDialog::setTyped(double q)
+bool MasterRefundDialog::setTyped(double q)
 {
+    // Counted goods go back in whole units (half a bowl of rice is not returned).
+    if (!weighed(m_line) && Decimal::fromDouble(q).scale() > 0) {
+        ToastUtils::toastInfo(QStringLiteral("请输入整数数量"));
+        return false;
+    }
     q = std::min(std::abs(q), kMaxTyped);
     m_quantity = std::min(q, m_line.number);
     show_();
+    return true;
 }
 
 QCoro::Task<double> masterRefundDialog(QWidget* context, GoodsCartEntity line)

@@ -17,8 +17,9 @@ public:
     static QString quantityText(double q);
     void minus();
     void plus();
-    // A value from the keypad or the scale: at most the line's quantity (and 9999).
-    void setTyped(double q);
+    // A value from the keypad or the scale: at most the line's quantity (and 9999); whole units
+    // for counted goods (a fraction is refused with a toast: false, the quantity unchanged).
+    bool setTyped(double q);
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* quantityButton() const { return m_value; }

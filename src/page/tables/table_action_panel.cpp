@@ -11,6 +11,7 @@
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/touch_scroll_behavior.h"
+#include "components/tables/master_refund_dialog.h"
 #include "components/tables/refund_sub_order_dialog.h"
 #include "components/tables/table_choice_dialog.h"
 #include "components/tables/table_open_dialog.h"
@@ -615,15 +616,12 @@ QCoro::Task<void> TableActionPanel::lineAction(GoodsCartEntity line, QString act
         auto right = c->authoriseRefund();
         if (!co_await std::move(right) || !self)
             co_return;
-        auto ask = numberKeyboardDialog(this, QStringLiteral("退单数量"), line.number);
-        const std::optional<double> n = co_await std::move(ask);
-        if (!n || *n <= 0 || !self)
+        // Whole units of counted goods, a weight of weighed goods, never more than the line holds.
+        auto ask = masterRefundDialog(this, line);
+        const double n = co_await std::move(ask);
+        if (n == 0 || !self)
             co_return;
-        if (*n > line.number) {
-            ToastUtils::toastInfo(QStringLiteral("退单数量不能大于商品数量"));
-            co_return;
-        }
-        auto refund = c->refundLine(tableId, line, -*n);
+        auto refund = c->refundLine(tableId, line, n);
         co_await std::move(refund);
     } else if (action == QStringLiteral("转菜")) {
         const auto targets = c->shiftFoodTargets(tableId);
