@@ -4,6 +4,8 @@
 // A malformed code list fails the whole menu rather than reading as an empty list, which would
 // let every clerk settle.
 #include "model/base/record_schema.h"
+#include <QStringList>
+#include <optional>
 
 struct CashierMenuCashierSales {
     std::vector<QString> order;
@@ -22,3 +24,9 @@ struct CashierMenuEntity {
 
     KV_RECORD(CashierMenuEntity)
 };
+
+// The clerk's order rights ("Cashier" / "sales" / "order") of a menuSnap, the one reading of them:
+// an absent or blank menu lists none (an empty list); a menu that cannot be read (not JSON, not
+// an object, a level or a code of the wrong kind) gives nullopt, logged, and every caller takes
+// that as no right at all.
+std::optional<QStringList> cashierOrderRights(const std::optional<QString>& menuSnap);

@@ -32,7 +32,7 @@ struct FakeCheckoutCashier : CheckoutCashier {
     QStringList display;
 
     CashConfigEntity cashConfig() const override { return config; }
-    QStringList orderRights() const override { return rights; }
+    std::optional<QStringList> orderRights() const override { return rights; }
     QCoro::Task<bool> authorise(QString code) override
     {
         calls << QStringLiteral("authorise ") + code;

@@ -142,6 +142,41 @@ TEST_F(MemberTopUpTest, AnUnpaidTopUpLeavesNothing)
     EXPECT_EQ(count(QStringLiteral("syncData"), QStringLiteral("route = 'memberCharge'")), 0);
 }
 
+// A payment that ends after its dialog was closed (the customer paid the code later) is stored
+// and followed up like one paid at once: the after-top-up step runs for it, once; one paid at
+// once is followed up once too, and a top-up left unpaid never.
+TEST_F(MemberTopUpTest, ATopUpPaidAfterItsDialogClosedIsFollowedUp)
+{
+    QStringList followed;
+    MemberTopUp::AfterStored after = [&](MemberChargeRecordEntity r) -> QCoro::Task<void> {
+        followed << r.id.value_or(QString());
+        co_return;
+    };
+    MemberTopUp::OnPaid later;
+    OrderEntity order;
+    MemberTopUp::Pay closedFirst = [&](OrderEntity o, MemberTopUp::OnPaid onPaid) -> QCoro::Task<void> {
+        order = o;
+        later = onPaid; // the dialog is closed; the payment's answer comes afterwards
+        co_return;
+    };
+    const auto r = runTask(MemberTopUp::run(member, *MemberTopUp::typed(QStringLiteral("30"), std::nullopt), closedFirst, after));
+    EXPECT_FALSE(r) << "nothing was paid while the dialog was open";
+    EXPECT_TRUE(followed.isEmpty());
+    ASSERT_TRUE(later);
+    runTask(cash()(order, later));
+    clock().settle();
+    ASSERT_EQ(followed.size(), 1);
+    EXPECT_EQ(count(QStringLiteral("memberChargeRecord"), QStringLiteral("id = '") + followed.front() + u'\''), 1);
+
+    const auto atOnce = runTask(MemberTopUp::run(member, *MemberTopUp::typed(QStringLiteral("20"), std::nullopt), cash(), after));
+    ASSERT_TRUE(atOnce);
+    clock().settle();
+    EXPECT_EQ(followed, (QStringList{followed.front(), *atOnce->id}));
+    runTask(MemberTopUp::run(member, *MemberTopUp::typed(QStringLiteral("10"), std::nullopt), leftUnpaid(), after));
+    clock().settle();
+    EXPECT_EQ(followed.size(), 2);
+}
+
 // A write that fails stores neither the record nor its sync record, names the order, and
 // gives the caller nothing to call a success.
 TEST_F(MemberTopUpTest, AFailedWriteIsAnErrorWithTheOrderNumber)

@@ -126,6 +126,82 @@ TEST_F(CheckoutTest, SplitOverTwoPayTypes)
     EXPECT_EQ(rows(QStringLiteral("SELECT price FROM saleStatistic"))[0]["price"].dump(), "37.5");
 }
 
+// A quick collection part paid and taken up again from its stored row (as after a restart: the
+// row never holds the typed amount) still asks for the rest, and closes at the amount it was
+// taken for, not at 0 with the part payment shown as change.
+TEST_F(CheckoutTest, APartPaidQuickCollectionKeepsItsPayable)
+{
+    cashier->currentId = QStringLiteral("f-1");
+    OrderEntity fast = counterOrder(QStringLiteral("f-1"), {});
+    fast.productType = QStringLiteral("fastPay");
+    Json arg = fast.toJson();
+    arg["fastAmount"] = 30.0; // as the quick-collection dialog hands it over
+    nav().push(PaymentController::route, QString::fromStdString(arg.dump()));
+    PaymentController* first = PaymentController::find();
+    ASSERT_NE(first, nullptr);
+    runTask(first->started());
+    EXPECT_EQ(first->amountField.get(), QStringLiteral("30.00"));
+    payBy(*first, QStringLiteral("bank"), QStringLiteral("10"));
+    EXPECT_EQ(orderRow(QStringLiteral("f-1"))["status"], "unpaid");
+    nav().back();
+
+    const auto stored = runTask(OrderSqlService().getInfoById(QStringLiteral("f-1")));
+    ASSERT_TRUE(stored);
+    PaymentController& again = open(*stored);
+    EXPECT_DOUBLE_EQ(again.state.order.get().payAmount.toDouble(), 30.0);
+    EXPECT_EQ(again.amountField.get(), QStringLiteral("20.00"));
+    payBy(again, QStringLiteral("cash"), QStringLiteral("20"));
+    ASSERT_TRUE(waitClosed(again));
+    const Json row = orderRow(QStringLiteral("f-1"));
+    EXPECT_EQ(row["status"], "closed");
+    EXPECT_EQ(row["payAmount"].get<double>(), 30.0);
+    const Json payments = Json::parse(row["paymentList"].get<std::string>());
+    ASSERT_EQ(payments.size(), 2u) << "no change row";
+    EXPECT_EQ(payments[1]["amount"].get<double>(), 20.0);
+    ASSERT_TRUE(advanceUntil([&] { return closedUploads().size() == 1; }, 20000));
+    EXPECT_EQ(closedUploads()[0]["content"]["payAmount"].get<double>(), 30.0);
+}
+
+// Points are deducted only for the member on the order: cancelling the "积分抵扣" entry, or
+// removing or replacing the member, takes the points and their discount off.
+TEST_F(CheckoutTest, PointsGoWithTheirEntryAndTheirMember)
+{
+    PaymentController& c = open(counterOrder(QStringLiteral("pt-1"), {{"鱼", 50.0, 1}}));
+    const MemberInfoEntity a = MemberInfoEntity::fromJson(Json{{"id", "mA"}, {"name", "甲"}, {"telephone", "13900000011"}});
+    const MemberInfoEntity b = MemberInfoEntity::fromJson(Json{{"id", "mB"}, {"name", "乙"}, {"telephone", "13900000012"}});
+    OrderEntityDiscountAmountList points;
+    points.id = QStringLiteral("score");
+    points.type = QStringLiteral("score");
+    points.name = QStringLiteral("积分抵扣");
+    points.amount = 5.0;
+    points.score = 500;
+    auto pointsShown = [&] {
+        const OrderEntity& o = c.state.order.get();
+        const bool entry = std::any_of(o.discountAmountList.begin(), o.discountAmountList.end(),
+                                       [](const auto& e) { return e.type == QLatin1String("score"); });
+        return QStringLiteral("%1 %2 %3").arg(entry).arg(o.deductScore.value_or(0)).arg(o.payAmount.toDouble());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> then;
+        QString after;
+    } cases[] = {
+        {"the entry cancelled", [&] { c.cancelDiscount(points); }, "0 0 50"},
+        {"the member removed", [&] { c.setMemberInfo(MemberInfoEntity()); }, "0 0 50"},
+        {"another member", [&] { c.setMemberInfo(b); }, "0 0 50"},
+        {"the same member again (refreshed)", [&] { c.setMemberInfo(a); }, "1 500 45"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        c.setMemberInfo(a);
+        c.applyDiscountEntry(points);
+        ASSERT_EQ(pointsShown(), QStringLiteral("1 500 45"));
+        tc.then();
+        EXPECT_EQ(pointsShown(), tc.after);
+        c.cancelDiscount(points);
+    }
+}
+
 // Opening the checkout again on an order with stored paid rows shows them paid; when they
 // already cover it (the till stopped before the closing), it closes at once.
 TEST_F(CheckoutTest, StoredPaymentsComeBackAndAPaidOrderClosesOnOpening)

@@ -81,7 +81,10 @@ struct ScriptedMemberDialogs : MemberDialogs {
         offered = std::move(levels);
         co_return answer;
     }
-    QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(MemberInfoEntity) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(MemberInfoEntity, std::function<void(MemberInfoEntity)>) override
+    {
+        co_return std::nullopt;
+    }
     void showMemberDrawer(MemberInfoEntity) override {}
 };
 

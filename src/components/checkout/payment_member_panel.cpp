@@ -9,7 +9,6 @@
 #include "components/checkout/score_discount_dialog.h"
 #include "components/checkout/shop_sale_dialog.h"
 #include "components/members/member_dialogs.h"
-#include "components/members/member_top_up_success.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/kv_glyph.h"
@@ -346,21 +345,17 @@ void PaymentMemberPanel::topUp()
     if (!m_c || !dialogs)
         return;
     QPointer<PaymentController> c(m_c);
-    QPointer<PaymentMemberPanel> self(this);
-    spawn([](QPointer<PaymentController> c, QPointer<PaymentMemberPanel> self, MemberInfoEntity member) -> QCoro::Task<void> {
+    spawn([](QPointer<PaymentController> c, MemberInfoEntity member) -> QCoro::Task<void> {
         auto* d = MemberDialogs::find();
         if (!d)
             co_return;
-        auto charge = d->memberChargeDialog(member);
-        std::optional<MemberChargeRecordEntity> record = co_await std::move(charge);
-        if (!record)
-            co_return;
-        // the one after-top-up step of every screen: balance, success dialog, the receipt
-        auto after = afterMemberTopUp(QPointer<QWidget>(self.data()), *record, MemberTopUp::Kind::wallet);
-        const std::optional<MemberInfoEntity> fresh = co_await std::move(after);
-        if (fresh && c)
-            c->state.member = *fresh;
-    }(c, self, m_c->state.member.get()), "member top-up");
+        // the dialog follows every stored top-up up (balance, success dialog, the receipt)
+        auto charge = d->memberChargeDialog(member, [c](MemberInfoEntity fresh) {
+            if (c)
+                c->state.member = fresh;
+        });
+        co_await std::move(charge);
+    }(c, m_c->state.member.get()), "member top-up");
 }
 
 void PaymentMemberPanel::promotions()

@@ -1,6 +1,8 @@
 #pragma once
 // "会员卡充值": the top-up of one member card, the stored-value dialog with the card's tiers
-// ("充 100 送 10"); a tier or a typed amount tops up that card. Prints nothing itself.
+// ("充 100 送 10"); a tier or a typed amount tops up that card. A stored top-up is followed up
+// as the stored-value one is (MemberChargeDialog::run).
+#include "components/members/member_charge_dialog.h"
 #include "model/member_card_info_entity.h"
 #include "model/member_charge_record_entity.h"
 #include "model/member_info_entity.h"
@@ -10,4 +12,5 @@
 class QWidget;
 
 QCoro::Task<std::optional<MemberChargeRecordEntity>> memberCardChargeDialog(QWidget* context, MemberInfoEntity member,
-                                                                          MemberCardInfoEntity card);
+                                                                          MemberCardInfoEntity card,
+                                                                          MemberChargeDialog::OnFresh onFresh = {});

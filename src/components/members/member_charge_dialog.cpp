@@ -1,5 +1,6 @@
 #include "components/members/member_charge_dialog.h"
 #include "common/screen_scale.h"
+#include "components/members/member_top_up_success.h"
 #include "components/members/member_view_parts.h"
 #include "components/members/payment_dialog.h"
 #include "components/shared/data_null.h"
@@ -12,6 +13,7 @@
 #include "utils/utils.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -139,8 +141,10 @@ QStringList MemberChargeDialog::tileTexts() const
 }
 
 QCoro::Task<std::optional<MemberChargeRecordEntity>> MemberChargeDialog::run(QWidget* context, MemberInfoEntity member, QString title,
-                                                                             std::vector<Tile> tiles, std::optional<MemberCardInfoEntity> card)
+                                                                             std::vector<Tile> tiles, std::optional<MemberCardInfoEntity> card,
+                                                                             OnFresh onFresh)
 {
+    QPointer<QWidget> screen(context);
     auto chosen = std::make_shared<std::optional<MemberTopUp::Choice>>();
     auto* d = new MemberChargeDialog(title, std::move(tiles), std::move(card), chosen);
     auto shown = DialogHost::show<bool>(context, d);
@@ -151,11 +155,20 @@ QCoro::Task<std::optional<MemberChargeRecordEntity>> MemberChargeDialog::run(QWi
         auto paying = paymentDialog(std::move(order), std::move(onPaid));
         co_await std::move(paying);
     };
-    auto topUp = MemberTopUp::run(std::move(member), **chosen, std::move(pay));
+    const MemberTopUp::Kind kind = (*chosen)->kind;
+    const QString cardName = card ? card->name.value_or(QString()) : QString();
+    MemberTopUp::AfterStored after = [screen, kind, cardName, onFresh](MemberChargeRecordEntity record) -> QCoro::Task<void> {
+        auto follow = afterMemberTopUp(screen, std::move(record), kind, cardName);
+        const std::optional<MemberInfoEntity> fresh = co_await std::move(follow);
+        if (fresh && onFresh)
+            onFresh(*fresh);
+    };
+    auto topUp = MemberTopUp::run(std::move(member), **chosen, std::move(pay), std::move(after));
     co_return co_await std::move(topUp);
 }
 
-QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(QWidget* context, MemberInfoEntity member)
+QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(QWidget* context, MemberInfoEntity member,
+                                                                      MemberChargeDialog::OnFresh onFresh)
 {
     MemberChargeSqlService sql;
     auto read = sql.getAllList();
@@ -166,6 +179,6 @@ QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(QWidget*
                          QStringLiteral("充 ") + Utils::formatMoneyBySystem(p.amount.value_or(0)) + QStringLiteral(" 到 ") +
                              Utils::formatMoneyBySystem(p.originAmount.value_or(0)),
                          MemberTopUp::preset(p)});
-    auto run = MemberChargeDialog::run(context, std::move(member), QStringLiteral("会员充值"), std::move(tiles), std::nullopt);
+    auto run = MemberChargeDialog::run(context, std::move(member), QStringLiteral("会员充值"), std::move(tiles), std::nullopt, std::move(onFresh));
     co_return co_await std::move(run);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // "会员充值": the stored-value top-up. The shop's presets as tiles on the left (or "未定义充值金额"),
 // a typed amount on the keypad on the right. A tile or a confirmed amount closes the dialog and
-// opens the top-up's payment; the paid top-up is stored with its sync record (MemberTopUp). The
-// dialog prints nothing: the caller's after-top-up step prints the one receipt.
+// opens the top-up's payment; the paid top-up is stored with its sync record (MemberTopUp) and
+// followed up (balance, success dialog, the one receipt) however late its payment ends.
 // The card top-up dialog is the same dialog with the card's tiers.
 #include "controller/members/member_top_up.h"
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class NumKeyboard;
@@ -32,9 +33,14 @@ public:
     QStringList tileTexts() const;
     NumKeyboard* keyboard() const { return m_keyboard; }
 
+    // The screen's part once a top-up is followed up: the member as reloaded.
+    using OnFresh = std::function<void(MemberInfoEntity)>;
     // Opens the dialog and, once a choice was made, the payment; the stored record, or null.
+    // Every stored top-up, also one paid after its payment dialog was closed, is followed up
+    // (afterMemberTopUp) and its reloaded member handed to onFresh.
     static QCoro::Task<std::optional<MemberChargeRecordEntity>> run(QWidget* context, MemberInfoEntity member, QString title,
-                                                                    std::vector<Tile> tiles, std::optional<MemberCardInfoEntity> card);
+                                                                    std::vector<Tile> tiles, std::optional<MemberCardInfoEntity> card,
+                                                                    OnFresh onFresh = {});
 
 private:
     void choose(const MemberTopUp::Choice& c);
@@ -47,4 +53,5 @@ private:
     QList<QPushButton*> m_tileButtons;
 };
 
-QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(QWidget* context, MemberInfoEntity member);
+QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(QWidget* context, MemberInfoEntity member,
+                                                                      MemberChargeDialog::OnFresh onFresh = {});

@@ -6,6 +6,7 @@
 #include "model/member_charge_record_entity.h"
 #include "model/member_info_entity.h"
 #include "model/member_level_entity.h"
+#include <functional>
 #include <optional>
 #include <vector>
 #include <qcoro/qcorotask.h>
@@ -16,8 +17,11 @@ public:
     static MemberDialogs* find();
     // The chosen or newly registered member.
     virtual QCoro::Task<std::optional<MemberInfoEntity>> searchMemberDialog(std::vector<MemberLevelEntity> levels) = 0;
-    // The member's stored-value top-up: its record once paid.
-    virtual QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(MemberInfoEntity member) = 0;
+    // The member's stored-value top-up: its record once paid. Every stored top-up is followed up
+    // (balance, success dialog, receipt), however late its payment ends, and the member as
+    // reloaded is handed to onFresh.
+    virtual QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(MemberInfoEntity member,
+                                                                                    std::function<void(MemberInfoEntity)> onFresh) = 0;
     // The member panel as the page's end drawer.
     virtual void showMemberDrawer(MemberInfoEntity member) = 0;
 };

@@ -17,9 +17,10 @@ QCoro::Task<std::optional<MemberInfoEntity>> MemberDialogsImpl::searchMemberDial
     return ::searchMemberDialog(currentPage(), std::move(levels));
 }
 
-QCoro::Task<std::optional<MemberChargeRecordEntity>> MemberDialogsImpl::memberChargeDialog(MemberInfoEntity member)
+QCoro::Task<std::optional<MemberChargeRecordEntity>> MemberDialogsImpl::memberChargeDialog(MemberInfoEntity member,
+                                                                                         std::function<void(MemberInfoEntity)> onFresh)
 {
-    return ::memberChargeDialog(currentPage(), std::move(member));
+    return ::memberChargeDialog(currentPage(), std::move(member), std::move(onFresh));
 }
 
 void MemberDialogsImpl::showMemberDrawer(MemberInfoEntity member)

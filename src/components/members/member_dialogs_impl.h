@@ -6,6 +6,7 @@
 class MemberDialogsImpl : public MemberDialogs {
 public:
     QCoro::Task<std::optional<MemberInfoEntity>> searchMemberDialog(std::vector<MemberLevelEntity> levels) override;
-    QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(MemberInfoEntity member) override;
+    QCoro::Task<std::optional<MemberChargeRecordEntity>> memberChargeDialog(MemberInfoEntity member,
+                                                                            std::function<void(MemberInfoEntity)> onFresh) override;
     void showMemberDrawer(MemberInfoEntity member) override;
 };

@@ -2,7 +2,6 @@
 #include "common/screen_scale.h"
 #include "components/members/member_charge_dialog.h"
 #include "components/members/member_detail_view.h"
-#include "components/members/member_top_up_success.h"
 #include "components/members/member_view_parts.h"
 #include "components/members/member_wallet_record_dialog.h"
 #include "utils/async_utils.h"
@@ -64,14 +63,11 @@ void MemberListDrawer::rebuild()
 QCoro::Task<void> MemberListDrawer::topUp()
 {
     QPointer<MemberListDrawer> self(this);
-    auto charge = memberChargeDialog(this, member.get());
-    const std::optional<MemberChargeRecordEntity> record = co_await std::move(charge);
-    if (!record)
-        co_return;
-    auto after = afterMemberTopUp(QPointer<QWidget>(self.data()), *record, MemberTopUp::Kind::wallet);
-    const std::optional<MemberInfoEntity> fresh = co_await std::move(after);
-    if (self && fresh)
-        self->member = *fresh;
+    auto charge = memberChargeDialog(this, member.get(), [self](MemberInfoEntity fresh) {
+        if (self)
+            self->member = fresh;
+    });
+    co_await std::move(charge);
 }
 
 void MemberListDrawer::open()

@@ -82,23 +82,6 @@ template <class T> std::optional<T> storedRecord(PreferencesKey key)
     }
 }
 
-// The menu rights of a clerk's menuSnap; none for an absent or unreadable one (logged).
-std::optional<Json> menuRights(const std::optional<QString>& menuSnap)
-{
-    if (!menuSnap || menuSnap->trimmed().isEmpty())
-        return std::nullopt;
-    try {
-        auto parsed = parseJsonChecked(toStd(*menuSnap));
-        if (!parsed.value)
-            throw std::invalid_argument(parsed.error);
-        if (!parsed.value->is_object())
-            throw std::invalid_argument("not an object");
-        return std::move(parsed.value);
-    } catch (const std::exception& e) {
-        LoggerService::log(QStringLiteral("the clerk's menu rights cannot be read, taken as none: ") + QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
-}
 } // namespace
 
 void MainController::onInit()
@@ -240,14 +223,10 @@ QCoro::Task<bool> MainController::initMainData()
         state.cashierInfo = *clerk;
         if (auto* sync = SyncDataService::to())
             sync->cashierInfo = *clerk;
-        if (auto rights = menuRights(clerk->menuSnap)) {
-            try {
-                cashierMenu = CashierMenuEntity::fromJson(*rights);
-            } catch (const std::exception& e) {
-                LoggerService::log(QStringLiteral("the clerk's menu rights cannot be read, taken as none: ") + QString::fromUtf8(e.what()));
-                cashierMenu = CashierMenuEntity();
-            }
-        }
+        cashierMenu = CashierMenuEntity();
+        if (const auto rights = cashierOrderRights(clerk->menuSnap))
+            for (const QString& code : *rights)
+                cashierMenu.Cashier.sales.order.push_back(code);
         if (auto shop = storedRecord<ShopInfoEntity>(PreferencesKey::storeInfo))
             state.shopInfo = *shop;
         auto config = storedRecord<CashConfigEntity>(PreferencesKey::cashConfig);
@@ -315,23 +294,8 @@ QCoro::Task<void> MainController::runPeriodic()
 
 bool MainController::clerkAuthCheck(const QString& code) const
 {
-    const auto rights = menuRights(state.cashierInfo.get().menuSnap);
-    if (!rights)
-        return false;
-    const auto cashier = rights->find("Cashier");
-    if (cashier == rights->end() || !cashier->is_object())
-        return false;
-    const auto sales = cashier->find("sales");
-    if (sales == cashier->end() || !sales->is_object())
-        return false;
-    const auto order = sales->find("order");
-    if (order == sales->end() || !order->is_array())
-        return false;
-    const std::string c = code.toStdString();
-    for (const Json& v : *order)
-        if (v.is_string() && v.get<std::string>() == c)
-            return true;
-    return false;
+    const auto rights = cashierOrderRights(state.cashierInfo.get().menuSnap);
+    return rights && rights->contains(code);
 }
 
 QCoro::Task<bool> MainController::authorise(QString code)

@@ -15,30 +15,17 @@ public:
 
     CashConfigEntity cashConfig() const override { return m_main ? m_main->cashConfig : CashConfigEntity(); }
 
-    QStringList orderRights() const override
+    std::optional<QStringList> orderRights() const override
     {
         if (!m_main)
-            return {};
-        const auto snap = m_main->state.cashierInfo.get().menuSnap;
-        if (!snap || snap->trimmed().isEmpty())
-            return {};
-        try {
-            const auto json = readJson(*snap);
-            QStringList rights;
-            for (const QString& code : CashierMenuEntity::fromJson(json ? *json : Json::object()).Cashier.sales.order)
-                rights << code;
-            return rights;
-        } catch (const std::exception& e) {
-            // an unreadable menu permits nothing rather than everything
-            LoggerService::log(QStringLiteral("the clerk's menu rights cannot be read: ") + QString::fromUtf8(e.what()));
-            return {QStringLiteral("-")};
-        }
+            return QStringList();
+        return cashierOrderRights(m_main->state.cashierInfo.get().menuSnap);
     }
 
     QCoro::Task<bool> authorise(QString code) override
     {
-        const QStringList rights = orderRights();
-        if (rights.isEmpty() || rights.contains(code))
+        const auto rights = orderRights();
+        if (rights && (rights->isEmpty() || rights->contains(code)))
             co_return true;
         if (!m_main)
             co_return false;

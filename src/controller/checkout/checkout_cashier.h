@@ -25,8 +25,9 @@ public:
     static std::shared_ptr<CheckoutCashier> find();
 
     virtual CashConfigEntity cashConfig() const = 0;
-    // The clerk's order rights ("Cashier" / "sales" / "order"); an empty list permits everything.
-    virtual QStringList orderRights() const = 0;
+    // The clerk's order rights ("Cashier" / "sales" / "order"); an empty list permits everything,
+    // rights that cannot be read (nullopt) permit nothing.
+    virtual std::optional<QStringList> orderRights() const = 0;
     // The right, or else a manager's authorisation.
     virtual QCoro::Task<bool> authorise(QString code) = 0;
     virtual TerminalInfoEntity terminalInfo() const = 0;

@@ -61,8 +61,8 @@ PaymentController* PaymentController::create()
 void PaymentController::onInit()
 {
     m_cashier = CheckoutCashier::find();
-    const QStringList rights = m_cashier ? m_cashier->orderRights() : QStringList();
-    if (!rights.isEmpty() && !rights.contains(QStringLiteral("settle"))) {
+    const std::optional<QStringList> rights = m_cashier ? m_cashier->orderRights() : QStringList();
+    if (!rights || (!rights->isEmpty() && !rights->contains(QStringLiteral("settle")))) {
         m_permitted = false;
         m_started.complete();
         return;
@@ -277,11 +277,22 @@ QCoro::Task<void> PaymentController::getPayTypeAllList()
         state.payType = tiles.front();
 }
 
+void PaymentController::dropPoints(OrderEntity& o)
+{
+    auto& l = o.discountAmountList;
+    l.erase(std::remove_if(l.begin(), l.end(), [](const auto& e) { return e.type == QLatin1String("score") && e.isSubOrder != 1; }), l.end());
+    o.deductScore.reset();
+}
+
 void PaymentController::setMemberInfo(const MemberInfoEntity& member)
 {
     state.member = member;
     updateOrder(state, [&](OrderEntity& o) {
         const bool none = !hasId(member.id);
+        // Points are deducted only from the member on the order: another member (or none) takes
+        // the earlier member's points off.
+        if (none || o.memberId != member.id)
+            dropPoints(o);
         o.memberId = none ? std::nullopt : member.id;
         o.couponInfo.clear();
         o.userCouponId.reset();
@@ -502,8 +513,9 @@ void PaymentController::cancelDiscount(const OrderEntityDiscountAmountList& entr
             const QString ids = joinedCouponIds(c);
             o.userCouponId = ids.isEmpty() ? std::nullopt : std::optional<QString>(ids);
         });
-    } else if (type == QLatin1String("product") || type == QLatin1String("discount") || type == QLatin1String("wipeZero") ||
-               type == QLatin1String("score")) {
+    } else if (type == QLatin1String("score")) {
+        updateOrder(state, [](OrderEntity& o) { dropPoints(o); });
+    } else if (type == QLatin1String("product") || type == QLatin1String("discount") || type == QLatin1String("wipeZero")) {
         updateOrder(state, [&](OrderEntity& o) {
             auto& l = o.discountAmountList;
             l.erase(std::remove_if(l.begin(), l.end(), [&](const auto& e) { return e.id == id; }), l.end());

@@ -118,6 +118,8 @@ Q_SIGNALS:
     void closingStep(const QString& step);
 
 private:
+    // Takes the points deduction ("score" entry and deductScore) off an order.
+    static void dropPoints(OrderEntity& o);
     void onOrderChanged();
     void onAmountChanged();
     OrderCalcContext calcContext();

@@ -5,6 +5,7 @@
 #include "service/printer/printer_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/member_card_charge_record_sql_service.h"
+#include "utils/async_utils.h"
 #include "utils/toast_utils.h"
 #include <memory>
 
@@ -82,14 +83,19 @@ bool MemberTopUp::store(const MemberChargeRecordEntity& record, Kind kind)
     return ok;
 }
 
-QCoro::Task<std::optional<MemberChargeRecordEntity>> MemberTopUp::run(MemberInfoEntity member, Choice choice, Pay pay)
+QCoro::Task<std::optional<MemberChargeRecordEntity>> MemberTopUp::run(MemberInfoEntity member, Choice choice, Pay pay, AfterStored after)
 {
     const OrderEntity order = orderFor(member, choice);
     auto result = std::make_shared<std::optional<MemberChargeRecordEntity>>();
-    OnPaid onPaid = [result, choice](OrderEntity paid) -> QCoro::Task<void> {
+    OnPaid onPaid = [result, choice, after](OrderEntity paid) -> QCoro::Task<void> {
         MemberChargeRecordEntity r = recordOf(paid, choice);
-        if (store(r, choice.kind))
-            *result = std::move(r);
+        if (!store(r, choice.kind))
+            co_return;
+        *result = r;
+        // The payment may end after its dialog was closed (a code paid on the phone later):
+        // the top-up is followed up all the same.
+        if (after)
+            spawn(after(std::move(r)), "after a top-up");
         co_return;
     };
     auto paying = pay(order, std::move(onPaid));

@@ -45,8 +45,13 @@ public:
     // Opens the payment for the order; onPaid runs once with the paid copy (never when unpaid).
     using OnPaid = std::function<QCoro::Task<void>(OrderEntity)>;
     using Pay = std::function<QCoro::Task<void>(OrderEntity, OnPaid)>;
-    // The whole flow for a choice: order, payment, record. Null when closed unpaid or not stored.
-    static QCoro::Task<std::optional<MemberChargeRecordEntity>> run(MemberInfoEntity member, Choice choice, Pay pay);
+    // What follows a stored top-up (balance, success, receipt, the screen's refresh).
+    using AfterStored = std::function<QCoro::Task<void>(MemberChargeRecordEntity)>;
+    // The whole flow for a choice: order, payment, record. Null when closed unpaid (or paid only
+    // after the payment step returned) or not stored. after runs for every stored record, also
+    // for one whose payment completed after its dialog was closed.
+    static QCoro::Task<std::optional<MemberChargeRecordEntity>> run(MemberInfoEntity member, Choice choice, Pay pay,
+                                                                     AfterStored after = {});
 
     // The one receipt of a top-up, printed by every after-top-up step once it knows the balance.
     static void printReceipt(const MemberChargeRecordEntity& record);

@@ -6,7 +6,6 @@
 #include "components/members/member_charge_dialog.h"
 #include "components/members/member_detail_view.h"
 #include "components/members/member_open_card_dialog.h"
-#include "components/members/member_top_up_success.h"
 #include "components/members/member_view_parts.h"
 #include "components/members/member_wallet_record_dialog.h"
 #include "components/members/search_member_dialog.h"
@@ -209,34 +208,26 @@ QCoro::Task<void> MemberPage::addMember()
 
 QCoro::Task<void> MemberPage::topUp()
 {
-    QPointer<MemberPage> self(this);
     QPointer<MemberListController> c(m_c);
     if (!c)
         co_return;
-    auto charge = memberChargeDialog(this, c->state.currentMember.get());
-    const std::optional<MemberChargeRecordEntity> record = co_await std::move(charge);
-    if (!record)
-        co_return;
-    auto after = afterMemberTopUp(QPointer<QWidget>(self.data()), *record, MemberTopUp::Kind::wallet);
-    const std::optional<MemberInfoEntity> fresh = co_await std::move(after);
-    if (c && fresh)
-        c->replaceMember(*fresh);
+    auto charge = memberChargeDialog(this, c->state.currentMember.get(), [c](MemberInfoEntity fresh) {
+        if (c)
+            c->replaceMember(fresh);
+    });
+    co_await std::move(charge);
 }
 
 QCoro::Task<void> MemberPage::cardTopUp(MemberCardInfoEntity card)
 {
-    QPointer<MemberPage> self(this);
     QPointer<MemberListController> c(m_c);
     if (!c)
         co_return;
-    auto charge = memberCardChargeDialog(this, c->state.currentMember.get(), card);
-    const std::optional<MemberChargeRecordEntity> record = co_await std::move(charge);
-    if (!record)
-        co_return;
-    auto after = afterMemberTopUp(QPointer<QWidget>(self.data()), *record, MemberTopUp::Kind::card, card.name.value_or(QString()));
-    const std::optional<MemberInfoEntity> fresh = co_await std::move(after);
-    if (c && fresh)
-        c->replaceMember(*fresh);
+    auto charge = memberCardChargeDialog(this, c->state.currentMember.get(), card, [c](MemberInfoEntity fresh) {
+        if (c)
+            c->replaceMember(fresh);
+    });
+    co_await std::move(charge);
 }
 
 QCoro::Task<void> MemberPage::openCard()

@@ -308,6 +308,10 @@ void OrderRecalc::computePayable()
     } else {
         m_s.payable = m_s.arith.cashD(m_s.originSum + m_s.discountSum);
     }
+    // A quick collection's amount is read, never written (its JSON form and so its stored row
+    // leave it out): one read back or copied, without lines, keeps the amount it was taken for.
+    if (!(order.fastAmount > 0) && order.productType == QLatin1String("fastPay") && order.cartList.empty() && order.originAmount > 0)
+        order.fastAmount = order.originAmount;
     if (order.fastAmount > 0) {
         m_s.originSum = CalcArith::dec(order.fastAmount);
         m_s.payable = m_s.originSum;
