@@ -162,6 +162,65 @@ TEST_F(CashierAddingGoodsTest, PromotionLinesFollowTheirPerOrderBoundsInclusivel
     }
 }
 
+// Lines that differ in add-ons, set-meal dishes, price or the gift flag stay apart whatever
+// makes their ids meet: a second copy of a promoted goods with other add-ons, a gift line whose
+// take-away is cancelled beside a paid line of the SKU, an order switched back from take-away.
+TEST_F(CashierAddingGoodsTest, LinesThatDifferAreNeverMerged)
+{
+    const std::vector<GoodsCartRecipe> mild = {GoodsCartRecipe::fromJson(Json{{"name", "不辣"}, {"number", 1}})};
+    auto recipes = [](MainController& c) {
+        QStringList r;
+        for (const auto& l : cart(c))
+            r << QStringLiteral("%1 x%2 %3 give%4").arg(l.skuId).arg(l.number).arg(l.recipe && !l.recipe->empty() ? *l.recipe->front().name : QStringLiteral("-")).arg(l.isGive);
+        return r;
+    };
+    {
+        SCOPED_TRACE("a promoted goods with other add-ons");
+        storePromotion({{"id", "pr1"}, {"discountType", "productDiscount"}, {"minNumberPerOrder", 1}, {"maxNumberPerOrder", 9},
+                        {"periodType", "date"}, {"startAt", 0}, {"expireAt", 4102444800000}});
+        const GoodsInfoEntity tea = storeGoods({{"id", "gq"}, {"name", "奶茶"}, {"strategyId", "pr1"},
+                                                {"recipeInfoMap", {{{"id", "r1"}, {"content", {"a1"}}}}}, {"skuList", {{{"id", "Q"}, {"salePrice", 10.0}}}}});
+        MainController& c = start();
+        goodsDialogs->sku = {skuChoice("Q", "gq", 10, spicy()), skuChoice("Q", "gq", 10, mild)};
+        runTask(c.addOrderByGoods(tea));
+        runTask(c.addOrderByGoods(tea));
+        EXPECT_EQ(recipes(c), (QStringList{"Q x1 不辣 give0", "Q x1 微辣 give0"}));
+        TearDown();
+        SetUp();
+    }
+    {
+        SCOPED_TRACE("a gift's take-away cancelled beside a paid line");
+        const GoodsInfoEntity rice = storeGoods({{"id", "g1"}, {"name", "米饭"}, {"skuList", {{{"id", "g1-s"}, {"salePrice", 3.0}}}}});
+        MainController& c = start();
+        runTask(c.addOrderByGoods(rice));
+        dialogs->authorise = {true};
+        runTask(c.goodsGiveByInfo(cart(c).front()));
+        runTask(c.addOrderByGoods(rice));
+        const auto gift = std::find_if(cart(c).begin(), cart(c).end(), [](const GoodsCartEntity& l) { return l.isGive == 1; });
+        ASSERT_NE(gift, cart(c).end());
+        c.goodsTakeawayByInfo(*gift);
+        const auto giftAway = std::find_if(cart(c).begin(), cart(c).end(), [](const GoodsCartEntity& l) { return l.isGive == 1; });
+        c.cancelGoodsTypeByInfo(*giftAway);
+        EXPECT_EQ(recipes(c), (QStringList{"g1-s x1 - give0", "g1-s x1 - give1"}));
+        EXPECT_DOUBLE_EQ(c.state.actionOrder.get().payAmount.toDouble(), 3.0) << "the gift stays free";
+        TearDown();
+        SetUp();
+    }
+    {
+        SCOPED_TRACE("a take-away order switched back to a normal one");
+        const GoodsInfoEntity fish = storeGoods({{"id", "g3"}, {"name", "酸菜鱼"}, {"recipeInfoMap", {{{"id", "r1"}, {"content", {"a1"}}}}},
+                                                 {"skuList", {{{"id", "g3-s"}, {"salePrice", 10.0}}}}});
+        MainController& c = start();
+        c.updateOrderSendType(true);
+        goodsDialogs->sku = {skuChoice("g3-s", "g3", 10, spicy()), skuChoice("g3-s", "g3", 10, mild)};
+        runTask(c.addOrderByGoods(fish));
+        runTask(c.addOrderByGoods(fish));
+        c.updateOrderSendType(false);
+        EXPECT_EQ(recipes(c), (QStringList{"g3-s x1 不辣 give0", "g3-s x1 微辣 give0"}));
+        EXPECT_DOUBLE_EQ(c.state.actionOrder.get().payAmount.toDouble(), 24.0) << "both add-ons still charged";
+    }
+}
+
 TEST_F(CashierAddingGoodsTest, SellOutLimitsCountEveryLineOfTheSku)
 {
     storeGoods({{"id", "g2"}, {"name", "柠檬茶"}, {"typeEnum", "sku"},

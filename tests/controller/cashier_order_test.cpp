@@ -2,7 +2,11 @@
 // counter order), pick-up numbers, quantities, held orders, the line tools, clerks and remark.
 #include "common/navigator.h"
 #include "controller/cashier_test_env.h"
+#include "support/backend_sign_in.h"
+#include "support/dev_backend.h"
+#include "controller/checkout/checkout_cashier.h"
 #include "service/device/com_led_service.h"
+#include "service/printer/cash_drawer_right.h"
 #include "sql/service/order_sql_service.h"
 #include "utils/preference_utils.h"
 #include <QTest>
@@ -26,7 +30,26 @@ SalesClerkEntity clerk(const char* id, const char* name, const char* code)
 }
 } // namespace
 
-class CashierOrderTest : public CashierTestEnv {};
+class CashierOrderTest : public CashierTestEnv {
+protected:
+    // Two rice rung up by a till that then stopped: the counter order it saved, with the member
+    // 陈思远 on it; the id of that order.
+    QString savedRiceOrderWithMember(const GoodsInfoEntity& rice)
+    {
+        {
+            MainController& c = start();
+            runTask(c.addOrderByGoods(rice));
+            runTask(c.addOrderByGoods(rice));
+            clock().advance(MainController::debounceMs);
+            Registry::instance().remove<MainController>();
+        }
+        auto saved = *PreferenceUtils::instance().getMap(PreferencesKey::actionOrder);
+        saved["memberId"] = "mb5001";
+        saved["memberSnap"] = Json{{"id", "mb5001"}, {"name", "陈思远"}, {"telephone", "13900000001"}};
+        PreferenceUtils::instance().saveMap(PreferencesKey::actionOrder, saved);
+        return QString::fromStdString(saved["id"].get<std::string>());
+    }
+};
 
 TEST_F(CashierOrderTest, MissingTerminalClerkOrCashSettingsGoBackToSignIn)
 {
@@ -53,20 +76,50 @@ TEST_F(CashierOrderTest, MissingTerminalClerkOrCashSettingsGoBackToSignIn)
     }
 }
 
+// The menu's rights are read in one place: the cashier's checks, the checkout's and the cash
+// drawer's agree, and rights that cannot be read permit nothing anywhere (the checkout asks a
+// manager instead of letting the clerk settle, discount or wipe the change).
 TEST_F(CashierOrderTest, ABadMenuSnapIsNoRights)
 {
     auto& prefs = PreferenceUtils::instance();
-    for (const char* menu : {"", "{}", R"({"Cashier":null})", R"({"Cashier":{"sales":{}}})", "not json", R"({"Cashier":{"sales":{"order":"discount"}}})"}) {
-        SCOPED_TRACE(menu);
-        prefs.saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1"}, {"menuSnap", menu}});
+    const std::optional<QStringList> none = QStringList();
+    const std::optional<QStringList> unreadable;
+    const struct {
+        const char* menu;
+        std::optional<QStringList> checkoutRights;
+    } cases[] = {
+        {"", none},
+        {"{}", none},
+        {R"({"Cashier":null})", none},
+        {R"({"Cashier":{"sales":{}}})", none},
+        {"not json", unreadable},
+        {"[1]", unreadable},
+        {R"({"Cashier":5})", unreadable},
+        {R"({"Cashier":{"sales":{"order":"discount"}}})", unreadable},
+        {R"({"Cashier":{"sales":{"order":["discount",7]}}})", unreadable},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.menu);
+        prefs.saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1"}, {"menuSnap", tc.menu}});
         auto* c = Registry::instance().put(std::make_shared<MainController>());
         EXPECT_FALSE(c->clerkAuthCheck("discount"));
         EXPECT_TRUE(c->isLoaded());
+        EXPECT_FALSE(CashDrawerRight::allows(QString::fromUtf8(tc.menu)));
+        const auto checkout = CheckoutCashier::find();
+        ASSERT_NE(checkout, nullptr);
+        EXPECT_EQ(checkout->orderRights(), tc.checkoutRights);
+        dialogs->calls.clear();
+        dialogs->authorise = {false};
+        // an empty list lets the clerk discount; unreadable rights go to the manager, who says no
+        EXPECT_EQ(runTask(checkout->authorise(QStringLiteral("discount"))), tc.checkoutRights.has_value());
+        EXPECT_EQ(dialogs->calls.contains(QStringLiteral("authCheckPasswordDialog")), !tc.checkoutRights.has_value());
     }
-    prefs.saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1"}, {"menuSnap", R"({"Cashier":{"sales":{"order":["discount"]}}})"}});
+    prefs.saveMap(PreferencesKey::cashierInfo, Json{{"id", "c1"}, {"menuSnap", R"({"Cashier":{"sales":{"order":["discount","cashBox"]}}})"}});
     auto* c = Registry::instance().put(std::make_shared<MainController>());
     EXPECT_TRUE(c->clerkAuthCheck("discount"));
     EXPECT_FALSE(c->clerkAuthCheck("refund"));
+    EXPECT_EQ(CheckoutCashier::find()->orderRights(), (QStringList{"discount", "cashBox"}));
+    EXPECT_TRUE(CashDrawerRight::allows(c->state.cashierInfo.get().menuSnap));
 }
 
 TEST_F(CashierOrderTest, TheListenerCountsGoodsShowsTheLedOnceAndSavesTheCounterOrder)
@@ -105,18 +158,8 @@ TEST_F(CashierOrderTest, TheListenerCountsGoodsShowsTheLedOnceAndSavesTheCounter
 TEST_F(CashierOrderTest, TheSavedCounterOrderComesBack)
 {
     const GoodsInfoEntity rice = storeGoods({{"id", "g1"}, {"name", "米饭"}});
-    {
-        MainController& c = start();
-        runTask(c.addOrderByGoods(rice));
-        runTask(c.addOrderByGoods(rice));
-        clock().advance(MainController::debounceMs);
-        Registry::instance().remove<MainController>();
-    }
     // The backend cannot be reached: the member's stored snapshot stays with the order.
-    auto saved = *PreferenceUtils::instance().getMap(PreferencesKey::actionOrder);
-    saved["memberId"] = "mb5001";
-    saved["memberSnap"] = Json{{"id", "mb5001"}, {"name", "陈思远"}, {"telephone", "13900000001"}};
-    PreferenceUtils::instance().saveMap(PreferencesKey::actionOrder, saved);
+    savedRiceOrderWithMember(rice);
     MainController& c = start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cart(c).empty(); }, 10000));
     ASSERT_EQ(cart(c).size(), 1u);
@@ -136,6 +179,33 @@ TEST_F(CashierOrderTest, TheSavedCounterOrderComesBack)
     clock().settle();
     EXPECT_TRUE(cart(again).empty());
     EXPECT_NE(again.state.actionOrder.get().id, id);
+}
+
+// A goods rung up while the saved counter order is still coming back (its member asked of the
+// backend, whose answer is slow) joins the restored order instead of being overwritten by it.
+TEST_F(CashierOrderTest, GoodsRungUpWhileTheSavedOrderComesBackJoinIt)
+{
+    DevBackend* backend = DevBackend::shared();
+    if (!backend)
+        GTEST_SKIP() << "stand-in backend not available";
+    backend->reset();
+    backend->useInSettings();
+    signInAtBackend(QStringLiteral("restore-scan-mac"));
+    const GoodsInfoEntity rice = storeGoods({{"id", "g1"}, {"name", "米饭"}});
+    const GoodsInfoEntity tea = storeGoods({{"id", "g2"}, {"name", "柠檬茶"}});
+    const QString savedId = savedRiceOrderWithMember(rice);
+    backend->post(QStringLiteral("faults"), {{"path", "/netty/merchant/user/get-by-telephone/13900000001"}, {"delayMs", 1500}, {"times", 1}});
+
+    MainController& c = start();
+    ASSERT_TRUE(c.isLoaded());
+    runTask(c.addOrderByGoods(tea)); // the restore still waits for the member
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.state.memberInfo.get().id == std::optional<QString>("mb5001"); }, 10000));
+    QStringList lines;
+    for (const auto& l : cart(c))
+        lines << QStringLiteral("%1 x%2").arg(l.name).arg(l.number);
+    EXPECT_EQ(lines, (QStringList{"柠檬茶 x1", "米饭 x2"}));
+    EXPECT_EQ(c.state.actionOrder.get().id, savedId);
+    EXPECT_EQ(c.state.actionOrder.get().memberId, std::optional<QString>("mb5001"));
 }
 
 TEST_F(CashierOrderTest, SerialNumbersAreCountedAndGivenBackOnlyWhenStillTheLast)

@@ -142,26 +142,33 @@ TEST_F(CashierTablesTest, PreOrdersAreHeldBackUntilConfirmedOnce)
     EXPECT_EQ(records[2]["route"], "closed");
 }
 
+// Only limited SKUs count: "c" of the same goods has no limit and stays without one, sold or
+// refunded (it never turns sold out after one sale).
 TEST_F(CashierTablesTest, SellOutCountsAreStoredAndPublishedTogether)
 {
-    storeGoods({{"id", "g1"}, {"name", "鲈鱼"}, {"typeEnum", "sku"}, {"skuList", {{{"id", "a"}, {"salePrice", 58.0}, {"pauseNumber", 1.0}}, {{"id", "b"}, {"salePrice", 68.0}, {"pauseNumber", 3.0}}}}});
+    storeGoods({{"id", "g1"}, {"name", "鲈鱼"}, {"typeEnum", "sku"},
+                {"skuList", {{{"id", "a"}, {"salePrice", 58.0}, {"pauseNumber", 1.0}}, {{"id", "b"}, {"salePrice", 68.0}, {"pauseNumber", 3.0}},
+                             {{"id", "c"}, {"salePrice", 78.0}}}}});
     storeGoods({{"id", "g2"}, {"name", "米饭"}});
     MainController& c = start();
     EXPECT_EQ(c.state.checkGoodsMap.get().value("g1"), 4.0);
     auto line = [](const char* sku, const char* goods, double n, double refund = 0) {
         return GoodsCartEntity::fromJson(Json{{"id", sku}, {"skuId", sku}, {"productId", goods}, {"number", n}, {"refundNumber", refund}});
     };
-    runTask(c.batchUpdateCheckGoods({line("a", "g1", 2), line("b", "g1", 1), line("b", "g1", 1), line("x", "g2", 5)}, false));
+    runTask(c.batchUpdateCheckGoods({line("a", "g1", 2), line("b", "g1", 1), line("c", "g1", 1), line("b", "g1", 1), line("x", "g2", 5)}, false));
     EXPECT_EQ(c.state.checkGoodsMap.get().value("g1"), 0.0);
+    EXPECT_TRUE(rows("SELECT pauseNumber FROM goodsSku WHERE id = 'c'")[0]["pauseNumber"].is_null());
     EXPECT_EQ(rows("SELECT pauseNumber FROM goodsSku WHERE id = 'a'")[0]["pauseNumber"], -1.0);
     EXPECT_EQ(rows("SELECT pauseNumber FROM goodsSku WHERE id = 'b'")[0]["pauseNumber"], 1.0);
     auto records = syncRecords();
     ASSERT_EQ(records.size(), 2u); // one per SKU, the last number
     EXPECT_EQ(records[1]["content"].dump(), R"({"pauseNumber":1.0,"productId":"g1","id":"b"})");
     // Refunds count back: |number|, or the refunded quantity.
-    runTask(c.batchUpdateCheckGoods({line("a", "g1", -2), line("b", "g1", 0, 1.5)}, true));
+    runTask(c.batchUpdateCheckGoods({line("a", "g1", -2), line("b", "g1", 0, 1.5), line("c", "g1", -1)}, true));
     EXPECT_EQ(c.state.checkGoodsMap.get().value("g1"), 3.5);
     EXPECT_EQ(rows("SELECT pauseNumber FROM goodsSku WHERE id = 'b'")[0]["pauseNumber"], 2.5);
+    EXPECT_TRUE(rows("SELECT pauseNumber FROM goodsSku WHERE id = 'c'")[0]["pauseNumber"].is_null());
+    EXPECT_EQ(syncRecords().size(), 4u) << "no record for the unlimited SKU";
 }
 
 class CashierFastPayTest : public CashierTestEnv {

@@ -15,6 +15,7 @@
 #include "model/cash_config_entity.h"
 #include "model/cashier_menu_entity.h"
 #include "model/goods_augment_entity.h"
+#include "model/sync_data_info_entity.h"
 #include "model/sales_clerk_entity.h"
 #include "model/shop_score_config_entity.h"
 #include "model/unit_info_entity.h"
@@ -25,12 +26,14 @@
 #include <QSet>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 #include <qcoro/qcorotask.h>
 
 class CustomerDisplayLink;
+class SqlConnection;
 class Timer;
 class CashierSyncHooks;
 class OrderSqlService;
@@ -57,6 +60,10 @@ struct InitOrderArgs {
 struct SaveSubOrderArgs {
     bool isClick = false;
     bool isSend = true;
+    // Written and published in the batch's own transaction (a cashier's acceptance of an online
+    // batch: taken, merged and queued together, or not at all).
+    std::function<void(SqlConnection&)> alsoWrite;
+    std::vector<SyncDataInfoEntity> alsoPublish;
 };
 struct HandoverWorkRecordEntity;
 
@@ -265,9 +272,14 @@ public:
     QCoro::Task<void> chooseServiceUser(GoodsCartEntity line);
     QCoro::Task<void> takeBackPosterOrder();
     QCoro::Task<void> clearOrder();
-    // Puts a changed line back where the line of oldId is (merged into a line that has its id)
-    // and selects it; unselected, a selection of the old line follows it.
+    // Puts a changed line back where the line of oldId is (merged into a line that has its id
+    // when the two are alike, else under a fresh id of its own) and selects it; unselected, a
+    // selection of the old line follows it.
     void replaceCartLine(const QString& oldId, const GoodsCartEntity& line, bool select = true);
+    // Two cart lines may become one: the same SKU sold alike (take-away or not, gift or not, at
+    // the same price, with the same add-ons and set-meal dishes). Lines that differ in any of
+    // these never merge, whatever their ids.
+    static bool sameCartLine(const GoodsCartEntity& a, const GoodsCartEntity& b);
 
     // ---- Sales clerks and remark
     void updateSalesClerk(const std::vector<SalesClerkEntity>& clerks, const QString& lineId);
@@ -338,6 +350,8 @@ private:
     void saveOrderToLocal();
     void writeLed();
     void restoreSavedOrder();
+    // The restored order with the lines rung up on the fresh order while the restore waited.
+    static OrderEntity withLinesRungUpMeanwhile(OrderEntity saved, const OrderEntity& now);
     QCoro::Task<void> restoreSavedOrderTask(OrderEntity saved);
     void orderUpdate(const std::function<void(OrderEntity&)>& change);
     // After a batch went to its table: the counter cart it came from is emptied and the floor shown.

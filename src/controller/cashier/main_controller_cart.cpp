@@ -331,10 +331,12 @@ QCoro::Task<void> MainController::addOrderByGoods(GoodsInfoEntity goods, std::op
     // 10. Merge into the order.
     orderUpdate([&](OrderEntity& o) {
         const qint64 now = Clock::current().nowMs();
+        // The existing line becomes the promotion line only when the new one is alike.
         if (convertLine)
             for (auto& l : o.cartList)
                 if (l.id == *convertLine) {
-                    l.id = line.id;
+                    if (sameCartLine(l, line))
+                        l.id = line.id;
                     break;
                 }
         const bool fresh = o.cartList.empty() || o.status.isEmpty() || o.status == QLatin1String("subscribe");
@@ -349,6 +351,12 @@ QCoro::Task<void> MainController::addOrderByGoods(GoodsInfoEntity goods, std::op
         bool merged = false;
         for (auto& l : o.cartList)
             if (l.id == line.id) {
+                // A line of the same id that differs (other add-ons, set-meal dishes, a gift,
+                // another price) stays a line of its own: the new one gets an id of its own.
+                if (!sameCartLine(l, line)) {
+                    line.id = Utils::uuid();
+                    break;
+                }
                 l.number = Money::add(l.number, line.number);
                 merged = true;
                 break;

@@ -192,11 +192,14 @@ QCoro::Task<void> MainController::batchUpdateCheckGoods(std::vector<GoodsCartEnt
             const std::optional<GoodsInfoSkuList> sku = co_await std::move(read);
             if (!self)
                 co_return;
-            if (sku) {
+            // Only an SKU with a limit counts down (or back up); one without stays unlimited.
+            if (sku && sku->pauseNumber) {
                 exists = true;
                 old = sku->pauseNumber;
             }
         }
+        if (!exists)
+            continue;
         double next = 0;
         if (isRefund) {
             const double q = line.number != 0 ? std::abs(line.number) : std::abs(line.refundNumber);
@@ -208,8 +211,6 @@ QCoro::Task<void> MainController::batchUpdateCheckGoods(std::vector<GoodsCartEnt
             });
             next = Money::sub(old.value_or(0.0), line.number);
         }
-        if (!exists)
-            continue;
         if (earlier != changes.end())
             earlier->pauseNumber = next;
         else

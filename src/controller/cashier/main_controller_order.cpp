@@ -194,6 +194,30 @@ void MainController::restoreSavedOrder()
     spawn(restoreSavedOrderTask(std::move(saved)), "restore counter order");
 }
 
+OrderEntity MainController::withLinesRungUpMeanwhile(OrderEntity saved, const OrderEntity& now)
+{
+    // A scan while the restore waited (the row check, the member's look-up) put its line on a
+    // fresh order: it joins the restored one instead of being overwritten.
+    if (now.id == saved.id)
+        return saved;
+    for (auto it = now.cartList.rbegin(); it != now.cartList.rend(); ++it) {
+        const GoodsCartEntity& line = *it;
+        auto same = std::find_if(saved.cartList.begin(), saved.cartList.end(),
+                                 [&](const GoodsCartEntity& l) { return l.id == line.id && sameCartLine(l, line); });
+        if (same != saved.cartList.end()) {
+            same->number = Money::add(same->number, line.number);
+            continue;
+        }
+        GoodsCartEntity added = line;
+        if (std::any_of(saved.cartList.begin(), saved.cartList.end(), [&](const GoodsCartEntity& l) { return l.id == line.id; }))
+            added.id = Utils::uuid();
+        saved.cartList.insert(saved.cartList.begin(), std::move(added));
+    }
+    if (!now.cartList.empty())
+        saved.actionOrderGoods = now.actionOrderGoods;
+    return saved;
+}
+
 QCoro::Task<void> MainController::restoreSavedOrderTask(OrderEntity saved)
 {
     QPointer<MainController> self(this);
@@ -210,7 +234,7 @@ QCoro::Task<void> MainController::restoreSavedOrderTask(OrderEntity saved)
         }
     }
     if (!saved.memberId) {
-        state.actionOrder.update([&](OrderEntity& o) { o = std::move(saved); });
+        state.actionOrder.update([&](OrderEntity& o) { o = withLinesRungUpMeanwhile(std::move(saved), o); });
         co_return;
     }
     // The member comes back fresh from the backend; when it cannot be asked, the stored snapshot
@@ -235,7 +259,7 @@ QCoro::Task<void> MainController::restoreSavedOrderTask(OrderEntity saved)
     }
     state.memberInfo.set(member);
     state.actionOrder.update([&](OrderEntity& o) {
-        o = std::move(saved);
+        o = withLinesRungUpMeanwhile(std::move(saved), o);
         if (found) {
             o.memberId = member.id;
             o.memberSnap = memberSnapOf(member);

@@ -13,23 +13,53 @@
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
 
+namespace {
+QString lineJson(const std::optional<std::vector<GoodsCartRecipe>>& recipe)
+{
+    Json j = Json::array();
+    for (const auto& r : recipe.value_or(std::vector<GoodsCartRecipe>{}))
+        j.push_back(r.toJson());
+    return QString::fromStdString(j.dump());
+}
+
+QString lineJson(const std::vector<GoodsInfoGroupSnapGoods>& group)
+{
+    Json j = Json::array();
+    for (const auto& g : group)
+        j.push_back(g.toJson());
+    return QString::fromStdString(j.dump());
+}
+} // namespace
+
+bool MainController::sameCartLine(const GoodsCartEntity& a, const GoodsCartEntity& b)
+{
+    return a.skuId == b.skuId && a.isTakeaway == b.isTakeaway && a.isGive == b.isGive &&
+           Decimal::fromDouble(a.salePrice) == Decimal::fromDouble(b.salePrice) && a.typeEnum == b.typeEnum &&
+           lineJson(a.recipe) == lineJson(b.recipe) && lineJson(a.groupSnap) == lineJson(b.groupSnap);
+}
+
 void MainController::replaceCartLine(const QString& oldId, const GoodsCartEntity& line, bool select)
 {
+    QString newId = line.id;
     orderUpdate([&](OrderEntity& o) {
         auto it = std::find_if(o.cartList.begin(), o.cartList.end(), [&](const GoodsCartEntity& l) { return l.id == oldId; });
         if (it == o.cartList.end())
             return; // the line left the order meanwhile: nothing to put back
         *it = line;
-        // An id that another line already has is that line: the two become one.
+        // An id that another line already has is that line when the two are alike: they become
+        // one. One that differs (its add-ons, a gift, another price) keeps apart under its own id.
         auto twin = std::find_if(o.cartList.begin(), o.cartList.end(),
                                  [&](const GoodsCartEntity& l) { return &l != &*it && l.id == line.id; });
-        if (twin != o.cartList.end()) {
+        if (twin != o.cartList.end() && sameCartLine(*twin, line)) {
             twin->number = Money::add(twin->number, it->number);
             twin->refundNumber = Money::add(twin->refundNumber, it->refundNumber);
             o.cartList.erase(it);
+        } else if (twin != o.cartList.end()) {
+            newId = Utils::uuid();
+            it->id = newId;
         }
         if (select || o.actionOrderGoods == oldId)
-            o.actionOrderGoods = line.id;
+            o.actionOrderGoods = newId;
     });
 }
 
@@ -155,14 +185,18 @@ void MainController::updateOrderSendType(bool takeaway)
                 l.isTakeaway = 0;
             }
         }
-        // Lines that now share an id are one line.
+        // Lines that now share an id are one line when they are alike; one that differs keeps
+        // apart under an id of its own.
         std::vector<GoodsCartEntity> merged;
         for (GoodsCartEntity& l : o.cartList) {
             auto twin = std::find_if(merged.begin(), merged.end(), [&](const GoodsCartEntity& m) { return m.id == l.id; });
-            if (twin != merged.end())
+            if (twin != merged.end() && sameCartLine(*twin, l)) {
                 twin->number = Money::add(twin->number, l.number);
-            else
-                merged.push_back(std::move(l));
+                continue;
+            }
+            if (twin != merged.end())
+                l.id = Utils::uuid();
+            merged.push_back(std::move(l));
         }
         o.cartList = std::move(merged);
         o.actionOrderGoods.clear();
