@@ -169,6 +169,26 @@ TEST_F(CustomerDepositTest, TicksSumExactlyAndASettlementSendsOnlyTheShownCustom
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 查询订单失败")));
 }
 
+// Two look-ups by phone in flight: the older answer, come late, is dropped; the customer shown is
+// the one of the number typed last.
+TEST_F(CustomerDepositTest, ALateAnswerOfAnOlderLookUpIsDropped)
+{
+    auto* c = Registry::instance().put(std::make_shared<CustomerAccountListController>());
+    backend->post(QStringLiteral("faults"), {{"path", "/netty/shop-familiarize/get-by-telephone/13700000001"}, {"delayMs", 1500}, {"times", 1}});
+    typeKeys(c, QStringLiteral("13700000001"));
+    clock().advance(1000);
+    QTest::qWait(100); // the first look-up is asked, its answer held back
+    c->clearSearch();
+    typeKeys(c, QStringLiteral("13700000002"));
+    clock().advance(1000);
+    ASSERT_TRUE(waitFor([c] { return c->state.customerInfo.get().id == "rcu02"; }));
+    QTest::qWait(1800); // the older answer arrives
+    EXPECT_EQ(calls("/get-by-telephone/").size(), 2u);
+    EXPECT_EQ(c->state.customerInfo.get().id, "rcu02");
+    ASSERT_TRUE(waitFor([c] { return c->state.accountList.get().size() == 1; }));
+    EXPECT_EQ(c->state.accountList.get()[0].familiarizeId, "rcu02");
+}
+
 TEST_F(CustomerDepositTest, ALateReplyOfAnOlderRefreshIsDropped)
 {
     auto* c = Registry::instance().put(std::make_shared<CustomerAccountListController>());

@@ -124,6 +124,27 @@ TEST_F(NetOrders, AFailedAcceptanceChangesNothing)
     EXPECT_EQ(isHandle(QStringLiteral("n1")), 1) << "still waiting, so it can be taken once the disk is back";
 }
 
+// Taking a table batch, merging it and queueing its acceptance are one write: when it fails (here
+// the acceptance cannot be stored) the batch still waits, to be offered again, and nothing is
+// queued; once it goes through, a second tap finds it taken.
+TEST_F(NetOrders, ATableBatchIsTakenMergedAndAcceptedTogetherOrNotAtAll)
+{
+    OrderController& c = start();
+    const OrderEntity batch = waiting(QStringLiteral("n1"), "{'sendType':'table','masterId':'m1','tableId':'rt03'}");
+    failWritesTo(QStringLiteral("syncData"));
+    runTask(c.acceptNetOrder(batch));
+    healWritesTo(QStringLiteral("syncData"));
+    EXPECT_EQ(isHandle(QStringLiteral("n1")), 0) << "not taken without its acceptance";
+    EXPECT_EQ(count(QStringLiteral("syncData")), 0);
+    runTask(c.acceptNetOrder(batch));
+    EXPECT_EQ(isHandle(QStringLiteral("n1")), 1);
+    EXPECT_EQ(syncRecords(), QStringList{"eventAcceptOrder/patch"});
+    runTask(c.acceptNetOrder(batch));
+    EXPECT_EQ(lastToast(), "info: 该订单已处理");
+    EXPECT_EQ(cashier->calls.count(QStringLiteral("saveSubOrder n1")), 2) << "the second tap merges nothing";
+    EXPECT_EQ(syncRecords(), QStringList{"eventAcceptOrder/patch"});
+}
+
 TEST_F(NetOrders, ATableBatchThatCannotBeMergedKeepsWaiting)
 {
     OrderController& c = start();

@@ -7,6 +7,7 @@
 #include "controller/orders/order_cashier.h"
 #include "controller/orders/order_controller.h"
 #include "controller/orders/order_table_hooks.h"
+#include "service/sync/sync_publish.h"
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/sql_connection.h"
@@ -47,10 +48,19 @@ struct FakeOrderCashier : OrderCashier {
         co_return;
     }
     void getWaitOrderNum() override { calls << QStringLiteral("getWaitOrderNum"); }
-    QCoro::Task<bool> saveSubOrder(OrderEntity batch) override
+    // Merges (or not, as mergeSubOrder says) with what comes together in one transaction, as the
+    // cashier screen does.
+    QCoro::Task<bool> saveSubOrder(OrderEntity batch, Together together) override
     {
         calls << QStringLiteral("saveSubOrder ") + batch.id;
-        co_return mergeSubOrder(batch);
+        if (!mergeSubOrder(batch))
+            co_return false;
+        co_return SyncPublish::commit(
+            [&](SqlConnection& c) {
+                if (together.writes)
+                    together.writes(c);
+            },
+            together.records, QStringLiteral("test batch"));
     }
     QCoro::Task<void> getPosterOrder() override
     {

@@ -18,22 +18,7 @@ public:
     TerminalInfoEntity terminal() const override { return m_main ? m_main->state.terminalInfo.get() : TerminalInfoEntity(); }
     qint64 workStartTime() const override { return PreferenceUtils::instance().getInteger(PreferencesKey::workStartTime); }
 
-    bool clerkAuthCheck(const QString& code) const override
-    {
-        if (!m_main)
-            return false;
-        const auto snap = m_main->state.cashierInfo.get().menuSnap;
-        if (!snap || snap->trimmed().isEmpty())
-            return false;
-        try {
-            const auto json = readJson(*snap);
-            const auto rights = CashierMenuEntity::fromJson(json ? *json : Json::object()).Cashier.sales.order;
-            return std::find(rights.begin(), rights.end(), code) != rights.end();
-        } catch (const std::exception& e) {
-            LoggerService::log(QStringLiteral("the clerk's menu rights cannot be read: ") + QString::fromUtf8(e.what()));
-            return false;
-        }
-    }
+    bool clerkAuthCheck(const QString& code) const override { return m_main && m_main->clerkAuthCheck(code); }
 
     QCoro::Task<void> batchUpdateCheckGoods(std::vector<GoodsCartEntity> lines, bool isRefund) override
     {
@@ -50,12 +35,17 @@ public:
     }
     // Taken by the cashier's tap: no upload of the batch itself, the table asked for when its
     // master order is not found.
-    QCoro::Task<bool> saveSubOrder(OrderEntity batch) override
+    QCoro::Task<bool> saveSubOrder(OrderEntity batch, Together together) override
     {
         QPointer<MainController> main = m_main;
         if (!main)
             co_return false;
-        auto t = main->saveSubOrder(std::move(batch), SaveSubOrderArgs{.isClick = true, .isSend = false});
+        SaveSubOrderArgs args;
+        args.isClick = true;
+        args.isSend = false;
+        args.alsoWrite = std::move(together.writes);
+        args.alsoPublish = std::move(together.records);
+        auto t = main->saveSubOrder(std::move(batch), std::move(args));
         co_return co_await std::move(t);
     }
     QCoro::Task<void> getPosterOrder() override

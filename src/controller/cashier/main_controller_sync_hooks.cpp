@@ -64,7 +64,9 @@ QCoro::Task<bool> MainControllerSyncHooks::saveSubOrder(OrderEntity subOrder, bo
 {
     if (!m_c)
         co_return false;
-    auto save = m_c->saveSubOrder(std::move(subOrder), SaveSubOrderArgs{.isClick = false, .isSend = isSend});
+    SaveSubOrderArgs args;
+    args.isSend = isSend;
+    auto save = m_c->saveSubOrder(std::move(subOrder), std::move(args));
     co_return co_await std::move(save);
 }
 

@@ -252,17 +252,20 @@ QCoro::Task<bool> MainController::saveSubOrder(OrderEntity subOrder, SaveSubOrde
         records.push_back(SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("patch"), merged.toJson()));
         if (isSend)
             records.push_back(SyncPublish::record(QStringLiteral("subOrderEvent"), QStringLiteral("closed"), subOrder.toJson()));
+        records.insert(records.end(), args.alsoPublish.begin(), args.alsoPublish.end());
         for (auto& r : records)
             r.createdAt = now;
         SubOrderSqlService* subs = subOrderSqlService.get();
         OrderSqlService* orders = orderSqlService.get();
         PaymentListSqlService* paymentRows = paymentListSqlService.get();
         const bool ok = SyncPublish::commit(
-            [&](SqlConnection&) {
+            [&](SqlConnection& c) {
                 subs->insertIn(subOrder);
                 for (const auto& p : payments)
                     paymentRows->insertIn(p);
                 orders->upsertIn(merged);
+                if (args.alsoWrite)
+                    args.alsoWrite(c);
             },
             records, QStringLiteral("sub-order"));
         if (!ok) {

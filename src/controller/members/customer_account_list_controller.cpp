@@ -76,9 +76,12 @@ QCoro::Task<void> CustomerAccountListController::runSearch()
     // The text may have grown or shrunk during the wait: only a telephone number is asked for.
     if (!isTelephone(text))
         co_return;
+    const quint64 asked = ++m_searchSerial;
     auto fetch = system_api::getShopCustomerByTelephone(text);
     std::optional<CustomerInfoEntity> found = co_await std::move(fetch);
-    if (!self)
+    // Only the answer to the newest question counts: an older one that comes late would show
+    // the customer of a number no longer typed.
+    if (!self || asked != self->m_searchSerial)
         co_return;
     if (!found || !found->id) {
         ToastUtils::toastInfo(QStringLiteral("没有找到客户信息"));

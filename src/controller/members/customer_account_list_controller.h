@@ -79,4 +79,5 @@ public:
 private:
     void showCustomer(const CustomerInfoEntity& customer);
     Timer* m_searchTimer = nullptr;
+    quint64 m_searchSerial = 0; // the newest look-up by phone
 };

@@ -8,11 +8,15 @@
 #include "model/goods_cart_entity.h"
 #include "model/order_entity.h"
 #include "model/shop_info_entity.h"
+#include "model/sync_data_info_entity.h"
 #include "model/terminal_info_entity.h"
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <qcoro/qcorotask.h>
+
+class SqlConnection;
 
 class OrderCashier {
 public:
@@ -31,9 +35,16 @@ public:
     virtual QCoro::Task<void> batchUpdateCheckGoods(std::vector<GoodsCartEntity> lines, bool isRefund) = 0;
     // Recounts the waiting online orders for the side bar's badge.
     virtual void getWaitOrderNum() = 0;
+    // What goes into the batch's own transaction besides the batch: writes (that throw to refuse
+    // the whole) and records published after the batch's.
+    struct Together {
+        std::function<void(SqlConnection&)> writes;
+        std::vector<SyncDataInfoEntity> records;
+    };
     // Merges an online table batch into its table's open order, asking the cashier for the table
-    // when it is not found; false after its own message or when the cashier cancels.
-    virtual QCoro::Task<bool> saveSubOrder(OrderEntity batch) = 0;
+    // when it is not found, with together in the same transaction; false after its own message
+    // or when the cashier cancels (then nothing of together was written either).
+    virtual QCoro::Task<bool> saveSubOrder(OrderEntity batch, Together together) = 0;
     // Reloads the selling screen's held orders.
     virtual QCoro::Task<void> getPosterOrder() = 0;
     // The main screen shows its selling tab.

@@ -10,6 +10,7 @@
 #include "service/sync/sync_data_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/net_order_sql_service.h"
+#include "sql/sql_where.h"
 #include "utils/async_utils.h"
 #include "utils/order_calc/order_calc_context.h"
 #include "utils/toast_utils.h"
@@ -148,28 +149,36 @@ QCoro::Task<void> OrderController::updateWaitOrder(OrderEntity order)
     const auto c = cashier();
     if (!c)
         co_return;
-    // Taken first, so that a second tap never merges the batch twice; given back when it
-    // cannot be merged.
+    // Taken, merged and its acceptance queued in one transaction: a till that dies meanwhile
+    // leaves the batch waiting (offered again), never taken without being merged or accepted.
+    // A second tap finds it taken (the claim refuses the whole), so it is never merged twice.
     const QString id = order.id;
-    const bool claimed = SyncPublish::commit(
-        [id](SqlConnection&) {
-            if (!NetOrderSqlService().updateWaitingIn(id, Json{{"isHandle", 1}}))
-                throw NoLongerWaiting();
-        },
-        {}, QStringLiteral("taking table batch ") + id);
-    if (!claimed) {
-        ToastUtils::toastInfo(kTaken);
-        co_return;
+    try {
+        // Taken already (an earlier tap, the engine): not offered to a table again.
+        if (NetOrderSqlService().countIn(SqlWhere().eq(QStringLiteral("id"), toStd(id)).eq(QStringLiteral("isHandle"), 0)) == 0) {
+            ToastUtils::toastInfo(kTaken);
+            co_return;
+        }
+    } catch (const std::exception& e) {
+        LoggerService::log(QStringLiteral("reading online batch %1 failed: %2").arg(id, QString::fromUtf8(e.what())));
     }
-    auto save = c->saveSubOrder(order);
+    auto taken = std::make_shared<bool>(false);
+    OrderCashier::Together together;
+    together.writes = [id, taken](SqlConnection&) {
+        if (!NetOrderSqlService().updateWaitingIn(id, Json{{"isHandle", 1}})) {
+            *taken = true;
+            throw NoLongerWaiting();
+        }
+    };
+    together.records = {SyncDataService::acceptanceRecord(order, true)};
+    auto save = c->saveSubOrder(order, std::move(together));
     const bool merged = co_await std::move(save);
     if (!merged) {
-        SyncPublish::commit([id](SqlConnection&) { NetOrderSqlService().updateIn(Json{{"isHandle", 0}}, SqlWhere().eq("id", toStd(id))); },
-                            {}, QStringLiteral("giving back table batch ") + id);
+        if (*taken)
+            ToastUtils::toastInfo(kTaken);
         co_return;
     }
     ToastUtils::showLoading();
-    SyncPublish::commit({}, {SyncDataService::acceptanceRecord(order, true)}, QStringLiteral("acceptance of table batch ") + id);
     OrderTableHooks* tables = OrderTableHooks::find();
     if (tables)
         tables->getAllList();
