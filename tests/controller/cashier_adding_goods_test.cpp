@@ -193,15 +193,14 @@ TEST_F(CashierAddingGoodsTest, LinesThatDifferAreNeverMerged)
         const GoodsInfoEntity rice = storeGoods({{"id", "g1"}, {"name", "米饭"}, {"skuList", {{{"id", "g1-s"}, {"salePrice", 3.0}}}}});
         MainController& c = start();
         runTask(c.addOrderByGoods(rice));
+        c.cancelGoodsTypeByInfo(cart(c).front()); // the paid line under the SKU's id
+        runTask(c.addOrderByGoods(rice));         // a second line, given away
         dialogs->authorise = {true};
         runTask(c.goodsGiveByInfo(cart(c).front()));
-        runTask(c.addOrderByGoods(rice));
-        const auto gift = std::find_if(cart(c).begin(), cart(c).end(), [](const GoodsCartEntity& l) { return l.isGive == 1; });
-        ASSERT_NE(gift, cart(c).end());
-        c.goodsTakeawayByInfo(*gift);
-        const auto giftAway = std::find_if(cart(c).begin(), cart(c).end(), [](const GoodsCartEntity& l) { return l.isGive == 1; });
-        c.cancelGoodsTypeByInfo(*giftAway);
-        EXPECT_EQ(recipes(c), (QStringList{"g1-s x1 - give0", "g1-s x1 - give1"}));
+        c.goodsTakeawayByInfo(cart(c).front());
+        ASSERT_EQ(cart(c).front().isGive, 1);
+        c.cancelGoodsTypeByInfo(cart(c).front()); // back to the SKU's id, beside the paid line
+        EXPECT_EQ(recipes(c), (QStringList{"g1-s x1 - give1", "g1-s x1 - give0"}));
         EXPECT_DOUBLE_EQ(c.state.actionOrder.get().payAmount.toDouble(), 3.0) << "the gift stays free";
         TearDown();
         SetUp();

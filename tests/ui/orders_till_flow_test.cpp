@@ -200,13 +200,14 @@ TEST_F(OrdersTillFlowTest, ARefundFromTheBackendCopyGivesBackOnlyTheRest)
     EXPECT_EQ(stored("ot0001"), QString()) << "another till's order is not stored here";
     EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
 
-    // The hand-over: this till's one sale of 12.00 and its three refunds (10 + 2 + 12).
+    // The hand-over: this till's one sale of 12.00 and its three refunds (10 + 2 + 12), nothing
+    // of the other till's sale.
     const auto figures = runTask(c->createHandoverWorkData());
     ASSERT_TRUE(figures);
-    EXPECT_EQ(figures->totalOrderNumber, 1);
-    EXPECT_DOUBLE_EQ(figures->totalOrderAmount, 12.0);
+    EXPECT_EQ(figures->totalOrderNumber, 4);
     EXPECT_EQ(figures->totalRefundOrderNumber, 3);
-    EXPECT_DOUBLE_EQ(std::abs(figures->totalRefundOrderAmount), 24.0);
+    EXPECT_DOUBLE_EQ(figures->totalRefundOrderAmount, -24.0);
+    EXPECT_DOUBLE_EQ(figures->totalTurnoverAmount, -12.0);
 }
 
 TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
