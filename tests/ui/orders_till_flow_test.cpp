@@ -161,8 +161,10 @@ TEST_F(OrdersTillFlowTest, ARefundFromTheBackendCopyGivesBackOnlyTheRest)
     const auto& lines = OrderController::find()->refundTarget().cartList;
     const auto beer = std::find_if(lines.begin(), lines.end(), [](const GoodsCartEntity& l) { return l.name != QStringLiteral("米饭"); });
     ASSERT_NE(beer, lines.end());
+    const double beerPrice = beer->totalPrice;
+    const QString rest = Utils::formatMoneyBySystem(12.0 - beerPrice);
     ASSERT_TRUE(tap(refund->plusButton(int(beer - lines.begin()))));
-    EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥-10.00"));
+    EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥-") + Utils::formatMoneyBySystem(beerPrice));
     ASSERT_TRUE(tap(refund->confirmButton()));
     ASSERT_TRUE(waitFor([&] { return DialogHost::openDialogs().isEmpty() && uploadsSince(seq).size() >= 2; })) << lastToasts().toStdString();
     // The backend's copy has not heard of it (its upload still on its way, as it were).
@@ -177,7 +179,7 @@ TEST_F(OrdersTillFlowTest, ARefundFromTheBackendCopyGivesBackOnlyTheRest)
     refund = openRefund(orders);
     ASSERT_NE(refund, nullptr);
     ASSERT_TRUE(tap(refund->wholeButton()));
-    EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥-2.00"));
+    EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥-") + rest) << "the rice only";
     picture(QStringLiteral("till_refund_rest_from_history"));
     ASSERT_TRUE(tap(refund->confirmButton()));
     ASSERT_TRUE(waitFor([&] { return DialogHost::openDialogs().isEmpty() && uploadsSince(seq).size() >= 2; })) << lastToasts().toStdString();
@@ -200,8 +202,8 @@ TEST_F(OrdersTillFlowTest, ARefundFromTheBackendCopyGivesBackOnlyTheRest)
     EXPECT_EQ(stored("ot0001"), QString()) << "another till's order is not stored here";
     EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
 
-    // The hand-over: this till's one sale of 12.00 and its three refunds (10 + 2 + 12), nothing
-    // of the other till's sale.
+    // The hand-over: this till's one sale of 12.00 and its three refunds (the beer, the rest and
+    // the other till's 12.00), nothing of the other till's sale.
     const auto figures = runTask(c->createHandoverWorkData());
     ASSERT_TRUE(figures);
     EXPECT_EQ(figures->totalOrderNumber, 4);
