@@ -33,8 +33,10 @@ QString lineJson(const std::vector<GoodsInfoGroupSnapGoods>& group)
 
 bool MainController::sameCartLine(const GoodsCartEntity& a, const GoodsCartEntity& b)
 {
+    // The price a line was rung up at (its origin price: a seasonal or a changed price); the sale
+    // price is the calculation's (member prices, promotions) and says nothing of the line.
     return a.skuId == b.skuId && a.isTakeaway == b.isTakeaway && a.isGive == b.isGive &&
-           Decimal::fromDouble(a.salePrice) == Decimal::fromDouble(b.salePrice) && a.typeEnum == b.typeEnum &&
+           Decimal::fromDouble(a.originPrice) == Decimal::fromDouble(b.originPrice) && a.typeEnum == b.typeEnum &&
            lineJson(a.recipe) == lineJson(b.recipe) && lineJson(a.groupSnap) == lineJson(b.groupSnap);
 }
 
