@@ -17,7 +17,7 @@ class CheckoutTest : public CheckoutTestEnv {
 protected:
     Json orderRow(const QString& id)
     {
-        const auto r = rows(QStringLiteral("SELECT status, paymentList, familiarizeId FROM orders WHERE id = ?"), {toStd(id)});
+        const auto r = rows(QStringLiteral("SELECT status, payAmount, paymentList, familiarizeId FROM orders WHERE id = ?"), {toStd(id)});
         return r.empty() ? Json() : r.front();
     }
     int records(const QString& route = QStringLiteral("closed"))

@@ -140,11 +140,24 @@ QStringList MemberChargeDialog::tileTexts() const
     return out;
 }
 
+namespace {
+QCoro::Task<void> followUpTopUp(QPointer<QWidget> screen, MemberChargeRecordEntity record, MemberTopUp::Kind kind, QString cardName,
+                                MemberChargeDialog::OnFresh onFresh)
+{
+    auto follow = afterMemberTopUp(screen, std::move(record), kind, cardName);
+    const std::optional<MemberInfoEntity> fresh = co_await std::move(follow);
+    if (fresh && onFresh)
+        onFresh(*fresh);
+}
+} // namespace
+
 QCoro::Task<std::optional<MemberChargeRecordEntity>> MemberChargeDialog::run(QWidget* context, MemberInfoEntity member, QString title,
                                                                              std::vector<Tile> tiles, std::optional<MemberCardInfoEntity> card,
                                                                              OnFresh onFresh)
 {
     QPointer<QWidget> screen(context);
+    // Read before the card goes to the dialog.
+    const QString cardName = card ? card->name.value_or(QString()) : QString();
     auto chosen = std::make_shared<std::optional<MemberTopUp::Choice>>();
     auto* d = new MemberChargeDialog(title, std::move(tiles), std::move(card), chosen);
     auto shown = DialogHost::show<bool>(context, d);
@@ -156,12 +169,10 @@ QCoro::Task<std::optional<MemberChargeRecordEntity>> MemberChargeDialog::run(QWi
         co_await std::move(paying);
     };
     const MemberTopUp::Kind kind = (*chosen)->kind;
-    const QString cardName = card ? card->name.value_or(QString()) : QString();
-    MemberTopUp::AfterStored after = [screen, kind, cardName, onFresh](MemberChargeRecordEntity record) -> QCoro::Task<void> {
-        auto follow = afterMemberTopUp(screen, std::move(record), kind, cardName);
-        const std::optional<MemberInfoEntity> fresh = co_await std::move(follow);
-        if (fresh && onFresh)
-            onFresh(*fresh);
+    // Not a coroutine itself: the follow-up outlives this lambda (it waits for the backend), so
+    // everything it needs goes over by value.
+    MemberTopUp::AfterStored after = [screen, kind, cardName, onFresh](MemberChargeRecordEntity record) {
+        return followUpTopUp(screen, std::move(record), kind, cardName, onFresh);
     };
     auto topUp = MemberTopUp::run(std::move(member), **chosen, std::move(pay), std::move(after));
     co_return co_await std::move(topUp);
