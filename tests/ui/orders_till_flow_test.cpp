@@ -80,7 +80,7 @@ protected:
         for (const Json& o : backend->get(QStringLiteral("data/s1001/orders")))
             if (o.value("id", std::string()) == id.toStdString())
                 return o;
-        return Json();
+        return Json::object(); // not there (yet)
     }
     // The orders tab's detail shows the order (the local row or the backend's copy).
     bool shown(OrderPage* orders, const QString& id)

@@ -337,6 +337,8 @@ int PrinterService::pendingJobCount() const { return m_queue->remainingCount(); 
 
 QCoro::Task<void> PrinterService::runJob(std::shared_ptr<PrintJob> job)
 {
+    // A job may still be on the wire when the service goes (sign-out, exit): it then ends quietly.
+    QPointer<PrinterService> self(this);
     PrinterOutcome outcome;
     switch (job->kind) {
     case PrintJobKind::receipt: {
@@ -355,7 +357,7 @@ QCoro::Task<void> PrinterService::runJob(std::shared_ptr<PrintJob> job)
         break;
     }
     }
-    if (!job->taskId.isEmpty()) {
+    if (self && !job->taskId.isEmpty()) {
         auto r = recordOutcome(job->taskId, outcome);
         co_await std::move(r);
     }
@@ -444,8 +446,11 @@ PrinterOutcome PrinterService::builderFailed(const DeviceInfoEntity& device, con
 
 QCoro::Task<PrinterOutcome> PrinterService::printerCashReceiptFor(DeviceInfoEntity device, PrintDocument document, bool withDrawer)
 {
+    QPointer<PrinterService> self(this);
     auto ctxTask = context();
     const PrintContext ctx = co_await std::move(ctxTask);
+    if (!self)
+        co_return PrinterOutcome{deviceKey(device), device.name, -1, QString()};
     QByteArray bytes;
     try {
         bytes = PrinterDataUtils::cashReceiptBytes(ctx, device, document, withDrawer);
@@ -461,9 +466,10 @@ QCoro::Task<PrinterOutcome> PrinterService::printerCashReceiptFor(DeviceInfoEnti
 
 QCoro::Task<PrinterOutcome> PrinterService::printerCashReceipt(DeviceInfoEntity device, PrintDocument document, QString taskId)
 {
+    QPointer<PrinterService> self(this);
     auto job = printerCashReceiptFor(device, document, true);
     PrinterOutcome outcome = co_await std::move(job);
-    if (!taskId.isEmpty()) {
+    if (self && !taskId.isEmpty()) {
         auto r = recordOutcome(taskId, outcome);
         co_await std::move(r);
     }
@@ -472,9 +478,12 @@ QCoro::Task<PrinterOutcome> PrinterService::printerCashReceipt(DeviceInfoEntity 
 
 QCoro::Task<PrinterOutcome> PrinterService::ticketJob(DeviceInfoEntity device, KitchenPrintEntity ticket, QString taskId, bool label)
 {
+    QPointer<PrinterService> self(this);
     auto ctxTask = context();
     const PrintContext ctx = co_await std::move(ctxTask);
-    PrinterOutcome outcome;
+    PrinterOutcome outcome{deviceKey(device), device.name, -1, QString()};
+    if (!self)
+        co_return outcome;
     QByteArray bytes;
     bool built = true;
     // The kitchen ticket asks the same question for every failure; a label says what went wrong.
@@ -490,7 +499,7 @@ QCoro::Task<PrinterOutcome> PrinterService::ticketJob(DeviceInfoEntity device, K
         auto send = deliver(device, bytes, sendFailed);
         outcome = co_await std::move(send);
     }
-    if (!taskId.isEmpty()) {
+    if (self && !taskId.isEmpty()) {
         auto r = recordOutcome(taskId, outcome);
         co_await std::move(r);
     }
