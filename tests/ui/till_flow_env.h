@@ -1,6 +1,8 @@
 #pragma once
 // Fixture of the tests that drive the whole till through its real screens (see TillFlowEnv).
 #include "common/clock.h"
+#include <QKeyEvent>
+#include <QWindow>
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
@@ -102,13 +104,29 @@ protected:
     }
     void pressEnter() { QTest::keyClick(app->window()->windowHandle(), Qt::Key_Return); }
     // A scanner types the digits into the window and ends with Enter.
+    // A scanner's keys come 5 ms apart by their own time stamps, as a real one's do: the test's
+    // own stalls on a loaded machine must not make them look typed by hand.
     void scan(const QString& code)
     {
         if (QWidget* f = QApplication::focusWidget())
             f->clearFocus();
-        for (QChar ch : code)
-            QTest::keyClick(app->window()->windowHandle(), ch.toLatin1());
-        pressEnter();
+        static quint64 stamp = 1'000'000'000;
+        QWindow* w = app->window()->windowHandle();
+        auto key = [&](QEvent::Type type, int k, const QString& text) {
+            QKeyEvent e(type, k, Qt::NoModifier, text);
+            e.setTimestamp(stamp);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        for (QChar ch : code) {
+            stamp += 5;
+            key(QEvent::KeyPress, ch.unicode(), QString(ch));
+            key(QEvent::KeyRelease, ch.unicode(), QString(ch));
+        }
+        stamp += 5;
+        key(QEvent::KeyPress, Qt::Key_Return, QStringLiteral("\r"));
+        key(QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"));
+        QCoreApplication::processEvents();
+        stamp += 1000; // the next scan is a scan of its own
     }
 
     // The demo account (or another clerk's), the shop at that place of the list and this PC
