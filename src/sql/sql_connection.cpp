@@ -90,13 +90,17 @@ qint64 SqlConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid
 
 bool SqlConnection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
-void SqlConnection::transaction(const std::function<void()>& f)
+void SqlConnection::transaction(const std::function<void()>& f) { within("BEGIN IMMEDIATE", f); }
+
+void SqlConnection::readTransaction(const std::function<void()>& f) { within("BEGIN", f); }
+
+void SqlConnection::within(const char* begin, const std::function<void()>& f)
 {
     if (inTransaction()) {
         f();
         return;
     }
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    exec(QString::fromLatin1(begin));
     try {
         f();
         exec(QStringLiteral("COMMIT"));

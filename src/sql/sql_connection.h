@@ -34,6 +34,9 @@ public:
     // Runs f in one transaction (BEGIN IMMEDIATE ... COMMIT); any error rolls it back and is
     // rethrown. Nested calls join the outer transaction.
     void transaction(const std::function<void()>& f);
+    // Runs the reads of f in one read transaction (BEGIN ... COMMIT, no write lock taken), so
+    // they all see the same committed rows. Nested calls join the outer transaction.
+    void readTransaction(const std::function<void()>& f);
     bool inTransaction() const;
 
     int userVersion();
@@ -62,6 +65,9 @@ public:
     SqlStatement& statement(const QString& sql);
 
 private:
+    // f inside a transaction opened by the statement begin (joined when one is open).
+    void within(const char* begin, const std::function<void()>& f);
+
     sqlite3* m_db = nullptr;
     QString m_path;
     std::unordered_map<std::string, std::unique_ptr<SqlStatement>> m_cache;

@@ -3,6 +3,13 @@
 #include "platform_service/app_paths.h"
 #include <QDebug>
 
+namespace {
+// Set on the worker thread for the length of a job; every other thread sees null.
+thread_local SqlConnection* t_jobConnection = nullptr;
+} // namespace
+
+SqlConnection* SqlDatabase::jobConnection() { return t_jobConnection; }
+
 SqlDatabase::SqlDatabase() = default;
 
 SqlDatabase::~SqlDatabase()
@@ -61,6 +68,7 @@ void SqlDatabase::workerLoop()
             m_busy = true;
         }
         job();
+        t_jobConnection = nullptr;
         {
             std::lock_guard lock(m_mutex);
             m_busy = false;
@@ -81,6 +89,7 @@ void SqlDatabase::post(std::function<void(const std::function<SqlConnection&()>&
             job([&]() -> SqlConnection& {
                 if (!m_workerConn || m_workerConn->path() != file)
                     m_workerConn = std::make_unique<SqlConnection>(file);
+                t_jobConnection = m_workerConn.get();
                 return *m_workerConn;
             });
         });

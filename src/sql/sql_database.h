@@ -70,6 +70,10 @@ public:
     // in the event queue).
     void waitIdle();
 
+    // The worker's connection while one of its jobs runs on this thread, else null: the table
+    // services' own reads and writes (SqlService::db()) then go to it, so a job may call them.
+    static SqlConnection* jobConnection();
+
 private:
     void post(std::function<void(const std::function<SqlConnection&()>&)> job);
 

@@ -59,7 +59,7 @@ private:
 void writeParts(SqlConnection& c, const std::vector<SqlReplace::Part>& parts)
 {
     for (const SqlReplace::Part& p : parts)
-        p.table.insertAll(c, p.rows, p.rule, p.into);
+        p.write(c, p.table, p.rule, p.into);
 }
 
 // Writes one chunk on the worker (in one transaction) and completes done with its outcome.
@@ -141,6 +141,25 @@ QCoro::Task<bool> SqlReplace::begin()
 
 QCoro::Task<bool> SqlReplace::write(const SqlTable& table, std::vector<Json> rows, SqlConflict rule)
 {
+    const size_t n = rows.size();
+    auto shared = std::make_shared<const std::vector<Json>>(std::move(rows));
+    return queue(table, rule, n, [shared](SqlConnection& c, const SqlTable& t, SqlConflict r, const QString& into) {
+        t.insertAll(c, *shared, r, into);
+    });
+}
+
+SqlReplace::Part* SqlReplace::openPart(const SqlTable& table, SqlConflict rule, const void* type)
+{
+    const QString into = stagingName(table.name());
+    for (auto it = m_parts.rbegin(); it != m_parts.rend(); ++it)
+        if (it->into == into)
+            return it->rule == rule && it->type == type && it->records ? &*it : nullptr;
+    return nullptr;
+}
+
+QCoro::Task<bool> SqlReplace::queue(const SqlTable& table, SqlConflict rule, size_t rows, Writer write,
+                                    std::shared_ptr<void> records, const void* type)
+{
     const QString into = stagingName(table.name());
     if (into.isEmpty()) {
         LoggerService::log(QStringLiteral("replace of %1: %2 is not being replaced").arg(m_tables.join(','), table.name()));
@@ -151,16 +170,11 @@ QCoro::Task<bool> SqlReplace::write(const SqlTable& table, std::vector<Json> row
                                .arg(m_tables.join(','), QString::fromStdString(m_progress->error)));
         co_return false;
     }
-    if (rows.empty())
+    if (rows == 0)
         co_return true;
-    m_queuedRows += rows.size();
-    auto part = std::find_if(m_parts.begin(), m_parts.end(), [&](const Part& p) { return p.into == into && p.rule == rule; });
-    if (part == m_parts.end()) {
-        m_parts.push_back({table, rule, into, std::move(rows)});
-    } else {
-        part->rows.reserve(std::max(part->rows.size() + rows.size(), m_chunkRows));
-        std::move(rows.begin(), rows.end(), std::back_inserter(part->rows));
-    }
+    m_queuedRows += rows;
+    if (write)
+        m_parts.push_back({table, rule, into, std::move(write), std::move(records), type});
     if (m_queuedRows < m_chunkRows)
         co_return true;
     auto send = sendChunk();

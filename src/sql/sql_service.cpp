@@ -14,7 +14,14 @@ SqlConnection* SqlService::getDb()
     return nullptr;
 }
 
-SqlConnection& SqlService::db() { return SqlDatabase::current().connection(); }
+SqlConnection& SqlService::db()
+{
+    // Inside a job on the database worker: its own connection (the shared one is the
+    // user-interface thread's).
+    if (SqlConnection* c = SqlDatabase::jobConnection())
+        return *c;
+    return SqlDatabase::current().connection();
+}
 
 void SqlService::logError(const char* operation, const std::exception& e) const
 {

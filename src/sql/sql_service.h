@@ -52,7 +52,8 @@ public:
 
 protected:
     const SqlTable& table() const { return m_table; }
-    // The shared connection; throws SqlError when it cannot be opened.
+    // The shared connection (inside a job of the database worker, the worker's); throws
+    // SqlError when it cannot be opened.
     static SqlConnection& db();
 
     void logError(const char* operation, const std::exception& e) const;

@@ -72,6 +72,31 @@ void SqlStatement::bind(int index, const Json& v, Text text)
         fail("bind");
 }
 
+void SqlStatement::bindNull(int index)
+{
+    if (sqlite3_bind_null(m_stmt, index) != SQLITE_OK)
+        fail("bind");
+}
+
+void SqlStatement::bindInt(int index, qint64 value)
+{
+    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
+        fail("bind");
+}
+
+void SqlStatement::bindReal(int index, double value)
+{
+    if (sqlite3_bind_double(m_stmt, index, value) != SQLITE_OK)
+        fail("bind");
+}
+
+void SqlStatement::bindUtf8(int index, const std::string& text, Text keep)
+{
+    if (sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), keep == Text::borrowed ? SQLITE_STATIC : SQLITE_TRANSIENT,
+                            SQLITE_UTF8) != SQLITE_OK)
+        fail("bind");
+}
+
 int SqlStatement::run()
 {
     int rc;

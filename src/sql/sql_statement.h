@@ -22,6 +22,11 @@ public:
     // and unchanged until the statement has run and is bound again or cleared.
     enum class Text { copied, borrowed };
     void bind(int index, const Json& value, Text text = Text::copied); // 1-based
+    // Plain values without a Json (a row bound straight from a record).
+    void bindNull(int index);
+    void bindInt(int index, qint64 value);
+    void bindReal(int index, double value);
+    void bindUtf8(int index, const std::string& text, Text keep);
     void clearBindings();
     // Runs to completion; returns the rows changed.
     int run();

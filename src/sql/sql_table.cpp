@@ -63,6 +63,31 @@ void SqlTable::checkColumn(const std::string& key) const
         throw SqlError(QStringLiteral("table %1 has no column %2").arg(m_name, toQ(key)));
 }
 
+std::optional<std::string> SqlTable::jsonTextFor(JsonRule rule, const Json& v)
+{
+    switch (rule) {
+    case JsonRule::always:
+        return textOf(v);
+    case JsonRule::whenSet:
+        if (!v.is_null())
+            return textOf(v);
+        break;
+    case JsonRule::whenNested:
+        if (v.is_array() || v.is_object())
+            return textOf(v);
+        break;
+    }
+    return std::nullopt;
+}
+
+const JsonRule* SqlTable::jsonRuleOf(std::string_view column) const
+{
+    for (const JsonColumn& jc : m_json)
+        if (column == jc.name)
+            return &jc.rule;
+    return nullptr;
+}
+
 Json SqlTable::encode(Json map) const
 {
     if (!map.is_object())
@@ -71,20 +96,8 @@ Json SqlTable::encode(Json map) const
         auto it = map.find(jc.name);
         if (it == map.end())
             continue;
-        Json& v = *it;
-        switch (jc.rule) {
-        case JsonRule::always:
-            v = textOf(v);
-            break;
-        case JsonRule::whenSet:
-            if (!v.is_null())
-                v = textOf(v);
-            break;
-        case JsonRule::whenNested:
-            if (v.is_array() || v.is_object())
-                v = textOf(v);
-            break;
-        }
+        if (auto text = jsonTextFor(jc.rule, *it))
+            *it = std::move(*text);
     }
     return map;
 }
@@ -124,6 +137,24 @@ QString SqlTable::insertSql(const Json& row, SqlConflict rule, const QString& in
         cols += SqlNames::quote(toQ(it.key()));
         marks += QLatin1Char('?');
         args.push_back(it.value());
+    }
+    return QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+        .arg(QLatin1String(conflictWord(rule)), SqlNames::quote(into.isEmpty() ? m_name : into), cols, marks);
+}
+
+QString SqlTable::insertSqlFor(const std::vector<std::string_view>& columns, SqlConflict rule, const QString& into) const
+{
+    if (columns.empty())
+        throw SqlError(QStringLiteral("an empty row for %1").arg(m_name));
+    QString cols, marks;
+    for (std::string_view key : columns) {
+        checkColumn(std::string(key));
+        if (!cols.isEmpty()) {
+            cols += QLatin1Char(',');
+            marks += QLatin1Char(',');
+        }
+        cols += SqlNames::quote(QString::fromUtf8(key.data(), qsizetype(key.size())));
+        marks += QLatin1Char('?');
     }
     return QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
         .arg(QLatin1String(conflictWord(rule)), SqlNames::quote(into.isEmpty() ? m_name : into), cols, marks);

@@ -8,6 +8,8 @@
 #include "sql/sql_where.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 class SqlConnection;
@@ -61,6 +63,13 @@ public:
     void insertAll(SqlConnection& c, const std::vector<Json>& rows, SqlConflict rule, const QString& into = QString()) const;
 
     QString quoted() const;
+    // The insert of the given columns (checked against the table) with one placeholder each.
+    QString insertSqlFor(const std::vector<std::string_view>& columns, SqlConflict rule, const QString& into = QString()) const;
+    // The JSON-text rule of a column, or null when it holds plain values.
+    const JsonRule* jsonRuleOf(std::string_view column) const;
+    // The JSON text a JSON column keeps for value v (its rule applied): the text, or null when
+    // the column stores v as it is (a null under whenSet, a plain value under whenNested).
+    static std::optional<std::string> jsonTextFor(JsonRule rule, const Json& v);
 
 private:
     QString insertSql(const Json& row, SqlConflict rule, const QString& into, std::vector<Json>& args) const;

@@ -158,7 +158,10 @@ TEST_F(HandoverClosingTest, FiguresComeFromTheTablesOfTheRunningShift)
                   {{"id", "cc1"}, {"payAmount", 30}, {"createdAt", start + 30}, {"paymentList", {payment("wechatPay", "pt-wx", 30)}}})))), 0);
 
     toasts().loadings.clear(); // the cashier screen's own loading is not the figures'
-    const auto r = figures();
+    // The rows are read on the database worker, off the screen's thread: the call returns first.
+    auto pending = controller()->createHandoverWorkData();
+    EXPECT_FALSE(pending.isReady());
+    const auto r = runTask(std::move(pending)).value_or(HandoverWorkRecordEntity());
     EXPECT_EQ(r.startTime, start);
     EXPECT_EQ(r.endTime, clock().nowMs());
     EXPECT_EQ(r.id->size(), 32);

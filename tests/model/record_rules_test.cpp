@@ -1,6 +1,7 @@
 // The reading rules of single keys across the record families, as tables: what a value under a
 // key becomes once read and written back, and which values fail the whole record.
 #include "model/base/json_convert.h"
+#include "model/base/record_schema.h"
 #include "model/cash_config_entity.h"
 #include "model/json_convert_class_collection.h"
 #include "model/label_print_template_config_entity.h"
@@ -249,4 +250,27 @@ TEST(RecordRules, SmallBehaviours)
     EXPECT_EQ(DebugCapture::lines(),
               QStringList{"asT<Rect> Rect unimplemented,you can try running the app again at "
                           "LabelPrintComponentsEntity.rect"});
+}
+
+// The writer's texts are the UTF-8 QString::toUtf8 makes, surrogate pairs and lone surrogates
+// included; a map read in any key order gives the same record.
+TEST(RecordRules, TextsAndKeyOrder)
+{
+    const std::vector<QString> texts{QString(), QStringLiteral("g0001"), QStringLiteral("珍珠奶茶·大杯"), QStringLiteral("é ß"),
+                                     QString::fromUtf16(u"\U0001F375 tea"), QString(QChar(0xD83C)) + QStringLiteral("x"),
+                                     QStringLiteral("x") + QChar(0xDF75), QString(QChar(0xDF75)) + QChar(0xD83C)};
+    for (const QString& t : texts)
+        EXPECT_EQ(kvjson::utf8(t), t.toUtf8().toStdString()) << t.toStdString();
+
+    const Json in = Json::parse(R"({"id":"u1","name":"箱","sort":3,"isSystem":1,"ratio":2.5,"type":"weight"})");
+    std::vector<std::pair<std::string, Json>> items;
+    for (const auto& [k, v] : in.items())
+        items.emplace_back(k, v);
+    Json reversed = Json::object();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        reversed[it->first] = it->second;
+    const RecordType* unit = jsonConvert.classes()["UnitInfoEntity"];
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->write(unit->read(reversed)), unit->write(unit->read(in)));
+    EXPECT_EQ(unit->write(unit->read(in))["ratio"], 2.5);
 }

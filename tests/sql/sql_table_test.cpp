@@ -1,3 +1,5 @@
+#include "model/goods_info_entity.h"
+#include "sql/sql_record_insert.h"
 #include "sql/sql_replace.h"
 #include "sql/sql_service.h"
 #include "sql_test_env.h"
@@ -156,4 +158,56 @@ TEST_F(SqlTableTest, AFullReplaceSwapsInAtCommitAndKeepsTheOldRowsOnFailure)
     EXPECT_EQ(count("goodsSku"), 0);
     EXPECT_EQ(one("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND tbl_name='goodsSku' AND name NOT LIKE 'sqlite%'")["n"], 3); // the two look-ups and the paused SKUs
     EXPECT_FALSE(db().hasTable("staging_goods"));
+}
+
+// A record bound straight from its fields stores the row its writer's map stores: texts of every
+// kind, integers and reals as they are, nulls, and each JSON column by its rule.
+TEST_F(SqlTableTest, RecordsBoundStraightStoreTheRowsOfTheirMaps)
+{
+    const SqlTable table{"goods", {{"recipeInfoMap", JsonRule::whenSet}, {"images", JsonRule::always}, {"tips", JsonRule::always},
+                                   {"skuSnap", JsonRule::always}, {"groupSnap", JsonRule::always}}};
+    std::vector<GoodsInfoEntity> list;
+    for (int i = 0; i < 4; ++i) {
+        GoodsInfoEntity g;
+        g.id = QStringLiteral("g%1").arg(i);
+        g.shopId = QStringLiteral("s1");
+        g.name = i % 2 ? QStringLiteral("珍珠奶茶\U0001F375") : QStringLiteral("tea \"x\" 'y'");
+        g.searchWord = QStringLiteral("zz|");
+        g.lowPrice = 3.5 + i;
+        g.stockNumber = i % 2 ? Num(2.5) : Num(qint64(7));
+        g.coverImg = QString(); // an empty text, not a null
+        g.images = i ? std::vector<QString>{QStringLiteral("a%1.png").arg(i), QStringLiteral("图.png")} : std::vector<QString>{};
+        if (i == 2)
+            g.recipeInfoMap = {GoodsInfoRecipeInfoMap::fromJson({{"id", "r"}, {"content", {"a", "b"}}})};
+        if (i == 3)
+            g.lowMemberPrice = 2.0;
+        g.isShowCash = 1;
+        g.sort = -i;
+        list.push_back(std::move(g));
+    }
+    std::vector<Json> rows;
+    for (const auto& g : list)
+        rows.push_back(table.encode(g.toJson()));
+    table.insertAll(db(), rows, SqlConflict::replace);
+    const std::vector<Json> viaMaps = this->rows("SELECT * FROM goods ORDER BY id");
+    const std::vector<Json> types = this->rows("SELECT typeof(stockNumber) AS s, typeof(lowMemberPrice) AS r, typeof(tips) AS t FROM goods ORDER BY id");
+    db().exec("DELETE FROM goods");
+
+    SqlRecordInsert::all(table, db(), list, SqlConflict::replace);
+    EXPECT_EQ(this->rows("SELECT * FROM goods ORDER BY id"), viaMaps);
+    EXPECT_EQ(this->rows("SELECT typeof(stockNumber) AS s, typeof(lowMemberPrice) AS r, typeof(tips) AS t FROM goods ORDER BY id"), types);
+    EXPECT_EQ(types[0], Json({{"s", "integer"}, {"r", "null"}, {"t", "text"}}));
+    EXPECT_EQ(types[3], Json({{"s", "real"}, {"r", "real"}, {"t", "text"}}));
+    EXPECT_EQ(viaMaps[1]["name"], "珍珠奶茶\xF0\x9F\x8D\xB5");
+
+    // A record the table cannot hold fails the whole batch.
+    std::vector<GoodsInfoSkuList> skus(3);
+    for (size_t i = 0; i < skus.size(); ++i) {
+        skus[i].id = QStringLiteral("k%1").arg(i);
+        skus[i].productId = QStringLiteral("g1");
+        skus[i].barCode = QStringLiteral("690%1").arg(i);
+    }
+    skus[2].barCode.reset(); // NOT NULL
+    EXPECT_THROW(SqlRecordInsert::all(SqlTable("goodsSku"), db(), skus, SqlConflict::replace), SqlError);
+    EXPECT_EQ(count("goodsSku"), 0);
 }

@@ -13,6 +13,7 @@
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/sale_statistic_sql_service.h"
+#include "sql/sql_database.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -74,24 +75,26 @@ QCoro::Task<std::optional<HandoverWorkRecordEntity>> MainController::createHando
     ToastUtils::showLoading();
     try {
         const qint64 start = shiftStartTime();
-        OrderSqlService orderTable;
-        MemberChargeRecordSqlService chargeTable;
-        MemberCardChargeRecordSqlService cardTable;
-        SaleStatisticSqlService statisticTable;
-        HandoverFigures::Inputs in;
-        auto orders = orderTable.getWorkTimeRangeAllList(start);
-        in.orders = co_await std::move(orders);
-        auto charges = chargeTable.getWorkTimeRangeAllList(start);
-        in.recharges = co_await std::move(charges);
-        auto cards = cardTable.getWorkTimeRangeAllList(start);
-        in.cardRecharges = co_await std::move(cards);
-        auto statistics = statisticTable.getAllList();
-        in.statistics = co_await std::move(statistics);
+        const qint64 now = Clock::current().nowMs();
+        // The rows of a busy shift take a while to read: on the database worker, off the screen's
+        // thread, and in one read transaction, so the four lists agree with each other.
+        std::function<HandoverFigures::Inputs(SqlConnection&)> job = [start, now](SqlConnection& c) {
+            HandoverFigures::Inputs in;
+            c.readTransaction([&] {
+                in.orders = OrderSqlService().workTimeRangeIn(start, now + 1);
+                in.recharges = MemberChargeRecordSqlService().workTimeRangeIn(start, now + 1);
+                in.cardRecharges = MemberCardChargeRecordSqlService().workTimeRangeIn(start, now + 1);
+                in.statistics = SaleStatisticSqlService().listIn(SqlWhere());
+            });
+            return in;
+        };
+        auto read = SqlDatabase::current().inWorker<HandoverFigures::Inputs>(std::move(job));
+        const HandoverFigures::Inputs in = co_await std::move(read);
 
         HandoverFigures::Context context;
         context.id = Utils::uuid();
         context.startTime = start;
-        context.endTime = Clock::current().nowMs();
+        context.endTime = now;
         context.shop = state.shopInfo.get();
         context.clerk = state.cashierInfo.get();
         context.terminal = state.terminalInfo.get();

@@ -26,16 +26,59 @@ template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
-// UTF-8 of a text; ASCII (ids, codes, numbers) skips the intermediate byte array.
+// UTF-8 of a text, encoded straight into the string (no intermediate byte array); a lone
+// surrogate becomes U+FFFD, as QString::toUtf8 makes it.
 inline std::string utf8(const QString& v)
 {
     const qsizetype n = v.size();
     const char16_t* d = reinterpret_cast<const char16_t*>(v.constData());
-    std::string s(size_t(n), '\0');
+    size_t bytes = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] >= 0x80)
-            return v.toStdString();
-        s[size_t(i)] = char(d[i]);
+        const char16_t c = d[i];
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && d[i + 1] >= 0xDC00 && d[i + 1] < 0xE000) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    std::string s(bytes, '\0');
+    if (bytes == size_t(n)) {
+        for (qsizetype i = 0; i < n; ++i)
+            s[size_t(i)] = char(d[i]);
+        return s;
+    }
+    char* o = s.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = d[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c >= 0xD800 && c < 0xE000) {
+            if (c < 0xDC00 && i + 1 < n && d[i + 1] >= 0xDC00 && d[i + 1] < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(d[i + 1]) - 0xDC00);
+                ++i;
+                *o++ = char(0xF0 | (c >> 18));
+                *o++ = char(0x80 | ((c >> 12) & 0x3F));
+                *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                *o++ = char(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = 0xFFFD;
+        }
+        *o++ = char(0xE0 | (c >> 12));
+        *o++ = char(0x80 | ((c >> 6) & 0x3F));
+        *o++ = char(0x80 | (c & 0x3F));
     }
     return s;
 }
@@ -69,6 +112,46 @@ template <class T> Json writeValue(const T& v)
     } else {
         static_assert(Record<T>, "no JSON writer for this field type");
         return v.toJson();
+    }
+}
+
+// What a writer hands over field by field when no map is wanted (the database binds a row
+// straight from a record): a value of a plain kind as itself, anything else as the JSON value
+// the writer would write for it.
+class CellSink {
+public:
+    virtual ~CellSink() = default;
+    virtual void null() = 0;
+    virtual void integer(qint64 v) = 0;
+    virtual void real(double v) = 0;
+    virtual void text(const QString& v) = 0;
+    virtual void json(Json v) = 0;
+};
+
+// One value of a declared type as a cell: the same value writeValue gives, without the Json for
+// texts and numbers. A boolean is the integer 1 or 0.
+template <class T> void writeCell(const T& v, CellSink& out)
+{
+    if constexpr (IsOptional<T>::value) {
+        if (v)
+            writeCell(*v, out);
+        else
+            out.null();
+    } else if constexpr (std::is_same_v<T, QString>) {
+        out.text(v);
+    } else if constexpr (std::is_same_v<T, qint64>) {
+        out.integer(v);
+    } else if constexpr (std::is_same_v<T, double>) {
+        out.real(v);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out.integer(v ? 1 : 0);
+    } else if constexpr (std::is_same_v<T, Num>) {
+        if (v.isInt())
+            out.integer(v.toInt());
+        else
+            out.real(v.toDouble());
+    } else {
+        out.json(writeValue(v));
     }
 }
 
@@ -138,6 +221,7 @@ template <class R> struct FieldSpec {
     std::uint8_t flags = 0;
     void (*read)(R&, const Json&, const FieldSpec&) = nullptr; // null: not read
     Json (*write)(const R&) = nullptr;                               // null: not written
+    void (*cell)(const R&, CellSink&) = nullptr;                     // the writer's value as a cell
     std::string (*typeName)() = nullptr;
 
     // The reader takes the key, the writer does not emit it (the field lives in memory only).
@@ -146,6 +230,7 @@ template <class R> struct FieldSpec {
         FieldSpec f = *this;
         f.flags |= FieldFlag::readOnly;
         f.write = nullptr;
+        f.cell = nullptr;
         return f;
     }
     // The writer emits the key, the reader ignores it.
@@ -172,6 +257,7 @@ template <auto M> constexpr FieldSpec<typename MemberOf<M>::Record> field(std::s
     f.key = key;
     f.read = [](R& r, const Json& v, const FieldSpec<R>& s) { readValue<T>(r.*M, v, R::kTypeName, s.key); };
     f.write = [](const R& r) { return writeValue<T>(r.*M); };
+    f.cell = [](const R& r, CellSink& out) { writeCell<T>(r.*M, out); };
     f.typeName = &typeNameOf<T>;
     return f;
 }
@@ -245,6 +331,11 @@ public:
             if (m_fields[i].write)
                 ++m_written;
         }
+        m_byHash.assign(m_fields.size(), false);
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            auto it = m_fields[i].read ? m_index.find(m_fields[i].key) : m_index.end();
+            m_byHash[i] = it != m_index.end() && it->second == i;
+        }
     }
 
     R read(const Json& json) const
@@ -252,12 +343,22 @@ public:
         if (!json.is_object())
             throw JsonReadError(std::string(R::kTypeName) + ": not a map: " + valueText(json).substr(0, 80));
         R r;
+        // Maps mostly come in the declared order (the backend's and this writer's): the field
+        // after the last one found is tried before the hash.
+        size_t next = 0;
         for (const auto& [k, v] : json.get_ref<const Json::object_t&>()) {
-            if (v.is_null())
-                continue; // null keeps the default, for every kind of field
-            auto it = m_index.find(std::string_view(k));
-            if (it != m_index.end())
-                m_fields[it->second].read(r, v, m_fields[it->second]);
+            size_t at;
+            if (next < m_fields.size() && m_byHash[next] && m_fields[next].key == std::string_view(k)) {
+                at = next;
+            } else {
+                auto it = m_index.find(std::string_view(k));
+                if (it == m_index.end())
+                    continue;
+                at = it->second;
+            }
+            next = at + 1;
+            if (!v.is_null()) // null keeps the default, for every kind of field
+                m_fields[at].read(r, v, m_fields[at]);
         }
         return r;
     }
@@ -279,6 +380,7 @@ public:
 private:
     std::vector<FieldSpec<R>> m_fields;
     std::unordered_map<std::string_view, std::uint16_t> m_index;
+    std::vector<bool> m_byHash; // the field the hash gives for its key
     size_t m_written = 0;
 };
 

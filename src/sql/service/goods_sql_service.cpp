@@ -1,36 +1,32 @@
 #include "sql/service/goods_sql_service.h"
 #include "common/clock.h"
 #include "sql/service/goods_rows.h"
+#include "sql/sql_record_insert.h"
 #include <QHash>
 
 namespace {
 const SqlOrderBy kGoodsOrder{{QStringLiteral("sort"), true}, {QStringLiteral("createdAt"), true}};
 
-// The SKU and goods rows of list: all SKUs of each item when allSkus (as the download sends
-// them), else those it stores; items without SKUs are skipped.
-void rowsOf(const std::vector<GoodsInfoEntity>& list, bool allSkus, qint64 now, std::vector<Json>& goodsRows,
-            std::vector<Json>& skuRows)
+// The SKUs and goods to store of list: all SKUs of each item when allSkus (as the download sends
+// them), else those it stores, each made at now; items without SKUs are skipped.
+void toStore(std::vector<GoodsInfoEntity>& list, bool allSkus, qint64 now, std::vector<GoodsInfoSkuList>& skus)
 {
-    goodsRows.reserve(list.size());
-    skuRows.reserve(list.size());
-    for (const GoodsInfoEntity& g : list) {
-        if (g.skuList.empty())
-            continue;
+    skus.reserve(list.size());
+    std::erase_if(list, [](const GoodsInfoEntity& g) { return g.skuList.empty(); });
+    for (const GoodsInfoEntity& g : list)
         for (GoodsInfoSkuList s : allSkus ? g.skuList : GoodsRows::skusToWrite(g)) {
             s.createdAt = now;
-            skuRows.push_back(s.toJson());
+            skus.push_back(std::move(s));
         }
-        goodsRows.push_back(GoodsRows::goodsRow(g));
-    }
 }
 
-void writeGoods(SqlConnection& c, const std::vector<GoodsInfoEntity>& list, bool allSkus, qint64 now)
+void writeGoods(SqlConnection& c, std::vector<GoodsInfoEntity> list, bool allSkus, qint64 now)
 {
-    std::vector<Json> goodsRows, skuRows;
-    rowsOf(list, allSkus, now, goodsRows, skuRows);
+    std::vector<GoodsInfoSkuList> skus;
+    toStore(list, allSkus, now, skus);
     c.transaction([&] {
-        GoodsRows::skus().insertAll(c, skuRows, SqlConflict::replace);
-        GoodsRows::goods().insertAll(c, goodsRows, SqlConflict::replace);
+        SqlRecordInsert::all(GoodsRows::skus(), c, skus, SqlConflict::replace);
+        SqlRecordInsert::all(GoodsRows::goods(), c, list, SqlConflict::replace);
     });
 }
 } // namespace
@@ -61,25 +57,20 @@ QCoro::Task<bool> GoodsSqlService::batchAddByList(std::vector<GoodsInfoEntity> l
             logError("batchAddByList", SqlError(QStringLiteral("the replace of goods has not begun")));
             co_return false;
         }
-        // The rows are made here, while the worker writes the chunk before them.
-        std::vector<Json> goodsRows, skuRows;
-        try {
-            rowsOf(list, true, now, goodsRows, skuRows);
-        } catch (const std::exception& e) {
-            logError("batchAddByList", e);
-            co_return false;
-        }
-        auto skus = replace->write(GoodsRows::skus(), std::move(skuRows));
+        // Bound into their rows on the worker, straight from the records.
+        std::vector<GoodsInfoSkuList> skuRecords;
+        toStore(list, true, now, skuRecords);
+        auto skus = replace->writeRecords(GoodsRows::skus(), std::move(skuRecords));
         if (!co_await std::move(skus))
             co_return false;
-        auto goods = replace->write(GoodsRows::goods(), std::move(goodsRows));
+        auto goods = replace->writeRecords(GoodsRows::goods(), std::move(list));
         co_return co_await std::move(goods);
     }
     size_t rows = 0;
     for (const GoodsInfoEntity& g : list)
         rows += 1 + g.skuList.size();
     auto shared = std::make_shared<std::vector<GoodsInfoEntity>>(std::move(list));
-    std::function<void(SqlConnection&)> job = [shared, now](SqlConnection& c) { writeGoods(c, *shared, true, now); };
+    std::function<void(SqlConnection&)> job = [shared, now](SqlConnection& c) { writeGoods(c, std::move(*shared), true, now); };
     auto task = runWrite(rows, std::move(job), "batchAddByList");
     const bool ok = co_await task;
     co_return ok;
