@@ -227,9 +227,14 @@ protected:
         // the new one must be built at the new scale.
         nav->replace(QStringLiteral("/test"));
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app->window()->resize(size);
-        QCoreApplication::processEvents();
+        // On a loaded machine the old screen may still be on its way out and hold the window's
+        // minimum size: try again until the window takes the size.
+        EXPECT_TRUE(waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            app->window()->resize(size);
+            QCoreApplication::processEvents();
+            return app->window()->size() == size;
+        }, 5000));
         EXPECT_EQ(ScreenScale::current().widthRatio(), size.width() / ScreenScale::designWidth);
         nav->replace(QStringLiteral("/main"));
         QCoreApplication::processEvents();
