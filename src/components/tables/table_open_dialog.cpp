@@ -258,7 +258,15 @@ QCoro::Task<void> TableOpenDialog::open(Way way)
     const TableInfoEntity table = m_table;
     ToastUtils::showLoading();
     auto opening = c->openTableWithParty(table, guests, rule, m_chosenMember, clerk);
-    co_await std::move(opening);
+    const bool opened = co_await std::move(opening);
+    if (!opened) {
+        // Not opened ("初始化订单失败，请重试", "该房台已开台"): nothing to order on; the dialog
+        // stays for another try.
+        ToastUtils::dismiss();
+        if (self)
+            m_busy = false;
+        co_return;
+    }
     if (way != Way::openOnly) {
         CreateSubOrderArgs args;
         args.isAddBindProduct = true;
@@ -281,7 +289,11 @@ QCoro::Task<void> tableOpenDialog(QWidget* context, TableInfoEntity table)
     if (c->registerType() == QLatin1String("regimen")) {
         ToastUtils::showLoading();
         auto opening = c->openTableWithParty(table, 0, std::nullopt, std::nullopt, std::nullopt);
-        co_await std::move(opening);
+        const bool opened = co_await std::move(opening);
+        if (!opened) {
+            ToastUtils::dismiss();
+            co_return;
+        }
         CreateSubOrderArgs args;
         args.isAddBindProduct = true;
         auto batch = c->createSubOrder(table, args);

@@ -12,6 +12,7 @@
 // the order calculation, the LED display, the saved counter order, the customer display.
 #include "common/controller.h"
 #include "common/json.h"
+#include "controller/tables/master_order_change.h"
 #include "model/cash_config_entity.h"
 #include "model/cashier_menu_entity.h"
 #include "model/goods_augment_entity.h"
@@ -230,7 +231,9 @@ public:
     // ---- Members
     QCoro::Task<std::optional<MemberInfoEntity>> searchMemberByTelephone(QString telephone);
     QCoro::Task<void> searchMemberByCard(QString cardNumber);
-    void setMemberInfo(const MemberInfoEntity& member, bool saveMasterUserId = false);
+    // The member of the current order, and of its table's master order when a batch is being
+    // rung up (changed on the stored master order, published).
+    void setMemberInfo(const MemberInfoEntity& member);
     QCoro::Task<QString> addMemberInfo(QString telephone, QString name, QString birthday, qint64 sex, double levelConsume,
                                        QString password, QString code, QString smsCode);
     OrderEntity initMemberChargeOrder(const MemberInfoEntity& member);
@@ -252,6 +255,11 @@ public:
     QCoro::Task<bool> saveSubscribeOrder(OrderEntity preOrder);
     QCoro::Task<void> confirmSubscribeOrder(OrderEntity preOrder);
     QCoro::Task<bool> saveNetOrder(OrderEntity order);
+    // A change of a table's master order: through the floor (under its lock) when it is up, else
+    // on its own; the failure toast shown when it could not be stored.
+    QCoro::Task<MasterOrderChange::Result> changeMasterOrder(MasterOrderChange::Edit edit, QString what, QString failureToast);
+    // A receipt of the order, and its kitchen tickets when asked (never awaited).
+    static void printOrder(const OrderEntity& order, bool kitchen);
 
     // ---- Fast scan-code payment
     QCoro::Task<void> fastScanCodePayment(QString code);
@@ -359,7 +367,6 @@ private:
     std::optional<QString> timeSpanPriceKey(const GoodsInfoEntity& goods) const;
     QCoro::Task<bool> sellOutAllows(QString productId, QString skuId, double wanted);
     QCoro::Task<void> closeFastPaidOrder(OrderEntity order);
-    void printOrder(const OrderEntity& order, bool kitchen);
 
     std::unique_ptr<CustomerDisplayLink> m_subWindow;
     std::shared_ptr<CashierSyncHooks> m_syncHooks;

@@ -11,6 +11,7 @@
 #include "service/sync/sync_data_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/goods_sku_sql_service.h"
+#include "utils/async_utils.h"
 #include "utils/snowflake.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -72,7 +73,7 @@ QCoro::Task<void> MainController::searchMemberByCard(QString cardNumber)
     setMemberInfo(*member);
 }
 
-void MainController::setMemberInfo(const MemberInfoEntity& member, bool saveMasterUserId)
+void MainController::setMemberInfo(const MemberInfoEntity& member)
 {
     state.memberInfo.set(member);
     const std::optional<OrderEntityMemberSnap> snap = member.id ? std::optional(memberSnapOf(member)) : std::nullopt;
@@ -81,16 +82,34 @@ void MainController::setMemberInfo(const MemberInfoEntity& member, bool saveMast
         o.memberSnap = snap;
         o.userId = member.userId;
     });
-    if (state.masterOrder.get().id.isEmpty())
+    const OrderEntity& master = state.masterOrder.get();
+    if (master.id.isEmpty())
         return;
     state.masterOrder.update([&](OrderEntity& o) {
         o.memberId = member.id;
         o.memberSnap = snap;
-        if (!(saveMasterUserId && !member.userId))
-            o.userId = member.userId;
+        o.userId = member.userId;
     });
-    if (auto* tables = CashierTableHooks::find())
-        tables->setOrderByOrders(state.masterOrder.get());
+    // The member goes onto the master order as it is stored now: the selling page's copy of it
+    // lacks what other tills and on-line orders added meanwhile.
+    MasterOrderChange::Edit edit;
+    edit.tableId = master.tableId.value_or(QString());
+    edit.masterId = master.id;
+    edit.apply = [member, snap](OrderEntity& o, SqlConnection&) {
+        if (o.memberId == member.id && o.userId == member.userId)
+            return false;
+        o.memberId = member.id;
+        o.memberSnap = snap;
+        o.userId = member.userId;
+        return true;
+    };
+    spawn([](QPointer<MainController> self, MasterOrderChange::Edit edit) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        auto change = self->changeMasterOrder(std::move(edit), QStringLiteral("member of a table order"), QStringLiteral("订单保存失败"));
+        co_await std::move(change);
+    }(QPointer<MainController>(this), std::move(edit)),
+          "member of a table order");
 }
 
 QCoro::Task<QString> MainController::addMemberInfo(QString telephone, QString name, QString birthday, qint64 sex, double levelConsume,

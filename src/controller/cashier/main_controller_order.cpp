@@ -62,8 +62,9 @@ QCoro::Task<void> MainController::initOrder(InitOrderArgs args)
         o.serialNo = master.serialNo;
         o.masterId = master.id;
         o.printType = QStringLiteral("subOrder");
+        // The batch shows the table's member; the master order itself is left as it is stored.
         if (!o.memberId)
-            setMemberInfo(MemberInfoEntity(), true);
+            state.memberInfo.set(MemberInfoEntity());
     } else {
         o.serialNo = args.serialNo ? *args.serialNo : getOrderSerial();
         setMemberInfo(MemberInfoEntity());

@@ -19,26 +19,6 @@
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
 
-namespace {
-// The master order's lines with the batch's merged in by line id: a known id adds its numbers,
-// a new id is appended.
-void mergeLines(OrderEntity& master, const std::vector<GoodsCartEntity>& lines)
-{
-    for (const GoodsCartEntity& line : lines) {
-        bool found = false;
-        for (GoodsCartEntity& m : master.cartList)
-            if (m.id == line.id) {
-                m.number = Money::add(m.number, line.number);
-                m.refundNumber = Money::add(m.refundNumber, line.refundNumber);
-                found = true;
-                break;
-            }
-        if (!found)
-            master.cartList.push_back(line);
-    }
-}
-} // namespace
-
 void MainController::printOrder(const OrderEntity& order, bool kitchen)
 {
     auto* printer = PrinterService::to();
@@ -47,11 +27,23 @@ void MainController::printOrder(const OrderEntity& order, bool kitchen)
     printer->addCashPrintTask(order);
     if (kitchen) {
         try {
-            printer->addCashPrintTask(KitchenPrintEntity::fromJson(order.toJson()));
+            printer->addCashPrintTask(PrinterService::kitchenTicketOf(order));
         } catch (const std::exception& e) {
             LoggerService::log(QStringLiteral("kitchen ticket of %1: %2").arg(order.id, QString::fromUtf8(e.what())));
         }
     }
+}
+
+QCoro::Task<MasterOrderChange::Result> MainController::changeMasterOrder(MasterOrderChange::Edit edit, QString what, QString failureToast)
+{
+    if (auto* tables = CashierTableHooks::find()) {
+        auto t = tables->changeMasterOrder(std::move(edit), std::move(what), std::move(failureToast));
+        co_return co_await std::move(t);
+    }
+    MasterOrderChange::Result r = MasterOrderChange::commit(edit, calcContext(), what);
+    if (r.outcome == MasterOrderChange::Outcome::notStored && !failureToast.isEmpty())
+        ToastUtils::toastError(failureToast);
+    co_return r;
 }
 
 // ---- Held orders
@@ -216,68 +208,41 @@ QCoro::Task<bool> MainController::saveSubOrder(OrderEntity subOrder, SaveSubOrde
             subOrder.masterId = master->id;
             isSend = true;
         }
-        // A batch already placed is never merged twice (a repeated push, a second tap).
-        auto already = subOrderSqlService->getInfoById(subOrder.id);
-        const std::optional<OrderEntity> stored = co_await std::move(already);
+        // The batch goes onto the master order as it is stored now, with its rows and records.
+        MasterOrderChange::Edit edit = MasterOrderChange::placeBatch(subOrder, isSend);
+        if (args.alsoWrite || !args.alsoPublish.empty()) {
+            // What the caller stores with the batch (an online batch's acceptance) shares its transaction.
+            edit.alongside = [base = edit.alongside, write = args.alsoWrite, publish = args.alsoPublish](
+                                 const OrderEntity& m, SqlConnection& c, std::vector<SyncDataInfoEntity>& records) {
+                base(m, c, records);
+                if (write)
+                    write(c);
+                records.insert(records.end(), publish.begin(), publish.end());
+            };
+        }
+        auto place = changeMasterOrder(std::move(edit), QStringLiteral("sub-order"), QStringLiteral("子订单保存失败"));
+        const MasterOrderChange::Result placed = co_await std::move(place);
         if (!self)
             co_return false;
-        if (stored && stored->status == QLatin1String("closed")) {
+        switch (placed.outcome) {
+        case MasterOrderChange::Outcome::unchanged:
+            // A batch already placed is never merged twice (a repeated push, a second tap).
             LoggerService::log(QStringLiteral("sub-order %1 is already placed; not merged again").arg(subOrder.id));
             co_return true;
-        }
-
-        subOrder.status = QStringLiteral("closed");
-        OrderEntity merged = *master;
-        mergeLines(merged, subOrder.cartList);
-        const qint64 now = Clock::current().nowMs();
-        std::vector<OrderEntityPaymentList> payments;
-        for (OrderEntityPaymentList p : subOrder.paymentList) {
-            p.orderId = merged.id;
-            if (!p.received)
-                p.received = p.amount;
-            if (!p.changeFee)
-                p.changeFee = Num(0);
-            merged.paymentList.push_back(p);
-            payments.push_back(p);
-        }
-        merged.discountAmountList.insert(merged.discountAmountList.end(), subOrder.discountAmountList.begin(), subOrder.discountAmountList.end());
-        OrderCalcContext ctx = calcContext();
-        ctx.nowMs = now;
-        if (!OrderCalcUtils::orderCalc(merged, ctx))
-            throw std::runtime_error("the master order could not be recomputed");
-        merged.updatedAt = now;
-
-        // The batch, its payments, the recomputed master and their records: one transaction.
-        std::vector<SyncDataInfoEntity> records;
-        records.push_back(SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("patch"), merged.toJson()));
-        if (isSend)
-            records.push_back(SyncPublish::record(QStringLiteral("subOrderEvent"), QStringLiteral("closed"), subOrder.toJson()));
-        records.insert(records.end(), args.alsoPublish.begin(), args.alsoPublish.end());
-        for (auto& r : records)
-            r.createdAt = now;
-        SubOrderSqlService* subs = subOrderSqlService.get();
-        OrderSqlService* orders = orderSqlService.get();
-        PaymentListSqlService* paymentRows = paymentListSqlService.get();
-        const bool ok = SyncPublish::commit(
-            [&](SqlConnection& c) {
-                subs->insertIn(subOrder);
-                for (const auto& p : payments)
-                    paymentRows->insertIn(p);
-                orders->upsertIn(merged);
-                if (args.alsoWrite)
-                    args.alsoWrite(c);
-            },
-            records, QStringLiteral("sub-order"));
-        if (!ok) {
-            ToastUtils::toastError(QStringLiteral("子订单保存失败"));
+        case MasterOrderChange::Outcome::noMaster:
+        case MasterOrderChange::Outcome::otherMaster:
+            ToastUtils::toastError(QStringLiteral("开台信息不匹配"));
             co_return false;
+        case MasterOrderChange::Outcome::notStored:
+            co_return false;
+        case MasterOrderChange::Outcome::changed:
+            break;
         }
+        subOrder.status = QStringLiteral("closed");
         auto count = batchUpdateCheckGoods(subOrder.cartList, false);
         co_await std::move(count);
         if (!self)
             co_return false;
-        if (auto* t = CashierTableHooks::find())
-            t->putMasterOrder(merged);
         auto leave = leaveBatchForTable(subOrder.id);
         co_await std::move(leave);
         if (state.terminalInfo.get().isAccept == 1)
@@ -342,41 +307,22 @@ QCoro::Task<void> MainController::confirmSubscribeOrder(OrderEntity preOrder)
             ToastUtils::toastError(QStringLiteral("房台未开台或开台信息不匹配"));
             co_return;
         }
-        auto already = subOrderSqlService->getInfoById(preOrder.id);
-        const std::optional<OrderEntity> stored = co_await std::move(already);
+        auto confirm = changeMasterOrder(MasterOrderChange::confirmPreOrder(preOrder), QStringLiteral("pre-order confirmation"),
+                                         QStringLiteral("订单数据异常"));
+        const MasterOrderChange::Result confirmed = co_await std::move(confirm);
         if (!self)
             co_return;
-        if (stored && stored->status == QLatin1String("closed")) {
+        if (confirmed.outcome == MasterOrderChange::Outcome::unchanged) {
             LoggerService::log(QStringLiteral("pre-order %1 is already confirmed; not merged again").arg(preOrder.id));
             co_return;
         }
-        preOrder.status = QStringLiteral("closed");
-        OrderEntity merged = *master;
-        mergeLines(merged, preOrder.cartList);
-        const qint64 now = Clock::current().nowMs();
-        OrderCalcContext ctx = calcContext();
-        ctx.nowMs = now;
-        if (!OrderCalcUtils::orderCalc(merged, ctx))
-            throw std::runtime_error("the master order could not be recomputed");
-        merged.updatedAt = now;
-        std::vector<SyncDataInfoEntity> records{SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("patch"), merged.toJson()),
-                                                SyncPublish::record(QStringLiteral("subOrderEvent"), QStringLiteral("closed"), preOrder.toJson())};
-        for (auto& r : records)
-            r.createdAt = now;
-        SubOrderSqlService* subs = subOrderSqlService.get();
-        OrderSqlService* orders = orderSqlService.get();
-        const bool ok = SyncPublish::commit(
-            [&](SqlConnection&) {
-                orders->upsertIn(merged);
-                subs->upsertIn(preOrder);
-            },
-            records, QStringLiteral("pre-order confirmation"));
-        if (!ok) {
-            ToastUtils::toastError(QStringLiteral("订单数据异常"));
+        if (confirmed.outcome == MasterOrderChange::Outcome::noMaster || confirmed.outcome == MasterOrderChange::Outcome::otherMaster) {
+            ToastUtils::toastError(QStringLiteral("房台未开台或开台信息不匹配"));
             co_return;
         }
-        if (auto* t = CashierTableHooks::find())
-            t->showMasterOrder(merged);
+        if (!confirmed.changed())
+            co_return;
+        preOrder.status = QStringLiteral("closed");
         // A pre-order takes its sell-out counts when it is issued, like any batch placed.
         auto count = batchUpdateCheckGoods(preOrder.cartList, false);
         co_await std::move(count);

@@ -152,6 +152,9 @@ QCoro::Task<void> TableController::initData()
 
 void TableController::getAllList()
 {
+    // Asked while a reload reads: what it read may be older than what was just stored.
+    if (m_reloading)
+        m_reloadAgain = true;
     if (m_refreshTimer)
         m_refreshTimer->start(reloadDebounceMs);
 }
@@ -174,59 +177,74 @@ QCoro::Task<void> TableController::reload()
         AsyncMutex::Holder held(m_floor);
         if (isClosed())
             co_return;
-        const qint64 now = Clock::current().nowMs();
-        const QString today = QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd"));
-
-        auto readReservations = m_reservations->getWaitingOfDay(today);
-        std::vector<TableSubscribeEntity> reservations = co_await std::move(readReservations);
-        QMap<QString, std::vector<TableSubscribeEntity>> subscribeMap;
-        for (auto& r : reservations)
-            if (TableSubscribeRules::waitsToday(r, today, now))
-                subscribeMap[r.tableId.value_or(QString())].push_back(std::move(r));
-
-        auto readTables = m_tables->getAllList();
-        std::vector<TableInfoEntity> tables = co_await std::move(readTables);
-        auto readOpen = m_orders->getOpeningTableOrders();
-        std::vector<OrderEntity> open = co_await std::move(readOpen);
-        if (isClosed())
-            co_return;
-        // The newest open order of each table (the list comes newest first).
-        QHash<QString, OrderEntity*> newest;
-        for (auto& o : open) {
-            const QString tableId = o.tableId.value_or(QString());
-            if (!newest.contains(tableId))
-                newest.insert(tableId, &o);
-        }
-
+        // Every change of the floor waits for the lock, so none lands between the reads and the
+        // new model. A pushed change stored meanwhile (the sync engine writes without the lock and
+        // then asks for a reload) makes this reload start again from the stored rows.
+        std::vector<TableInfoEntity> tables;
         QMap<QString, OrderEntity> orders;
-        // Short slices: the window's drawing of the floor can fall in the same turn as one.
-        UiSlice slice(4);
-        for (TableInfoEntity& t : tables) {
-            const QString id = t.id.value_or(QString());
-            if (t.status != kOpening) {
-                if (subscribeMap.contains(id))
-                    t.status = kSubscribe;
-                continue;
-            }
-            OrderEntity* found = newest.value(id);
-            if (!found) {
-                missing.push_back(id);
-                continue;
-            }
-            OrderEntity order = std::move(*found);
-            const bool hasRule = order.tableParty && order.tableParty->reckonId && reckonRule(*order.tableParty->reckonId);
-            if (hasRule || !order.paymentList.empty())
-                recalc(order);
-            orders.insert(id, std::move(order));
-            co_await slice.maybeYield();
+        QMap<QString, std::vector<TableSubscribeEntity>> subscribeMap;
+        for (int round = 0;; ++round) {
+            m_reloadAgain = false;
+            m_reloading = true;
+            missing.clear();
+            tables.clear();
+            orders.clear();
+            subscribeMap.clear();
+            const qint64 now = Clock::current().nowMs();
+            const QString today = QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd"));
+
+            auto readReservations = m_reservations->getWaitingOfDay(today);
+            std::vector<TableSubscribeEntity> reservations = co_await std::move(readReservations);
+            for (auto& r : reservations)
+                if (TableSubscribeRules::waitsToday(r, today, now))
+                    subscribeMap[r.tableId.value_or(QString())].push_back(std::move(r));
+
+            auto readTables = m_tables->getAllList();
+            tables = co_await std::move(readTables);
+            auto readOpen = m_orders->getOpeningTableOrders();
+            std::vector<OrderEntity> open = co_await std::move(readOpen);
             if (isClosed())
                 co_return;
+            // The newest open order of each table (the list comes newest first).
+            QHash<QString, OrderEntity*> newest;
+            for (auto& o : open) {
+                const QString tableId = o.tableId.value_or(QString());
+                if (!newest.contains(tableId))
+                    newest.insert(tableId, &o);
+            }
+
+            // Short slices: the window's drawing of the floor can fall in the same turn as one.
+            UiSlice slice(4);
+            for (TableInfoEntity& t : tables) {
+                const QString id = t.id.value_or(QString());
+                if (t.status != kOpening) {
+                    if (subscribeMap.contains(id))
+                        t.status = kSubscribe;
+                    continue;
+                }
+                OrderEntity* found = newest.value(id);
+                if (!found) {
+                    missing.push_back(id);
+                    continue;
+                }
+                OrderEntity order = std::move(*found);
+                const bool hasRule = order.tableParty && order.tableParty->reckonId && reckonRule(*order.tableParty->reckonId);
+                if (hasRule || !order.paymentList.empty())
+                    recalc(order);
+                orders.insert(id, std::move(order));
+                co_await slice.maybeYield();
+                if (isClosed())
+                    co_return;
+            }
+            // The new floor goes to the tiles in a turn of its own, not on top of the last slice
+            // of pricing.
+            co_await UiSlice::turn();
+            if (isClosed())
+                co_return;
+            m_reloading = false;
+            if (!m_reloadAgain || round >= 2)
+                break;
         }
-        // The new floor goes to the tiles in a turn of its own, not on top of the last slice
-        // of pricing.
-        co_await UiSlice::turn();
-        if (isClosed())
-            co_return;
 
         allTableList = std::move(tables);
         tableOrderMap = std::move(orders);
@@ -236,7 +254,7 @@ QCoro::Task<void> TableController::reload()
             const std::optional<TableInfoEntity> fresh = tableById(state.selectedId());
             state.actionTable.set(fresh.value_or(TableInfoEntity()));
             state.actionOrder.set(masterOrderOf(state.selectedId()).value_or(OrderEntity()));
-            auto pre = loadPreOrdersOfSelection();
+            auto pre = refreshSubscribeOrderList(state.actionOrder.get().id);
             co_await std::move(pre);
         }
         refreshTableList();
@@ -323,7 +341,7 @@ QCoro::Task<void> TableController::setActionTable(TableInfoEntity table)
     const QString id = table.id.value_or(QString());
     state.actionOrder.set(id.isEmpty() ? OrderEntity() : masterOrderOf(id).value_or(OrderEntity()));
     if (!state.actionOrder.get().id.isEmpty()) {
-        auto pre = loadPreOrdersOfSelection();
+        auto pre = refreshSubscribeOrderList(state.actionOrder.get().id);
         co_await std::move(pre);
         if (!self)
             co_return;
@@ -339,24 +357,6 @@ void TableController::clearSelection()
 {
     spawn(setActionTable(TableInfoEntity()), "table selection");
     calcWaitOrder();
-}
-
-QCoro::Task<void> TableController::loadPreOrdersOfSelection()
-{
-    const QString masterId = state.actionOrder.get().id;
-    if (masterId.isEmpty()) {
-        state.subscribeOrderList.set({});
-        co_return;
-    }
-    auto read = m_subOrders->getSubscribeListByMasterId(masterId);
-    std::vector<OrderEntity> pre = co_await std::move(read);
-    std::vector<OrderEntity> waiting;
-    for (auto& o : pre)
-        if (o.status == kSubscribe)
-            waiting.push_back(std::move(o));
-    // A selection changed meanwhile keeps its own list.
-    if (state.actionOrder.get().id == masterId)
-        state.subscribeOrderList.set(std::move(waiting));
 }
 
 void TableController::setOrderTab(int index)
@@ -391,27 +391,19 @@ void TableController::keepOrder(const OrderEntity& order)
         state.actionOrder.set(order);
 }
 
-void TableController::setOrderByOrders(const OrderEntity& order)
+QCoro::Task<MasterOrderChange::Result> TableController::changeMasterOrder(MasterOrderChange::Edit edit, QString what, QString failureToast)
 {
-    const QString tableId = order.tableId.value_or(QString());
-    if (!tableOrderMap.contains(tableId))
-        return;
-    OrderEntity stored = order;
-    stored.updatedAt = Clock::current().nowMs();
-    const OrderSqlService* orders = m_orders.get();
+    auto self = shared_from_this();
+    auto wait = m_floor.acquire();
+    co_await std::move(wait);
+    AsyncMutex::Holder held(m_floor);
+    if (isClosed())
+        co_return MasterOrderChange::Result{};
     Change change;
-    change.write([orders, stored](SqlConnection&) { orders->upsertIn(stored); });
-    change.then([this, order] { keepOrder(order); });
-    commitChange(change, QStringLiteral("table order"), QStringLiteral("订单保存失败"));
-}
-
-void TableController::putMasterOrder(const OrderEntity& master, bool show)
-{
-    keepOrder(master);
-    if (show)
-        state.actionTable.refresh();
-    state.tableList.refresh();
-    calcWaitOrder();
+    auto result = masterInto(change, std::move(edit), false);
+    if (!commitChange(change, what, failureToast))
+        co_return MasterOrderChange::Result{};
+    co_return std::as_const(*result);
 }
 
 void TableController::addSubscribeOrder(const OrderEntity& preOrder)
@@ -517,18 +509,54 @@ QCoro::Task<std::optional<TableSubscribeEntity>> TableController::getTableSubscr
 
 bool TableController::commitChange(Change& change, const QString& what, const QString& failureToast)
 {
-    auto writes = [&change](SqlConnection& c) {
-        for (auto& w : change.writes)
-            w(c);
-    };
-    if (!SyncPublish::commit(writes, change.records, what)) {
-        if (!failureToast.isEmpty())
-            ToastUtils::toastError(failureToast);
+    const bool ok = SyncPublish::commitBuilt(
+        [&change](SqlConnection& c) {
+            std::vector<SyncDataInfoEntity> records;
+            for (auto& step : change.steps)
+                step(c, records);
+            if (change.silent)
+                records.clear();
+            return records;
+        },
+        what);
+    if (!ok) {
+        const QString toast = change.refusal->isEmpty() ? failureToast : *change.refusal;
+        if (!toast.isEmpty())
+            ToastUtils::toastError(toast);
         return false;
     }
     for (auto& f : change.after)
         f();
     return true;
+}
+
+std::shared_ptr<MasterOrderChange::Result> TableController::masterInto(Change& change, MasterOrderChange::Edit edit, bool required)
+{
+    auto result = std::make_shared<MasterOrderChange::Result>();
+    const OrderCalcContext ctx = calcContext();
+    const bool recomputed = edit.recompute;
+    change.steps.push_back([edit = std::move(edit), ctx, result, required, refusal = change.refusal](SqlConnection& c,
+                                                                                                    std::vector<SyncDataInfoEntity>& records) {
+        *result = MasterOrderChange::applyIn(c, edit, ctx, records);
+        const auto o = result->outcome;
+        if (required && (o == MasterOrderChange::Outcome::noMaster || o == MasterOrderChange::Outcome::otherMaster)) {
+            *refusal = QStringLiteral("未开台或订单不存在");
+            throw std::runtime_error("the table has no such open order");
+        }
+    });
+    change.then([this, result, recomputed] {
+        if (!result->changed())
+            return;
+        OrderEntity shown = result->master;
+        // Shown priced as the reload prices it (the time fee until now).
+        if (!recomputed && ((shown.tableParty && shown.tableParty->reckonId) || !shown.paymentList.empty()))
+            recalc(shown);
+        keepOrder(shown);
+        refreshTableList();
+        if (state.selectedId() == result->master.tableId.value_or(QString()))
+            state.actionTable.refresh();
+    });
+    return result;
 }
 
 void TableController::setTableStatusInMemory(const QString& tableId, const QString& status)
@@ -633,14 +661,3 @@ QCoro::Task<bool> TableController::openTable(TableInfoEntity table)
     co_return commitChange(change, QStringLiteral("opening a table"), QStringLiteral("房台状态保存失败"));
 }
 
-// ---- Printing (never awaited)
-
-void TableController::printOrder(const OrderEntity& order, bool kitchen)
-{
-    PrinterService* printer = PrinterService::to();
-    if (!printer)
-        return;
-    printer->addCashPrintTask(order);
-    if (kitchen)
-        printer->addCashPrintTask(PrinterService::kitchenTicketOf(order));
-}

@@ -8,11 +8,14 @@
 // "opening" keep the newest "opening" order; none: the backend is asked afterwards); the reload
 // and every operation that changes the floor run one at a time (m_floor). Every change writes
 // its rows and its sync records in one transaction (SyncPublish::commit) before memory changes;
-// a failed write shows an error toast and publishes nothing.
+// a failed write shows an error toast and publishes nothing. A master order changes only through
+// MasterOrderChange inside that transaction: on the stored order read afresh, never on the
+// floor's copy or the selling page's.
 //
 // Registered by the "/main" binding after MainController (registerForMode); it registers itself
 // as TableSyncHooks (and, for the cashier, CashierTableHooks) while it lives.
 #include "common/controller.h"
+#include "controller/tables/master_order_change.h"
 #include "model/member_info_entity.h"
 #include "model/order_entity.h"
 #include "model/sales_clerk_entity.h"
@@ -101,7 +104,10 @@ public:
     void clearSelection();
     // The panel's tab; tab 1 reloads the sub-orders.
     void setOrderTab(int index);
-    void setOrderByOrders(const OrderEntity& order);
+    // Every change of a table's master order from outside the floor (the cashier's batches,
+    // pre-orders and member): under the floor's lock, on the stored order read afresh, stored and
+    // published in one transaction, then kept on the floor and shown.
+    QCoro::Task<MasterOrderChange::Result> changeMasterOrder(MasterOrderChange::Edit edit, QString what, QString failureToast);
     QCoro::Task<void> refreshSubOrder(QString masterId);
     // Fetches the table's open order from the backend and keeps it; false when none came.
     QCoro::Task<bool> searchCloudOrder(QString tableId);
@@ -187,13 +193,12 @@ public:
 
     // ---- Pre-orders
     QCoro::Task<void> createSubscribeOrder(TableInfoEntity table);
+    // The waiting pre-orders of a master order, shown when it is still the selected table's.
     QCoro::Task<void> refreshSubscribeOrderList(QString masterId);
     QCoro::Task<bool> refundSubscribeOrder(OrderEntity preOrder);
     void printerSubscribeOrderCheckout(std::vector<OrderEntity> preOrders, OrderEntity order);
     // The cashier placed a pre-order of the shown table.
     void addSubscribeOrder(const OrderEntity& preOrder);
-    // The cashier recomputed a master order: kept for its table (and shown when selected).
-    void putMasterOrder(const OrderEntity& master, bool show = false);
 
 Q_SIGNALS:
     // A reload finished (tests and the benchmark wait for it).
@@ -205,6 +210,10 @@ private:
     class OrderHooks;
     // Writes and records in one transaction, then memory; false (error toast) when not stored.
     bool commitChange(Change& change, const QString& what, const QString& failureToast);
+    // The change of the table's master order as a step of `change` (see MasterOrderChange); kept
+    // in memory after the commit. Required: a table without its open order (or with another one)
+    // refuses the whole change ("未开台或订单不存在").
+    std::shared_ptr<MasterOrderChange::Result> masterInto(Change& change, MasterOrderChange::Edit edit, bool required = true);
     OrderCalcContext calcContext() const;
     bool recalc(OrderEntity& order) const;
     void keepOrder(const OrderEntity& order);
@@ -212,19 +221,19 @@ private:
     void closeInto(Change& change, const QString& tableId, bool createSync);
     void openInto(Change& change, const TableInfoEntity& table);
     OrderEntity newOrderSkeleton() const;
-    QCoro::Task<void> loadPreOrdersOfSelection();
     QCoro::Task<void> fetchMissingOrders(std::vector<QString> tableIds);
     QCoro::Task<bool> adoptCloudOrder(QString tableId, OrderEntity order);
     QCoro::Task<bool> closeTableLocked(QString tableId, bool createSync);
     QCoro::Task<bool> changeMaster(QString tableId, std::function<bool(OrderEntity&)> edit, bool recompute, QString what);
     // Pauses or resumes the party's time charge.
     QCoro::Task<bool> switchTiming(OrderEntity order, bool pause);
-    bool applyRefundToMaster(const OrderEntity& refund, Change& change);
+    void applyRefundToMaster(const OrderEntity& refund, Change& change);
+    std::optional<OrderEntity> refundLineInto(Change& change, const OrderEntity& master, GoodsCartEntity line, const QString& remark,
+                                              std::vector<OrderEntity> subs);
     // What the cashier and the orders screens reach of the floor, registered while it lives.
     void installScreenHooks();
     void removeScreenHooks();
     std::shared_ptr<OrderTableHooks> makeOrderHooks();
-    static void printOrder(const OrderEntity& order, bool kitchen);
 
     MainController* m_main = nullptr;
     std::unique_ptr<TableSqlService> m_tables;
@@ -234,6 +243,8 @@ private:
     std::unique_ptr<AreaSqlService> m_areas;
     std::unique_ptr<PaymentListSqlService> m_payments;
     AsyncMutex m_floor;
+    bool m_reloading = false;   // a reload is reading the stored floor
+    bool m_reloadAgain = false; // ... and a change was stored meanwhile
     Timer* m_refreshTimer = nullptr;
     Timer* m_redrawTimer = nullptr;
     QStringList m_cloudLookups; // tables whose open order is being asked of the backend

@@ -23,35 +23,20 @@ const QString kNoOrder = QStringLiteral("未开台或订单不存在");
 const QString kNotStored = QStringLiteral("订单保存失败");
 } // namespace
 
-// One change of a table's master order: edit (false: nothing to do), recomputed when asked,
-// stored with its "orderEvent"/"patch" in one transaction, then kept and shown.
+// One change of a table's master order made on the floor: edit (false: nothing to do) applied to
+// the stored order, recomputed when asked, stored with its "orderEvent"/"patch" in one
+// transaction, then kept and shown.
 QCoro::Task<bool> TableController::changeMaster(QString tableId, std::function<bool(OrderEntity&)> edit, bool recompute, QString what)
 {
-    auto self = shared_from_this();
-    auto wait = m_floor.acquire();
-    co_await std::move(wait);
-    AsyncMutex::Holder held(m_floor);
-    std::optional<OrderEntity> master = masterOrderOf(tableId);
-    if (isClosed() || !master) {
+    MasterOrderChange::Edit change;
+    change.tableId = tableId;
+    change.apply = [edit](OrderEntity& o, SqlConnection&) { return edit(o); };
+    change.recompute = recompute;
+    auto run = changeMasterOrder(std::move(change), what, kNotStored);
+    const MasterOrderChange::Result r = co_await std::move(run);
+    if (r.outcome == MasterOrderChange::Outcome::noMaster)
         ToastUtils::toastInfo(kNoOrder);
-        co_return false;
-    }
-    OrderEntity order = *master;
-    if (!edit(order))
-        co_return false;
-    if (recompute && !recalc(order))
-        co_return false;
-    OrderEntity stored = order;
-    stored.updatedAt = Clock::current().nowMs();
-    Change change;
-    const OrderSqlService* orders = m_orders.get();
-    change.write([orders, stored](SqlConnection&) { orders->upsertIn(stored); });
-    change.publish(kOrderEvent, kPatch, order.toJson());
-    change.then([this, order] {
-        keepOrder(order);
-        refreshTableList();
-    });
-    co_return commitChange(change, what, kNotStored);
+    co_return r.changed();
 }
 
 QCoro::Task<bool> TableController::tableStopTiming(OrderEntity order) { return switchTiming(std::move(order), true); }
@@ -94,39 +79,25 @@ QCoro::Task<bool> TableController::saveOrderServiceClerk(SalesClerkEntity clerk)
 
 QCoro::Task<bool> TableController::updateTableOrderAdvancePayment(TableInfoEntity table, OrderEntityPaymentList payment)
 {
-    const QString tableId = table.id.value_or(QString());
-    if (!tableOrderMap.contains(tableId)) {
-        ToastUtils::toastInfo(kNoOrder);
-        co_return false;
-    }
-    auto self = shared_from_this();
-    auto wait = m_floor.acquire();
-    co_await std::move(wait);
-    AsyncMutex::Holder held(m_floor);
-    std::optional<OrderEntity> master = masterOrderOf(tableId);
-    if (isClosed() || !master) {
-        ToastUtils::toastInfo(kNoOrder);
-        co_return false;
-    }
-    OrderEntity order = *master;
-    payment.orderId = order.id;
-    order.paymentList.push_back(payment);
-    if (!recalc(order))
-        co_return false;
-    OrderEntity stored = order;
-    stored.updatedAt = Clock::current().nowMs();
-    Change change;
-    const OrderSqlService* orders = m_orders.get();
+    MasterOrderChange::Edit change;
+    change.tableId = table.id.value_or(QString());
     const PaymentListSqlService* payments = m_payments.get();
+    change.apply = [payment](OrderEntity& o, SqlConnection&) mutable {
+        payment.orderId = o.id;
+        o.paymentList.push_back(payment);
+        return true;
+    };
     // The prepayment dialog stored the row already; the order and its row go together anyway.
-    change.write([payments, payment](SqlConnection&) { payments->upsertIn(payment); });
-    change.write([orders, stored](SqlConnection&) { orders->upsertIn(stored); });
-    change.publish(kOrderEvent, kPatch, order.toJson());
-    change.then([this, order] {
-        keepOrder(order);
-        refreshTableList();
-    });
-    co_return commitChange(change, QStringLiteral("table prepayment"), kNotStored);
+    change.alongside = [payments, payment](const OrderEntity& o, SqlConnection&, std::vector<SyncDataInfoEntity>&) {
+        OrderEntityPaymentList row = payment;
+        row.orderId = o.id;
+        payments->upsertIn(row);
+    };
+    auto run = changeMasterOrder(std::move(change), QStringLiteral("table prepayment"), kNotStored);
+    const MasterOrderChange::Result r = co_await std::move(run);
+    if (r.outcome == MasterOrderChange::Outcome::noMaster)
+        ToastUtils::toastInfo(kNoOrder);
+    co_return r.changed();
 }
 
 QCoro::Task<bool> TableController::setMemberInfo(QString tableId, MemberInfoEntity member)

@@ -1,30 +1,40 @@
 #pragma once
-// Inside the table controller: one change of the floor being put together (its table writes,
-// its sync records in publishing order, and what memory does once both are stored), and the
-// small helpers its operations share.
+// Inside the table controller: one change of the floor being put together (its steps in the
+// transaction, each writing rows and adding sync records in publishing order, and what memory does
+// once all is stored), and the small helpers its operations share.
+#include "controller/tables/master_order_change.h"
 #include "controller/tables/table_controller.h"
+#include "model/base/record_copy.h"
 #include "model/sync_data_info_entity.h"
 #include "service/sync/sync_publish.h"
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct TableController::Change {
-    std::vector<std::function<void(SqlConnection&)>> writes;
-    std::vector<SyncDataInfoEntity> records;
+    using Step = std::function<void(SqlConnection&, std::vector<SyncDataInfoEntity>&)>;
+    std::vector<Step> steps;
     std::vector<std::function<void()>> after;
+    // A change applied from another till: stored, not published again (that till did).
+    bool silent = false;
+    // Why the change was refused inside its transaction (a toast; empty: the failure toast).
+    std::shared_ptr<QString> refusal = std::make_shared<QString>();
 
-    void write(std::function<void(SqlConnection&)> f) { writes.push_back(std::move(f)); }
-    void publish(const QString& type, const QString& route, const Json& content)
+    void write(std::function<void(SqlConnection&)> f)
     {
-        records.push_back(SyncPublish::record(type, route, content));
+        steps.push_back([f = std::move(f)](SqlConnection& c, std::vector<SyncDataInfoEntity>&) { f(c); });
+    }
+    void publish(const QString& type, const QString& route, const Json& content, qint64 createdAt = 0)
+    {
+        SyncDataInfoEntity r = SyncPublish::record(type, route, content);
+        if (createdAt)
+            r.createdAt = createdAt;
+        steps.push_back([r](SqlConnection&, std::vector<SyncDataInfoEntity>& out) { out.push_back(r); });
     }
     void then(std::function<void()> f) { after.push_back(std::move(f)); }
 };
 
 namespace table_ops {
-// A deep copy through the record's JSON form (what is not written is not copied).
-template <class T> T copyOf(const T& r) { return T::fromJson(r.toJson()); }
-
 inline const QString kOpening = QStringLiteral("opening");
 inline const QString kClosed = QStringLiteral("closed");
 inline const QString kSubscribe = QStringLiteral("subscribe");

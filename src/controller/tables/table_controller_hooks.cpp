@@ -11,14 +11,16 @@ class TableController::Hooks : public CashierTableHooks {
 public:
     explicit Hooks(TableController* c) : m_c(c) {}
     std::optional<OrderEntity> masterOrderOfTable(const QString& tableId) const override { return m_c->masterOrderOf(tableId); }
-    void putMasterOrder(const OrderEntity& master) override { m_c->putMasterOrder(master, false); }
-    void showMasterOrder(const OrderEntity& master) override { m_c->putMasterOrder(master, true); }
+    QCoro::Task<MasterOrderChange::Result> changeMasterOrder(MasterOrderChange::Edit edit, QString what, QString failureToast) override
+    {
+        auto t = m_c->changeMasterOrder(std::move(edit), std::move(what), std::move(failureToast));
+        co_return co_await std::move(t);
+    }
     QCoro::Task<void> searchCloudOrder(QString tableId) override
     {
         auto t = m_c->searchCloudOrder(tableId);
         co_await std::move(t);
     }
-    void setOrderByOrders(const OrderEntity& master) override { m_c->setOrderByOrders(master); }
     void addSubscribeOrder(const OrderEntity& preOrder) override { m_c->addSubscribeOrder(preOrder); }
     void getAllList() override { m_c->getAllList(); }
     void refreshTables() override { m_c->state.tableList.refresh(); }

@@ -12,6 +12,7 @@
 #include "sql/service/payment_list_sql_service.h"
 #include "sql/service/sub_order_sql_service.h"
 #include "utils/snowflake.h"
+#include "utils/order_calc/order_calc_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include <QPointer>
@@ -82,30 +83,17 @@ QCoro::Task<bool> TableController::shiftTable(TableInfoEntity from, TableInfoEnt
         ToastUtils::toastInfo(QStringLiteral("目标房台已开台"));
         co_return false;
     }
-    OrderEntity order = *master;
-    order.tableId = toId;
-    if (order.tableParty) {
-        order.tableParty->tableId = toId;
-        order.tableParty->tableName = target->name;
-    }
-    // The fee goes on under the new table's id: the old table's fee line goes.
-    order.cartList.erase(std::remove_if(order.cartList.begin(), order.cartList.end(),
-                                        [&](const GoodsCartEntity& l) { return TableOrderRules::isTimeChargeLineOf(l, fromId); }),
-                         order.cartList.end());
-    if (!recalc(order))
-        co_return false;
-    OrderEntity stored = order;
-    stored.updatedAt = Clock::current().nowMs();
     Change change;
-    const OrderSqlService* orders = m_orders.get();
-    change.write([orders, stored](SqlConnection&) { orders->upsertIn(stored); });
-    change.publish(kOrderEvent, kPatch, order.toJson());
+    MasterOrderChange::Edit move;
+    move.tableId = fromId;
+    move.masterId = master->id;
+    move.apply = [fromId, toId, name = target->name](OrderEntity& order, SqlConnection&) {
+        TableOrderRules::moveToTable(order, fromId, toId, name);
+        return true;
+    };
+    masterInto(change, std::move(move));
     closeInto(change, fromId, true);
     openInto(change, *target);
-    change.then([this, order] {
-        keepOrder(order);
-        refreshTableList();
-    });
     co_return commitChange(change, QStringLiteral("moving a table"), QStringLiteral("转台失败，请重试"));
 }
 
@@ -116,24 +104,35 @@ QCoro::Task<bool> TableController::shiftFood(TableInfoEntity from, TableInfoEnti
     auto self = shared_from_this();
     const QString fromId = from.id.value_or(QString());
     const QString toId = to.id.value_or(QString());
+    if (fromId == toId || line.number <= 0 || !lineOffersMove(line) || !m_main)
+        co_return false;
+    ToastUtils::showLoading();
+    auto wait = m_floor.acquire();
+    co_await std::move(wait);
+    AsyncMutex::Holder held(m_floor);
     const std::optional<OrderEntity> source = masterOrderOf(fromId);
     const std::optional<OrderEntity> target = masterOrderOf(toId);
     // The target is checked before anything leaves the source.
-    if (!source || !target || !source->tableParty || !target->tableParty || fromId == toId || line.number <= 0 || !m_main)
+    if (isClosed() || !source || !target || !source->tableParty || !target->tableParty) {
+        ToastUtils::dismiss();
         co_return false;
+    }
+    auto read = m_subOrders->getAllListByMasterId(source->id);
+    std::vector<OrderEntity> subs = co_await std::move(read);
+    if (isClosed()) {
+        ToastUtils::dismiss();
+        co_return false;
+    }
     const QString remark = source->tableParty->tableName.value_or(QString()) + QStringLiteral(" 转 ") +
                            target->tableParty->tableName.value_or(QString());
+    // The dish leaves the source and reaches the target in one transaction: never one without
+    // the other.
+    Change change;
     GoodsCartEntity refundLine = copyOf(line);
     refundLine.refundNumber = -line.number;
     refundLine.number = 0;
-    auto refund = refundPartOrder(*source, refundLine, false, remark);
-    const bool refunded = co_await std::move(refund);
-    // The dish reaches the target only once it has left the source.
-    if (!refunded || isClosed())
-        co_return false;
-    const std::optional<OrderEntity> master = masterOrderOf(toId);
-    if (!master) {
-        ToastUtils::toastError(QStringLiteral("开台信息不匹配"));
+    if (!refundLineInto(change, *source, refundLine, remark, std::move(subs))) {
+        ToastUtils::dismiss();
         co_return false;
     }
     const qint64 now = Clock::current().nowMs();
@@ -141,28 +140,33 @@ QCoro::Task<bool> TableController::shiftFood(TableInfoEntity from, TableInfoEnti
     sub.id = Utils::uuid();
     sub.serialNo = source->serialNo;
     sub.status = kOpening;
-    sub.masterId = master->id;
+    sub.masterId = target->id;
     sub.cartList = {copyOf(line)};
     sub.orderNo = Utils::createOrderNo();
     sub.paymentList.clear();
-    sub.tableId = master->tableId;
-    sub.tableParty = master->tableParty;
+    sub.tableId = target->tableId;
+    sub.tableParty = target->tableParty;
     sub.createdAt = now;
     sub.updatedAt = now;
     sub.remark = remark;
     sub.printType = enumName(PrintType::subOrder);
     sub = copyOf(sub);
-    if (!recalc(sub))
+    if (!recalc(sub)) {
+        ToastUtils::dismiss();
         co_return false;
+    }
     sub.status = kClosed;
-    SaveSubOrderArgs args;
-    args.isClick = false;
-    args.isSend = true;
-    auto place = m_main->saveSubOrder(sub, args);
-    const bool placed = co_await std::move(place);
-    if (!isClosed())
-        refreshTableList();
-    co_return placed;
+    auto placed = masterInto(change, MasterOrderChange::placeBatch(sub, true));
+    const bool ok = commitChange(change, QStringLiteral("moving a dish"), QStringLiteral("子订单保存失败"));
+    ToastUtils::dismiss();
+    if (!ok || !placed->changed())
+        co_return false;
+    ToastUtils::toastSuccess(QStringLiteral("操作成功"));
+    refreshTableList();
+    // The sell-out counts are left alone: the dish is still sold once.
+    if (m_main->state.terminalInfo.get().isAccept == 1)
+        MainController::printOrder(sub, true);
+    co_return true;
 }
 
 // ---- Merging tables
@@ -177,94 +181,88 @@ QCoro::Task<bool> TableController::mergeOrder(TableInfoEntity table, std::vector
     std::optional<OrderEntity> survivor = masterOrderOf(tableId);
     if (isClosed() || !survivor)
         co_return false;
-    try {
-        OrderEntity master = *survivor;
-        const QDateTime at = Clock::current().now();
-        const qint64 mergeMs = at.toMSecsSinceEpoch();
-        auto countRead = m_subOrders->getSubOrderNum(master.id);
-        int count = co_await std::move(countRead);
-        if (isClosed())
-            co_return false;
+    const QString masterId = survivor->id;
+    const QString masterSerial = survivor->serialNo;
+    const QDateTime at = Clock::current().now();
+    const qint64 mergeMs = at.toMSecsSinceEpoch();
+    const OrderCalcContext ctx = calcContext();
+    const OrderSqlService* orders = m_orders.get();
+    const SubOrderSqlService* subOrders = m_subOrders.get();
+    const PaymentListSqlService* payments = m_payments.get();
 
-        Change change;
-        const OrderSqlService* orders = m_orders.get();
-        const SubOrderSqlService* subOrders = m_subOrders.get();
-        const PaymentListSqlService* payments = m_payments.get();
-        std::vector<GoodsCartEntity> lines = master.cartList;
-        int merged = 0;
-        for (const TableInfoEntity& t : chosen) {
-            const QString id = t.id.value_or(QString());
-            std::optional<OrderEntity> other = masterOrderOf(id);
-            if (id == tableId || !other || t.status != kOpening)
-                continue;
-            OrderEntity order = *other;
-            if (order.tableParty && order.tableParty->reckonId) {
-                for (GoodsCartEntity& l : order.cartList)
-                    if (TableOrderRules::isTimeCharge(l)) {
-                        l.name = order.tableParty->tableName.value_or(QString()) + l.name;
-                        break;
-                    }
-            }
+    // What the merged tables bring, gathered by their steps for the survivor's.
+    struct Brought {
+        std::vector<GoodsCartEntity> lines;
+        std::vector<OrderEntityPaymentList> paid;
+        int count = -1; // the survivor's sub-orders so far (the serial of each batch)
+    };
+    auto brought = std::make_shared<Brought>();
+    Change change;
+    int merged = 0;
+    for (const TableInfoEntity& t : chosen) {
+        const QString id = t.id.value_or(QString());
+        if (id == tableId || !masterOrderOf(id) || t.status != kOpening)
+            continue;
+        // Each merged table's order as stored now, priced up to the merge (its time fee freezes).
+        change.steps.push_back([=](SqlConnection&, std::vector<SyncDataInfoEntity>& records) {
+            if (brought->count < 0)
+                brought->count = subOrders->countIn(SqlWhere().eq(QStringLiteral("masterId"), toStd(masterId)));
+            const auto open = orders->listIn(SqlWhere().eq(QStringLiteral("tableId"), toStd(id)).eq(QStringLiteral("status"), toStd(kOpening)),
+                                             {{QStringLiteral("createdAt"), true}});
+            if (open.empty())
+                throw std::runtime_error("a merged table has no open order");
+            OrderEntity order = open.front();
+            OrderCalcContext priced = ctx;
+            priced.nowMs = mergeMs;
+            if (!OrderCalcUtils::orderCalc(order, priced))
+                throw std::runtime_error("a merged order could not be recomputed");
+            TableOrderRules::freezeMergedFee(order);
             OrderEntity batch = copyOf(order);
             batch.id = QString::number(Snowflake::instance().generate(at)) + Utils::randomBit(5);
-            batch.masterId = master.id;
-            batch.serialNo = TableOrderRules::serialSuffix(master.serialNo, count);
+            batch.masterId = masterId;
+            batch.serialNo = TableOrderRules::serialSuffix(masterSerial, brought->count);
             batch.status = enumName(OrderStatus::merge);
             batch.createdAt = mergeMs;
             batch.updatedAt = mergeMs;
-
             // Its paid rows move to the master order: each payment stays one row.
-            auto paidRead = m_payments->getListByOrderId(order.id);
-            std::vector<OrderEntityPaymentList> paid = co_await std::move(paidRead);
-            auto preRead = m_subOrders->getSubscribeListByMasterId(order.id);
-            const std::vector<OrderEntity> preOrders = co_await std::move(preRead);
-            if (isClosed())
-                co_return false;
-            for (OrderEntityPaymentList& p : paid) {
-                p.orderId = master.id;
-                master.paymentList.push_back(p);
-                change.write([payments, p](SqlConnection&) {
-                    payments->updateIn(Json{{"orderId", toStd(p.orderId.value_or(QString()))}},
-                                       SqlWhere().eq(QStringLiteral("id"), toStd(p.id.value_or(QString()))));
-                });
+            for (OrderEntityPaymentList p : payments->listIn(SqlWhere().eq(QStringLiteral("orderId"), toStd(order.id)).eq(QStringLiteral("status"), 1))) {
+                p.orderId = masterId;
+                payments->updateIn(Json{{"orderId", toStd(masterId)}}, SqlWhere().eq(QStringLiteral("id"), toStd(p.id.value_or(QString()))));
+                brought->paid.push_back(std::move(p));
             }
+            const int preOrders = subOrders->countIn(
+                SqlWhere().eq(QStringLiteral("masterId"), toStd(order.id)).eq(QStringLiteral("status"), toStd(kSubscribe)));
+            subOrders->updateIn(Json{{"masterId", toStd(masterId)}},
+                                SqlWhere().eq(QStringLiteral("masterId"), toStd(order.id)).eq(QStringLiteral("status"), toStd(kSubscribe)));
             order.status = enumName(OrderStatus::merge);
-            order.masterId = master.id;
+            order.masterId = masterId;
             order.paymentList.clear();
             OrderEntity stored = order;
             stored.updatedAt = Clock::current().nowMs();
-            change.write([subOrders, batch](SqlConnection&) { subOrders->insertIn(batch); });
-            change.write([orders, stored](SqlConnection&) { orders->upsertIn(stored); });
-            change.write([subOrders, from = order.id, into = master.id](SqlConnection&) {
-                subOrders->updateIn(Json{{"masterId", toStd(into)}},
-                                    SqlWhere().eq(QStringLiteral("masterId"), toStd(from)).eq(QStringLiteral("status"), toStd(kSubscribe)));
-            });
-            change.publish(kSubOrderEvent, kClosed, batch.toJson());
-            change.records.back().createdAt = mergeMs;
-            change.publish(kOrderEvent, kPatch, order.toJson());
-            change.records.back().createdAt = mergeMs;
-            closeInto(change, id, true);
-            TableOrderRules::mergeLinesById(lines, order.cartList);
-            count += 1 + int(preOrders.size());
-            ++merged;
-        }
-        if (merged == 0)
-            co_return false;
-        master.cartList = std::move(lines);
-        if (!recalc(master))
-            co_return false;
-        OrderEntity stored = master;
-        stored.updatedAt = Clock::current().nowMs();
-        change.write([orders, stored](SqlConnection&) { orders->upsertIn(stored); });
-        change.publish(kOrderEvent, kPatch, master.toJson());
-        change.then([this, master] {
-            keepOrder(master);
-            refreshTableList();
+            subOrders->insertIn(batch);
+            orders->upsertIn(stored);
+            SyncDataInfoEntity sub = SyncPublish::record(kSubOrderEvent, kClosed, batch.toJson());
+            sub.createdAt = mergeMs;
+            records.push_back(std::move(sub));
+            SyncDataInfoEntity patch = SyncPublish::record(kOrderEvent, kPatch, order.toJson());
+            patch.createdAt = mergeMs;
+            records.push_back(std::move(patch));
+            TableOrderRules::mergeLinesById(brought->lines, order.cartList);
+            brought->count += 1 + preOrders;
         });
-        co_return commitChange(change, QStringLiteral("merging tables"), QStringLiteral("合单失败，请重试"));
-    } catch (const std::exception& e) {
-        LoggerService::log(QStringLiteral("merging tables: ") + QString::fromUtf8(e.what()));
-        ToastUtils::toastError(QStringLiteral("合单失败，请重试"));
-        co_return false;
+        closeInto(change, id, true);
+        ++merged;
     }
+    if (merged == 0)
+        co_return false;
+    MasterOrderChange::Edit edit;
+    edit.tableId = tableId;
+    edit.masterId = masterId;
+    edit.apply = [brought](OrderEntity& master, SqlConnection&) {
+        TableOrderRules::mergeLinesById(master.cartList, brought->lines);
+        master.paymentList.insert(master.paymentList.end(), brought->paid.begin(), brought->paid.end());
+        return true;
+    };
+    masterInto(change, std::move(edit));
+    co_return commitChange(change, QStringLiteral("merging tables"), QStringLiteral("合单失败，请重试"));
 }

@@ -271,14 +271,17 @@ QCoro::Task<bool> TableController::cancelTableOrder()
         ToastUtils::dismiss();
         co_return false;
     }
-    OrderEntity cancelled = *current;
-    cancelled.status = enumName(OrderStatus::cancelled);
-    OrderEntity stored = cancelled;
-    stored.updatedAt = Clock::current().nowMs();
     Change change;
-    const OrderSqlService* orders = m_orders.get();
-    change.write([orders, stored](SqlConnection&) { orders->upsertIn(stored); });
-    change.publish(kOrderEvent, enumName(OrderStatus::cancelled), cancelled.toJson());
+    MasterOrderChange::Edit cancel;
+    cancel.tableId = tableId;
+    cancel.masterId = current->id;
+    cancel.recompute = false;
+    cancel.route = enumName(OrderStatus::cancelled);
+    cancel.apply = [](OrderEntity& o, SqlConnection&) {
+        o.status = enumName(OrderStatus::cancelled);
+        return true;
+    };
+    masterInto(change, std::move(cancel));
     closeInto(change, tableId, true);
     change.then([this] { refreshTableList(); });
     const bool ok = commitChange(change, QStringLiteral("cancelling a table order"), QStringLiteral("撤单失败，请重试"));

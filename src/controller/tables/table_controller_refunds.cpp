@@ -51,36 +51,75 @@ void bookOnSubOrder(OrderEntity& sub, const OrderEntity& refund, qint64 now)
 }
 } // namespace
 
-// A refund order applied to its table's master order (none held: nothing to do). Its payment
-// rows join the master's; false when the master cannot be recomputed.
-bool TableController::applyRefundToMaster(const OrderEntity& refund, Change& change)
+// A refund order applied to its table's master order as stored (none open: nothing to do). Its
+// payment rows join the master's.
+void TableController::applyRefundToMaster(const OrderEntity& refund, Change& change)
 {
-    const QString tableId = refund.tableId.value_or(QString());
-    std::optional<OrderEntity> held = masterOrderOf(tableId);
-    if (!held)
+    MasterOrderChange::Edit e;
+    e.tableId = refund.tableId.value_or(QString());
+    e.apply = [refund](OrderEntity& master, SqlConnection&) {
+        TableOrderRules::takeRefundOffMaster(master.cartList, refund.cartList);
+        for (OrderEntityPaymentList p : refund.paymentList) {
+            p.orderId = master.id;
+            master.paymentList.push_back(p);
+        }
+        master.discountAmountList.insert(master.discountAmountList.end(), refund.discountAmountList.begin(), refund.discountAmountList.end());
         return true;
-    OrderEntity master = *held;
-    TableOrderRules::takeRefundOffMaster(master.cartList, refund.cartList);
+    };
     const PaymentListSqlService* payments = m_payments.get();
-    for (OrderEntityPaymentList p : refund.paymentList) {
-        p.orderId = master.id;
-        master.paymentList.push_back(p);
-        change.write([payments, p](SqlConnection&) { payments->insertIn(p); });
+    e.alongside = [refund, payments](const OrderEntity& master, SqlConnection&, std::vector<SyncDataInfoEntity>&) {
+        for (OrderEntityPaymentList p : refund.paymentList) {
+            p.orderId = master.id;
+            payments->insertIn(p);
+        }
+    };
+    masterInto(change, std::move(e), false);
+}
+
+// The refund of a dish of the master order as steps of `change`: the refund order, its booking on
+// the batches that sold the dish (newest first), the master order. The priced refund, or none.
+std::optional<OrderEntity> TableController::refundLineInto(Change& change, const OrderEntity& master, GoodsCartEntity line, const QString& remark,
+                                                            std::vector<OrderEntity> subs)
+{
+    const qint64 now = Clock::current().nowMs();
+    line.number = 0;
+    line.discountPrice = 0;
+    line.totalPrice = Money::mul(line.refundNumber, line.salePrice);
+    OrderEntity refund = newOrderSkeleton();
+    refund.id = Utils::uuid();
+    refund.serialNo = master.serialNo;
+    refund.status = kRefund;
+    refund.masterId = master.id;
+    refund.cartList = {line};
+    refund.orderNo = Utils::createOrderNo();
+    refund.memberId = master.memberId;
+    refund.memberSnap = master.memberSnap;
+    refund.paymentList.clear();
+    refund.tableId = master.tableId;
+    refund.remark = remark;
+    refund.tableParty = master.tableParty;
+    refund.createdAt = now;
+    refund.updatedAt = now;
+    std::optional<OrderEntity> priced = OrderCalcUtils::refundOrderCalc(refund, calcContext());
+    if (!priced)
+        return std::nullopt;
+    refund = *priced;
+    refund.printType = enumName(PrintType::subOrder);
+
+    const TableOrderRules::Booking booking = TableOrderRules::bookRefund(subs, line.id, line.refundNumber);
+    const SubOrderSqlService* subOrders = m_subOrders.get();
+    change.write([subOrders, refund](SqlConnection&) { subOrders->insertIn(refund); });
+    change.publish(kSubOrderEvent, kRefund, refund.toJson(), now);
+    for (size_t i : booking.changed) {
+        OrderEntity sub = subs[i];
+        if (!recalc(sub))
+            return std::nullopt;
+        sub.updatedAt = now;
+        change.write([subOrders, sub](SqlConnection&) { subOrders->upsertIn(sub); });
+        change.publish(kSubOrderEvent, kPatch, sub.toJson(), now);
     }
-    master.discountAmountList.insert(master.discountAmountList.end(), refund.discountAmountList.begin(), refund.discountAmountList.end());
-    if (!recalc(master))
-        return false;
-    OrderEntity stored = master;
-    stored.updatedAt = Clock::current().nowMs();
-    const OrderSqlService* orders = m_orders.get();
-    change.write([orders, stored](SqlConnection&) { orders->upsertIn(stored); });
-    change.publish(kOrderEvent, kPatch, master.toJson());
-    change.then([this, master] {
-        keepOrder(master);
-        refreshTableList();
-        state.actionTable.refresh();
-    });
-    return true;
+    applyRefundToMaster(refund, change);
+    return refund;
 }
 
 QCoro::Task<bool> TableController::refundPartOrder(OrderEntity master, GoodsCartEntity line, bool isPrint, QString remark)
@@ -98,66 +137,19 @@ QCoro::Task<bool> TableController::refundPartOrder(OrderEntity master, GoodsCart
             ToastUtils::dismiss();
             co_return false;
         }
-        const qint64 now = Clock::current().nowMs();
-        line.number = 0;
-        line.discountPrice = 0;
-        line.totalPrice = Money::mul(line.refundNumber, line.salePrice);
-        refund = newOrderSkeleton();
-        refund.id = Utils::uuid();
-        refund.serialNo = master.serialNo;
-        refund.status = kRefund;
-        refund.masterId = master.id;
-        refund.cartList = {line};
-        refund.orderNo = Utils::createOrderNo();
-        refund.memberId = master.memberId;
-        refund.memberSnap = master.memberSnap;
-        refund.paymentList.clear();
-        refund.tableId = master.tableId;
-        refund.remark = remark;
-        refund.tableParty = master.tableParty;
-        refund.createdAt = now;
-        refund.updatedAt = now;
-        std::optional<OrderEntity> priced = OrderCalcUtils::refundOrderCalc(refund, calcContext());
-        if (!priced) {
-            ToastUtils::dismiss();
-            co_return false;
-        }
-        refund = *priced;
-        refund.printType = enumName(PrintType::subOrder);
-
-        // The batches that sold the dish take the refund, newest first.
         auto read = m_subOrders->getAllListByMasterId(master.id);
         std::vector<OrderEntity> subs = co_await std::move(read);
         if (isClosed()) {
             ToastUtils::dismiss();
             co_return false;
         }
-        const TableOrderRules::Booking booking = TableOrderRules::bookRefund(subs, line.id, line.refundNumber);
-
         Change change;
-        const SubOrderSqlService* subOrders = m_subOrders.get();
-        change.write([subOrders, refund](SqlConnection&) { subOrders->insertIn(refund); });
-        change.publish(kSubOrderEvent, kRefund, refund.toJson());
-        change.records.back().createdAt = now;
-        for (size_t i : booking.changed) {
-            OrderEntity sub = subs[i];
-            if (!recalc(sub)) {
-                ToastUtils::dismiss();
-                co_return false;
-            }
-            sub.updatedAt = now;
-            change.write([subOrders, sub](SqlConnection&) { subOrders->upsertIn(sub); });
-            change.publish(kSubOrderEvent, kPatch, sub.toJson());
-            change.records.back().createdAt = now;
-        }
-        if (!applyRefundToMaster(refund, change)) {
+        const std::optional<OrderEntity> made = refundLineInto(change, master, line, remark, std::move(subs));
+        if (!made || !commitChange(change, QStringLiteral("refunding a dish"), kRefundFailed)) {
             ToastUtils::dismiss();
             co_return false;
         }
-        if (!commitChange(change, QStringLiteral("refunding a dish"), kRefundFailed)) {
-            ToastUtils::dismiss();
-            co_return false;
-        }
+        refund = *made;
     }
     ToastUtils::dismiss();
     // The quantity goes back to the sell-out counts once the refund is stored.
@@ -166,7 +158,7 @@ QCoro::Task<bool> TableController::refundPartOrder(OrderEntity master, GoodsCart
     auto counts = m_main->batchUpdateCheckGoods({back}, true);
     co_await std::move(counts);
     if (isPrint)
-        printOrder(refund, true);
+        MainController::printOrder(refund, true);
     ToastUtils::toastSuccess(QStringLiteral("操作成功"));
     co_return true;
 }
@@ -191,12 +183,9 @@ QCoro::Task<bool> TableController::refundSubOrder(OrderEntity subOrder, OrderEnt
         const SubOrderSqlService* subOrders = m_subOrders.get();
         change.write([subOrders, refund](SqlConnection&) { subOrders->insertIn(refund); });
         change.write([subOrders, subOrder](SqlConnection&) { subOrders->upsertIn(subOrder); });
-        change.publish(kSubOrderEvent, kRefund, content);
-        change.records.back().createdAt = now;
-        change.publish(kSubOrderEvent, kPatch, subOrder.toJson());
-        change.records.back().createdAt = now;
-        if (!applyRefundToMaster(refund, change))
-            co_return false;
+        change.publish(kSubOrderEvent, kRefund, content, now);
+        change.publish(kSubOrderEvent, kPatch, subOrder.toJson(), now);
+        applyRefundToMaster(refund, change);
         const QString masterId = subOrder.masterId.value_or(QString());
         change.then([this, masterId] { spawn(refreshSubOrder(masterId), "sub-orders of the table"); });
         if (!commitChange(change, QStringLiteral("refunding a batch"), kRefundFailed))
@@ -204,7 +193,7 @@ QCoro::Task<bool> TableController::refundSubOrder(OrderEntity subOrder, OrderEnt
     }
     auto counts = m_main->batchUpdateCheckGoods(givenBack(refund.cartList), true);
     co_await std::move(counts);
-    printOrder(refund, true);
+    MainController::printOrder(refund, true);
     co_return true;
 }
 
@@ -220,13 +209,12 @@ QCoro::Task<bool> TableController::saveRefundOrder(OrderEntity refund)
     Change change;
     const SubOrderSqlService* subOrders = m_subOrders.get();
     change.write([subOrders, refund](SqlConnection&) { subOrders->insertIn(refund); });
-    change.publish(kSubOrderEvent, kRefund, content);
-    change.records.back().createdAt = now;
+    change.publish(kSubOrderEvent, kRefund, content, now);
     if (!commitChange(change, QStringLiteral("storing a refund"), kRefundFailed))
         co_return false;
     auto counts = m_main->batchUpdateCheckGoods(givenBack(refund.cartList), true);
     co_await std::move(counts);
-    printOrder(refund, true);
+    MainController::printOrder(refund, true);
     co_return true;
 }
 
@@ -238,8 +226,7 @@ QCoro::Task<bool> TableController::updateSubOrderWithRefund(OrderEntity subOrder
     Change change;
     const SubOrderSqlService* subOrders = m_subOrders.get();
     change.write([subOrders, subOrder](SqlConnection&) { subOrders->upsertIn(subOrder); });
-    change.publish(kSubOrderEvent, kPatch, subOrder.toJson());
-    change.records.back().createdAt = now;
+    change.publish(kSubOrderEvent, kPatch, subOrder.toJson(), now);
     if (!commitChange(change, QStringLiteral("booking a refund"), kRefundFailed))
         co_return false;
     auto reload = refreshSubOrder(subOrder.masterId.value_or(QString()));
@@ -256,10 +243,8 @@ QCoro::Task<bool> TableController::refundMasterOrderTask(OrderEntity refund, boo
     if (isClosed())
         co_return false;
     Change change;
-    if (!applyRefundToMaster(refund, change))
-        co_return false;
-    if (!publish)
-        change.records.clear();
+    applyRefundToMaster(refund, change);
+    change.silent = !publish;
     co_return commitChange(change, QStringLiteral("refund on the master order"), kRefundFailed);
 }
 
@@ -278,13 +263,19 @@ void TableController::refundMasterOrder(const OrderEntity& refund)
 
 QCoro::Task<void> TableController::refreshSubscribeOrderList(QString masterId)
 {
+    if (masterId.isEmpty()) {
+        state.subscribeOrderList.set({});
+        co_return;
+    }
     auto read = m_subOrders->getSubscribeListByMasterId(masterId);
     std::vector<OrderEntity> rows = co_await std::move(read);
     std::vector<OrderEntity> waiting;
     for (auto& o : rows)
         if (o.status == kSubscribe)
             waiting.push_back(std::move(o));
-    state.subscribeOrderList.set(std::move(waiting));
+    // A selection changed meanwhile keeps its own list.
+    if (state.actionOrder.get().id == masterId)
+        state.subscribeOrderList.set(std::move(waiting));
 }
 
 QCoro::Task<bool> TableController::refundSubscribeOrder(OrderEntity preOrder)
@@ -296,8 +287,7 @@ QCoro::Task<bool> TableController::refundSubscribeOrder(OrderEntity preOrder)
     Change change;
     const SubOrderSqlService* subOrders = m_subOrders.get();
     change.write([subOrders, preOrder](SqlConnection&) { subOrders->upsertIn(preOrder); });
-    change.publish(kSubOrderEvent, kPatch, preOrder.toJson());
-    change.records.back().createdAt = now;
+    change.publish(kSubOrderEvent, kPatch, preOrder.toJson(), now);
     if (!commitChange(change, QStringLiteral("cancelling a pre-order"), QStringLiteral("预点单取消失败")))
         co_return false;
     auto reload = refreshSubscribeOrderList(preOrder.masterId.value_or(QString()));

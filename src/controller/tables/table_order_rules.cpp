@@ -80,3 +80,31 @@ bool TableOrderRules::isTimeChargeLineOf(const GoodsCartEntity& line, const QStr
 {
     return isTimeCharge(line) && line.id == tableId;
 }
+
+QString TableOrderRules::mergedFeeLineId(const QString& tableId, const QString& orderId) { return tableId + QLatin1Char('-') + orderId; }
+
+void TableOrderRules::freezeMergedFee(OrderEntity& merged)
+{
+    const QString tableId = merged.tableId.value_or(QString());
+    for (GoodsCartEntity& l : merged.cartList)
+        if (isTimeChargeLineOf(l, tableId)) {
+            if (merged.tableParty)
+                l.name = merged.tableParty->tableName.value_or(QString()) + l.name;
+            l.id = mergedFeeLineId(tableId, merged.id);
+        }
+}
+
+void TableOrderRules::moveToTable(OrderEntity& order, const QString& fromId, const QString& toId, const std::optional<QString>& toName)
+{
+    auto& cart = order.cartList;
+    cart.erase(std::remove_if(cart.begin(), cart.end(), [&](const GoodsCartEntity& l) { return isTimeChargeLineOf(l, fromId); }), cart.end());
+    // Merged before its fee lines had ids of their own: the target's fee stays the target's.
+    for (GoodsCartEntity& l : cart)
+        if (isTimeChargeLineOf(l, toId))
+            l.id = mergedFeeLineId(toId, order.id);
+    order.tableId = toId;
+    if (order.tableParty) {
+        order.tableParty->tableId = toId;
+        order.tableParty->tableName = toName;
+    }
+}

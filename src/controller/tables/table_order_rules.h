@@ -33,4 +33,17 @@ public:
     // The time-charge line (the fee line a master order keeps under its table's id).
     static bool isTimeChargeLineOf(const GoodsCartEntity& line, const QString& tableId);
     static bool isTimeCharge(const GoodsCartEntity& line);
+
+    // A fee line is the table's it was charged for. The running one of a party stands under the
+    // order's table id (the recompute replaces it); one merged in from another table gets an id of
+    // its own, the table it was charged for and the order it came from, so that no recompute takes
+    // it for the running one, wherever the order stands later.
+    static QString mergedFeeLineId(const QString& tableId, const QString& orderId);
+    // The lines of a table's order merged into another master order: its fee line frozen under
+    // its merged id and named after its table ("A02房台费").
+    static void freezeMergedFee(OrderEntity& merged);
+    // The party moved to another table: the order stands at toId, the running fee line of fromId
+    // goes (the recompute charges on under toId), and a fee line merged in from toId earlier keeps
+    // its amount.
+    static void moveToTable(OrderEntity& order, const QString& fromId, const QString& toId, const std::optional<QString>& toName);
 };

@@ -19,6 +19,7 @@
 #include "controller/cashier/main_controller.h"
 #include "controller/checkout/payment_controller.h"
 #include "controller/tables/table_controller.h"
+#include "model/base/record_copy.h"
 #include "model/enums.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
@@ -46,8 +47,6 @@ QLabel* text(const QString& t, QWidget* parent, int sp = 22, int weight = 400, c
 }
 
 QString dateText(qint64 ms, const char* format) { return QDateTime::fromMSecsSinceEpoch(ms).toString(QString::fromLatin1(format)); }
-
-OrderEntity copyOf(const OrderEntity& o) { return OrderEntity::fromJson(o.toJson()); }
 
 // An operation whose outcome the panel does not need: it reports its own failures.
 QCoro::Task<void> ignoreOutcome(QCoro::Task<bool> t) { co_await std::move(t); }

@@ -95,6 +95,9 @@ void OrderRecalc::keepEntries()
     }
 }
 
+// The party's running fee line stands under the order's table id and is charged anew below; a fee
+// merged in from another table carries an id of its own (the table it was charged for and its
+// order), so it stays wherever the order moves.
 void OrderRecalc::removeTimeFeeLine()
 {
     if (!m_s.order.tableId)
