@@ -854,3 +854,137 @@ TEST_F(TableFlowTest, ClosingTheTablePickerPlacesNothing)
     EXPECT_FALSE(placed);
     EXPECT_EQ(t->masterOrderOf("rt03")->cartList.size(), master.cartList.size());
 }
+
+// Two tills' batches on one table: one rung up here, one placed at another till and relayed by the
+// backend while this till rings up the next; the member set on the selling page meanwhile, a reload
+// of the floor, and the settle. The settled order holds every batch, its amount is their sum, and
+// the backend received each change of the master order once, in order.
+TEST_F(TableFlowTest, BatchesOfTwoTillsAMemberAndAReloadAreAllSettled)
+{
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    TableController* t = TableController::find();
+    openByDoubleTap(floor, c, QStringLiteral("rt01"), "2");
+    ASSERT_FALSE(HasFatalFailure());
+    orderBatch(c, QStringLiteral("rt01"), {QStringLiteral("米饭"), QStringLiteral("米饭")});
+    ASSERT_FALSE(HasFatalFailure());
+    const OrderEntity opened = *t->masterOrderOf("rt01");
+
+    // "点单" on A01's panel: the selling page, with the table's order as it is now.
+    select(floor, QStringLiteral("rt01"));
+    TableActionPanel* panel = floor->panel();
+    ASSERT_TRUE(waitFor([panel] { return panel->isVisible() && panel->button("点单"); }));
+    ASSERT_TRUE(::tap(panel->button("点单")));
+    ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex && c->state.masterOrder.get().id == c->state.actionOrder.get().masterId; }));
+
+    // Meanwhile a soda ordered at another till of the shop reaches this one through the backend.
+    Json line = {{"id", "rg30"}, {"name", "汽水"}, {"productId", "rg30"}, {"skuId", "rg30"}, {"number", 1.0}, {"salePrice", 5.0},
+                 {"originPrice", 5.0}, {"totalPrice", 5.0}, {"refundNumber", 0.0}};
+    Json other = {{"id", "till2-batch-1"}, {"masterId", opened.id.toStdString()}, {"tableId", "rt01"}, {"tableParty", opened.tableParty->toJson()},
+                  {"status", "closed"}, {"serialNo", opened.serialNo.toStdString()}, {"orderNo", "2026121600000000000002"},
+                  {"shopId", "s1001"}, {"merchantId", opened.merchantId.toStdString()}, {"cashierId", "c-till2"}, {"shopSnap", Json::object()},
+                  {"cashierSnap", Json::object()}, {"terminalId", "t-till2"}, {"terminalSnap", Json::object()}, {"printType", "subOrder"},
+                  {"createdAt", QDateTime::currentMSecsSinceEpoch()}, {"cartList", Json::array({line})}};
+    backend->post(QStringLiteral("sync"), Json{{"event", "deviceDataSyncEvent"}, {"type", "deviceSubOrderEvent"}, {"route", "closed"}, {"content", other}});
+    const auto holds = [](const OrderEntity& o, const QString& name, double n) {
+        for (const auto& l : o.cartList)
+            if (l.name == name)
+                return l.number == n;
+        return false;
+    };
+    ASSERT_TRUE(waitFor([&] { return t->masterOrderOf("rt01") && holds(*t->masterOrderOf("rt01"), QStringLiteral("汽水"), 1); })) << lastToasts().toStdString();
+
+    // The member, found by telephone, set on the selling page; then one more rice, "下单".
+    auto find = c->searchMemberByTelephone(QStringLiteral("13900000003"));
+    const std::optional<MemberInfoEntity> member = runTask(find);
+    ASSERT_TRUE(member && member->id);
+    c->setMemberInfo(*member);
+    orderBatch(c, QStringLiteral("rt01"), {QStringLiteral("米饭")}, QStringLiteral("table_two_tills_batch"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([&] {
+        const auto o = t->masterOrderOf("rt01");
+        return o && holds(*o, QStringLiteral("米饭"), 3) && holds(*o, QStringLiteral("汽水"), 1) && o->memberId == member->id;
+    })) << lastToasts().toStdString();
+
+    // A reload of the floor, then "结算" in cash.
+    bool reloaded = false;
+    QObject::connect(t, &TableController::reloaded, t, [&reloaded] { reloaded = true; });
+    t->getAllList();
+    ASSERT_TRUE(waitFor([&reloaded] { return reloaded; }));
+    const OrderEntity due = *t->masterOrderOf("rt01");
+    EXPECT_TRUE(holds(due, QStringLiteral("米饭"), 3) && holds(due, QStringLiteral("汽水"), 1));
+    select(floor, QStringLiteral("rt01"));
+    picture("table_two_tills_panel");
+    ASSERT_TRUE(waitFor([panel] { return panel->button("结算") != nullptr; }));
+    ASSERT_TRUE(::tap(panel->button("结算")));
+    PaymentPage* pay = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (pay = qobject_cast<PaymentPage*>(nav->currentPage())) && pay->controller(); }));
+    runTask(pay->controller()->started());
+    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    picture("table_two_tills_settle");
+    press(pay->payPanel()->keyboard(), {"enter"});
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt01"); })) << lastToasts().toStdString();
+
+    // The settled order: every batch, the member, and the sum of the batches to pay.
+    const auto stored = SqlDatabase::current().connection().query(QStringLiteral("SELECT * FROM orders WHERE id = ?"), {opened.id.toStdString()});
+    ASSERT_EQ(stored.size(), 1u);
+    const OrderEntity settled = OrderEntity::fromJson(Json{{"cartList", Json::parse(stored[0]["cartList"].get<std::string>())}});
+    EXPECT_EQ(stored[0]["status"], "closed");
+    EXPECT_EQ(stored[0]["memberId"], "mb5003");
+    EXPECT_TRUE(holds(settled, QStringLiteral("米饭"), 3) && holds(settled, QStringLiteral("汽水"), 1)) << stored[0]["cartList"].get<std::string>();
+    const double fee = due.reckonFee.value_or(0.0);
+    EXPECT_DOUBLE_EQ(stored[0]["payAmount"].get<double>(), 3 * 2.0 + 5.0 + fee);
+
+    // At the backend: each change of the master order once, in order, each holding all before it.
+    ASSERT_TRUE(waitFor([this] { return uploadKinds().contains("tableEvent/closeTable"); }, 30000)) << uploadKinds().join(',').toStdString();
+    expectEachUploadOnce();
+    QStringList changes;
+    for (const Json& u : backend->get(QStringLiteral("uploads"))) {
+        if (u.value("event", std::string()) != "orderEvent" || u["content"].value("id", std::string()) != opened.id.toStdString())
+            continue;
+        QStringList lines;
+        for (const Json& l : u["content"]["cartList"])
+            if (l.value("typeEnum", Json()) != "timeCharge")
+                lines << QString::fromStdString(l.value("name", std::string())) + QString::number(l.value("number", 0.0));
+        const Json m = u["content"].value("memberId", Json());
+        changes << QString::fromStdString(u.value("route", std::string())) + QLatin1Char(' ') + lines.join(QLatin1Char(',')) +
+                       (m.is_string() ? QStringLiteral(" +") + QString::fromStdString(m.get<std::string>()) : QString());
+    }
+    EXPECT_EQ(changes, QStringList({"add ", "patch 米饭2", "patch 米饭2,汽水1", "patch 米饭2,汽水1 +mb5003", "patch 米饭3,汽水1 +mb5003",
+                                    "closed 米饭3,汽水1 +mb5003"}))
+        << changes.join('\n').toStdString();
+}
+
+// An opening that could not be stored stays on the opening dialog: no selling page, no order.
+TEST_F(TableFlowTest, AnOpeningThatFailsNeverGoesOnToOrdering)
+{
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    TableController* t = TableController::find();
+    SqlDatabase::current().connection().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON orders BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    QWidget* tile = floor->tileOf(QStringLiteral("rt01"));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(::tap(tile, TapHow::twice));
+    auto* open = waitDialog<TableOpenDialog>();
+    ASSERT_NE(open, nullptr);
+    press(open->keyboard(), {"clear", "2", "enter"});
+    ASSERT_TRUE(waitFor([this] { return lastToasts().contains(QStringLiteral("初始化订单失败，请重试")); })) << lastToasts().toStdString();
+    QTest::qWait(500);
+    picture("table_open_failed");
+    EXPECT_EQ(c->state.tabIndex.get(), c->state.tableTabIndex);
+    EXPECT_TRUE(c->state.masterOrder.get().id.isEmpty());
+    EXPECT_FALSE(t->masterOrderOf("rt01"));
+    EXPECT_EQ(waitDialog<TableOpenDialog>(), open) << "the dialog stays for another try";
+
+    // The store works again: the same dialog opens the table and goes on to the selling page.
+    SqlDatabase::current().connection().execute(QStringLiteral("DROP TRIGGER refuse"));
+    press(open->keyboard(), {"enter"});
+    ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; })) << lastToasts().toStdString();
+    EXPECT_TRUE(t->masterOrderOf("rt01"));
+}
