@@ -153,7 +153,7 @@ protected:
         QWidget* card = login->shopCards().value(0);
         if (!card)
             return nullptr;
-        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        EXPECT_TRUE(::tap(card));
         EXPECT_TRUE(waitFor([this] { return nav->currentRoute() == "/init-terminal"; })) << lastToasts().toStdString();
         pressEnter();
         EXPECT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }, 90000)) << lastToasts().toStdString();
@@ -202,15 +202,11 @@ protected:
         const QRect cell = g->listView()->visualRect(g->model()->index(row));
         QTest::mouseClick(g->listView()->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(cell.width() / 3, cell.height() / 2));
     }
-    void tap(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
+    void tap(QWidget* w) { ASSERT_TRUE(::tap(w)); }
     void press(NumKeyboard* k, std::initializer_list<const char*> keys)
     {
         for (const char* key : keys)
-            QTest::mouseClick(k->keyButton(QString::fromLatin1(key)), Qt::LeftButton);
+            ASSERT_TRUE(::tap(k->keyButton(QString::fromLatin1(key)))) << key;
     }
     // The table's uploads as "event/route", in the order the backend received them.
     QStringList uploadKinds()
@@ -237,7 +233,7 @@ protected:
     {
         QWidget* tile = floor->tileOf(tableId);
         ASSERT_NE(tile, nullptr);
-        QTest::mouseDClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        ASSERT_TRUE(::tap(tile, TapHow::twice));
         auto* open = waitDialog<TableOpenDialog>();
         ASSERT_NE(open, nullptr);
         EXPECT_EQ(open->guestsText(), "1");
@@ -315,13 +311,16 @@ protected:
                 out.push_back(u["content"]);
         return out;
     }
-    // A single tap on a tile selects its table; the panel shows it.
+    // A single tap on a tile selects its table; the panel shows it. A table selected already
+    // (the double tap that opened it selects it too) is not tapped again: that tap deselects.
     void select(TablePage* floor, const QString& tableId)
     {
         QWidget* tile = floor->tileOf(tableId);
         ASSERT_NE(tile, nullptr);
-        tap(tile);
         TableController* t = TableController::find();
+        QTest::qWait(50);
+        if (t->state.selectedId() != tableId)
+            tap(tile);
         ASSERT_TRUE(waitFor([t, tableId] { return t->state.actionTable.get().id == tableId; }));
     }
     // Chooses an entry of the pop-up menu that a button opens (the menu runs its own loop).
@@ -352,6 +351,38 @@ protected:
         // The press opens the menu; the finger's release belongs to the menu, not the button.
         QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
         ASSERT_TRUE(waitFor([&chosen] { return chosen; })) << entry.toStdString() << " not on the menu";
+    }
+
+    // Taps the panel's button of that text once the panel has settled (it builds its buttons
+    // again when the table's order changes).
+    bool tapPanel(TableActionPanel* panel, const char* text)
+    {
+        if (!waitFor([panel, text] { return panel->button(text) != nullptr; }))
+            return false;
+        QTest::qWait(50);
+        return ::tap(panel->button(text));
+    }
+    // "结算" on the panel: the checkout page on the table's order, started.
+    PaymentPage* openCheckout(TableActionPanel* panel)
+    {
+        PaymentPage* pay = nullptr;
+        if (!tapPanel(panel, "结算")) {
+            ADD_FAILURE() << "no 结算 on the panel";
+            return nullptr;
+        }
+        if (!waitFor([&] { return (pay = qobject_cast<PaymentPage*>(nav->currentPage())) && pay->controller(); })) {
+            ADD_FAILURE() << "no checkout " << lastToasts().toStdString();
+            return nullptr;
+        }
+        runTask(pay->controller()->started());
+        return pay;
+    }
+    // "enter" on the checkout's keypad with cash chosen: paid, back on the cashier screen.
+    void payInCash(PaymentPage* pay)
+    {
+        QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+        press(pay->payPanel()->keyboard(), {"enter"});
+        ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; })) << lastToasts().toStdString();
     }
 
     // What the selling page's tile of a goods says of its sell-out count ("剩余 7").
@@ -408,10 +439,10 @@ TEST_F(TableFlowTest, ATableIsOpenedOrderedMovedAndMerged)
     TableActionPanel* panel = floor->panel();
     ASSERT_TRUE(waitFor([panel] { return panel->isVisible() && panel->button("结算"); }));
     picture("table_panel_lines");
-    tap(panel->button("更多功能"));
+    ASSERT_TRUE(tapPanel(panel, "更多功能"));
     ASSERT_TRUE(waitFor([panel] { return panel->button("转台") != nullptr; }));
     picture("table_panel_more");
-    tap(panel->button("转台"));
+    ASSERT_TRUE(tapPanel(panel, "转台"));
     auto* shift = waitDialog<TableChoiceDialog>();
     ASSERT_NE(shift, nullptr);
     EXPECT_FALSE(shift->shownIds().contains("rt03")) << "only free tables";
@@ -425,7 +456,7 @@ TEST_F(TableFlowTest, ATableIsOpenedOrderedMovedAndMerged)
     ASSERT_TRUE(waitFor([t] { return t->state.actionOrder.get().tableId == QStringLiteral("rt02"); }));
     t->setOrderTab(TableState::tabMore);
     ASSERT_TRUE(waitFor([panel] { return panel->button("合单") != nullptr; }));
-    tap(panel->button("合单"));
+    ASSERT_TRUE(tapPanel(panel, "合单"));
     auto* merge = waitDialog<TableChoiceDialog>();
     ASSERT_NE(merge, nullptr);
     EXPECT_EQ(merge->shownIds(), QStringList{"rt03"});
@@ -512,18 +543,14 @@ TEST_F(TableFlowTest, ADishIsRefundedAndTheTableSettledInCash)
     picture("table_refund_done");
 
     // "结算": the checkout on the table's order, paid in cash.
-    ASSERT_TRUE(waitFor([panel] { return panel->button("结算") != nullptr; }));
-    tap(panel->button("结算"));
-    PaymentPage* pay = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (pay = qobject_cast<PaymentPage*>(nav->currentPage())) && pay->controller(); }));
-    runTask(pay->controller()->started());
+    PaymentPage* pay = openCheckout(panel);
+    ASSERT_NE(pay, nullptr);
     EXPECT_EQ(pay->controller()->state.order.get().id, refunded.id);
     EXPECT_EQ(pay->payPanel()->dueText(), Utils::formatMoneyBySystem(refunded.payAmount.toDouble()));
     EXPECT_EQ(pay->payPanel()->chosenTile(), QStringLiteral("现金支付"));
     picture("table_settle_cash");
-    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
-    press(pay->payPanel()->keyboard(), {"enter"});
-    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; })) << lastToasts().toStdString();
+    payInCash(pay);
+    ASSERT_FALSE(HasFatalFailure());
     // The table is free again, its order closed with the cash row.
     ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt01") && t->tableById("rt01")->status == QStringLiteral("closed"); })) << lastToasts().toStdString();
     const auto stored = SqlDatabase::current().connection().query(QStringLiteral("SELECT status, paymentList FROM orders WHERE id = ?"), {refunded.id.toStdString()});
@@ -601,9 +628,9 @@ TEST_F(TableFlowTest, ADishOfABatchIsRefundedThroughTheRefundDialogAndGivesItsSe
     // The refund dialog: one of the three, a reason, "退单".
     auto* refund = waitDialog<RefundOrderPanel>();
     ASSERT_NE(refund, nullptr) << lastToasts().toStdString();
-    QTest::mouseClick(refund->plusButton(0), Qt::LeftButton);
+    ASSERT_TRUE(::tap(refund->plusButton(0)));
     EXPECT_EQ(refund->quantityField(0)->text(), "1");
-    refund->presetButton(QStringLiteral("顾客取消"))->click();
+    ASSERT_TRUE(::tap(refund->presetButton(QStringLiteral("顾客取消"))));
     EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥") + Utils::formatMoneyBySystem(-batch.cartList[0].salePrice));
     picture("table_sub_order_refund_dialog");
     const size_t receiptsBefore = receipts.jobs.size();
@@ -699,7 +726,7 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
         << panel->texts().join('|').toStdString();
     ASSERT_NE(panel->button("预订开台"), nullptr);
     picture("table_panel_reservation");
-    tap(panel->button("预订开台"));
+    ASSERT_TRUE(tapPanel(panel, "预订开台"));
 
     // A04 occupied by the party of three with the deposit paid on its order.
     ASSERT_TRUE(waitFor([t] { return t->masterOrderOf("rt04").has_value(); })) << lastToasts().toStdString();
@@ -876,7 +903,7 @@ TEST_F(TableFlowTest, BatchesOfTwoTillsAMemberAndAReloadAreAllSettled)
     select(floor, QStringLiteral("rt01"));
     TableActionPanel* panel = floor->panel();
     ASSERT_TRUE(waitFor([panel] { return panel->isVisible() && panel->button("点单"); }));
-    ASSERT_TRUE(::tap(panel->button("点单")));
+    ASSERT_TRUE(tapPanel(panel, "点单"));
     ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex && c->state.masterOrder.get().id == c->state.actionOrder.get().masterId; }));
 
     // Meanwhile a soda ordered at another till of the shop reaches this one through the backend.
@@ -917,15 +944,11 @@ TEST_F(TableFlowTest, BatchesOfTwoTillsAMemberAndAReloadAreAllSettled)
     EXPECT_TRUE(holds(due, QStringLiteral("米饭"), 3) && holds(due, QStringLiteral("汽水"), 1));
     select(floor, QStringLiteral("rt01"));
     picture("table_two_tills_panel");
-    ASSERT_TRUE(waitFor([panel] { return panel->button("结算") != nullptr; }));
-    ASSERT_TRUE(::tap(panel->button("结算")));
-    PaymentPage* pay = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (pay = qobject_cast<PaymentPage*>(nav->currentPage())) && pay->controller(); }));
-    runTask(pay->controller()->started());
-    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    PaymentPage* pay = openCheckout(panel);
+    ASSERT_NE(pay, nullptr);
     picture("table_two_tills_settle");
-    press(pay->payPanel()->keyboard(), {"enter"});
-    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; })) << lastToasts().toStdString();
+    payInCash(pay);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt01"); })) << lastToasts().toStdString();
 
     // The settled order: every batch, the member, and the sum of the batches to pay.
