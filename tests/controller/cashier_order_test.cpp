@@ -412,6 +412,27 @@ TEST_F(CashierOrderTest, TheRemarkIsStoredAsTyped)
     EXPECT_TRUE(c.state.actionOrder.get().remark.isEmpty());
 }
 
+// The lock's password has the guessing limit of the other secrets: after five wrong ones even
+// the right one waits, and a restart of the cashier screen waits on.
+TEST_F(CashierOrderTest, TheLockScreenLimitsGuesses)
+{
+    MainController& c = start();
+    runTask(c.lockScreen());
+    PreferenceUtils::instance().saveString(PreferencesKey::loginPassword, PasswordHash::make("654321"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(c.unlock("000000"));
+    EXPECT_FALSE(c.unlock("654321"));
+    EXPECT_EQ(toasts().toasts.last(), "info: 密码错误次数过多，请30秒后再试");
+    EXPECT_TRUE(c.isLock());
+    Registry::instance().remove<PreferenceUtils>(); // read again from its file, as a new run does
+    clock().advance(29'000);
+    EXPECT_FALSE(c.unlock("654321"));
+    EXPECT_EQ(toasts().toasts.last(), "info: 密码错误次数过多，请1秒后再试");
+    clock().advance(1'000);
+    EXPECT_TRUE(c.unlock("654321"));
+    EXPECT_FALSE(c.isLock());
+}
+
 TEST_F(CashierOrderTest, TheLockFollowsIdleTimeAndOnlyTheCurrentPasswordOpensIt)
 {
     PreferenceUtils::instance().saveMap(PreferencesKey::cashConfig, Json::parse(R"({"autoLockScreen":60})"));

@@ -9,6 +9,7 @@
 #include "service/core/logger_service.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include "utils/password_hash.h"
+#include "utils/attempt_limiter.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -426,11 +427,18 @@ void MainController::closeLockScreen()
 bool MainController::unlock(const QString& typed)
 {
     // The password of the signed-in clerk as stored now (a change made meanwhile counts).
+    AttemptLimiter& attempts = AttemptLimiter::screenLock();
+    if (attempts.waitMs() > 0) {
+        ToastUtils::toastInfo(attempts.refusal());
+        return false;
+    }
     const QString stored = PreferenceUtils::instance().getString(PreferencesKey::loginPassword);
     if (!stored.isEmpty() && PasswordHash::verify(typed, stored)) {
+        attempts.succeeded();
         closeLockScreen();
         return true;
     }
+    attempts.failed();
     ToastUtils::toastInfo(QStringLiteral("密码错误"));
     return false;
 }
