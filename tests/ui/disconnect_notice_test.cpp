@@ -75,3 +75,24 @@ TEST_F(DisconnectNoticeTest, ALostConnectionShowsOneNoticeAndUploadsResumeOnReco
     QTest::qWait(50);
     EXPECT_EQ(notices().size(), 1u);
 }
+
+// The backend ends the sign-in ("tokenFail") while the notice is up: the sign-in page comes
+// without it.
+TEST_F(DisconnectNoticeTest, ASignOutClosesTheNotice)
+{
+    MainController* c = signInAndOpen(0);
+    ASSERT_NE(c, nullptr);
+    SocketService* socket = SocketService::to();
+    ASSERT_NE(socket, nullptr);
+    ASSERT_TRUE(waitFor([socket] { return socket->isConnected.get(); }));
+    backend->post(QStringLiteral("drop-socket"), Json::object());
+    ASSERT_TRUE(waitFor([] { return notices().size() == 1; }));
+    ASSERT_TRUE(waitFor([socket] { return socket->isConnected.get(); }, 30000));
+
+    const Json sid = backend->get(QStringLiteral("state"))["sockets"][0]["id"];
+    backend->post(QStringLiteral("emit"), Json{{"event", "tokenFail"}, {"payload", {{"message", "invalid sign"}}}, {"socketId", sid}});
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/clerk/login"; }));
+    ASSERT_TRUE(waitFor([] { return notices().empty(); }));
+    EXPECT_FALSE(socket->isShowDialog);
+    picture("sign_in_after_token_fail");
+}

@@ -66,10 +66,19 @@ void networkDisconnectDialog(QWidget* context, std::function<void(bool)> setFlag
     auto* content = new NetworkDisconnectDialog();
     DialogMask* mask = DialogHost::open(context, content, false);
     mask->installEventFilter(content);
+    // A sign-out (a "tokenFail" among them) leaves the cashier screen for the sign-in page: the
+    // notice goes with it.
+    if (auto* nav = Navigator::find()) {
+        QPointer<NetworkDisconnectDialog> alive(content);
+        QObject::connect(nav, &Navigator::routeChanged, content, [alive](const QString& route) {
+            if (alive && route == QLatin1String("/clerk/login"))
+                DialogHost::cancel(alive);
+        });
+    }
     auto done = mask->completer();
     spawn([](Completer<std::optional<QVariant>> done, std::function<void(bool)> setFlag) -> QCoro::Task<void> {
-        auto r = co_await done;
-        if (r && setFlag)
+        co_await done;
+        if (setFlag)
             setFlag(false);
     }(done, std::move(setFlag)), "disconnect notice");
 }

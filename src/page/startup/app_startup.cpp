@@ -211,6 +211,8 @@ int AppStartup::runTill()
 int AppStartup::runCustomerDisplay(qint64 windowId, const QString& argsJson)
 {
     Q_UNUSED(argsJson); // the window arguments carry nothing the window reads
+    // What the window writes (its picture cache) is this user's alone, as the till's files are.
+    ::umask(077);
     MyThemeData::installFontSubstitutes();
     ExampleSubWindow w(windowId);
     w.connectToTill();

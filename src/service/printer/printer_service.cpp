@@ -7,6 +7,7 @@
 #include "model/label_print_template_config_entity.h"
 #include "model/printer_device_info_entity.h"
 #include "model/printer_task_record_entity.h"
+#include "service/core/info_log.h"
 #include "service/core/logger_service.h"
 #include "service/file_download_service.h"
 #include "service/printer/cash_drawer_right.h"
@@ -460,7 +461,7 @@ QCoro::Task<PrinterOutcome> PrinterService::printerCashReceiptFor(DeviceInfoEnti
     auto send = deliver(device, bytes, connectFailedMessage(device.name));
     PrinterOutcome outcome = co_await std::move(send);
     if (outcome.status == 1 && withDrawer && EscPosBuilder::holdsDrawerPulse(bytes))
-        LoggerService::log(QStringLiteral("cash drawer opened with a %1 on %2 by %3").arg(document.typeName(), device.name, clerkName()));
+        InfoLog::write(QStringLiteral("cash drawer opened with a %1 on %2 by %3").arg(document.typeName(), device.name, clerkName()));
     co_return outcome;
 }
 
@@ -594,9 +595,13 @@ QCoro::Task<bool> PrinterService::openCashDrawer(std::optional<QString> authoris
         const PrintSendResult r = co_await std::move(send);
         if (!self)
             co_return false;
-        LoggerService::log(QStringLiteral("cash drawer %1 on %2 by %3%4")
-                               .arg(r.ok ? QStringLiteral("opened") : QStringLiteral("not reached (") + r.error + u')', d.name, clerk,
-                                    authorisedBy ? QStringLiteral(", authorised by ") + *authorisedBy : QString()));
+        const QString line = QStringLiteral("cash drawer %1 on %2 by %3%4")
+                                 .arg(r.ok ? QStringLiteral("opened") : QStringLiteral("not reached (") + r.error + u')', d.name, clerk,
+                                      authorisedBy ? QStringLiteral(", authorised by ") + *authorisedBy : QString());
+        if (r.ok)
+            InfoLog::write(line); // an opening is no failure: the file keeps it, the error log does not
+        else
+            LoggerService::log(line);
         if (!r.ok)
             ToastUtils::toastError(QStringLiteral("通信失败，请重试"));
     }
