@@ -201,8 +201,10 @@ TEST_F(SyncIncomingTest, TerminalDeleteWarnsOfUnsentRecordsAndSignsOut)
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 本终端已被删除，1条数据尚未上传"))) << toasts().toasts.join(QLatin1Char('|')).toStdString();
 }
 
-// What cannot be applied stays stored for the next replay, and does not stop the queue: content
-// that is not a map, a delete without an id, a type no handler knows, a pushed payment result.
+// What cannot be applied stays stored and does not stop the queue: content that is not a map, a
+// delete without an id, a type no handler knows, a pushed payment result. A record whose handler
+// fails is tried three times, then set aside with its reason logged once, and no later start
+// tries it again.
 TEST_F(SyncIncomingTest, UnappliedRecordsStayStored)
 {
     SyncDataService& engine = startEngine();
@@ -218,7 +220,25 @@ TEST_F(SyncIncomingTest, UnappliedRecordsStayStored)
     for (const Json& r : rows(QStringLiteral("SELECT id FROM syncData ORDER BY id")))
         left << toQ(r["id"].get<std::string>());
     EXPECT_EQ(left, (QStringList{"bad-1", "bad-2", "odd-1"}));
+
+    advanceWithNetwork(3 * SyncDataService::applyRetryMs);
     EXPECT_EQ(engine.remainingCount.get(), 0);
+    const QString log = logText();
+    for (const char* id : {"bad-1", "bad-2"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(log.count(QStringLiteral("unit %1 set aside after 3 attempts").arg(id)), 1) << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("unit %1 could not be applied").arg(id)), 2);
+        EXPECT_EQ(column(QStringLiteral("syncData"), QStringLiteral("syncType"), id), "setAside");
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("a \"delete\" without a text \"id\""))) << log.toStdString();
+    EXPECT_EQ(column(QStringLiteral("syncData"), QStringLiteral("syncType"), QStringLiteral("odd-1")), "sync");
+
+    Registry::instance().remove<SyncDataService>();
+    SyncDataService& next = startEngine();
+    runTask(next.initData());
+    advanceWithNetwork(5000);
+    EXPECT_EQ(logText().count(QStringLiteral("could not be applied")), 4);
+    EXPECT_TRUE(logText().contains(QStringLiteral("2 set aside"))) << logText().toStdString();
 }
 
 // Through the channel: a pushed change is stored, applied and gone from the queue's table; the

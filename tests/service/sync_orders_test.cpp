@@ -321,3 +321,67 @@ TEST_F(SyncOrdersTest, DeviceRecordsAreReplayed)
     runTask(again.initData());
     EXPECT_EQ(again.remainingCount.get(), 0);
 }
+
+// Paid orders whose amounts are wrong are refused, not stored as paid nor as a silent 0: each is
+// logged once and set aside (kept in the sync table, passed over by a replay), the cashier is
+// told, and the orders after them are taken as usual.
+TEST_F(SyncOrdersTest, PaidOrdersWithWrongAmountsAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> spoil;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"negative", [](Json& o) { o["amount"] = -38.0; o["payAmount"] = -38.0; }, "\"amount\" is negative"},
+        {"NaN", [](Json& o) { o["payAmount"] = "NaN"; }, "\"payAmount\" is not an amount"},
+        {"infinite", [](Json& o) { o["payAmount"] = "@INF@"; }, "\"payAmount\" is not an amount"},
+        {"a line that does not add up", [](Json& o) { o["cartList"][0]["totalPrice"] = 1.0; }, "the lines add up to"},
+        {"payments that do not add up", [](Json& o) { o["paymentList"][0]["amount"] = 0.01; }, "the payments add up to"},
+        {"a line of no goods", [](Json& o) { o["cartList"][0]["number"] = 0; }, "\"number\" is not above 0"},
+    };
+    const Json good = order(Json{{"status", "closed"}});
+    ASSERT_FALSE(good["cartList"].empty());
+    ASSERT_FALSE(good["paymentList"].empty());
+    int n = 0;
+    for (const Case& k : cases) {
+        Json o = good;
+        o["id"] = "bad-" + std::to_string(++n);
+        k.spoil(o);
+        std::string text = o.dump();
+        const std::string inf = "\"@INF@\"";
+        if (auto at = text.find(inf); at != std::string::npos)
+            text.replace(at, inf.size(), "1e999");
+        SyncDataInfoEntity r = outgoing(QStringLiteral("rec-bad-%1").arg(n), QStringLiteral("orderEvent"), QStringLiteral("closed"), Json::object(), 1767225600000 + n);
+        r.isUp = 0;
+        r.syncType = QStringLiteral("sync");
+        r.content = QString::fromStdString(text);
+        engine->addSyncDataInfo(r);
+    }
+    Json fine = good;
+    fine["id"] = "fine-1";
+    push(QStringLiteral("orderEvent"), QStringLiteral("closed"), fine);
+    settle(12000);
+
+    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("id LIKE 'bad-%'")), 0);
+    EXPECT_EQ(count(QStringLiteral("netOrder"), QStringLiteral("id LIKE 'bad-%'")), 0);
+    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("id = 'fine-1'")), 1);
+    EXPECT_EQ(count(QStringLiteral("syncData"), QStringLiteral("syncType = 'setAside'")), int(cases.size()));
+    const QString log = logText();
+    n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString line = QStringLiteral("paid order bad-%1 not stored: ").arg(++n);
+        EXPECT_EQ(log.count(line), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(line + QString::fromUtf8(k.reason))) << log.toStdString();
+    }
+    EXPECT_EQ(toasts().toasts.count(QStringLiteral("error: 收到一笔金额有误的线上订单，未入账，请联系管理员核对")), int(cases.size()));
+
+    // The next start passes over them.
+    Registry::instance().remove<SyncDataService>();
+    engine = &startEngine();
+    runTask(engine->initData());
+    settle(8000);
+    EXPECT_EQ(log.count(QStringLiteral("not stored: ")), logText().count(QStringLiteral("not stored: ")));
+    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("id LIKE 'bad-%'")), 0);
+}

@@ -36,8 +36,8 @@ protected:
 };
 
 // Published while the socket is down: stored at once, the first one in flight with the queue
-// paused; once connected they go out in publication order, each after the previous one's
-// acknowledgement, and the acknowledgement deletes the row.
+// paused; once connected they go out in publication order, each once and only after the
+// previous one's acknowledgement, which deletes its row at once.
 TEST_F(SyncUploadTest, PublishedOfflineGoesOutInOrderOnceConnected)
 {
     signIn();
@@ -53,23 +53,23 @@ TEST_F(SyncUploadTest, PublishedOfflineGoesOutInOrderOnceConnected)
 
     SocketService& socket = startSocket();
     ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
-    std::vector<qint64> sentAt;
-    ASSERT_TRUE(advanceUntil([&] {
-        if (sentAt.size() < arrived().size())
-            sentAt.push_back(clock().nowMs());
-        return arrived().size() == 3 && engine.currentUploadId().isEmpty();
-    }, 20000));
+    // Virtual time stands: the connection itself sends the first, each acknowledgement the next.
+    ASSERT_TRUE(waitReal([&] { return arrived().size() == 3 && engine.currentUploadId().isEmpty(); }, 10000));
     EXPECT_EQ(arrived(), (std::vector<std::pair<QString, int>>{{"o1", 1}, {"o2", 1}, {"o3", 1}}));
-    ASSERT_EQ(sentAt.size(), 3u);
-    EXPECT_GE(sentAt[1] - sentAt[0], 1000);
-    EXPECT_GE(sentAt[2] - sentAt[1], 1000);
-    advanceWithNetwork(3000); // the deletes of acknowledged rows are batched
     EXPECT_TRUE(stored().isEmpty());
+    std::vector<std::pair<std::string, std::string>> wire; // (direction, record id), in order
+    for (const Json& e : backend().get(QStringLiteral("socket-events")))
+        if ((e["dir"] == "in" && e["event"] == "orderEvent") || (e["dir"] == "out" && e["event"] == "eventNoticeReply"))
+            wire.emplace_back(e["dir"].get<std::string>(), e["payload"]["id"].get<std::string>());
+    EXPECT_EQ(wire, (std::vector<std::pair<std::string, std::string>>{
+                        {"in", "o1"}, {"out", "o1"}, {"in", "o2"}, {"out", "o2"}, {"in", "o3"}, {"out", "o3"}}));
+    advanceWithNetwork(3000);
     EXPECT_EQ(engine.remainingCount.get(), 0);
 }
 
-// Without an acknowledgement the record goes out every second and holds the queue; a stray
-// acknowledgement changes nothing; the right one frees the queue, a second one is harmless.
+// Without an acknowledgement the record goes out at once, then every second, and holds the
+// queue; a stray acknowledgement changes nothing; the right one frees the queue, a second one is
+// harmless.
 TEST_F(SyncUploadTest, ResentEverySecondUntilItsOwnAcknowledgement)
 {
     signIn();
@@ -81,7 +81,7 @@ TEST_F(SyncUploadTest, ResentEverySecondUntilItsOwnAcknowledgement)
     engine.addSyncDataInfo(order(QStringLiteral("a2"), t0 + 1));
     advanceWithNetwork(3500);
     ASSERT_EQ(arrived().size(), 1u);
-    EXPECT_EQ(arrived()[0], (std::pair<QString, int>{"a1", 3}));
+    EXPECT_EQ(arrived()[0], (std::pair<QString, int>{"a1", 4}));
 
     const Json sid = backend().get(QStringLiteral("state"))["sockets"][0]["id"];
     backend().post(QStringLiteral("emit"), Json{{"event", "eventNoticeReply"}, {"payload", {{"id", "a2"}, {"time", 1}}}, {"socketId", sid}});

@@ -15,17 +15,42 @@ DevBackend::~DevBackend() { stop(); }
 
 bool DevBackend::start()
 {
+    m_data = std::make_unique<QTemporaryDir>();
+    return launch(0);
+}
+
+void DevBackend::kill()
+{
+    if (m_proc && m_proc->state() != QProcess::NotRunning) {
+        m_proc->kill();
+        m_proc->waitForFinished(5000);
+    }
+    m_proc.reset();
+    m_port = 0;
+}
+
+bool DevBackend::startAgain()
+{
+    if (!m_data || m_lastPort == 0)
+        return false;
+    kill();
+    return launch(m_lastPort);
+}
+
+bool DevBackend::launch(int port)
+{
+    m_port = 0;
+    m_keyFile.clear();
     const QString src = qEnvironmentVariable("KV_SOURCE_DIR");
     const QString server = QDir(src).filePath(QStringLiteral("devbackend/server.js"));
     if (!QFile::exists(server)) {
         m_error = QStringLiteral("no devbackend at ") + server;
         return false;
     }
-    m_data = std::make_unique<QTemporaryDir>();
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessChannelMode(QProcess::SeparateChannels);
     m_proc->setProgram(QStringLiteral("node"));
-    m_proc->setArguments({server, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data->path(),
+    m_proc->setArguments({server, QStringLiteral("--port"), QString::number(port), QStringLiteral("--data"), m_data->path(),
                           QStringLiteral("--exit-with-parent")});
     m_proc->start();
     if (!m_proc->waitForStarted(10000)) {
@@ -51,6 +76,7 @@ bool DevBackend::start()
         stop();
         return false;
     }
+    m_lastPort = m_port;
     return true;
 }
 

@@ -15,6 +15,10 @@ public:
     // False (with the reason in error()) when node or the server could not be started.
     bool start();
     void stop();
+    // Away and back: the server killed outright (its sockets cut, no goodbye), then started again
+    // on the same port with the same data (keys, sign-ins); what it recorded starts empty.
+    void kill();
+    bool startAgain();
     bool isRunning() const { return m_port > 0; }
     QString error() const { return m_error; }
 
@@ -38,8 +42,11 @@ public:
 
 private:
     std::unique_ptr<QProcess> m_proc;
+    bool launch(int port);
+
     std::unique_ptr<QTemporaryDir> m_data;
     int m_port = 0;
+    int m_lastPort = 0;
     QString m_keyFile;
     QString m_error;
 };

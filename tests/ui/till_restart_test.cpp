@@ -1,12 +1,14 @@
 // The real till program killed (SIGKILL) while the backend holds back its acknowledgements, then
 // started again as a cashier starts it: what it stored reaches the backend, each record once
-// applied, and a record acknowledged before the kill is never sent again. The till runs as a
-// child process on a data directory signed in to the stand-in's shop; nothing calls into it.
+// applied, and a record acknowledged before the kill is never sent again; and the backend away
+// and back while records wait. The till runs as a child process on a data directory signed in
+// to the stand-in's shop; nothing calls into it.
 #include "controller/sign_in_test_env.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
 #include "sql/sql_init.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -184,4 +186,88 @@ TEST_F(TillRestartTest, RecordsStoredBeforeAKillArriveAfterTheNextStartEachOnce)
     EXPECT_EQ(storedOrders(QStringList{acked} + held), 3);
     EXPECT_TRUE(backend->get(QStringLiteral("protocol-errors?kind=upload")).empty());
     EXPECT_EQ(second.state(), QProcess::Running) << tillOutput().toStdString();
+}
+
+// The live socket cut by the server, which then goes away and comes back on the same port with
+// the same data, while five acceptances wait in the till (the first in flight, unacknowledged):
+// the new server gets each record exactly once, and each only after the one before it was
+// acknowledged.
+TEST_F(TillRestartTest, SocketLiveDropSendsEachQueuedRecordOnceAndOneAtATime)
+{
+    REQUIRE_BACKEND();
+    prepareSignedInTill();
+    if (HasFatalFailure())
+        return;
+    QProcess& till = startTill();
+    ASSERT_TRUE(till.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return tillConnected(); }, 60000)) << tillOutput().toStdString();
+
+    backend->post(QStringLiteral("socket"), Json{{"ackUploads", false}});
+    QStringList orders;
+    for (int i = 0; i < 5; ++i)
+        orders << pushOnlineOrder();
+    ASSERT_TRUE(waitFor([&] { return outgoingRows().size() == 5 && storedOrders(orders) == 5 && !acceptances().empty(); }))
+        << Json(outgoingRows()).dump() << tillOutput().toStdString();
+    QStringList queued;
+    for (const Json& r : outgoingRows())
+        queued << toQ(r["id"].get<std::string>());
+
+    backend->post(QStringLiteral("drop-socket"), Json{{"mode", "close"}});
+    backend->kill();
+    QTest::qWait(2500); // the till finds nobody there for a while
+    ASSERT_TRUE(backend->startAgain()) << backend->error().toStdString();
+    ASSERT_TRUE(waitFor([&] { return outgoingRows().empty(); }, 60000)) << Json(outgoingRows()).dump() << tillOutput().toStdString();
+    QTest::qWait(1500); // a second copy would come within a second
+
+    // The new server's log: every upload and every acknowledgement, in order.
+    std::vector<std::pair<QString, bool>> log; // (record id, true: sent by the till)
+    for (const Json& e : backend->get(QStringLiteral("socket-events"))) {
+        const std::string event = e.value("event", std::string());
+        const Json& p = e["payload"];
+        if (e["dir"] == "in" && event == "eventAcceptOrder")
+            log.emplace_back(toQ(p["id"].get<std::string>()), true);
+        else if (e["dir"] == "out" && event == "eventNoticeReply")
+            log.emplace_back(toQ(p["id"].get<std::string>()), false);
+    }
+    std::vector<std::pair<QString, bool>> expected;
+    for (const QString& id : queued) {
+        expected.emplace_back(id, true);
+        expected.emplace_back(id, false);
+    }
+    EXPECT_EQ(log, expected) << backend->get(QStringLiteral("socket-events")).dump();
+    EXPECT_EQ(till.state(), QProcess::Running) << tillOutput().toStdString();
+}
+
+// Killed right after the backend acknowledged a record: the next start sends it no more.
+TEST_F(TillRestartTest, AKillRightAfterAnAcknowledgementSendsItNoMore)
+{
+    REQUIRE_BACKEND();
+    prepareSignedInTill();
+    if (HasFatalFailure())
+        return;
+    QProcess& first = startTill();
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return tillConnected(); }, 60000)) << tillOutput().toStdString();
+
+    const QString order = pushOnlineOrder();
+    QElapsedTimer sinceAck;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (backend->get(QStringLiteral("socket-events?dir=out&event=eventNoticeReply")).empty())
+            return false;
+        sinceAck.start();
+        return true;
+    }, 30000)) << tillOutput().toStdString();
+    QTest::qWait(30); // the acknowledgement reaches the till
+    ::kill(pid_t(first.processId()), SIGKILL);
+    first.waitForFinished();
+    ASSERT_LT(sinceAck.elapsed(), 100);
+    ASSERT_EQ(acceptances().at(order)["count"], 1);
+
+    // The next start: connected, replayed, and a fresh acceptance through afterwards.
+    QProcess& second = startTill();
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return tillConnected(); }, 60000)) << tillOutput().toStdString();
+    const QString later = pushOnlineOrder();
+    ASSERT_TRUE(waitFor([&] { return acceptances().count(later) && outgoingRows().empty(); })) << tillOutput().toStdString();
+    EXPECT_EQ(acceptances().at(order)["count"], 1);
 }

@@ -134,6 +134,14 @@ void SocketIoClient::emitEvent(const QString& event, const Json& data)
         m_sendBuffer.push_back(frame);
 }
 
+bool SocketIoClient::emitIfConnected(const QString& event, const Json& data)
+{
+    if (m_state != State::connected || !m_ws)
+        return false;
+    sendRaw(QStringLiteral("42") + jsonText(Json::array({toStd(event), data})));
+    return true;
+}
+
 void SocketIoClient::on(const QString& event, Handler handler) { m_handlers[event].push_back(std::move(handler)); }
 void SocketIoClient::off(const QString& event) { m_handlers.erase(event); }
 
@@ -155,6 +163,14 @@ void SocketIoClient::onTextMessage(const QString& text)
 {
     if (text.isEmpty())
         return;
+    if (text.size() > maxMessageChars) {
+        // No pushed change is this big: read, it would stall the till for seconds.
+        LoggerService::log(QStringLiteral("socket message of %1 characters refused (at most %2): %3")
+                               .arg(text.size())
+                               .arg(maxMessageChars)
+                               .arg(text.left(60)));
+        return;
+    }
     onEnginePacket(text.at(0), QStringView(text).mid(1));
 }
 

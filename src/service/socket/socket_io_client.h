@@ -30,6 +30,8 @@ public:
         qint64 connectTimeoutMs = 20000;    // from opening to the namespace's answer
     };
     enum class State { disconnected, opening, connecting, connected };
+    // A message longer than this is dropped with a log line (a pushed change is kilobytes).
+    static constexpr qsizetype maxMessageChars = 2 * 1024 * 1024;
 
     explicit SocketIoClient(Options options, QObject* parent = nullptr);
     ~SocketIoClient() override;
@@ -54,6 +56,10 @@ public:
     // Sends one event with one data argument; held while not connected and sent, in order,
     // right after the next connection.
     void emitEvent(const QString& event, const Json& data);
+    // Sends one event now, only while connected; never held for a later connection. False when
+    // it did not go out. For what its sender sends again by itself (an upload awaiting its
+    // acknowledgement): a held copy flushed on connect would go out beside the sender's own.
+    bool emitIfConnected(const QString& event, const Json& data);
     int bufferedCount() const { return int(m_sendBuffer.size()); }
     void clearBuffer() { m_sendBuffer.clear(); }
 

@@ -211,6 +211,9 @@ void SocketService::onConnect()
         ToastUtils::toastSuccess(QStringLiteral("网络连接成功"));
     }
     isConnected.set(true);
+    // The upload in flight went out on the connection that was lost, if at all: now on this one.
+    if (auto* sync = SyncDataService::to())
+        sync->onSocketConnected();
 }
 
 void SocketService::openNotice()
@@ -391,14 +394,14 @@ Json SocketService::wireMap(const SyncDataInfoEntity& record)
     return map;
 }
 
-void SocketService::sendSyncData(const SyncDataInfoEntity& record)
+bool SocketService::sendSyncData(const SyncDataInfoEntity& record)
 {
     if (!m_socket || !isConnected.get())
-        return;
+        return false;
     const auto event = uploadEventOf(record.type.value_or(QString()));
     if (!event)
-        return;
-    m_socket->emitEvent(*event, wireMap(record));
+        return false;
+    return m_socket->emitIfConnected(*event, wireMap(record));
 }
 
 void SocketService::eventNoticeReply(const QString& id, EventNoticeReplyType type)

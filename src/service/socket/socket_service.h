@@ -36,8 +36,9 @@ public:
     // Disconnects; nothing held for sending is carried into a later session.
     void closeSocket();
 
-    // One upload (only while connected; the record's type chooses the event).
-    void sendSyncData(const SyncDataInfoEntity& record);
+    // One upload, only while connected and never held for a later connection (the engine sends
+    // it again itself); the record's type chooses the event. True when it went out.
+    bool sendSyncData(const SyncDataInfoEntity& record);
     // Acknowledges a pushed change; held until connected.
     void eventNoticeReply(const QString& id, EventNoticeReplyType type);
     // A payment request of the checkout (type "payType"); "设备已离线" when not connected.

@@ -8,6 +8,7 @@
 #include "sql/service/sync_data_sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
+#include "utils/toast_utils.h"
 #include <QPointer>
 
 SyncDataService::SyncDataService(QObject* parent)
@@ -57,7 +58,11 @@ Completer<bool> SyncDataService::store(const SyncDataInfoEntity& record)
     return done;
 }
 
-void SyncDataService::removeAcknowledged(const QString& id) { m_syncSql->batchDelById(id); }
+void SyncDataService::removeAcknowledged(const QString& id)
+{
+    // Gone at once: a restart right after the acknowledgement must not send it again.
+    m_syncSql->delAcknowledged(id);
+}
 
 void SyncDataService::removeApplied(const QString& id)
 {
@@ -145,18 +150,31 @@ QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Complet
     m_queue->pause();
     m_currentUploadId = id;
     m_inFlight = std::move(record);
+    sendInFlight();
+}
+
+void SyncDataService::sendInFlight()
+{
+    // Out now when connected; either way the resend timer comes back to it a second after this
+    // send, so that a copy never follows another sooner.
+    if (auto* socket = SocketService::to(); socket && m_inFlight)
+        socket->sendSyncData(*m_inFlight);
     m_resendTimer->start(resendIntervalMs);
 }
 
 void SyncDataService::onResendTick()
 {
     if (!m_currentUploadId.isEmpty()) {
-        if (auto* socket = SocketService::to(); socket && m_inFlight)
-            socket->sendSyncData(*m_inFlight);
+        sendInFlight();
         return;
     }
     m_resendTimer->stop();
-    m_queue->resume();
+}
+
+void SyncDataService::onSocketConnected()
+{
+    if (!m_currentUploadId.isEmpty())
+        sendInFlight();
 }
 
 QCoro::Task<void> SyncDataService::delSyncDataInfoById(QString id)
@@ -167,6 +185,8 @@ QCoro::Task<void> SyncDataService::delSyncDataInfoById(QString id)
     m_queuedUploads.erase(id);
     m_currentUploadId.clear();
     m_inFlight.reset();
+    m_resendTimer->stop();
+    m_queue->resume(); // the next record goes out now, not after a pause
 }
 
 int SyncDataService::stopSync()
@@ -180,6 +200,7 @@ int SyncDataService::stopSync()
     m_inFlight.reset();
     m_queuedUploads.clear();
     m_pendingIncoming.clear();
+    m_applyAttempts.clear();
     m_setAside.clear(); // counted and looked at again by the next replay
     m_waitingForCashier.clear();
     m_cashierWatch->stop();
@@ -274,6 +295,8 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
 {
     const QString id = record.id.value_or(QString());
     const quint64 generation = m_generation;
+    QString failure;
+    bool refused = false;
     try {
         auto apply = (this->*handler)(record);
         co_await std::move(apply);
@@ -286,12 +309,21 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
         if (!m_cashierWatch->isActive())
             m_cashierWatch->start(cashierWatchMs);
         co_return;
+    } catch (const Refused& e) {
+        failure = QString::fromUtf8(e.what());
+        refused = true;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        // Stays stored: the next replay applies it again.
-        m_pendingIncoming.erase(id);
-        throw;
+        failure = QStringLiteral("unknown error");
+    }
+    if (!failure.isEmpty()) {
+        if (generation == m_generation)
+            applyFailed(std::move(record), failure, device, stored, refused);
+        co_return;
     }
     m_pendingIncoming.erase(id);
+    m_applyAttempts.erase(id);
     if (id.isEmpty())
         co_return;
     m_appliedIncoming.insert(id);
@@ -302,6 +334,52 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
     removeApplied(id);
     if (generation == m_generation)
         acknowledgeIfOrder(record); // not stored: the change is safe only now
+}
+
+void SyncDataService::applyFailed(SyncDataInfoEntity record, const QString& failure, bool device, Completer<bool> stored, bool refused)
+{
+    const QString id = record.id.value_or(QString());
+    const QString what = record.type.value_or(QString()) + QLatin1Char(' ') + id;
+    if (refused) {
+        m_pendingIncoming.erase(id);
+        m_applyAttempts.erase(id);
+        LoggerService::log(QStringLiteral("sync: %1 refused and set aside: %2").arg(what, failure));
+        ToastUtils::toastError(QStringLiteral("收到一笔金额有误的线上订单，未入账，请联系管理员核对"));
+        setAside(record, stored);
+        return;
+    }
+    const int attempt = id.isEmpty() ? applyAttempts : ++m_applyAttempts[id];
+    if (attempt < applyAttempts) {
+        // Behind whatever came meanwhile: a record that fails never holds the later ones back.
+        LoggerService::log(QStringLiteral("sync: %1 could not be applied (attempt %2 of %3): %4").arg(what).arg(attempt).arg(applyAttempts).arg(failure));
+        const quint64 generation = m_generation;
+        Clock::current().singleShot(applyRetryMs, this, [this, record, device, stored, generation] {
+            if (generation != m_generation)
+                return;
+            m_pendingIncoming.erase(record.id.value_or(QString()));
+            dispatchIncoming(record, device ? deviceHandlers() : handlers(), stored);
+        });
+        return;
+    }
+    // Set aside: kept in the table for whoever looks into it, never applied by a replay again.
+    m_pendingIncoming.erase(id);
+    m_applyAttempts.erase(id);
+    LoggerService::log(QStringLiteral("sync: %1 set aside after %2 attempts, never applied: %3").arg(what).arg(attempt).arg(failure));
+    setAside(record, stored);
+}
+
+void SyncDataService::setAside(const SyncDataInfoEntity& record, Completer<bool> stored)
+{
+    const QString id = record.id.value_or(QString());
+    if (id.isEmpty())
+        return;
+    m_appliedIncoming.insert(id); // a repeated push of it is not tried again in this run
+    spawn([](std::shared_ptr<SyncDataSqlService> sql, QString id, Completer<bool> stored) -> QCoro::Task<void> {
+        co_await stored;
+        sql->markSetAside(id);
+    }(m_syncSql, id, stored),
+          "sync set aside");
+    acknowledgeIfOrder(record);
 }
 
 // ---- replay
@@ -318,7 +396,12 @@ QCoro::Task<void> SyncDataService::initData()
     auto list = storedRecords();
     const auto rows = co_await std::move(list);
     int up = 0;
+    int setAside = 0;
     for (const SyncDataInfoEntity& r : rows) {
+        if (r.syncType == SyncDataSqlService::kSetAside) {
+            ++setAside;
+            continue;
+        }
         if (r.isUp == 1) {
             ++up;
             enqueueUpload(r, alreadyStored());
@@ -332,5 +415,8 @@ QCoro::Task<void> SyncDataService::initData()
         acceptIncoming(r, alreadyStored(), device);
     }
     if (!rows.empty())
-        LoggerService::log(QStringLiteral("sync replay: %1 outgoing and %2 incoming stored record(s)").arg(up).arg(int(rows.size()) - up));
+        LoggerService::log(QStringLiteral("sync replay: %1 outgoing and %2 incoming stored record(s), %3 set aside")
+                               .arg(up)
+                               .arg(int(rows.size()) - up - setAside)
+                               .arg(setAside));
 }

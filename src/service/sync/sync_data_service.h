@@ -17,6 +17,8 @@
 #include <QString>
 #include <functional>
 #include <exception>
+#include <stdexcept>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -31,11 +33,22 @@ class SyncDataService : public QObject {
 public:
     static constexpr qint64 resendIntervalMs = 1000;
     static constexpr qint64 cashierWatchMs = 1000;
+    // A pushed record whose handler fails is tried this often in a run, applyRetryMs apart (behind
+    // the records that came meanwhile), then set aside: kept in the table, logged with its
+    // reason, never applied by a replay.
+    static constexpr int applyAttempts = 3;
+    static constexpr qint64 applyRetryMs = 5000;
 
     // Thrown by a handler whose work needs the cashier screen (merging a table's sub-order into
     // its open order): the record stays stored and is applied once the screen is up.
     struct CashierNeeded : std::exception {
         const char* what() const noexcept override { return "the cashier screen is not up"; }
+    };
+
+    // Thrown by a handler that refuses what it got (a paid order whose amounts are wrong): the
+    // record is set aside at once, its reason logged once and shown to the cashier.
+    struct Refused : std::runtime_error {
+        using std::runtime_error::runtime_error;
     };
 
     explicit SyncDataService(QObject* parent = nullptr);
@@ -49,8 +62,11 @@ public:
     // Publishes an outgoing record ("isUp" 1) or accepts an incoming one; returns at once.
     // isAdd false: the record is already stored.
     void addSyncDataInfo(SyncDataInfoEntity record, bool isAdd = true);
-    // The backend acknowledged an upload: only the record in flight counts.
+    // The backend acknowledged an upload: only the record in flight counts. Its row goes at
+    // once and the next record is sent at once.
     QCoro::Task<void> delSyncDataInfoById(QString id);
+    // The socket (re)connected: the record in flight is sent on the new connection now.
+    void onSocketConnected();
     // The replay at the start of the main screen: every stored record in "createdAt" order, then
     // the clerk and terminal records from the preferences.
     QCoro::Task<void> initData();
@@ -118,9 +134,12 @@ private:
     void enqueueUpload(SyncDataInfoEntity record, Completer<bool> stored);
     QCoro::Task<void> uploadTask(SyncDataInfoEntity record, Completer<bool> stored);
     void onResendTick();
+    void sendInFlight();
     void acceptIncoming(SyncDataInfoEntity record, Completer<bool> stored, bool device);
     void dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table, Completer<bool> stored);
     QCoro::Task<void> applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored, bool device);
+    void applyFailed(SyncDataInfoEntity record, const QString& failure, bool device, Completer<bool> stored, bool refused);
+    void setAside(const SyncDataInfoEntity& record, Completer<bool> stored);
     void acknowledgeIfOrder(const SyncDataInfoEntity& record);
     void spawnQueued(QCoro::Task<void> task, QString what);
 
@@ -173,6 +192,7 @@ private:
     std::set<QString> m_pendingIncoming; // queued, not applied yet
     std::set<QString> m_appliedIncoming; // applied in this run (a repeated push is not applied again)
     std::set<QString> m_acknowledged;    // pushed orders acknowledged in this run
+    std::map<QString, int> m_applyAttempts; // failed attempts of pushed records, by id
     std::set<QString> m_setAside;
     // Incoming records that wait for the cashier screen, with the handler table they belong to.
     std::vector<std::pair<SyncDataInfoEntity, bool>> m_waitingForCashier;

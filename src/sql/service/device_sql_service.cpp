@@ -5,6 +5,22 @@ DeviceSqlService::DeviceSqlService()
 {
 }
 
+Json DeviceSqlService::rowOf(const DeviceInfoEntity& d) const
+{
+    Json row = SqlRecordService::rowOf(d);
+    if (row.value("address", Json()).is_null())
+        row["address"] = "";
+    return row;
+}
+
+DeviceInfoEntity DeviceSqlService::recordOf(const Json& row) const
+{
+    DeviceInfoEntity d = SqlRecordService::recordOf(row);
+    if (d.address && d.address->isEmpty())
+        d.address.reset();
+    return d;
+}
+
 QCoro::Task<bool> DeviceSqlService::add(DeviceInfoEntity d) { return insertOk(std::move(d)); }
 
 QCoro::Task<bool> DeviceSqlService::updateInfo(DeviceInfoEntity d) { return upsertRecord(std::move(d)); }

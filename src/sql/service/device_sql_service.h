@@ -1,6 +1,8 @@
 #pragma once
 // The till's external devices: printers, cloud printers, the scale, the LED display; oldest
-// first. A list read that meets an unreadable row keeps the devices before it.
+// first. A list read that meets an unreadable row keeps the devices before it. A device without
+// an address (a cloud printer has none) is stored with "" in the column, which older files hold
+// as NOT NULL, and read back without one.
 #include "model/device_info_entity.h"
 #include "sql/sql_record_service.h"
 
@@ -20,6 +22,10 @@ public:
     QCoro::Task<std::vector<DeviceInfoEntity>> getWeightDeviceAllList();
     QCoro::Task<std::vector<DeviceInfoEntity>> getComLedDeviceAllList();
     QCoro::Task<bool> batchAddByList(std::vector<DeviceInfoEntity> list, SqlReplace* replace = nullptr);
+
+protected:
+    Json rowOf(const DeviceInfoEntity& d) const override;
+    DeviceInfoEntity recordOf(const Json& row) const override;
 
 private:
     QCoro::Task<std::vector<DeviceInfoEntity>> listOfType(QString type, const char* op);

@@ -1,5 +1,16 @@
 #include "sql/service/net_order_sql_service.h"
 #include "sql/history_purge.h"
+#include "sql/required_columns.h"
+
+namespace {
+// Why an insert wrote nothing: the required fields the order lacks.
+QString skipped(const SqlTable& table, const QString& id, const Json& row)
+{
+    const QString missing = RequiredColumns::missing(table.def(), row);
+    return missing.isEmpty() ? QStringLiteral("online order %1 was not stored").arg(id)
+                             : QStringLiteral("online order %1 was not stored: required field(s) missing: %2").arg(id, missing);
+}
+} // namespace
 
 NetOrderSqlService::NetOrderSqlService() : OrderRowsService(QStringLiteral("netOrder"), false) {}
 
@@ -12,7 +23,7 @@ QCoro::Task<NetOrderAdd> NetOrderSqlService::add(OrderEntity order, qint64 isHan
             return NetOrderAdd::added;
         if (table().count(db(), SqlWhere().eq("id", toStd(order.id))) > 0)
             return NetOrderAdd::alreadyStored;
-        throw SqlError(QStringLiteral("online order %1 was not stored").arg(order.id));
+        throw SqlError(skipped(table(), order.id, row));
     });
 }
 
@@ -25,7 +36,7 @@ bool NetOrderSqlService::addIn(const OrderEntity& order, qint64 isHandle) const
     // Ignored: either it is there already, or the row was refused (a missing column).
     if (table().count(db(), SqlWhere().eq("id", toStd(order.id))) > 0)
         return false;
-    throw SqlError(QStringLiteral("online order %1 was not stored").arg(order.id));
+    throw SqlError(skipped(table(), order.id, row));
 }
 
 bool NetOrderSqlService::updateWaitingIn(const QString& id, const Json& values) const

@@ -1,5 +1,7 @@
 #include "sql/service/sync_data_sql_service.h"
+#include "service/core/logger_service.h"
 #include "sql/history_purge.h"
+#include "sql/required_columns.h"
 
 SyncDataSqlService::SyncDataSqlService()
     : SqlRecordService(QStringLiteral("syncData")),
@@ -20,8 +22,14 @@ void SyncDataSqlService::writeRecords(const std::vector<SyncDataInfoEntity>& rec
 {
     SqlConnection& c = db();
     c.transaction([&] {
-        for (const SyncDataInfoEntity& r : records)
-            table().insert(c, rowOf(r), SqlConflict::ignore);
+        for (const SyncDataInfoEntity& r : records) {
+            const Json row = rowOf(r);
+            if (table().insert(c, row, SqlConflict::ignore) == 0
+                && table().count(c, SqlWhere().eq(QStringLiteral("id"), row.value("id", Json()))) == 0)
+                // Skipped by the conflict rule (a repeated id is the one it is for): say which.
+                LoggerService::log(QStringLiteral("sync record %1 not stored: required field(s) missing: %2")
+                                       .arg(r.id.value_or(QString()), RequiredColumns::missing(table().def(), row)));
+        }
     });
 }
 
@@ -50,6 +58,30 @@ void SyncDataSqlService::batchAdd(SyncDataInfoEntity record)
 }
 
 void SyncDataSqlService::batchDelById(QString id) { m_deletes.add(std::move(id)); }
+
+void SyncDataSqlService::delAcknowledged(QString id)
+{
+    // A record whose insert still waits is deleted after it, by the batch.
+    if (m_inserts.pending().empty()) {
+        try {
+            SqlConnection& c = db();
+            SqlConnection::RelaxedSync relaxed(c);
+            table().remove(c, SqlWhere().eq(QStringLiteral("id"), toStd(id)));
+            return;
+        } catch (const std::exception& e) {
+            logError("delAcknowledged", e);
+        }
+    }
+    m_deletes.add(std::move(id));
+}
+
+void SyncDataSqlService::markSetAside(QString id)
+{
+    guard("markSetAside", false, [&] {
+        m_inserts.flushNow();
+        return table().update(db(), Json{{"syncType", toStd(kSetAside)}}, SqlWhere().eq(QStringLiteral("id"), toStd(id))) > 0;
+    });
+}
 
 void SyncDataSqlService::batchDelByIds(QStringList ids)
 {

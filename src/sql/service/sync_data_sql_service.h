@@ -24,8 +24,16 @@ public:
     void batchAdd(SyncDataInfoEntity record);
     // The backend acknowledged this outgoing record: deleted 2 s after the last acknowledgement.
     void batchDelById(QString id);
+    // The same, at once, in a short write that waits for no disk flush: it is on file before
+    // the next send, so a kill right after sends nothing acknowledged again (a power cut may
+    // undo it, and the backend keeps a repeated id once). Batched when it cannot be written now.
+    void delAcknowledged(QString id);
     // Applied incoming records: deleted 500 ms later.
     void batchDelByIds(QStringList ids);
+    // A pushed record that could not be applied: kept, marked by this "syncType", and passed
+    // over by the replay.
+    static inline const QString kSetAside = QStringLiteral("setAside");
+    void markSetAside(QString id);
     // One record now; true when stored (or already stored under that id).
     QCoro::Task<bool> add(SyncDataInfoEntity record);
     // Records in one transaction (a database reset puts back what it kept); true when stored.

@@ -34,9 +34,14 @@ struct HttpClient {
 };
 
 // What one attempt of an exchange gave.
+// A reply larger than this is cut off and refused (HttpFormatError): a page of the full download
+// is a few megabytes at most.
+constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
+
 struct Attempt {
     bool replied = false; // an HTTP status arrived
     bool timedOut = false;
+    bool tooLarge = false; // the reply went past maxReplyBytes and was cut off
     int status = 0;
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
@@ -119,6 +124,13 @@ QCoro::Task<Attempt> sendOnce(const Prepared& p)
     });
     QObject::connect(raw, &QNetworkReply::metaDataChanged, t, quiet);
     QObject::connect(raw, &QNetworkReply::downloadProgress, t, quiet);
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(raw, &QNetworkReply::downloadProgress, t, [weak, tooLarge](qint64 received, qint64) {
+        if (received > kMaxReplyBytes && weak && !*tooLarge) {
+            *tooLarge = true;
+            weak->abort();
+        }
+    });
     timer->start(p.connectTimeoutMs);
 
     if (!raw->isFinished())
@@ -127,6 +139,7 @@ QCoro::Task<Attempt> sendOnce(const Prepared& p)
 
     Attempt a;
     a.timedOut = *timedOut;
+    a.tooLarge = *tooLarge;
     a.error = raw->error();
     a.errorText = raw->errorString();
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -237,6 +250,9 @@ QCoro::Task<Json> HttpUtils::request(QString path, MethodType method, QString de
     Attempt a;
     for (int attempts = 0;;) {
         a = co_await sendOnce(p);
+        if (a.tooLarge) // the same again would be as large: no retry
+            throw HttpFormatError("reply of 【" + desc.toStdString() + "】 refused: larger than "
+                                  + std::to_string(kMaxReplyBytes) + " bytes");
         if (a.ok() || !args.header.interceptors || ++attempts > maxRetries || !retryable(a))
             break;
         qCWarning(lcHttp).noquote() << QStringLiteral("【%1】 attempt %2 failed (%3); retrying in %4 s")
