@@ -151,6 +151,48 @@ TEST_F(SocketIoClientTest, DisconnectReasonsAndReconnection)
     }));
 }
 
+// What its sender sends again by itself goes out only on a live connection, never held for the
+// next one (where it would arrive beside the sender's own copy); a message larger than any pushed
+// change is dropped and the connection goes on.
+TEST_F(SocketIoClientTest, SentOnlyWhileConnectedAndOversizedMessagesDropped)
+{
+    REQUIRE_DEV_BACKEND(backend);
+    backend->reset();
+    SocketIoClient client(optionsFor(backend->socketUrl()));
+    Recorder rec(client);
+    client.setQuery(QStringLiteral("sign=x&path=APP&ver=3.0.0"));
+    EXPECT_FALSE(client.emitIfConnected(QStringLiteral("orderEvent"), Json{{"id", "u0"}}));
+    client.connectToServer();
+    ASSERT_TRUE(waitUntil([&] { return client.isConnected(); }));
+    EXPECT_TRUE(client.emitIfConnected(QStringLiteral("orderEvent"), Json{{"id", "u1"}}));
+
+    backend->post(QStringLiteral("drop-socket"), Json{{"mode", "close"}, {"socketId", toStd(client.sid())}});
+    ASSERT_TRUE(waitUntil([&] { return rec.has(QStringLiteral("disconnect: transport close")); }));
+    EXPECT_FALSE(client.emitIfConnected(QStringLiteral("orderEvent"), Json{{"id", "u2"}}));
+    EXPECT_EQ(client.bufferedCount(), 0);
+    clock().advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return client.isConnected(); }));
+    EXPECT_TRUE(client.emitIfConnected(QStringLiteral("orderEvent"), Json{{"id", "u3"}}));
+    QStringList ids;
+    ASSERT_TRUE(waitUntil([&] {
+        ids.clear();
+        for (const Json& e : eventsIn(backend, QStringLiteral("orderEvent")))
+            ids << toQ(e["payload"].value("id", std::string()));
+        return ids.contains(QStringLiteral("u3"));
+    }));
+    EXPECT_EQ(ids, (QStringList{"u1", "u3"}));
+
+    const std::string huge(size_t(SocketIoClient::maxMessageChars) + 10, 'x');
+    for (const std::string& name : {huge, std::string("small")})
+        backend->post(QStringLiteral("emit"), Json{{"event", "memberEvent"}, {"payload", {{"content", {{"name", name}}}}},
+                                                   {"socketId", toStd(client.sid())}});
+    ASSERT_TRUE(waitUntil([&] { return rec.has(QStringLiteral(R"(event: memberEvent [{"content":{"name":"small"}}])")); }, 20000))
+        << rec.log.join('\n').left(2000).toStdString();
+    EXPECT_EQ(rec.log.filter(QStringLiteral("event: memberEvent")).size(), 1);
+    EXPECT_TRUE(client.isConnected());
+    EXPECT_EQ(rec.count(QStringLiteral("connect")), 2);
+}
+
 // No server at the address: a connect error each attempt, with growing delays.
 TEST_F(SocketIoClientTest, UnreachableServerRetriesWithBackOff)
 {

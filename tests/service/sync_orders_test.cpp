@@ -335,10 +335,10 @@ TEST_F(SyncOrdersTest, PaidOrdersWithWrongAmountsAreRefused)
     const std::vector<Case> cases{
         {"negative", [](Json& o) { o["amount"] = -38.0; o["payAmount"] = -38.0; }, "\"amount\" is negative"},
         {"NaN", [](Json& o) { o["payAmount"] = "NaN"; }, "\"payAmount\" is not an amount"},
-        {"infinite", [](Json& o) { o["payAmount"] = "@INF@"; }, "\"payAmount\" is not an amount"},
+        {"infinite", [](Json& o) { o["payAmount"] = "1e999"; }, "\"payAmount\" is not an amount"},
         {"a line that does not add up", [](Json& o) { o["cartList"][0]["totalPrice"] = 1.0; }, "the lines add up to"},
         {"payments that do not add up", [](Json& o) { o["paymentList"][0]["amount"] = 0.01; }, "the payments add up to"},
-        {"a line of no goods", [](Json& o) { o["cartList"][0]["number"] = 0; }, "\"number\" is not above 0"},
+        {"a line of no goods", [](Json& o) { o["cartList"][0]["number"] = 0; }, "line 1: \"number\" is not above 0"},
     };
     const Json good = order(Json{{"status", "closed"}});
     ASSERT_FALSE(good["cartList"].empty());
@@ -348,10 +348,7 @@ TEST_F(SyncOrdersTest, PaidOrdersWithWrongAmountsAreRefused)
         Json o = good;
         o["id"] = "bad-" + std::to_string(++n);
         k.spoil(o);
-        std::string text = o.dump();
-        const std::string inf = "\"@INF@\"";
-        if (auto at = text.find(inf); at != std::string::npos)
-            text.replace(at, inf.size(), "1e999");
+        const std::string text = o.dump();
         SyncDataInfoEntity r = outgoing(QStringLiteral("rec-bad-%1").arg(n), QStringLiteral("orderEvent"), QStringLiteral("closed"), Json::object(), 1767225600000 + n);
         r.isUp = 0;
         r.syncType = QStringLiteral("sync");

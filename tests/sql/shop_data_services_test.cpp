@@ -184,6 +184,21 @@ TEST_F(ShopDataServicesTest, DevicesKeepTheirSettingsAndEveryListDecodesAlike)
     EXPECT_EQ(runTask(devices.delById("p2")), 1);
 }
 
+// A cloud printer has no address: the download's batch stores it beside the others (the column
+// is NOT NULL in older files) and it reads back without one.
+TEST_F(ShopDataServicesTest, ADeviceWithoutAnAddressIsStoredWithTheOthers)
+{
+    DeviceSqlService devices;
+    Json cloud = device("cloud", "ylyPrinter", 2).toJson();
+    cloud.erase("address");
+    ASSERT_TRUE(runTask(devices.batchAddByList({device("p1", "printer", 1), DeviceInfoEntity::fromJson(cloud)})));
+    EXPECT_EQ(one("SELECT address FROM printerDevice WHERE id='cloud'")["address"], "");
+    const auto all = runTask(devices.getAllList());
+    ASSERT_EQ(idsOf(all), QStringList({"p1", "cloud"}));
+    EXPECT_EQ(all[0].address, QStringLiteral("10.0.0.9"));
+    EXPECT_FALSE(all[1].address.has_value());
+}
+
 TEST_F(ShopDataServicesTest, LabelTemplatesByTypeAndPartialUpdates)
 {
     LabelPrintTemplateSqlService templates;

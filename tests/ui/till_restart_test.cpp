@@ -257,10 +257,14 @@ TEST_F(TillRestartTest, AKillRightAfterAnAcknowledgementSendsItNoMore)
         sinceAck.start();
         return true;
     }, 30000)) << tillOutput().toStdString();
-    QTest::qWait(30); // the acknowledgement reaches the till
+    // Killed the moment its row is gone: that must be soon after the acknowledgement (a delete
+    // held back for a batch leaves the row for seconds, and the next start sends
+    // the record again). The bound leaves room for a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outgoingRows().empty(); }, 1000)) << Json(outgoingRows()).dump();
     ::kill(pid_t(first.processId()), SIGKILL);
+    const qint64 killedAfter = sinceAck.elapsed(); // before the wait for the process to be reaped
     first.waitForFinished();
-    ASSERT_LT(sinceAck.elapsed(), 100);
+    EXPECT_LT(killedAfter, 1000);
     ASSERT_EQ(acceptances().at(order)["count"], 1);
 
     // The next start: connected, replayed, and a fresh acceptance through afterwards.

@@ -79,10 +79,13 @@ QString textOf(const Json& map, const char* key)
 
 Json SyncDataService::contentMap(const SyncDataInfoEntity& record)
 {
-    const auto map = readJson(record.content.value_or(QString()));
-    if (!map || !map->is_object())
-        throw std::invalid_argument("the content of sync record " + toStd(record.id.value_or(QString())) + " is not a JSON object");
-    return *map;
+    JsonParseResult parsed = parseJsonChecked(record.content.value_or(QString()));
+    const std::string id = toStd(record.id.value_or(QString()));
+    if (!parsed.value)
+        throw std::invalid_argument("the content of sync record " + id + " is refused: " + parsed.error);
+    if (!parsed.value->is_object())
+        throw std::invalid_argument("the content of sync record " + id + " is not a JSON object");
+    return std::move(*parsed.value);
 }
 
 QString SyncDataService::deleteIdOf(const Json& map)
