@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include "bench_verdict.h"
 #include "bench_wait.h"
 
 namespace {
@@ -150,9 +151,14 @@ SyncDataInfoEntity record(const QString& id, const QString& type, bool up, const
 }
 
 // The baseline: a bare client of the same library on its own connection, signed like the till,
-// sending each record as soon as the previous one is acknowledged. Records per second.
-double bareRoundTripRate(const Till& till)
+// sending each record as soon as the previous one is acknowledged. Milliseconds for kUploads
+// records, 0 when it could not be taken.
+double bareRoundTripMs(Till& till, int round)
 {
+    // The till off line meanwhile: the backend passes these orders on to the shop's other
+    // connections, and the till applying them would slow the bare client's event loop, which
+    // is the till's own.
+    till.socket->closeSocket();
     SocketIoClient::Options o;
     o.url = QStringLiteral("http://127.0.0.1:%1").arg(backend()->port);
     SocketIoClient client(o);
@@ -160,14 +166,15 @@ double bareRoundTripRate(const Till& till)
     if (!sign)
         return 0;
     client.setQueryMap(Json{{"sign", toStd(*sign)}, {"path", "APP"}, {"ver", toStd(AppInfo::version)}});
+    const QString prefix = QStringLiteral("bare%1-").arg(round);
     int acked = 0;
     QString waitingFor;
     std::vector<Json> maps;
     for (int i = 0; i < kUploads; ++i)
-        maps.push_back(SocketService::wireMap(record(QStringLiteral("bare%1").arg(i), QStringLiteral("orderEvent"), true,
+        maps.push_back(SocketService::wireMap(record(prefix + QString::number(i), QStringLiteral("orderEvent"), true,
                                                      Json{{"id", i}, {"status", "closed"}, {"amount", 12.5}})));
     auto sendNext = [&] {
-        waitingFor = QStringLiteral("bare%1").arg(acked);
+        waitingFor = prefix + QString::number(acked);
         client.emitIfConnected(QStringLiteral("orderEvent"), maps[size_t(acked)]);
     };
     client.on(QStringLiteral("eventNoticeReply"), [&](const Json& m) {
@@ -177,22 +184,41 @@ double bareRoundTripRate(const Till& till)
             sendNext();
     });
     client.connectToServer();
-    Till& t = const_cast<Till&>(till);
-    if (!t.runUntil([&] { return client.isConnected(); }, 0))
+    if (!till.runUntil([&] { return client.isConnected(); }, 0))
         return 0;
     QElapsedTimer clock;
     clock.start();
     sendNext();
-    if (!t.runUntil([&] { return acked == kUploads; }, 0))
+    if (!till.runUntil([&] { return acked == kUploads; }, 0))
         return 0;
-    const double rate = kUploads * 1000.0 / std::max<qint64>(1, clock.elapsed());
+    const double ms = double(std::max<qint64>(1, clock.elapsed()));
     client.disconnectFromServer();
-    return rate;
+    return ms;
 }
 
-double g_uploadRate = 0;
-double g_baselineRate = 0;
+// The engine: kUploads records stored and queued while the socket is down, then the connection
+// back and the time until the last one is acknowledged. 0 when it did not finish.
+double tillUploadMs(Till& till, int round)
+{
+    till.socket->closeSocket();
+    for (int i = 0; i < kUploads; ++i)
+        till.engine->addSyncDataInfo(record(QStringLiteral("up%1-%2").arg(round).arg(i), QStringLiteral("orderEvent"), true,
+                                            Json{{"id", i}, {"status", "closed"}, {"amount", 12.5}}));
+    QCoreApplication::processEvents(); // stored (the inserts are synchronous) before the clock starts
+    till.socket->connect();
+    if (!till.runUntil([&] { return till.socket->isConnected.get(); }, 0))
+        return 0;
+    QElapsedTimer clock;
+    clock.start();
+    if (!till.runUntil([&] { return till.engine->unsentCount() == 0 && till.engine->currentUploadId().isEmpty(); }, 0))
+        return 0;
+    return double(std::max<qint64>(1, clock.elapsed()));
+}
 
+constexpr int kRounds = 3;
+std::vector<double> g_tillMs, g_bareMs;
+
+// The two alternate, so that a change in the machine's load falls on both alike.
 void BM_UploadQueued(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -200,30 +226,21 @@ void BM_UploadQueued(benchmark::State& state)
         Till till;
         if (!startTill(state, till, false))
             return;
-        g_baselineRate = bareRoundTripRate(till);
-        // Stored and queued before the clock starts; the first one goes out at once.
-        till.socket->closeSocket();
-        for (int i = 0; i < kUploads; ++i)
-            till.engine->addSyncDataInfo(record(QStringLiteral("up%1").arg(i), QStringLiteral("orderEvent"), true,
-                                                Json{{"id", i}, {"status", "closed"}, {"amount", 12.5}}));
-        till.socket->connect();
-        if (!till.runUntil([&] { return till.socket->isConnected.get(); }, 0)) {
-            state.SkipWithError("the till did not connect again");
-            return;
-        }
-        QElapsedTimer clock;
-        clock.start();
         state.ResumeTiming();
-        const bool done = till.runUntil([&] { return till.engine->unsentCount() == 0 && till.engine->currentUploadId().isEmpty(); }, 0);
+        for (int round = 0; round < kRounds; ++round) {
+            g_bareMs.push_back(bareRoundTripMs(till, round));
+            g_tillMs.push_back(tillUploadMs(till, round));
+            if (g_bareMs.back() == 0 || g_tillMs.back() == 0) {
+                state.SkipWithError("uploads did not finish");
+                return;
+            }
+        }
         state.PauseTiming();
-        g_uploadRate = kUploads * 1000.0 / std::max<qint64>(1, clock.elapsed());
-        if (!done)
-            state.SkipWithError("uploads did not finish");
         till.socket->closeSocket();
         state.ResumeTiming();
     }
-    state.counters["records"] = benchmark::Counter(double(kUploads) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["baseline"] = g_baselineRate;
+    state.counters["records/s"] = kUploads * 1000.0 / benchMedian(g_tillMs);
+    state.counters["bare records/s"] = kUploads * 1000.0 / benchMedian(g_bareMs);
 }
 
 void BM_ApplyPushedGoods(benchmark::State& state)
@@ -267,10 +284,10 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     Registry::instance().clear();
     delete backend();
-    // The upload's figure beside its baseline, and whether it is within 1.5x of it.
-    const double ratio = g_uploadRate > 0 ? g_baselineRate / g_uploadRate : 0;
-    const bool met = g_uploadRate > 0 && g_baselineRate > 0 && ratio <= 1.5;
-    std::printf("sync upload: %.0f records/s, bare round trip %.0f records/s, %.2fx slower (goal <= 1.5x): %s\n", g_uploadRate,
-                g_baselineRate, ratio, met ? "met" : "missed");
-    return met ? 0 : 1;
+    if (g_tillMs.size() < size_t(kRounds) || g_bareMs.size() < size_t(kRounds))
+        benchVerdict().failed("sync: 1,000 queued records uploaded and acknowledged", "the uploads did not finish");
+    else
+        benchVerdict().ratioAtMost("sync: 1,000 queued records uploaded and acknowledged, one in flight", benchMedian(g_tillMs), "ms",
+                                   "bare loopback upload -> eventNoticeReply round trip", benchMedian(g_bareMs), 1.5);
+    return benchVerdict().finish();
 }
