@@ -152,9 +152,8 @@ TEST_F(SocketIoClientTest, DisconnectReasonsAndReconnection)
 }
 
 // What its sender sends again by itself goes out only on a live connection, never held for the
-// next one (where it would arrive beside the sender's own copy); a message larger than any pushed
-// change is dropped and the connection goes on.
-TEST_F(SocketIoClientTest, SentOnlyWhileConnectedAndOversizedMessagesDropped)
+// next one (where it would arrive beside the sender's own copy).
+TEST_F(SocketIoClientTest, SentOnlyWhileConnectedNeverHeldForTheNext)
 {
     REQUIRE_DEV_BACKEND(backend);
     backend->reset();
@@ -182,14 +181,6 @@ TEST_F(SocketIoClientTest, SentOnlyWhileConnectedAndOversizedMessagesDropped)
     }));
     EXPECT_EQ(ids, (QStringList{"u1", "u3"}));
 
-    const std::string huge(size_t(SocketIoClient::maxMessageChars) + 10, 'x');
-    for (const std::string& name : {huge, std::string("small")})
-        backend->post(QStringLiteral("emit"), Json{{"event", "memberEvent"}, {"payload", {{"content", {{"name", name}}}}},
-                                                   {"socketId", toStd(client.sid())}});
-    ASSERT_TRUE(waitUntil([&] { return rec.has(QStringLiteral(R"(event: memberEvent [{"content":{"name":"small"}}])")); }, 20000))
-        << rec.log.join('\n').left(2000).toStdString();
-    EXPECT_EQ(rec.log.filter(QStringLiteral("event: memberEvent")).size(), 1);
-    EXPECT_TRUE(client.isConnected());
     EXPECT_EQ(rec.count(QStringLiteral("connect")), 2);
 }
 
@@ -319,4 +310,22 @@ TEST_F(SocketIoClientTest, RefusedOrSilentNamespace)
     clock().advance(20000);
     EXPECT_TRUE(rec.has(QStringLiteral("error: timeout")));
     EXPECT_FALSE(client.isConnected());
+}
+
+// A message larger than any pushed change is dropped; the connection and the next message go on.
+TEST_F(SocketIoClientTest, AnOversizedMessageIsDropped)
+{
+    HandServer hand;
+    SocketIoClient client(optionsFor(hand.url()));
+    Recorder rec(client);
+    client.setQuery(QStringLiteral("sign=s&path=APP"));
+    client.connectToServer();
+    ASSERT_TRUE(waitUntil([&] { return client.isConnected(); }));
+    const QString huge(SocketIoClient::maxMessageChars, QLatin1Char('x'));
+    hand.send(QStringLiteral(R"(42["memberEvent",{"name":"%1"}])").arg(huge));
+    hand.send(QStringLiteral(R"(42["memberEvent",{"name":"small"}])"));
+    ASSERT_TRUE(waitUntil([&] { return rec.has(QStringLiteral(R"(event: memberEvent [{"name":"small"}])")); }, 20000))
+        << rec.log.join('\n').left(2000).toStdString();
+    EXPECT_EQ(rec.log.filter(QStringLiteral("event: ")).size(), 1);
+    EXPECT_TRUE(client.isConnected());
 }
