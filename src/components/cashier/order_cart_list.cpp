@@ -5,6 +5,8 @@
 #include "components/cashier/up_order_card.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "controller/cashier/main_controller.h"
+#include "service/keyboard_service.h"
+#include <algorithm>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -74,12 +76,41 @@ OrderCartList::OrderCartList(MainController* controller, bool market, const QStr
     }, this);
     m_upOrder->hide();
 
+    // Down and Up walk the lines while this cart is on screen (no dialog over it), also while
+    // the search box has the focus: the line tools then act on the line the cashier sees chosen.
+    if (auto* keys = KeyboardService::to()) {
+        m_keyHandler = QStringLiteral("cartLines-%1").arg(quintptr(this), 0, 16);
+        keys->addHandler(m_keyHandler, [this](const KeyEvent& e) {
+            if (e.isDown() && (e.key == Qt::Key_Down || e.key == Qt::Key_Up) && isVisible())
+                moveSelection(e.key == Qt::Key_Down ? 1 : -1);
+        }, this);
+    }
     if (m_controller) {
         m_controller->state.actionOrder.listen(this, [this] { refresh(); });
         m_controller->state.masterOrder.listen(this, [this] { refresh(); });
         m_controller->state.upOrder.listen(this, [this] { refresh(); });
     }
     refresh();
+}
+
+OrderCartList::~OrderCartList()
+{
+    if (auto* keys = KeyboardService::to(); keys && !m_keyHandler.isEmpty())
+        keys->removeHandler(m_keyHandler);
+}
+
+void OrderCartList::moveSelection(int step)
+{
+    if (!m_controller || step == 0)
+        return;
+    const OrderEntity& order = m_controller->state.actionOrder.get();
+    const std::vector<GoodsCartEntity>& lines = order.cartList;
+    if (lines.empty())
+        return;
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const GoodsCartEntity& l) { return l.id == order.actionOrderGoods; });
+    const int n = int(lines.size());
+    const int next = at == lines.end() ? (step > 0 ? 0 : n - 1) : std::clamp(int(at - lines.begin()) + step, 0, n - 1);
+    m_controller->actionCartByGoods(lines[size_t(next)].id);
 }
 
 std::vector<OrderGoodsCard*> OrderCartList::cards() const
@@ -114,6 +145,13 @@ void OrderCartList::refresh()
         } else {
             m_cards[i]->hide();
         }
+    }
+    // A line chosen by the arrow keys comes into view.
+    if (order.actionOrderGoods != m_shownSelection) {
+        m_shownSelection = order.actionOrderGoods;
+        for (size_t i = 0; i < n; ++i)
+            if (order.cartList[i].id == m_shownSelection)
+                m_scroll->ensureWidgetVisible(m_cards[i], 0, 0);
     }
     m_trailingTable->setText(table);
     m_trailingTable->setVisible(m_market && tableOpen);

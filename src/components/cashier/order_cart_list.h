@@ -2,6 +2,7 @@
 // The cart area of the selling pages: the lines of the current order as cart-line cards (one card
 // per line, reused as the order changes), or, while the order is empty, the open table's name in
 // large grey type over a hint; and the last settled order floating over the empty cart.
+#include <QString>
 #include <QWidget>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
     // market: the scanning page (bar codes on the lines, the table's name after the last line,
     // the last order shown also while a table is open).
     OrderCartList(MainController* controller, bool market, const QString& emptyHint, QWidget* parent = nullptr);
+    ~OrderCartList() override;
+    // The line step lines below (above, when negative) the selected one becomes the selected line
+    // (the keyboard's Down and Up); with none selected, Down takes the first and Up the last.
+    void moveSelection(int step);
 
     std::vector<OrderGoodsCard*> cards() const;
     QLabel* emptyHint() const { return m_hint; }
@@ -43,4 +48,6 @@ private:
     QLabel* m_emptyTable;
     QLabel* m_hint;
     UpOrderCard* m_upOrder;
+    QString m_shownSelection; // the selected line last scrolled into view
+    QString m_keyHandler;     // its name at the key hub
 };

@@ -20,6 +20,8 @@ QLabel* label(const QString& text, QWidget* parent, int size = 24, const QString
               const QString& family = QStringLiteral("AimamaPuHuiTi"))
 {
     auto* l = new QLabel(text, parent);
+    // A rich-text label would take the press for its text and the card would never see the tap.
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
     l->setFont(MyThemeData::font(Scale::sp(size), weight, family));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
     return l;
