@@ -88,6 +88,8 @@ struct FakePrinter : PrintSyncHooks {
     void addCashPrintTask(const OrderEntity& o) override { jobs << QStringLiteral("receipt ") + o.id; }
     void addKitchenPrintTask(const KitchenPrintEntity& k) override { jobs << QStringLiteral("kitchen ") + k.id; }
     void setCashPrinterConfig(const CashPrinterConfigEntity& c) override { config = c; }
+    int reloads = 0;
+    void reloadPrinters() override { ++reloads; }
 };
 
 struct FakeOrdersPage : OnlineOrderSyncHooks {

@@ -19,12 +19,17 @@
 #include <QVBoxLayout>
 
 namespace {
-// The selling screen and the table floor show what the new tables hold.
+// The printers, the selling screen and the table floor take what the new tables hold (a
+// printer moved at the backend prints at its new address from now on).
 QCoro::Task<void> reloadScreens()
 {
     auto* services = Registry::instance().find<StartupServices>();
     if (!services)
         co_return;
+    if (services->printing) {
+        auto printers = services->printing();
+        co_await std::move(printers);
+    }
     if (services->reloadSellingScreen)
         services->reloadSellingScreen();
     auto* sync = SyncEngineLink::to();

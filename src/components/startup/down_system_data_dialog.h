@@ -1,7 +1,7 @@
 #pragma once
 // "数据下载": runs the full master-data download again while the till is in use, to repair
 // local data. While it runs a bar replaces the buttons and the dialog cannot be closed; when
-// it has finished the dialog closes and the selling screen and the table floor reload.
+// it has finished the dialog closes and the printers, the selling screen and the table floor reload.
 #include "state/startup/data_sync_state.h"
 #include <QWidget>
 #include <qcoro/qcorotask.h>

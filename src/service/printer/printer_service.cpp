@@ -120,23 +120,30 @@ QCoro::Task<void> PrinterService::getPrintDeviceList()
     const std::vector<DeviceInfoEntity> devices = co_await std::move(read);
     if (!self)
         co_return;
+    // The device table is what the printers are: a printer changed by the download or by a
+    // pushed record takes its new address here, one disabled or deleted leaves.
+    std::vector<DeviceInfoEntity> enabled;
+    std::vector<DeviceInfoEntity> toProbe;
     for (const DeviceInfoEntity& d : devices) {
         if (d.status.value_or(0) != 1 || d.type != QLatin1String("printer"))
             continue;
-        // A second start in one sign-in (the full download) must not list a printer twice.
-        const bool listed = std::any_of(m_deviceList.begin(), m_deviceList.end(),
-                                        [&](const DeviceInfoEntity& e) { return deviceKey(e) == deviceKey(d); });
-        if (listed)
+        if (std::any_of(enabled.begin(), enabled.end(), [&](const DeviceInfoEntity& e) { return deviceKey(e) == deviceKey(d); }))
             continue;
-        m_deviceList.push_back(d);
-        if (d.connectionType == QLatin1String("usb")) {
-            auto probe = m_transports->probe(addressOf(d));
-            const bool ok = co_await std::move(probe);
-            if (!self)
-                co_return;
-            if (!ok)
-                ToastUtils::toastInfo(QStringLiteral("打印设备[%1]连接失败").arg(d.name));
-        }
+        enabled.push_back(d);
+        // A spooler queue is probed when it is new or changed, not on every reload.
+        const bool unchanged = std::any_of(m_deviceList.begin(), m_deviceList.end(),
+                                           [&](const DeviceInfoEntity& e) { return e.toJson() == d.toJson(); });
+        if (d.connectionType == QLatin1String("usb") && !unchanged)
+            toProbe.push_back(d);
+    }
+    m_deviceList = std::move(enabled);
+    for (const DeviceInfoEntity& d : toProbe) {
+        auto probe = m_transports->probe(addressOf(d));
+        const bool ok = co_await std::move(probe);
+        if (!self)
+            co_return;
+        if (!ok)
+            ToastUtils::toastInfo(QStringLiteral("打印设备[%1]连接失败").arg(d.name));
     }
     CashPrinterConfigEntity config;
     if (const auto map = PreferenceUtils::instance().getMap(PreferencesKey::cashPrintConfig))

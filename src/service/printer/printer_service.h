@@ -65,10 +65,10 @@ public:
 
     // Start: loads the printers and the receipt settings (getPrintDeviceList); returns this.
     QCoro::Task<PrinterService*> init();
-    // Appends the enabled printers of the device table (probing CUPS queues: an info toast names
-    // each one that cannot be opened) and reloads the receipt settings and their pictures.
+    // Lists the enabled printers of the device table anew (probing CUPS queues new or changed: an info
+    // toast names each one that cannot be opened); reloads the receipt settings and their pictures.
     QCoro::Task<void> getPrintDeviceList();
-    // The sign-in page empties the list, so that the next start does not list a printer twice.
+    // The sign-in page empties the list: nothing prints to the printers of an earlier sign-in.
     void clearDeviceList() { m_deviceList.clear(); }
 
     // The one entry of every document. Returns at once; nothing is printed when no enabled printer

@@ -1,5 +1,6 @@
 #include "service/printer/printer_sync_hooks.h"
 #include "service/printer/printer_service.h"
+#include "utils/async_utils.h"
 
 void PrinterSyncHooks::addCashPrintTask(const OrderEntity& order)
 {
@@ -17,4 +18,10 @@ void PrinterSyncHooks::setCashPrinterConfig(const CashPrinterConfigEntity& confi
 {
     if (auto* p = PrinterService::to())
         p->setCashPrinterConfig(config);
+}
+
+void PrinterSyncHooks::reloadPrinters()
+{
+    if (auto* p = PrinterService::to())
+        spawn(p->getPrintDeviceList(), "printer reload");
 }

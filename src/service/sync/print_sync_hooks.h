@@ -1,6 +1,6 @@
 #pragma once
 // What the sync engine asks of the printing service: a pushed order's receipt and kitchen
-// tickets, and new receipt settings. The printing service registers itself under this interface
+// tickets, new receipt settings, and a changed device table. The printing service registers itself under this interface
 // (Registry::put<PrintSyncHooks>); absent, nothing is printed and the orders are stored all the same.
 #include "model/cash_printer_config_entity.h"
 #include "model/kitchen_print_entity.h"
@@ -13,4 +13,6 @@ public:
     virtual void addKitchenPrintTask(const KitchenPrintEntity& job) = 0;
     // Keeps the receipt settings and fetches their logo and footer pictures.
     virtual void setCashPrinterConfig(const CashPrinterConfigEntity& config) = 0;
+    // The device table changed: the printers are listed from it again.
+    virtual void reloadPrinters() = 0;
 };

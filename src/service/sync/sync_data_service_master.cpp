@@ -67,6 +67,7 @@ void refreshTimeSpans() { if (auto* c = cashier()) c->getGoodsTimeSpanAllList();
 void refreshAreas() { if (auto* t = tables()) t->getAreaAllList(); }
 void refreshFloor() { if (auto* t = tables()) t->getAllList(); }
 void refreshReckonRules() { if (auto* t = tables()) t->getTableReckonRules(); }
+void refreshPrinters() { if (auto* p = Registry::instance().find<PrintSyncHooks>()) p->reloadPrinters(); }
 
 QString textOf(const Json& map, const char* key)
 {
@@ -324,7 +325,7 @@ const std::vector<SyncDataService::HandlerEntry>& SyncDataService::handlers()
         {"table", &S::syncTableData<TableInfoEntity, TableSqlService, Patch::update, refreshFloor>},
         {"reckonRules", &S::syncTableData<TableReckonRulesEntity, TableReckonRulesSqlService, Patch::update, refreshReckonRules>},
         {"tableSubscribe", &S::syncTableData<TableSubscribeEntity, TableSubscribeSqlService, Patch::update, refreshFloor>},
-        {"device", &S::syncTableData<DeviceInfoEntity, DeviceSqlService, Patch::update, refreshNone>},
+        {"device", &S::syncTableData<DeviceInfoEntity, DeviceSqlService, Patch::update, refreshPrinters>},
         {"productRecipe", &S::syncTableData<GoodsAugmentEntity, GoodsAugmentSqlService, Patch::upsert, refreshAugments>},
         {"salesPromotion", &S::syncSalePromotionData},
         {"labelTemplateConfig", &S::syncPrintTemplateData},
