@@ -38,6 +38,17 @@ QLabel* text(const QString& t, QWidget* parent, double size = 22, const QColor& 
 
 QString qtyText(double v) { return Utils::endInteger(v, 3); }
 
+// Why the order goes back whole, in the cashier's words (the reasons of the whole-refund rule).
+QString wholeRefundReason(const OrderEntity& o)
+{
+    if (!o.paymentList.empty() && o.paymentList.front().payType == QLatin1String("accounting"))
+        return QStringLiteral("挂帐订单只能整单全退，退货数量不可修改");
+    for (const auto& e : o.discountAmountList)
+        if (e.type == QLatin1String("cheapFree"))
+            return QStringLiteral("订单参与了买赠免单活动，只能整单全退，退货数量不可修改");
+    return QStringLiteral("订单由%1笔支付完成，只能整单全退，退货数量不可修改").arg(o.paymentList.size());
+}
+
 // A round icon button that tells a tap from a long press.
 QPushButton* stepButton(unsigned glyph, const QColor& color, QWidget* parent, std::function<void(bool)> onStep)
 {
@@ -80,6 +91,19 @@ RefundOrderPanel::RefundOrderPanel(OrderController* controller, const QString& c
     warn->addWidget(text(QStringLiteral("收款金额会原路退回,请谨慎操作!"), box, 24, QColor(0xFFFF5722)));
     warn->addStretch(1);
     box->body()->addLayout(warn);
+    if (whole) {
+        // The quantities are fixed: say so where the steppers would be used.
+        auto* why = new QHBoxLayout();
+        why->setContentsMargins(Scale::wi(24), 0, Scale::wi(24), Scale::wi(10));
+        auto* info = new QLabel(box);
+        info->setPixmap(Utils::cashFontIcon(0xE66E, theme.primary, Scale::w(28)));
+        why->addWidget(info);
+        auto* reason = text(wholeRefundReason(order), box, 24, theme.primary);
+        reason->setObjectName(QStringLiteral("refundWholeReason"));
+        why->addWidget(reason);
+        why->addStretch(1);
+        box->body()->addLayout(why);
+    }
 
     auto* cols = new QHBoxLayout();
     cols->setContentsMargins(Scale::wi(24), 0, Scale::wi(24), Scale::wi(24));
@@ -181,6 +205,9 @@ RefundOrderPanel::RefundOrderPanel(OrderController* controller, const QString& c
         field->setReadOnly(whole);
         connect(field, &QLineEdit::textEdited, this, [this, line_](const QString& t) { typed(line_, t); });
         auto* plus = stepButton(0xE72A, theme.primary, table, [this, line_](bool longPress) { stepUp(line_, longPress); });
+        // A whole refund takes every line in full: the steppers are greyed, not silently dead.
+        minus->setEnabled(!whole);
+        plus->setEnabled(!whole);
         stepper->addWidget(minus);
         stepper->addWidget(field);
         stepper->addWidget(plus);
