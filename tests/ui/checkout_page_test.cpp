@@ -27,6 +27,7 @@
 #include "utils/async_utils.h"
 #include "utils/function_extend.h"
 #include "screenshot.h"
+#include "tap.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -138,6 +139,61 @@ TEST_F(CheckoutPageTest, ACounterSaleIsPaidInCashWithChange)
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("success: 支付成功")));
     ASSERT_TRUE(advanceUntil([&] { return closedUploads().size() == 1; }, 10000));
     EXPECT_EQ(closedUploads()[0]["content"]["paymentList"].size(), 2u);
+}
+
+// The amount filled in for the cashier (the rest due, a tile's amount, a quick cash amount)
+// gives way to the first digit tapped or typed; further digits add to what was typed.
+TEST_F(CheckoutPageTest, TheFirstDigitReplacesTheFilledInAmount)
+{
+    cashier->currentId = QStringLiteral("ui-keys");
+    open(dinner(QStringLiteral("ui-keys")));
+    PaymentPayPanel* pay = page()->payPanel();
+    ASSERT_EQ(pay->amountText(), QStringLiteral("37.50"));
+    auto keys = [&](const QStringList& list) {
+        for (const QString& k : list)
+            ASSERT_TRUE(::tap(pay->keyboard()->keyButton(k))) << k.toStdString();
+    };
+    auto tile = [&](const QString& name) -> QWidget* {
+        for (PayTypeNewCard* t : pay->findChildren<PayTypeNewCard*>())
+            if (t->name() == name)
+                return t;
+        return nullptr;
+    };
+    keys({"5", "0"});
+    EXPECT_EQ(pay->amountText(), QStringLiteral("50"));
+    EXPECT_EQ(pay->besideText(), QStringLiteral("找零 12.50"));
+    keys({".", "5"});
+    EXPECT_EQ(pay->amountText(), QStringLiteral("50.5"));
+    // A tile fills the rest due in again: the next digit starts afresh.
+    ASSERT_TRUE(::tap(tile(QStringLiteral("银行卡支付"))));
+    EXPECT_EQ(pay->amountText(), QStringLiteral("37.50"));
+    keys({"2", "0"});
+    EXPECT_EQ(pay->amountText(), QStringLiteral("20"));
+    EXPECT_EQ(pay->besideText(), QStringLiteral("待支付 17.50"));
+    // A card takes no more than is due: put back to the rest, which the next digit replaces.
+    keys({"9"});
+    EXPECT_EQ(pay->amountText(), QStringLiteral("37.50"));
+    keys({"3"});
+    EXPECT_EQ(pay->amountText(), QStringLiteral("3"));
+    // A quick cash amount, then a digit typed on the hardware keyboard.
+    ASSERT_TRUE(::tap(tile(QStringLiteral("现金支付"))));
+    QPushButton* fifty = nullptr;
+    for (QPushButton* b : pay->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("50") && b->isVisible())
+            fifty = b;
+    ASSERT_TRUE(::tap(fifty));
+    EXPECT_EQ(pay->amountText(), QStringLiteral("50.00"));
+    KeyboardService::to()->keyEventFunction(KeyEvent::down(Qt::Key_1, QStringLiteral("1")));
+    KeyboardService::to()->keyEventFunction(KeyEvent::down(Qt::Key_0, QStringLiteral("0")));
+    KeyboardService::to()->keyEventFunction(KeyEvent::down(Qt::Key_0, QStringLiteral("0")));
+    EXPECT_EQ(pay->amountText(), QStringLiteral("100"));
+    EXPECT_EQ(pay->besideText(), QStringLiteral("找零 62.50"));
+    // "清除" and Backspace edit what was typed as before.
+    keys({"del"});
+    EXPECT_EQ(pay->amountText(), QStringLiteral("10"));
+    keys({"clear", "4", "0"});
+    EXPECT_EQ(pay->amountText(), QStringLiteral("40"));
+    shot(QStringLiteral("checkout_page_typed_amount"));
 }
 
 // The member panel with a member: the card, points and top-up rows; the discount popup with

@@ -156,7 +156,12 @@ PaymentPayPanel::PaymentPayPanel(PaymentController* controller, QWidget* parent)
         s.payType.listen(this, [this] { rebuild(); });
         s.member.listen(this, [this] { rebuild(); });
         s.difference.listen(this, [this] { syncAmounts(); });
-        m_c->amountField.listen(this, [this] { syncAmounts(); });
+        m_c->amountField.listen(this, [this] {
+            // Whatever sets the amount but the keys (the rest due, a tile, a quick amount) fills it in.
+            if (!m_typing)
+                m_filledIn = true;
+            syncAmounts();
+        });
         m_c->changeField.listen(this, [this] { syncAmounts(); });
     }
     rebuild();
@@ -241,10 +246,23 @@ void PaymentPayPanel::onKey(const QString& key)
     } else if (key == QLatin1String("enter")) {
         spawn(m_c->settleThrottled(), "checkout settle");
     } else if (key == QLatin1String("del") || key == QLatin1String("clear")) {
-        m_c->amountField = Utils::virtualNumberKeyboardTextUpdate(m_c->amountField.get(), key);
+        typeAmount(Utils::virtualNumberKeyboardTextUpdate(m_c->amountField.get(), key));
     } else if (key == QLatin1String(".") || (key.size() == 1 && key[0].isDigit())) {
-        m_c->amountField = Utils::virtualNumberKeyboardTextUpdate(m_c->amountField.get(), key, 2, true, true, 11);
+        // The amount filled in gives way to the first digit: the cashier types the amount taken.
+        const QString base = m_filledIn ? QString() : m_c->amountField.get();
+        typeAmount(Utils::virtualNumberKeyboardTextUpdate(base, key, 2, true, true, 11));
     }
+}
+
+void PaymentPayPanel::typeAmount(const QString& text)
+{
+    m_filledIn = false;
+    m_typing = true;
+    m_c->amountField = text;
+    m_typing = false;
+    // Put back at once (a card takes no more than is due): that amount is filled in again.
+    if (m_c->amountField.get() != text)
+        m_filledIn = true;
 }
 
 void PaymentPayPanel::tapTile(int index)
@@ -252,15 +270,19 @@ void PaymentPayPanel::tapTile(int index)
     const auto tiles = m_c->state.payTypeList.get();
     if (index < 0 || index >= int(tiles.size()))
         return;
-    if (m_c->selectPayType(tiles[size_t(index)]))
+    const bool settleNow = m_c->selectPayType(tiles[size_t(index)]);
+    m_filledIn = true; // also when the rest due equals what was typed
+    if (settleNow)
         spawn(m_c->settleThrottled(), "checkout settle");
 }
 
 void PaymentPayPanel::tapQuickAmount(int index)
 {
     const auto amounts = OrderCalcUtils::getCashPayGroup(m_c->state.order.get().payAmount.toDouble());
-    if (index >= 0 && index < amounts.size())
+    if (index >= 0 && index < amounts.size()) {
         m_c->amountField = Utils::formatMoneyBySystem(amounts[index]);
+        m_filledIn = true;
+    }
 }
 
 QWidget* PaymentPayPanel::paidPopup()

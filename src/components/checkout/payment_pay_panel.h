@@ -40,6 +40,8 @@ public:
     MessagePopupMenu* discountMenu() const { return m_discountMenu; }
 
 private:
+    // The keys' text becomes the amount.
+    void typeAmount(const QString& text);
     void rebuild();
     void rebuildTiles();
     void rebuildQuickAmounts();
@@ -64,4 +66,6 @@ private:
     QWidget* m_quickRow;
     QHBoxLayout* m_quick;
     NumKeyboard* m_keyboard;
+    bool m_filledIn = true; // the amount shown was filled in, not typed: the next digit replaces it
+    bool m_typing = false;
 };
