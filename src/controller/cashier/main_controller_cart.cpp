@@ -5,6 +5,7 @@
 #include "common/decimal.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/goods_choice/goods_choice_dialogs.h"
+#include "controller/shared/quantity_bound.h"
 #include "service/core/logger_service.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/goods_sql_service.h"
@@ -328,6 +329,13 @@ QCoro::Task<void> MainController::addOrderByGoods(GoodsInfoEntity goods, std::op
             co_return;
     }
 
+    // A line holds no more than the bound, however often the goods is added.
+    {
+        const GoodsCartEntity* same = lineWithId(state.actionOrder.get().cartList, line.id);
+        if (!QuantityBound::allows(Money::add(same ? same->number : 0.0, line.number), line.typeEnum == QLatin1String("weight")))
+            co_return;
+    }
+
     // 10. Merge into the order.
     orderUpdate([&](OrderEntity& o) {
         const qint64 now = Clock::current().nowMs();
@@ -373,6 +381,8 @@ QCoro::Task<void> MainController::onAddGoods(QString lineId)
     if (!found)
         co_return;
     const GoodsCartEntity line = *found;
+    if (!QuantityBound::allows(Money::add(line.number, 1), line.typeEnum == QLatin1String("weight")))
+        co_return;
     QPointer<MainController> self(this);
     const double wanted = Money::add(skuCount(state.actionOrder.get().cartList, line.skuId), 1);
     auto check = sellOutAllows(line.productId, line.skuId, wanted);
@@ -417,8 +427,8 @@ void MainController::onSubtractGoods(const QString& lineId)
 
 QCoro::Task<void> MainController::updateGoodsNumber(GoodsCartEntity line, double number)
 {
-    // A quantity of nothing or less is no quantity: the line stays as it is.
-    if (!(number > 0))
+    // A quantity of nothing or less is no quantity, one beyond the bound a slip: the line stays.
+    if (!(number > 0) || !QuantityBound::allows(number, line.typeEnum == QLatin1String("weight")))
         co_return;
     const GoodsCartEntity* live = cartLine(line.id);
     if (live)

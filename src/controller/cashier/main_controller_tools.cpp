@@ -247,7 +247,8 @@ QCoro::Task<void> MainController::editGoodsNumber(GoodsCartEntity info)
     const std::optional<double> n = co_await std::move(ask);
     if (!self || !n)
         co_return;
-    auto set = updateGoodsNumber(line, std::min(*n, maxLineNumber));
+    // Beyond maxLineNumber the quantity is refused (with its toast), not cut to it.
+    auto set = updateGoodsNumber(line, *n);
     co_await std::move(set);
 }
 

@@ -1,5 +1,6 @@
 #include "controller/goods_choice/goods_weight_entry.h"
 #include "common/decimal.h"
+#include "controller/shared/quantity_bound.h"
 #include "utils/utils.h"
 
 namespace {
@@ -108,6 +109,8 @@ GoodsWeightEntry::Outcome GoodsWeightEntry::key(const QString& key)
     if (key == QLatin1String("enter")) {
         if (m_weight.isEmpty() || numberOf(m_weight) == 0)
             return {false, QStringLiteral("请输入商品重量")};
+        if (const QString tooMuch = QuantityBound::refusal(numberOf(m_weight), true); !tooMuch.isEmpty())
+            return {false, tooMuch};
         if (m_price.isEmpty() || numberOf(m_price) == 0)
             return {false, QStringLiteral("请输入商品单价")};
         return {true, {}};

@@ -1,6 +1,7 @@
 #include "controller/goods_choice/provisional_goods_entry.h"
 #include "common/decimal.h"
 #include "controller/goods_choice/goods_weight_entry.h"
+#include "controller/shared/quantity_bound.h"
 #include "utils/utils.h"
 
 namespace {
@@ -25,6 +26,8 @@ ProvisionalGoodsEntry::Outcome ProvisionalGoodsEntry::key(const QString& key)
             return {false, QStringLiteral("请输入商品金额")};
         if (m_number.isEmpty() || numberOf(m_number) == 0)
             return {false, m_weigh ? QStringLiteral("请输入商品重量") : QStringLiteral("请输入商品数量")};
+        if (const QString tooMuch = QuantityBound::refusal(numberOf(m_number), m_weigh); !tooMuch.isEmpty())
+            return {false, tooMuch};
         m_result = build();
         return {true, {}};
     }

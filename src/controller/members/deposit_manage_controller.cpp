@@ -6,6 +6,7 @@
 #include "controller/cashier/cashier_dialogs.h"
 #include "controller/goods_choice/goods_choice_dialogs.h"
 #include "controller/members/customer_account_list_controller.h"
+#include "controller/shared/quantity_bound.h"
 #include "controller/shared/right_gate.h"
 #include "model/cashier_info_entity.h"
 #include "model/goods_cart_entity.h"
@@ -342,7 +343,7 @@ QCoro::Task<void> DepositManageController::editQuantity(QString skuId)
             co_return;
         number = *typed;
     }
-    if (!self)
+    if (!self || !QuantityBound::allows(number, line.typeEnum == QLatin1String("weight")))
         co_return;
     // A weight of 0 is a cancelled scale; a typed 0 or less is no quantity: both keep the old one.
     if (!onUpdateGoods(skuId, number) && line.typeEnum != QLatin1String("weight"))
