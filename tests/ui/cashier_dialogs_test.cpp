@@ -327,7 +327,7 @@ TEST_F(CashierScreenTest, TheLockOpensOnlyForTheClerksPassword)
 
 TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
 {
-    for (auto [amount, text] : {std::pair{12.0, "¥12"}, {12.5, "¥12.5"}, {12.34, "¥12.34"}}) {
+    for (auto [amount, text] : {std::pair{12.0, "¥12.00"}, {12.5, "¥12.50"}, {12.34, "¥12.34"}}) {
         OrderEntity o;
         o.originAmount = amount;
         EXPECT_EQ(PosterOrderListDialog::amountText(o), text);

@@ -33,7 +33,8 @@ QString PosterOrderListDialog::goodsText(const OrderEntity& order)
     return names.join(QLatin1Char(','));
 }
 
-QString PosterOrderListDialog::amountText(const OrderEntity& order) { return QStringLiteral("¥") + Utils::endInteger(order.originAmount); }
+// Money in the shop's decimals, as on every other screen (¥12.50, not ¥12.5).
+QString PosterOrderListDialog::amountText(const OrderEntity& order) { return QStringLiteral("¥") + Utils::formatMoneyBySystem(order.originAmount); }
 
 PosterOrderListDialog::PosterOrderListDialog(std::vector<OrderEntity> orders, QWidget* parent) : QWidget(parent), m_orders(std::move(orders))
 {

@@ -243,7 +243,7 @@ void PaymentMemberPanel::sync()
         return;
     m_name->setText(QFontMetrics(m_name->font()).elidedText(m.name.value_or(QString()), Qt::ElideRight, Scale::wi(320)));
     m_phone->setText(m.telephone.value_or(QString()));
-    m_balance->setText(Utils::endInteger(m.amount));
+    m_balance->setText(Utils::formatMoneyBySystem(m.amount)); // money: the shop's decimals
     m_level->setText(m.levelInfo && m.levelInfo->name ? *m.levelInfo->name : QStringLiteral("无"));
     const auto& snap = m_c->state.order.get().memberSnap;
     m_score->setText(Utils::endInteger(snap ? double(snap->score) : 0.0));

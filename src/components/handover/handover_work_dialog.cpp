@@ -110,7 +110,8 @@ HandoverWorkDialog::HandoverWorkDialog(HandoverWorkRecordEntity record, const Sh
     auto* amountLabel = new QLabel(QStringLiteral("上交金额:"));
     amountLabel->setFont(MyThemeData::font(Scale::sp(26)));
     amountRow->addWidget(amountLabel);
-    m_amount = new QLineEdit(Utils::endInteger(m_record.receivedAmount));
+    // Money in the shop's decimals (80.80, not 80.8), as every other amount of the dialog.
+    m_amount = new QLineEdit(Utils::formatMoneyBySystem(m_record.receivedAmount));
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_amount->setPlaceholderText(QStringLiteral("请输入上交金额"));

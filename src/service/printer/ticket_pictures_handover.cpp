@@ -60,7 +60,7 @@ QImage TicketPictures::handover(const PrintContext& ctx, const PrinterDeviceInfo
     c.text(QStringLiteral("备用金: ") + ctx.money(r.prepareAmount), std::nullopt, A::left);
     c.text(QStringLiteral("应交金额: ") + ctx.money(r.receivedAmount), std::nullopt, A::left);
     c.text(QStringLiteral("上交金额: ") + ctx.money(r.realCashAmount), std::nullopt, A::left);
-    c.text(QStringLiteral("差额: ") + TicketTexts::plainNumber(Money::sub(r.realCashAmount, r.receivedAmount)), std::nullopt, A::left);
+    c.text(QStringLiteral("差额: ") + ctx.money(Money::sub(r.realCashAmount, r.receivedAmount)), std::nullopt, A::left);
     if (r.remark && !r.remark->isEmpty())
         c.text(QStringLiteral("备注: ") + *r.remark, std::nullopt, A::left);
     c.text(QStringLiteral("支付明细:"), std::nullopt, A::left);
