@@ -19,6 +19,7 @@
 #include "service/keyboard_service.h"
 #include "support/dev_backend.h"
 #include "support/test_env.h"
+#include "ui/tap.h"
 #include "ui/screenshot.h"
 #include "utils/password_hash.h"
 #include "utils/preference_utils.h"
@@ -127,7 +128,9 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/init-terminal"; })) << toasts().toasts.join('|').toStdString();
     auto* bind = page<InitTerminalPage>();
     ASSERT_NE(bind, nullptr);
-    EXPECT_EQ(bind->shopLine()->text(), "绑定终端本设备已绑定到商家【青禾小馆(滨江店)】");
+    EXPECT_EQ(bind->findChild<QLabel*>("bindTitle")->text(), "绑定终端");
+    EXPECT_EQ(bind->shopLine()->text(), "本设备已绑定到商家【青禾小馆(滨江店)】");
+    EXPECT_LT(bind->findChild<QLabel*>("bindTitle")->geometry().bottom(), bind->shopLine()->geometry().top()) << "the title is a line of its own";
     EXPECT_EQ(bind->nameField()->text(), "POS-1");
     QTest::mouseClick(bind->bgTabs()[2], Qt::LeftButton, {}, bind->bgTabs()[2]->rect().center());
     type(bind->nameField(), "前台收银A");
@@ -164,6 +167,30 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/data-sync"; })) << toasts().toasts.join('|').toStdString();
     EXPECT_EQ(prefs().getString(PreferencesKey::token), prefs().getString(PreferencesKey::copyToken));
     EXPECT_TRUE(PasswordHash::verify("123456", prefs().getString(PreferencesKey::loginPassword)));
+}
+
+// The version under the brand never takes the focus (a sign-out handed it the focus and its
+// focus frame stayed as a faint box round "Ver 3.0.0"), yet a tap still checks for an update.
+TEST_F(SignInFlowTest, TheVersionNeverHoldsTheFocus)
+{
+    REQUIRE_DEV_BACKEND(b);
+    b->reset();
+    b->useInSettings();
+    nav->resetTo(StartupRoute::choose(prefs()));
+    auto* login = page<ClerkLoginPage>();
+    ASSERT_NE(login, nullptr);
+    auto* version = login->findChild<QPushButton*>("version");
+    ASSERT_NE(version, nullptr);
+    // However the focus moves on (a page leaving hands it to the next control in the chain).
+    for (int i = 0; i < 30; ++i) {
+        login->window()->focusNextChild();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(version->hasFocus()) << "step " << i;
+    }
+    ASSERT_TRUE(tap(version));
+    ASSERT_TRUE(waitFor([b] { return b->get("http-calls?path=/netty/app-version/get-last-version").size() == 1u; }));
+    EXPECT_FALSE(version->hasFocus());
+    saveScreenshot(&window, "clerk_login_version");
 }
 
 // The version check of the sign-in page: a newer version the backend offers opens the update

@@ -219,6 +219,9 @@ QWidget* ClerkLoginPage::buildBrandPanel()
     version->setObjectName(QStringLiteral("version"));
     version->setCursor(Qt::PointingHandCursor);
     version->setFlat(true);
+    // Never the focus: a sign-out hands the focus to the new page's first control, and the
+    // focus frame stayed drawn round the version as a faint box.
+    version->setFocusPolicy(Qt::NoFocus);
     version->setFont(MyThemeData::font(Scale::sp(28)));
     version->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: rgba(255,255,255,200); border: none; }"));
     panel->addLine(version);

@@ -110,6 +110,12 @@ InitTerminalPage::InitTerminalPage(QWidget* parent) : QWidget(parent), m_control
     auto* bc = new QVBoxLayout(body);
     bc->setContentsMargins(Scale::wi(40), Scale::hi(36), Scale::wi(40), Scale::hi(20));
     bc->setSpacing(Scale::hi(20));
+    // "绑定终端" heads the line that names the shop: two lines, not one run-on text.
+    auto* title = new QLabel(QStringLiteral("绑定终端"), body);
+    title->setObjectName(QStringLiteral("bindTitle"));
+    title->setFont(MyThemeData::font(Scale::sp(34), 600));
+    title->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+    bc->addWidget(title);
     m_shopLine = new QLabel(body);
     m_shopLine->setObjectName(QStringLiteral("shopLine"));
     m_shopLine->setWordWrap(true);
@@ -185,7 +191,7 @@ InitTerminalPage::InitTerminalPage(QWidget* parent) : QWidget(parent), m_control
     }
     InitTerminalController* c = m_controller;
     auto shop = [this, c] {
-        m_shopLine->setText(QStringLiteral("绑定终端本设备已绑定到商家【") + c->state.shopInfo.get().shopName.value_or(QString()) + QStringLiteral("】"));
+        m_shopLine->setText(QStringLiteral("本设备已绑定到商家【") + c->state.shopInfo.get().shopName.value_or(QString()) + QStringLiteral("】"));
     };
     shop();
     c->state.shopInfo.listen(this, shop);
