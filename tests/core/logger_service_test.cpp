@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 struct LoggerTest : TestEnv {
@@ -28,6 +30,31 @@ struct LoggerTest : TestEnv {
     Json info(size_t i) { return Json::parse(uploads.at(i)["errorInfo"].get<std::string>()); }
 };
 } // namespace
+
+// A failure caught in a function of the till's own (a named, exported one), logged from inside
+// the event loop.
+void __attribute__((noinline)) failingStepOfTheTill(LoggerService& log) { log.error(QStringLiteral("the step failed")); }
+
+// An error names where it arose, not the event loop that ran it.
+TEST_F(LoggerTest, AnErrorsStackLeavesOutTheEventLoopsFrames)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        failingStepOfTheTill(*log);
+        ran = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    const QStringList lines = fileText().split('\n');
+    QStringList frames;
+    for (const QString& l : lines)
+        if (l.startsWith('#'))
+            frames << l;
+    EXPECT_FALSE(frames.isEmpty()) << fileText().toStdString();
+    EXPECT_TRUE(frames.value(0).contains("failingStepOfTheTill")) << fileText().toStdString();
+    for (const QString& f : frames)
+        for (const char* loop : {"QCoreApplication", "QEventLoop", "QEventDispatcher", "QTimerInfoList", "QObject::event", "QTest::"})
+            EXPECT_FALSE(f.contains(QLatin1String(loop))) << f.toStdString();
+}
 
 TEST_F(LoggerTest, EveryEventIsWrittenAtOnceAndABurstIsUploadedOnce)
 {

@@ -17,6 +17,22 @@ namespace {
 constexpr int kMaxFrames = 3;
 constexpr qsizetype kMaxUploadChars = 64 * 1024;
 
+// Frames of the event loop and the dispatch machinery under every handler: Qt's application,
+// event loop, dispatcher, timers and signal delivery, the coroutine resumption, the C runtime.
+bool isEventLoopFrame(const QString& f)
+{
+    static const char* const kPrefixes[] = {
+        "QCoreApplication", "QApplication", "QGuiApplication", "QEventLoop", "QEventDispatcher", "QTimerInfoList", "QTimer",
+        "QSingleShotTimer", "QObject::event", "QObject::timerEvent", "QMetaObject", "QMetaCallEvent", "QtPrivate::", "QThread",
+        "QTest::", "QWidget::event", "QWindow::event", "QWindowSystemInterface", "QSocketNotifier", "QCoro::detail",
+        "std::__n4861::coroutine_handle", "std::coroutine_handle", "g_main_", "__libc_start", "doActivate", "postEventSourceDispatch",
+        "timerSourceDispatch", "socketNotifierSourceDispatch", "idleTimerSourceDispatch"};
+    for (const char* p : kPrefixes)
+        if (f.startsWith(QLatin1String(p)))
+            return true;
+    return f == QLatin1String("main") || f == QLatin1String("_start");
+}
+
 QStringList callStack()
 {
     void* frames[32];
@@ -37,6 +53,8 @@ QStringList callStack()
         free(dem);
         if (s.contains(QLatin1String("LoggerService")) || s.contains(QLatin1String("callStack")))
             continue; // the logger's own frames
+        if (isEventLoopFrame(s))
+            continue; // the same in every entry: they tell nothing of where the error arose
         out << s;
     }
     free(syms);
