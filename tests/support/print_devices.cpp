@@ -7,41 +7,6 @@
 #include <QTest>
 #include <unistd.h>
 
-// ---- the sink
-
-PrinterSink::PrinterSink(Mode mode) : m_mode(mode)
-{
-    m_server.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* s = m_server.nextPendingConnection()) {
-            ++m_connections;
-            auto* got = new QByteArray;
-            if (m_mode == Mode::dropMid) {
-                // Read a little, then leave the rest in the kernel and reset: the sender's next
-                // writes fail.
-                s->setReadBufferSize(1024);
-                s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-            }
-            QObject::connect(s, &QTcpSocket::readyRead, this, [this, s, got] {
-                if (m_mode == Mode::dropMid) {
-                    got->append(s->read(1024));
-                    if (got->size() >= 1024)
-                        s->abort();
-                    return;
-                }
-                got->append(s->readAll());
-            });
-            QObject::connect(s, &QTcpSocket::disconnected, this, [this, s, got] {
-                got->append(s->readAll());
-                if (m_mode == Mode::keep)
-                    m_jobs.push_back(*got);
-                delete got;
-                s->deleteLater();
-            });
-        }
-    });
-}
-
 // ---- the private CUPS server
 
 CupsSandbox::CupsSandbox()
@@ -135,62 +100,6 @@ bool CupsSandbox::disableQueue(const QString& name)
 }
 
 // ---- raster decoding
-
-std::vector<QImage> decodeEscPosRaster(const QByteArray& job)
-{
-    std::vector<QImage> tickets;
-    std::vector<QImage> bands;
-    auto flush = [&] {
-        if (bands.empty())
-            return;
-        int w = 0, h = 0;
-        for (const auto& b : bands) {
-            w = std::max(w, b.width());
-            h += b.height();
-        }
-        QImage t(w, h, QImage::Format_Grayscale8);
-        t.fill(255);
-        int y = 0;
-        for (const auto& b : bands) {
-            for (int r = 0; r < b.height(); ++r)
-                memcpy(t.scanLine(y + r), b.constScanLine(r), size_t(b.width()));
-            y += b.height();
-        }
-        tickets.push_back(t);
-        bands.clear();
-    };
-    const auto* d = reinterpret_cast<const uchar*>(job.constData());
-    const qsizetype n = job.size();
-    for (qsizetype i = 0; i < n;) {
-        if (i + 8 <= n && d[i] == 0x1D && d[i + 1] == 'v' && d[i + 2] == '0') {
-            const int rowBytes = d[i + 4] | (d[i + 5] << 8);
-            const int rows = d[i + 6] | (d[i + 7] << 8);
-            i += 8;
-            QImage band(rowBytes * 8, rows, QImage::Format_Grayscale8);
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < rowBytes * 8; ++x)
-                    band.scanLine(y)[x] = (i + y * rowBytes + x / 8 < n && (d[i + y * rowBytes + x / 8] & (0x80 >> (x % 8)))) ? 0 : 255;
-            i += qsizetype(rowBytes) * rows;
-            bands.push_back(band);
-        } else if (i + 5 <= n && d[i] == 0x1B && d[i + 1] == '*' && d[i + 2] == 33) {
-            const int w = d[i + 3] | (d[i + 4] << 8);
-            i += 5;
-            QImage stripe(w, 24, QImage::Format_Grayscale8);
-            for (int x = 0; x < w; ++x)
-                for (int y = 0; y < 24; ++y)
-                    stripe.scanLine(y)[x] = (i + x * 3 + y / 8 < n && (d[i + x * 3 + y / 8] & (0x80 >> (y % 8)))) ? 0 : 255;
-            i += qsizetype(w) * 3;
-            bands.push_back(stripe);
-        } else if (i + 3 <= n && d[i] == 0x1D && d[i + 1] == 'V') {
-            flush();
-            i += 3;
-        } else {
-            ++i;
-        }
-    }
-    flush();
-    return tickets;
-}
 
 double rasterDifference(const QImage& a0, const QImage& b0)
 {

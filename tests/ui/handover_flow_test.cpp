@@ -54,33 +54,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include "support/print_devices.h"
 
 namespace {
-// A network receipt printer: each connection is one job, complete when the till closes it.
-class PrinterSink : public QObject {
-public:
-    PrinterSink()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                auto buffer = std::make_shared<QByteArray>();
-                connect(s, &QTcpSocket::readyRead, s, [s, buffer] { buffer->append(s->readAll()); });
-                connect(s, &QTcpSocket::disconnected, this, [this, s, buffer] {
-                    buffer->append(s->readAll());
-                    jobs.push_back(*buffer);
-                    s->deleteLater();
-                });
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    std::vector<QByteArray> jobs;
-
-private:
-    QTcpServer m_server;
-};
-
 Json payment(const char* payType, const char* id, const char* name, double amount, int isPrePay = 0)
 {
     return {{"id", Utils::uuid().toStdString()}, {"payType", payType}, {"payTypeId", id}, {"payName", name}, {"amount", amount},
@@ -185,14 +161,14 @@ protected:
     // empties the list).
     void addPrinter()
     {
-        const size_t before = sink.jobs.size();
+        const size_t before = sink.jobs().size();
         runTask(PrinterService::to()->addCashPrintDevice(DeviceInfoEntity::fromJson(
             {{"id", "p1"}, {"name", "前台打印机"}, {"type", "printer"}, {"subType", "cash"}, {"connectionType", "network"},
              {"address", "127.0.0.1"}, {"port", sink.port()}, {"status", 1},
              {"config", {{"width", 80}, {"printerNum", 1}, {"autoCut", 1}, {"feed", 2}}}})));
         // The printer's connection test is not a document.
-        ASSERT_TRUE(pump([&] { return sink.jobs.size() == before + 1; }));
-        sink.jobs.pop_back();
+        ASSERT_TRUE(pump([&] { return sink.jobs().size() == before + 1; }));
+        sink.forgetLastJob();
     }
     // The shop, the clerk and this till as the sign-in and the binding leave them.
     void storeTill()
@@ -331,17 +307,20 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     EXPECT_EQ(report->totalLabel()->text(), "总计:57.00元"); // the wiped 0.50 is spread over the lines
     saveScreenshot(&window, shot("goods_sales_report"));
     // Each of the two sales printed its receipt first.
-    ASSERT_TRUE(pump([this] { return sink.jobs.size() == 2; })) << "the sales' receipts did not reach the printer";
-    const size_t printed = sink.jobs.size();
+    ASSERT_TRUE(pump([this] { return sink.jobs().size() == 2; })) << "the sales' receipts did not reach the printer";
+    const size_t printed = sink.jobs().size();
     report->printButton()->click();
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
-    ASSERT_TRUE(pump([&] { return sink.jobs.size() == printed + 1; })) << "the report did not reach the printer";
+    ASSERT_TRUE(pump([&] { return sink.jobs().size() == printed + 1; })) << "the report did not reach the printer";
 
     // The hand-over with 5 less than due.
     page->handoverButton()->click();
     auto* handover = topDialog<HandoverWorkDialog>();
     ASSERT_NE(handover, nullptr);
-    EXPECT_EQ(handover->amountField()->text(), "157");
+    // The money handed in starts at what the shift took for real, cash and wallet alike (37.00 in
+    // cash, 20.00 by WeChat), written in the shop's decimals.
+    EXPECT_EQ(handover->amountField()->text(), "157.00");
+    EXPECT_EQ(handover->differenceLabel()->text(), "￥0.00");
     handover->amountField()->selectAll();
     QTest::keyClicks(handover->amountField(), "152");
     EXPECT_EQ(handover->differenceLabel()->text(), "￥-5.00");
@@ -360,8 +339,8 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     ask->confirmButton()->click();
     ASSERT_TRUE(pump([this] { return nav->currentRoute() == "/exit-data-sync"; })) << toasts().toasts.join('|').toStdString();
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
-    ASSERT_TRUE(pump([&] { return sink.jobs.size() == printed + 2; })) << "the receipt did not reach the printer";
-    EXPECT_GT(sink.jobs[printed + 1].size(), 2000); // a raster picture of the receipt
+    ASSERT_TRUE(pump([&] { return sink.jobs().size() == printed + 2; })) << "the receipt did not reach the printer";
+    EXPECT_GT(sink.jobs()[printed + 1].size(), 2000); // a raster picture of the receipt
     ASSERT_TRUE(pump([this] { return nav->currentRoute() == "/clerk/login"; })) << "still on " << nav->currentRoute().toStdString();
     EXPECT_EQ(uploadEvents(), (Json{"orderEvent", "orderEvent", "handoverEvent", "stopWorkEvent"}));
     const Json sent = backend->get(QStringLiteral("uploads?event=handoverEvent"));
@@ -400,7 +379,7 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     EXPECT_EQ(detail->value("toZeroAmount")->text(), "¥-0.50");
     saveScreenshot(&window, shot("handover_detail"));
     detail->printButton()->click();
-    ASSERT_TRUE(pump([&] { return sink.jobs.size() == printed + 3; })) << "the reprint did not reach the printer";
+    ASSERT_TRUE(pump([&] { return sink.jobs().size() == printed + 3; })) << "the reprint did not reach the printer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HandoverFlowTest, ::testing::Values(Screen{1920, 1080}, Screen{1366, 768}),

@@ -3,6 +3,7 @@
 // a back checkout, a pick-up check and an order-number search. What reaches the backend is read
 // back from /__control/uploads; receipts reach a network printer on a free port.
 #include "api/order_api.h"
+#include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/navigator.h"
 #include "common/registry.h"
@@ -41,7 +42,9 @@
 #include "sql/sql_database.h"
 #include "sql/sql_init.h"
 #include "support/dev_backend.h"
+#include "support/print_devices.h"
 #include "support/test_env.h"
+#include "ui/tap.h"
 #include "ui/screenshot.h"
 #include "utils/cash_config_holder.h"
 #include "utils/http/http_utils.h"
@@ -58,33 +61,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A network receipt printer: every connection is one job.
-class ReceiptSink : public QObject {
-public:
-    ReceiptSink()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                auto* job = new QByteArray();
-                connect(s, &QTcpSocket::readyRead, s, [s, job] { job->append(s->readAll()); });
-                connect(s, &QTcpSocket::disconnected, this, [this, s, job] {
-                    job->append(s->readAll());
-                    if (!job->isEmpty())
-                        ++jobs;
-                    delete job;
-                    s->deleteLater();
-                });
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    int jobs = 0;
-
-private:
-    QTcpServer m_server;
-};
 
 class OrdersPagesTest : public TestEnv {
 protected:
@@ -268,7 +244,7 @@ protected:
 
     DevBackend* backend = nullptr;
     std::shared_ptr<FakeCashier> cashierHooks;
-    ReceiptSink sink;
+    PrinterSink sink;
     QWidget window;
 };
 
@@ -308,12 +284,12 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     const double share = -sold.cartList[0].totalPrice;
     EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥") + Utils::formatMoneyBySystem(share));
     saveScreenshot(&window, "refund_dialog");
-    const int jobsBefore = sink.jobs;
+    const int jobsBefore = int(sink.jobs().size());
     refund->confirmButton()->click();
     ASSERT_TRUE(drive([&] { return DialogHost::openDialogs().isEmpty() && allSent(); }));
     EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(before)), (QStringList{"orderEvent/refund x1", "orderEvent/patch x1"}));
     EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
-    ASSERT_TRUE(drive([&] { return sink.jobs > jobsBefore; })) << "the refund receipt reaches the printer";
+    ASSERT_TRUE(drive([&] { return int(sink.jobs().size()) > jobsBefore; })) << "the refund receipt reaches the printer";
     const auto stored = runTask(OrderSqlService().getInfoById(sold.id));
     EXPECT_EQ(stored->refundAmount, share);
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<OrderInfo*>() && OrderController::find()->state.orderInfo.get().refundAmount != 0; }));
@@ -329,6 +305,53 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     ASSERT_TRUE(drive([&] { return OrderController::find()->state.orderInfo.get().status == QLatin1String("cancelled") && allSent(); }));
     EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(beforeCancel)), QStringList{"orderEvent/cancelled x1"});
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 取消订单成功")));
+}
+
+// An order paid two ways goes back whole: the dialog says why, its steppers are greyed and
+// drawn as a minus and a plus (not a bare dot), and the quantities stand at the full amounts.
+TEST_F(OrdersPagesTest, ATwoWayPaidOrderSaysWhyItsRefundIsWhole)
+{
+    std::optional<OrderEntity> o = runTask(order_api::getOrderIInfoById(QStringLiteral("or0005")));
+    ASSERT_TRUE(o);
+    ASSERT_EQ(o->paymentList.size(), 1u);
+    OrderEntityPaymentList wechat = o->paymentList.front();
+    wechat.id = QStringLiteral("pay-wechat");
+    wechat.payType = QStringLiteral("wechatPay");
+    wechat.payName = QStringLiteral("微信支付");
+    wechat.amount = Num(10.0);
+    wechat.received = Num(10.0);
+    wechat.changeFee = Num(0.0);
+    o->paymentList.front().amount = Num(Money::sub(o->paymentList.front().amount.value_or(Num()).toDouble(), 10));
+    o->paymentList.push_back(wechat);
+    const qint64 t = clock().nowMs() - 600000;
+    o->updatedAt = t;
+    o->paidTime = t;
+    ASSERT_TRUE(runTask(OrderSqlService().add(*o)));
+    auto* page = showPage<OrderPage>();
+    ASSERT_TRUE(drive([&] { return rowOf<OrderListItemCard>(page->orderList(), o->id) != nullptr; }));
+    ASSERT_TRUE(tap(rowOf<OrderListItemCard>(page->orderList(), o->id)));
+    ASSERT_TRUE(drive([&] { return page->detail()->findChild<OrderInfoActions*>() != nullptr; }));
+    ASSERT_TRUE(tap(page->detail()->findChild<OrderInfoActions*>()->button(QStringLiteral("退单"))));
+    ASSERT_TRUE(drive([&] { return topDialog<RefundOrderPanel>() != nullptr; }));
+    auto* refund = topDialog<RefundOrderPanel>();
+    QCoreApplication::processEvents();
+    auto* why = refund->findChild<QLabel*>(QStringLiteral("refundWholeReason"));
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text(), QStringLiteral("订单由2笔支付完成，只能整单全退，退货数量不可修改"));
+    for (int line = 0; line < int(o->cartList.size()); ++line) {
+        EXPECT_EQ(refund->quantityField(line)->text(), Utils::endInteger(o->cartList[size_t(line)].number, 3));
+        EXPECT_TRUE(refund->quantityField(line)->isReadOnly());
+        EXPECT_FALSE(tappable(refund->plusButton(line))) << "a stepper that cannot step is greyed";
+        EXPECT_FALSE(tappable(refund->minusButton(line)));
+    }
+    // The plus glyph: its cross is drawn (transparent inside the disc), not swallowed by the disc.
+    const QImage plus = refund->plusButton(0)->icon().pixmap(QSize(48, 48)).toImage();
+    ASSERT_FALSE(plus.isNull());
+    const QPoint mid(plus.width() / 2, plus.height() / 2);
+    EXPECT_EQ(qAlpha(plus.pixel(mid)), 0) << "the cross is cut out of the disc";
+    EXPECT_GT(qAlpha(plus.pixel(mid.x() + plus.width() / 4, mid.y() + plus.height() / 4)), 200) << "the disc around it is drawn";
+    saveScreenshot(&window, "refund_dialog_whole_only");
 }
 
 TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
@@ -348,11 +371,11 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
     auto* info = page->detail()->findChild<NetOrderInfo*>();
     EXPECT_EQ(NetOrderInfo::buttonsFor(info->order()), (QStringList{"退单", "打印订单", "接单"}));
     saveScreenshot(&window, "net_order_detail");
-    const int jobs = sink.jobs;
+    const int jobs = int(sink.jobs().size());
     info->button(QStringLiteral("接单"))->click();
     ASSERT_TRUE(drive([&] { return OrderController::find()->state.netOrderInfo.get().isHandle == 1 && allSent(); }));
     EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(before)), QStringList{"eventAcceptOrder/patch x1"});
-    ASSERT_TRUE(drive([&] { return sink.jobs > jobs; })) << "its receipt is printed";
+    ASSERT_TRUE(drive([&] { return int(sink.jobs().size()) > jobs; })) << "its receipt is printed";
     EXPECT_TRUE(runTask(OrderSqlService().getInfoById(taken))) << "stored as a local order";
     ASSERT_TRUE(drive([&] { return rowOf<NetOrderListItemCard>(page->list(), taken) &&
                                    rowOf<NetOrderListItemCard>(page->list(), taken)->stateText() == QStringLiteral("已接单"); }));
