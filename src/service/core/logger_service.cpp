@@ -51,8 +51,8 @@ QStringList callStack()
         char* dem = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
         s = status == 0 && dem ? QString::fromLatin1(dem) : QString::fromLatin1(mangled);
         free(dem);
-        if (s.contains(QLatin1String("LoggerService")) || s.contains(QLatin1String("callStack")))
-            continue; // the logger's own frames
+        if (s.startsWith(QLatin1String("LoggerService::")) || s.contains(QLatin1String("callStack()")))
+            continue; // the logger's own frames (not a caller that merely takes the logger)
         if (isEventLoopFrame(s))
             continue; // the same in every entry: they tell nothing of where the error arose
         out << s;
