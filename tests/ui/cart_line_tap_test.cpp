@@ -9,6 +9,7 @@
 #include "page/cashier/market_goods_page.h"
 #include "ui/main_screen_test_env.h"
 #include "ui/tap.h"
+#include "utils/utils.h"
 #include <QLabel>
 #include <QToolButton>
 

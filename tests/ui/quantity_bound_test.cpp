@@ -11,6 +11,8 @@
 #include "page/cashier/main_page.h"
 #include "ui/main_screen_test_env.h"
 #include "ui/tap.h"
+#include "components/shared/public_text_field.h"
+#include "utils/utils.h"
 #include "utils/async_utils.h"
 #include <QPushButton>
 #include <QToolButton>
@@ -64,7 +66,7 @@ protected:
             out << QString(ch);
         return out;
     }
-    QString lastToast() const { return toasts().toasts.isEmpty() ? QString() : toasts().toasts.last(); }
+    QString lastToast() { return toasts().toasts.isEmpty() ? QString() : toasts().toasts.last(); }
     QStringList cart(MainController* c) const
     {
         QStringList out;

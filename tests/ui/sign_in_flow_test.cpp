@@ -183,7 +183,7 @@ TEST_F(SignInFlowTest, TheVersionNeverHoldsTheFocus)
     ASSERT_NE(version, nullptr);
     // However the focus moves on (a page leaving hands it to the next control in the chain).
     for (int i = 0; i < 30; ++i) {
-        login->window()->focusNextChild();
+        QTest::keyClick(login->window(), Qt::Key_Tab);
         QCoreApplication::processEvents();
         EXPECT_FALSE(version->hasFocus()) << "step " << i;
     }
