@@ -55,7 +55,7 @@ protected:
     QWidget* sellingPage() const
     {
         auto* page = qobject_cast<MainPage*>(nav->currentPage());
-        return page ? page->tabPage(MainPage::Tab::goods) : nullptr;
+        return page ? (page->tabPage(MainPage::Tab::goods) ? page->tabPage(MainPage::Tab::goods) : page->tabPage(MainPage::Tab::marketGoods)) : nullptr;
     }
     std::vector<OrderGoodsCard*> cards() const
     {
@@ -70,6 +70,13 @@ protected:
                 return l.name;
         return QString();
     }
+    static QStringList lineNames(MainController* c)
+    {
+        QStringList out;
+        for (const GoodsCartEntity& l : c->state.actionOrder.get().cartList)
+            out << l.name;
+        return out;
+    }
     void key(int k) { hub->keyEventFunction(KeyEvent::down(k)); QCoreApplication::processEvents(); }
 };
 } // namespace
@@ -79,17 +86,20 @@ TEST_P(CartLineTapTest, ATapAnywhereOnALineCardSelectsItAndDeleteTakesThatLine)
     MainController* c = cartOfThree();
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(cards().size(), 3u);
+    const QStringList names = lineNames(c);
+    ASSERT_EQ(names.size(), 3);
     ASSERT_EQ(selectedName(c), "红烧牛肉面");
     // Each part of the first card a finger may land on: the name row (the tap), the
-    // line total, the quantity, and the card's own background.
+    // line total, the quantity, and the card's own background; the last line was chosen before.
     for (const char* part : {"lineName", "lineTotal", "lineNumber", ""}) {
         c->actionCartByGoods(c->state.actionOrder.get().cartList.back().id);
         QCoreApplication::processEvents();
+        ASSERT_EQ(selectedName(c), names[2]);
         OrderGoodsCard* first = cards().front();
         QWidget* target = *part ? first->findChild<QLabel*>(QString::fromLatin1(part)) : static_cast<QWidget*>(first);
         ASSERT_NE(target, nullptr) << part;
         ASSERT_TRUE(tap(target)) << part;
-        EXPECT_EQ(selectedName(c), "苏打饼干") << "tapped " << (*part ? part : "the card");
+        EXPECT_EQ(selectedName(c), names[0]) << "tapped " << (*part ? part : "the card");
         EXPECT_TRUE(cards().front()->isSelected()) << part;
         EXPECT_FALSE(cards().back()->isSelected()) << part;
     }
@@ -98,34 +108,33 @@ TEST_P(CartLineTapTest, ATapAnywhereOnALineCardSelectsItAndDeleteTakesThatLine)
     auto* tools = sellingPage()->findChild<GoodsExpandTools*>();
     ASSERT_NE(tools, nullptr);
     ASSERT_TRUE(tap(tools->tool(QStringLiteral("delete"))));
-    QStringList left;
-    for (const GoodsCartEntity& l : c->state.actionOrder.get().cartList)
-        left << l.name;
-    EXPECT_EQ(left, (QStringList{"纯牛奶", "红烧牛肉面"}));
+    EXPECT_EQ(lineNames(c), (QStringList{names[1], names[2]}));
 }
 
 TEST_P(CartLineTapTest, DownAndUpMoveTheSelectionWithinTheCart)
 {
     MainController* c = cartOfThree();
     ASSERT_NE(c, nullptr);
-    ASSERT_EQ(selectedName(c), "红烧牛肉面");
+    const QStringList n = lineNames(c);
+    ASSERT_EQ(n.size(), 3);
+    c->actionCartByGoods(c->state.actionOrder.get().cartList.back().id);
     key(Qt::Key_Down); // already the last line: it stays
-    EXPECT_EQ(selectedName(c), "红烧牛肉面");
+    EXPECT_EQ(selectedName(c), n[2]);
     key(Qt::Key_Up);
-    EXPECT_EQ(selectedName(c), "纯牛奶");
+    EXPECT_EQ(selectedName(c), n[1]);
     key(Qt::Key_Up);
     key(Qt::Key_Up); // the first line: it stays
-    EXPECT_EQ(selectedName(c), "苏打饼干");
+    EXPECT_EQ(selectedName(c), n[0]);
     EXPECT_TRUE(cards().front()->isSelected());
     key(Qt::Key_Down);
-    EXPECT_EQ(selectedName(c), "纯牛奶");
+    EXPECT_EQ(selectedName(c), n[1]);
     // With nothing chosen, Down starts at the first line and Up at the last.
     c->actionCartByGoods(QString());
     key(Qt::Key_Down);
-    EXPECT_EQ(selectedName(c), "苏打饼干");
+    EXPECT_EQ(selectedName(c), n[0]);
     c->actionCartByGoods(QString());
     key(Qt::Key_Up);
-    EXPECT_EQ(selectedName(c), "红烧牛肉面");
+    EXPECT_EQ(selectedName(c), n[2]);
     // The quantity keys then act on the line walked to.
     key(Qt::Key_Up);
     auto* tools = sellingPage()->findChild<GoodsExpandTools*>();
@@ -136,7 +145,7 @@ TEST_P(CartLineTapTest, DownAndUpMoveTheSelectionWithinTheCart)
     QStringList lines;
     for (const GoodsCartEntity& l : c->state.actionOrder.get().cartList)
         lines << l.name + " x" + Utils::endInteger(l.number);
-    EXPECT_EQ(lines, (QStringList{"苏打饼干 x1", "纯牛奶 x2", "红烧牛肉面 x1"}));
+    EXPECT_EQ(lines, (QStringList{n[0] + " x1", n[1] + " x2", n[2] + " x1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSellingPages, CartLineTapTest, testing::Values("restaurant", "market"),

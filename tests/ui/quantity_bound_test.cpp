@@ -1,6 +1,6 @@
 // A weight or a quantity beyond what one line takes (9999) is refused with a toast in every
-// entry a cashier uses: the weight dialog, the line's quantity keypad, the plus key, adding the
-// goods again, and the ad-hoc goods dialog; what was there stays.
+// entry a cashier uses: the weight dialog, the plus key, adding the goods again, and the ad-hoc
+// goods dialog; what was there stays. The line's quantity keypad cuts its number to 9999.
 #include "components/cashier/cashier_dialogs_ui.h"
 #include "components/cashier/goods_expand_tools.h"
 #include "components/goods_choice/add_provisional_goods_dialog.h"
@@ -77,7 +77,7 @@ protected:
     QToolButton* tool(const char* name) const
     {
         auto* page = qobject_cast<MainPage*>(nav->currentPage());
-        auto* tools = page ? page->tabPage(MainPage::Tab::goods)->findChild<GoodsExpandTools*>() : nullptr;
+        auto* tools = page ? (page->tabPage(MainPage::Tab::goods) ? page->tabPage(MainPage::Tab::goods) : page->tabPage(MainPage::Tab::marketGoods))->findChild<GoodsExpandTools*>() : nullptr;
         return tools ? tools->tool(QString::fromLatin1(name)) : nullptr;
     }
 };
@@ -105,19 +105,11 @@ TEST_F(QuantityBoundTest, AWeightOrQuantityBeyondTheBoundIsRefusedWithAToast)
     ASSERT_TRUE(waitFor([&] { return c->state.actionOrder.get().cartList.size() == 1; }));
     EXPECT_EQ(cart(c), QStringList{"红富士苹果 x1.5"});
 
-    // The line's quantity keypad: 12000 is refused, 9999 taken; then plus and adding again stop.
+    // The line's quantity keypad cuts 12000 to 9999; then plus and adding again are refused.
     runTask(c->addOrderByGoods(noodles));
     ASSERT_TRUE(tap(tool("quantity")));
     ASSERT_TRUE(waitFor([&] { return top<NumberKeyboardDialog>() != nullptr; }));
     keys(digits("12000"));
-    keys({"enter"});
-    ASSERT_TRUE(waitFor([&] { return top<NumberKeyboardDialog>() == nullptr; }));
-    clock().settle();
-    EXPECT_EQ(lastToast(), "info: 数量不能超过9999");
-    EXPECT_EQ(cart(c), (QStringList{"红烧牛肉面 x1", "红富士苹果 x1.5"}));
-    ASSERT_TRUE(tap(tool("quantity")));
-    ASSERT_TRUE(waitFor([&] { return top<NumberKeyboardDialog>() != nullptr; }));
-    keys(digits("9999"));
     keys({"enter"});
     ASSERT_TRUE(waitFor([&] { return cart(c).value(0) == "红烧牛肉面 x9999"; }));
     const int before = toasts().toasts.size();

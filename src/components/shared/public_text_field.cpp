@@ -1,4 +1,5 @@
 #include "components/shared/public_text_field.h"
+#include <QMouseEvent>
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/shared/kv_glyph.h"
@@ -140,6 +141,22 @@ QString PublicTextField::keyboardType() const
 void PublicTextField::applyBox()
 {
     m_box->setStyleSheet(QStringLiteral("#fieldBox { background: %1; border-radius: %2px; }").arg(cssColor(boxColor())).arg(Scale::w(8), 0, 'f', 1));
+}
+
+void PublicTextField::mousePressEvent(QMouseEvent* e)
+{
+    if (m_opt.onClick)
+        e->accept();
+    else
+        QWidget::mousePressEvent(e);
+}
+
+void PublicTextField::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_opt.onClick && rect().contains(e->position().toPoint()))
+        m_opt.onClick();
+    else
+        QWidget::mouseReleaseEvent(e);
 }
 
 bool PublicTextField::eventFilter(QObject* o, QEvent* e)

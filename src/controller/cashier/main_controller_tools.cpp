@@ -5,6 +5,7 @@
 #include "controller/cashier/cashier_dialogs.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/goods_choice/goods_choice_dialogs.h"
+#include "controller/shared/quantity_bound.h"
 #include "model/enums.h"
 #include "service/core/logger_service.h"
 #include "sql/service/goods_sku_sql_service.h"
@@ -247,8 +248,8 @@ QCoro::Task<void> MainController::editGoodsNumber(GoodsCartEntity info)
     const std::optional<double> n = co_await std::move(ask);
     if (!self || !n)
         co_return;
-    // Beyond maxLineNumber the quantity is refused (with its toast), not cut to it.
-    auto set = updateGoodsNumber(line, *n);
+    // The keypad's quantity is cut to the line's bound; other entries refuse one beyond it.
+    auto set = updateGoodsNumber(line, std::min(*n, QuantityBound::max));
     co_await std::move(set);
 }
 

@@ -47,7 +47,7 @@ MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controlle
     // The line tools, a card of their own (placed here).
     m_toolsSlot = new RoundedPanel(Qt::white, Scale::w(8), this);
     m_toolsSlot->setObjectName(QStringLiteral("lineToolsSlot"));
-    m_toolsSlot->setFixedWidth(Scale::wi(110));
+    m_toolsSlot->setFixedWidth(Scale::wi(160)); // the tool bar's own width
     new QVBoxLayout(m_toolsSlot);
     m_toolsSlot->layout()->setContentsMargins(0, 0, 0, 0);
     m_toolsSlot->layout()->addWidget(new GoodsExpandTools(false, m_toolsSlot));
