@@ -372,7 +372,7 @@ TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
     const OrderEntity held = c.state.posterOrderList.get()[0];
     EXPECT_EQ(row->findChild<QLabel*>("holdTime")->text(), QDateTime::fromMSecsSinceEpoch(*held.updatedAt).toString("HH:mm"));
     EXPECT_EQ(row->findChild<QLabel*>("goodsNames")->text(), "柠檬红茶,招牌牛肉面");
-    EXPECT_EQ(row->findChild<QLabel*>("amount")->text(), "¥35");
+    EXPECT_EQ(row->findChild<QLabel*>("amount")->text(), "¥35.00");
     saveScreenshot(&window, "poster_order_list_dialog");
     d->rows()[0]->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !cart(c).empty(); }, 5000));

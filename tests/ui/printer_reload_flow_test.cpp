@@ -64,6 +64,7 @@ TEST_F(PrinterReloadFlowTest, APrinterMovedAtTheBackendPrintsAtItsNewAddress)
     record.erase("createdAt");
     record.erase("updatedAt");
     record["port"] = pushed.port();
+    record["shopId"] = "s1001"; // a pushed record names its shop; the seeded list leaves it implied
     backend->post(QStringLiteral("sync"), Json{{"type", "device"}, {"route", "patch"}, {"shopId", "s1001"}, {"content", record}});
     ASSERT_TRUE(waitFor([&] { return receiptPort() == pushed.port(); }, 30000)) << lastToasts().toStdString();
     const size_t downloadedJobs = downloaded.jobs().size();
