@@ -205,7 +205,7 @@ TEST_F(CheckoutPageTest, MemberAndDiscounts)
     PaymentController& c = open(o);
     PaymentPage* p = page();
     ASSERT_TRUE(p->memberPanel()->hasMemberCard());
-    EXPECT_EQ(p->memberPanel()->memberText(), QStringLiteral("陈思远|13900000001|500|金卡会员|1200"));
+    EXPECT_EQ(p->memberPanel()->memberText(), QStringLiteral("陈思远|13900000001|500.00|金卡会员|1200"));
     EXPECT_TRUE(p->payPanel()->tileNames().contains(QStringLiteral("美食储值卡")));
     runTask(c.wipeZero(PaymentController::Wipe::yuan));
     EXPECT_EQ(p->payPanel()->dueText(), Utils::formatMoneyBySystem(c.state.order.get().payAmount.toDouble()));
