@@ -173,10 +173,11 @@ protected:
             return p->grid();
         return nullptr;
     }
-    // Taps the tile of the goods of that name (scrolled into view).
-    void tapTile(const QString& name)
+    // Taps the tile of the goods of that name (scrolled into view), on the selling screen's grid
+    // or on another page's.
+    void tapTile(const QString& name) { tapTileIn(grid(), name); }
+    void tapTileIn(GoodsGridView* g, const QString& name)
     {
-        GoodsGridView* g = grid();
         ASSERT_NE(g, nullptr);
         int row = -1;
         for (int i = 0; i < g->model()->rowCount(); ++i)

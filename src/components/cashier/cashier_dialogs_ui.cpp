@@ -9,6 +9,7 @@
 #include "components/cashier/select_service_clerk_dialog.h"
 #include "components/cashier/update_order_no_dialog.h"
 #include "components/checkout/scan_code_pay_dialog.h"
+#include "components/goods/add_goods_dialog.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/sign_in/auth_check_password_dialog.h"
@@ -81,12 +82,7 @@ QCoro::Task<std::optional<bool>> CashierDialogsUi::confirmDialog(QString message
 
 QCoro::Task<bool> CashierDialogsUi::authCheckPasswordDialog() { return ::authCheckPasswordDialog(currentPage()); }
 
-QCoro::Task<void> CashierDialogsUi::addGoodsDialog(std::optional<GoodsInfoEntity>)
-{
-    // The quick new-goods form is not built yet: say that the code is unknown.
-    ToastUtils::toastInfo(QStringLiteral("没有找到该商品"));
-    co_return;
-}
+QCoro::Task<void> CashierDialogsUi::addGoodsDialog(std::optional<GoodsInfoEntity> goods) { return ::addGoodsDialog(currentPage(), std::move(goods)); }
 
 QCoro::Task<void> CashierDialogsUi::scanCodePayDialog(OrderEntityPaymentList payment, std::function<void(OrderEntityPaymentList)> onPaid, bool isOnlinePay)
 {

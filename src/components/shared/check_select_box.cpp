@@ -4,6 +4,7 @@
 #include "components/shared/kv_glyph.h"
 #include "components/shared/triangle_painter.h"
 #include "utils/utils.h"
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -69,4 +70,10 @@ void CheckSelectBox::paintEvent(QPaintEvent*)
     p.setFont(MyThemeData::font(Scale::w(20)));
     p.setPen(QColor(0xFF9E9E9E));
     p.drawText(QRectF(content.left(), top + fm1.height(), content.width(), fm2.height()), Qt::AlignCenter, *m_subtitle);
+}
+
+void CheckSelectBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        Q_EMIT clicked();
 }

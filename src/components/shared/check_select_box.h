@@ -1,6 +1,7 @@
 #pragma once
 // A bordered, selectable box with a title (and an optional second line) and a check mark in its
-// top-right corner: primary colour when selected, grey when not. The owner handles taps.
+// top-right corner: primary colour when selected, grey when not. A tap is reported (clicked); the
+// owner decides what it selects.
 #include <QWidget>
 #include <optional>
 
@@ -14,8 +15,12 @@ public:
     QColor titleColor() const;
     QSize sizeHint() const override;
 
+Q_SIGNALS:
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     QString m_title;

@@ -5,6 +5,7 @@
 #include "components/cashier/goods_grid_view.h"
 #include "components/cashier/order_cart_list.h"
 #include "components/cashier/search_goods_card.h"
+#include "components/goods/category_column.h"
 #include "components/shared/headers/page_header.h"
 #include "components/shared/rounded_panel.h"
 #include "components/shared/tap_row.h"
@@ -242,97 +243,21 @@ QWidget* MarketGoodsPage::buildOrderPanel()
 
 QWidget* MarketGoodsPage::buildCategoryColumn()
 {
-    auto* panel = new RoundedPanel(Qt::white, Scale::w(8), this);
-    panel->setObjectName(QStringLiteral("categoryColumn"));
-    panel->setFixedWidth(Scale::wi(180));
-    auto* col = new QVBoxLayout(panel);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    m_all = new QPushButton(QStringLiteral(" 全部"), panel);
-    m_all->setObjectName(QStringLiteral("allCategories"));
-    m_all->setCursor(Qt::PointingHandCursor);
-    m_all->setFocusPolicy(Qt::NoFocus);
-    m_all->setFixedHeight(Scale::hi(80));
-    m_all->setIcon(QIcon(Utils::cashFontIcon(0xE6DA, QColor(0xFF333333), Scale::w(30))));
-    m_all->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
-    m_all->setFont(MyThemeData::font(Scale::sp(26), 700, QStringLiteral("AimamaPuHuiTi")));
-    connect(m_all, &QPushButton::clicked, this, [this] { spawn(m_controller->setCategoryActionId(GoodsCategoryInfoEntity()), "category"); });
-    col->addWidget(m_all);
-    m_categories = new QScrollArea(panel);
-    m_categories->setObjectName(QStringLiteral("categoryList"));
-    m_categories->setFrameShape(QFrame::NoFrame);
-    m_categories->setWidgetResizable(true);
-    m_categories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_categories->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_categories->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
-    m_categoryList = new QWidget(m_categories);
-    m_categoryCol = new QVBoxLayout(m_categoryList);
-    m_categoryCol->setContentsMargins(0, 0, 0, 0);
-    m_categoryCol->setSpacing(0);
-    m_categoryCol->addStretch(1);
-    m_categories->setWidget(m_categoryList);
-    TouchScrollBehavior::apply(m_categories);
-    col->addWidget(m_categories, 1);
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(0);
-    auto jump = [this](int direction) {
-        // A jump from where the list stands; the scroll bar keeps it within its ends.
-        QScrollBar* bar = m_categories->verticalScrollBar();
-        bar->setValue(bar->value() + direction * Scale::hi(140));
-    };
-    m_down = new QToolButton(panel);
-    m_down->setObjectName(QStringLiteral("categoryForward"));
-    m_down->setIcon(QIcon(Utils::cashFontIcon(0xE68B, QColor(0xFF555555), Scale::w(30))));
-    m_up = new QToolButton(panel);
-    m_up->setObjectName(QStringLiteral("categoryBack"));
-    m_up->setIcon(QIcon(Utils::cashFontIcon(0xE687, QColor(0xFF555555), Scale::w(30))));
-    for (QToolButton* b : {m_down, m_up}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedHeight(Scale::hi(60));
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        b->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
-        b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-top: 1px solid #EEEEEE; background: white; }"));
-        buttons->addWidget(b);
-    }
-    connect(m_down, &QToolButton::clicked, this, [jump] { jump(1); });
-    connect(m_up, &QToolButton::clicked, this, [jump] { jump(-1); });
-    col->addLayout(buttons);
-    return panel;
+    m_categories = new CategoryColumn(Scale::wi(180), [this](const GoodsCategoryInfoEntity& c) {
+        spawn(m_controller->setCategoryActionId(c), "category");
+    }, this);
+    return m_categories;
 }
 
-QList<QPushButton*> MarketGoodsPage::categoryRows() const { return m_categoryList->findChildren<QPushButton*>(QStringLiteral("categoryRow")); }
+QScrollArea* MarketGoodsPage::categoryColumn() const { return m_categories->list(); }
+QPushButton* MarketGoodsPage::allCategories() const { return m_categories->allButton(); }
+QToolButton* MarketGoodsPage::scrollDownButton() const { return m_categories->downButton(); }
+QToolButton* MarketGoodsPage::scrollUpButton() const { return m_categories->upButton(); }
+QList<QPushButton*> MarketGoodsPage::categoryRows() const { return m_categories->rows(); }
 
 void MarketGoodsPage::refreshCategories()
 {
-    const auto& list = m_controller->state.categoryList.get();
-    const QString chosen = m_controller->state.actionCategory.get().id;
-    m_all->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #333333; background: %1; }")
-                             .arg(chosen.isEmpty() ? QStringLiteral("rgba(24,126,173,77)") : QStringLiteral("white")));
-    while (QLayoutItem* item = m_categoryCol->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setObjectName(QString());
-            w->deleteLater();
-        }
-        delete item;
-    }
-    const QFont f = MyThemeData::font(Scale::sp(26), 700, QStringLiteral("AimamaPuHuiTi"));
-    for (const GoodsCategoryInfoEntity& c : list) {
-        auto* b = new QPushButton(m_categoryList);
-        b->setObjectName(QStringLiteral("categoryRow"));
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedHeight(Scale::hi(80));
-        b->setFont(f);
-        b->setText(QFontMetrics(f).elidedText(c.name, Qt::ElideRight, Scale::wi(150)));
-        b->setToolTip(c.name);
-        const bool on = c.id == chosen && !chosen.isEmpty();
-        b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; background: %2; }")
-                             .arg(on ? QStringLiteral("#187EAD") : QStringLiteral("#333333"), on ? QStringLiteral("rgba(24,126,173,26)") : QStringLiteral("white")));
-        connect(b, &QPushButton::clicked, this, [this, c] { spawn(m_controller->setCategoryActionId(c), "category"); });
-        m_categoryCol->addWidget(b);
-    }
-    m_categoryCol->addStretch(1);
+    m_categories->setCategories(m_controller->state.categoryList.get(), m_controller->state.actionCategory.get().id);
 }
 
 void MarketGoodsPage::refreshOrder()

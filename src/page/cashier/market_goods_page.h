@@ -5,6 +5,7 @@
 // the right edge. A view over the cashier controller, like the selling page.
 #include <QWidget>
 
+class CategoryColumn;
 class GoodsGridView;
 class MainController;
 class OrderCartList;
@@ -33,10 +34,10 @@ public:
     QPushButton* settleButton() const { return m_settle; }
     QPushButton* confirmButton() const { return m_confirm; }
     QToolButton* preOrderButton() const { return m_preOrder; }
-    QScrollArea* categoryColumn() const { return m_categories; }
-    QPushButton* allCategories() const { return m_all; }
-    QToolButton* scrollDownButton() const { return m_down; }
-    QToolButton* scrollUpButton() const { return m_up; }
+    QScrollArea* categoryColumn() const;
+    QPushButton* allCategories() const;
+    QToolButton* scrollDownButton() const;
+    QToolButton* scrollUpButton() const;
     QList<QPushButton*> categoryRows() const;
 
 protected:
@@ -68,10 +69,5 @@ private:
     QToolButton* m_preOrder = nullptr;
     QWidget* m_toolsSlot = nullptr;
     GoodsGridView* m_grid = nullptr;
-    QScrollArea* m_categories = nullptr;
-    QWidget* m_categoryList = nullptr;
-    QVBoxLayout* m_categoryCol = nullptr;
-    QPushButton* m_all = nullptr;
-    QToolButton* m_down = nullptr;
-    QToolButton* m_up = nullptr;
+    CategoryColumn* m_categories = nullptr;
 };

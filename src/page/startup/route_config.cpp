@@ -4,6 +4,11 @@
 #include "components/members/member_dialogs_impl.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/checkout/payment_controller.h"
+#include "controller/goods/add_goods_controller.h"
+#include "controller/goods/check_goods_controller.h"
+#include "controller/goods/edit_goods_controller.h"
+#include "controller/goods/goods_adjust_price_controller.h"
+#include "controller/goods/goods_list_controller.h"
 #include "controller/handover/goods_sale_statistic_controller.h"
 #include "controller/handover/handover_record_controller.h"
 #include "controller/members/customer_account_list_controller.h"
@@ -23,6 +28,10 @@
 #include "controller/tables/table_subscribe_manage_controller.h"
 #include "page/cashier/main_page.h"
 #include "page/checkout/payment_page.h"
+#include "page/goods/check_goods_page.h"
+#include "page/goods/goods_adjust_price_page.h"
+#include "page/goods/goods_form_page.h"
+#include "page/goods/goods_list_page.h"
 #include "page/handover/goods_sale_statistic_page.h"
 #include "page/handover/handover_record_page.h"
 #include "page/members/customer_account_list_page.h"
@@ -74,6 +83,11 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<TableSubscribeManagePage, TableSubscribeManageController>("/desk-subscribe/manage"),
         pageWith<CustomerAccountListPage, CustomerAccountListController>("/customer-account"),
         pageWith<DepositManagePage, DepositManageController>("/deposit/manage"),
+        pageWith<GoodsListPage, GoodsListController>("/goods/list"),
+        pageWith<GoodsFormPage, AddGoodsController>("/goods/add"),
+        pageWith<GoodsFormPage, EditGoodsController>("/goods/edit"),
+        pageWith<CheckGoodsPage, CheckGoodsController>("/goods/check"),
+        pageWith<GoodsAdjustPricePage, GoodsAdjustPriceController>("/goods/adjust-price"),
         // The cashier screen: its controllers (the tables' only in the modes with tables; the
         // orders, stock and members controllers with their tabs), and the goods dialogs that the
         // cashier controller opens.

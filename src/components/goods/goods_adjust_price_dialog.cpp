@@ -1,0 +1,41 @@
+#include "components/goods/goods_adjust_price_dialog.h"
+#include "components/shared/dialog_host.h"
+#include "controller/goods/goods_form_check.h"
+#include "utils/cash_config_holder.h"
+#include "utils/toast_utils.h"
+#include "utils/utils.h"
+
+namespace {
+GoodsKeypadDialog::Look priceLook(const GoodsInfoEntity& goods)
+{
+    const double now = goods.skuList.empty() ? goods.lowPrice : goods.skuList.front().salePrice.value_or(goods.lowPrice);
+    const CashConfigHolder& cash = CashConfigHolder::current();
+    return {QStringLiteral("商品改价"), QStringLiteral("请输入商品价格 (现价 %1)").arg(Utils::formatMoneyBySystem(now)),
+            cash.currency + QStringLiteral("/") + goods.unitName, cash.decimalsDigits, 9};
+}
+} // namespace
+
+GoodsAdjustPriceDialog::GoodsAdjustPriceDialog(const GoodsInfoEntity& goods, Slot out, QWidget* parent)
+    : GoodsKeypadDialog(goods, priceLook(goods), parent), m_out(std::move(out))
+{
+    setObjectName(QStringLiteral("goodsAdjustPriceDialog"));
+}
+
+bool GoodsAdjustPriceDialog::accept(const QString& text)
+{
+    const std::optional<double> price = GoodsFormCheck::price(text, CashConfigHolder::current().decimalsDigits);
+    if (!price) {
+        ToastUtils::toastInfo(QStringLiteral("请输入商品价格"));
+        return false;
+    }
+    *m_out = *price;
+    return true;
+}
+
+QCoro::Task<std::optional<double>> goodsAdjustPriceDialog(QWidget* context, GoodsInfoEntity goods)
+{
+    auto out = std::make_shared<std::optional<double>>();
+    auto shown = DialogHost::show<bool>(context, new GoodsAdjustPriceDialog(goods, out));
+    co_await std::move(shown);
+    co_return *out;
+}

@@ -1,0 +1,42 @@
+#include "components/goods/goods_dialog_fields.h"
+#include "common/my_theme_data.h"
+#include "common/screen_scale.h"
+#include "components/shared/primary_button.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+QLineEdit* GoodsDialogFields::field(QWidget* parent, const QString& objectName, const QString& hint)
+{
+    auto* f = new QLineEdit(parent);
+    f->setObjectName(objectName);
+    f->setPlaceholderText(hint);
+    f->setFixedHeight(Scale::hi(64));
+    f->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DDDDDD; border-radius: %1px; padding: 0 %2px; font-size: %3px; background: white; }")
+                         .arg(Scale::wi(6))
+                         .arg(Scale::wi(12))
+                         .arg(int(Scale::sp(24))));
+    return f;
+}
+
+QLineEdit* GoodsDialogFields::sortField(QWidget* parent, int maxDigits)
+{
+    QLineEdit* f = field(parent, QStringLiteral("sort"), QStringLiteral("排序"));
+    f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(maxDigits)), f));
+    f->setText(QStringLiteral("0"));
+    return f;
+}
+
+QVBoxLayout* GoodsDialogFields::captioned(const QString& caption, QWidget* field)
+{
+    auto* col = new QVBoxLayout();
+    col->setSpacing(Scale::hi(8));
+    auto* label = new QLabel(caption, field->parentWidget());
+    label->setFont(MyThemeData::font(Scale::sp(24)));
+    col->addWidget(label);
+    col->addWidget(field);
+    return col;
+}
+
+QPushButton* GoodsDialogFields::confirmButton(QWidget* parent) { return primaryButton(QStringLiteral("确认"), QStringLiteral("confirm"), 80, 28, parent); }

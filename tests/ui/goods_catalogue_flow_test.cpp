@@ -1,0 +1,303 @@
+// The goods catalogue at the market shop's till, through its real pages against the stand-in:
+// a weighed goods with a new unit in a child category, its price changed on the edit page and
+// on the price-adjust page, a sell-out limit set and cancelled, the goods deleted; and a scanned
+// code the catalogue lacks opening the quick new-goods dialog filled from the goods library.
+#include "components/goods/add_goods_dialog.h"
+#include "components/goods/add_goods_unit_dialog.h"
+#include "components/goods/check_goods_dialog.h"
+#include "components/goods/goods_adjust_price_dialog.h"
+#include "components/goods/goods_form_widget.h"
+#include "components/cashier/goods_grid_delegate.h"
+#include "components/shared/check_select_box.h"
+#include "components/shared/headers/page_sub_header.h"
+#include "components/shared/keypad/num_keyboard.h"
+#include "components/shared/public_confirm_dialog.h"
+#include "page/cashier/main_drawer.h"
+#include "page/cashier/main_side_bar.h"
+#include "page/goods/check_goods_page.h"
+#include "page/goods/goods_adjust_price_page.h"
+#include "page/goods/goods_form_page.h"
+#include "page/goods/goods_list_page.h"
+#include "components/shared/refresh_list_view.h"
+#include "sql/sql_database.h"
+#include "till_flow_env.h"
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QToolButton>
+
+namespace {
+class GoodsCatalogueFlowTest : public TillFlowEnv {
+protected:
+    template <class P> P* openFromDrawer(const char* tile, const char* route)
+    {
+        MainPage* main = mainPage();
+        EXPECT_NE(main, nullptr);
+        if (!main)
+            return nullptr;
+        tap(main->sideBar()->entry("more"));
+        QTest::qWait(MainDrawer::slideMs + 80);
+        tap(main->drawer()->tile(QString::fromLatin1(tile)));
+        EXPECT_TRUE(waitFor([this, route] { return nav->currentRoute() == QString::fromLatin1(route); }));
+        return qobject_cast<P*>(nav->currentPage());
+    }
+    // Opens a chooser's list and taps the entry with that text.
+    void choose(QComboBox* box, const QString& text)
+    {
+        ASSERT_TRUE(tap(box));
+        QAbstractItemView* view = box->view();
+        ASSERT_TRUE(waitFor([view] { return view->isVisible(); }));
+        const int row = box->findText(text, Qt::MatchEndsWith);
+        ASSERT_GE(row, 0) << text.toStdString();
+        // The open list takes no release for a moment after it opened, as on a real screen.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        view->scrollTo(view->model()->index(row, 0));
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_TRUE(waitFor([box, text] { return box->currentText().endsWith(text); }));
+    }
+    void typeInto(QLineEdit* f, const QString& text)
+    {
+        ASSERT_TRUE(tap(f));
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Backspace);
+        // Chinese comes from the input method as one committed text; digits are typed key by key.
+        if (std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 128; })) {
+            QTest::keyClicks(f, text);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(f, &commit);
+        }
+    }
+    // What the selling screen's tile of that goods shows (its grid's own look rules).
+    std::optional<GoodsTileLook> sellingTile(const QString& name)
+    {
+        MainController* c = MainController::find();
+        if (!c)
+            return std::nullopt;
+        for (const GoodsInfoEntity& g : c->state.goodsList.get())
+            if (g.name == name) {
+                GoodsInfoEntity shown = g;
+                GoodsTileLook::Inputs in;
+                in.currency = CashConfigHolder::current().currency;
+                const auto& map = c->state.checkGoodsMap.get();
+                if (auto it = map.constFind(g.id); it != map.constEnd())
+                    in.remainNumber = *it;
+                return GoodsTileLook::of(GoodsTileLook::Kind::text, shown, in);
+            }
+        return std::nullopt;
+    }
+    static Json rowsOf(const QString& sql)
+    {
+        Json out = Json::array();
+        for (const Json& r : SqlDatabase::current().connection().query(sql))
+            out.push_back(r);
+        return out;
+    }
+    static int uploadsOf(DevBackend* b, const char* type, const char* route)
+    {
+        const Json up = b->get(QStringLiteral("uploads?type=%1&route=%2").arg(QLatin1String(type), QLatin1String(route)));
+        return up.is_array() ? int(up.size()) : 0;
+    }
+    void confirmQuestion()
+    {
+        auto* q = waitDialog<PublicConfirmDialog>();
+        ASSERT_NE(q, nullptr);
+        ASSERT_TRUE(tap(q->confirmButton()));
+    }
+};
+} // namespace
+
+TEST_F(GoodsCatalogueFlowTest, AWeighedGoodsFromAddToDelete)
+{
+    MainController* c = signInAndOpen(1);
+    ASSERT_NE(c, nullptr);
+    auto* list = openFromDrawer<GoodsListPage>("goodsList", "/goods/list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([list] { return list->treeRows().size() > 1 && !list->goodsRows().isEmpty(); })) << lastToasts().toStdString();
+    picture("goods_list");
+
+    // 新增商品: weighed, a unit made on the spot, the child category 水果.
+    ASSERT_TRUE(tap(list->addGoodsButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/add"; }));
+    auto* add = qobject_cast<GoodsFormPage*>(nav->currentPage());
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(waitFor([add] { return add->form() != nullptr; }));
+    GoodsFormWidget* form = add->form();
+    ASSERT_TRUE(tap(form->typeBox("weight")));
+    ASSERT_TRUE(waitFor([form] { return form->field("barCode")->text().size() == 6; }));
+    typeInto(form->field("name"), QStringLiteral("黑麦面包"));
+    ASSERT_TRUE(tap(form->newUnitButton()));
+    auto* unit = waitDialog<AddGoodsUnitDialog>();
+    ASSERT_NE(unit, nullptr);
+    typeInto(unit->nameField(), QStringLiteral("斤"));
+    ASSERT_TRUE(tap(unit->confirmButton()));
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
+    choose(form->unitChooser(), QStringLiteral("斤"));
+    choose(form->categoryChooser(), QStringLiteral("水果"));
+    typeInto(form->field("salePrice"), QStringLiteral("18.8"));
+    picture("goods_add_form");
+    const QString barCode = form->field("barCode")->text();
+    ASSERT_TRUE(tap(add->saveButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/list"; })) << lastToasts().toStdString();
+    EXPECT_TRUE(lastToasts().contains("更新成功")) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([list] {
+        const auto rows = list->goodsRows();
+        return !rows.isEmpty() && rows.front()->findChild<QLabel*>("name")->toolTip() == "黑麦面包";
+    })) << "the new goods lists first";
+    ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "product", "add") == 1; }));
+    const Json added = backend->get(QStringLiteral("uploads?type=product&route=add")).front()["content"];
+    EXPECT_EQ(added.begin().key(), "skuList");
+    EXPECT_EQ(added["typeEnum"], "weight");
+    EXPECT_EQ(added["unitName"], "斤");
+    EXPECT_EQ(added["categoryId"], "mc1.mc11");
+    EXPECT_EQ(added["shopId"], "s2001");
+    EXPECT_EQ(added["skuList"][0]["barCode"], toStd(barCode));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT g.typeEnum, g.unitName, g.categoryId, s.barCode FROM goods g "
+                                    "JOIN goodsSku s ON s.productId = g.id WHERE g.name = '黑麦面包'")),
+              Json::array({{{"typeEnum", "weight"}, {"unitName", "斤"}, {"categoryId", "mc1.mc11"}, {"barCode", toStd(barCode)}}}));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT COUNT(*) AS n FROM unit WHERE name = '斤'"))[0]["n"], 1);
+    ASSERT_TRUE(waitFor([this] { return sellingTile("黑麦面包").has_value(); }));
+
+    // The edit page: a new price shows on the selling tile.
+    ASSERT_TRUE(tap(list->rowButton(list->goodsRows().front(), "edit")));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/edit"; }));
+    auto* edit = qobject_cast<GoodsFormPage*>(nav->currentPage());
+    ASSERT_TRUE(waitFor([edit] { return edit->form() != nullptr; })) << lastToasts().toStdString();
+    EXPECT_EQ(edit->form()->field("salePrice")->text(), "18.8");
+    typeInto(edit->form()->field("salePrice"), QStringLiteral("19.9"));
+    ASSERT_TRUE(tap(edit->saveButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/list"; })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([this] { return sellingTile("黑麦面包") && sellingTile("黑麦面包")->priceText.contains("19.9"); }))
+        << (sellingTile("黑麦面包") ? sellingTile("黑麦面包")->priceText.toStdString() : std::string("no tile"));
+    ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "product", "patch") == 1; }));
+
+    // The price-adjust page.
+    nav->push(QStringLiteral("/goods/adjust-price"));
+    auto* adjust = qobject_cast<GoodsAdjustPricePage*>(nav->currentPage());
+    ASSERT_NE(adjust, nullptr);
+    ASSERT_TRUE(waitFor([adjust] { return adjust->grid()->model()->rowCount() > 0; }));
+    tapTileIn(adjust->grid(), QStringLiteral("黑麦面包"));
+    auto* price = waitDialog<GoodsAdjustPriceDialog>();
+    ASSERT_NE(price, nullptr);
+    for (const char* k : {"2", "1", ".", "5", "enter"})
+        ASSERT_TRUE(tap(price->keyboard()->keyButton(QString::fromLatin1(k)))) << k;
+    ASSERT_TRUE(waitFor([this] { return sellingTile("黑麦面包") && sellingTile("黑麦面包")->priceText.contains("21.5"); }));
+    ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "product", "patch") == 2; }));
+    ASSERT_TRUE(tap(adjust->header()->backButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/list"; }));
+
+    // Sell-out: a limit of 5 shows on the selling tile; "全部取消沽清" takes it off here and at the backend.
+    ASSERT_TRUE(tap(list->header()->backButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
+    auto* check = openFromDrawer<CheckGoodsPage>("goodsCheck", "/goods/check");
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(waitFor([check] { return check->grid()->model()->rowCount() > 0; }));
+    tapTileIn(check->grid(), QStringLiteral("黑麦面包"));
+    auto* limit = waitDialog<CheckGoodsDialog>();
+    ASSERT_NE(limit, nullptr);
+    ASSERT_TRUE(tap(limit->keyboard()->keyButton("5")));
+    EXPECT_EQ(limit->number()->text(), "5");
+    ASSERT_TRUE(tap(limit->keyboard()->keyButton("enter")));
+    ASSERT_TRUE(waitFor([check] { return check->limitRows().size() >= 1; }));
+    ASSERT_TRUE(waitFor([this] { return sellingTile("黑麦面包") && sellingTile("黑麦面包")->remainText == "剩余 5"; }));
+    picture("check_goods");
+    const QString pausedSql = QStringLiteral("SELECT s.pauseNumber FROM goodsSku s JOIN goods g ON g.id = s.productId WHERE g.name = '黑麦面包'");
+    EXPECT_EQ(rowsOf(pausedSql), Json::array({{{"pauseNumber", 5.0}}}));
+    ASSERT_TRUE(tap(check->cancelAllButton()));
+    confirmQuestion();
+    ASSERT_TRUE(waitFor([check] { return check->limitRows().isEmpty(); }));
+    EXPECT_TRUE(sellingTile("黑麦面包") && sellingTile("黑麦面包")->remainText.isEmpty());
+    EXPECT_EQ(rowsOf(pausedSql), Json::array({{{"pauseNumber", nullptr}}}));
+    ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "productPause", "cancelled") == 1; }));
+    const Json goods = backend->get(QStringLiteral("data/s2001/goods"));
+    for (const Json& g : goods)
+        for (const Json& s : g.value("skuList", Json::array()))
+            EXPECT_TRUE(s.value("pauseNumber", Json()).is_null()) << s.dump();
+
+    // Deleting it removes its tile.
+    ASSERT_TRUE(tap(check->header()->backButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
+    auto* again = openFromDrawer<GoodsListPage>("goodsList", "/goods/list");
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(waitFor([again] { return !again->goodsRows().isEmpty(); }));
+    ASSERT_TRUE(tap(again->rowButton(again->goodsRows().front(), "delete")));
+    confirmQuestion();
+    ASSERT_TRUE(waitFor([this] { return lastToasts().contains("删除成功"); }));
+    EXPECT_FALSE(sellingTile("黑麦面包"));
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT COUNT(*) AS n FROM goods WHERE name = '黑麦面包'"))[0]["n"], 0);
+    ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "product", "delete") == 1; }));
+}
+
+TEST_F(GoodsCatalogueFlowTest, AnUnknownScannedCodeOpensTheQuickNewGoodsDialog)
+{
+    MainController* c = signInAndOpen(1);
+    ASSERT_NE(c, nullptr);
+    scan("2900001000017");
+    auto* d = waitDialog<AddGoodsDialog>();
+    ASSERT_NE(d, nullptr) << lastToasts().toStdString();
+    EXPECT_EQ(d->field("name")->text(), "全麦吐司面包");
+    EXPECT_EQ(d->field("barCode")->text(), "2900001000017");
+    EXPECT_EQ(d->unitName(), "袋");
+    EXPECT_EQ(d->unitChooser()->currentText(), "袋");
+    EXPECT_EQ(d->suggestionChip()->text(), "建议零售价12.9");
+    ASSERT_TRUE(tap(d->suggestionChip()));
+    EXPECT_EQ(d->field("salePrice")->text(), "12.9");
+    picture("quick_new_goods_dialog");
+    ASSERT_TRUE(tap(d->saveButton()));
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "product", "add") == 1; }));
+    const Json added = backend->get(QStringLiteral("uploads?type=product&route=add")).front()["content"];
+    EXPECT_EQ(added["name"], "全麦吐司面包");
+    EXPECT_EQ(added["unitName"], "袋");
+    EXPECT_EQ(added["skuList"][0]["salePrice"].dump(), "12.9");
+    // The code is the catalogue's now: a second scan adds the goods.
+    scan("2900001000017");
+    ASSERT_TRUE(waitFor([c] { return cart(c) == QStringList{"全麦吐司面包 x1"}; })) << cart(c).join(',').toStdString() << lastToasts().toStdString();
+}
+
+// The catalogue's screens built at the till's smaller size: nothing a clerk needs is cut off.
+TEST_F(GoodsCatalogueFlowTest, TheCatalogueScreensAtTheSmallerSize)
+{
+    ASSERT_NE(signInAndOpen(1), nullptr);
+    nav->replace(QStringLiteral("/test"));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app->window()->resize(1366, 768);
+    QCoreApplication::processEvents();
+    nav->replace(QStringLiteral("/main"));
+    ASSERT_TRUE(waitFor([this] { return mainPage() != nullptr && MainController::find() && !MainController::find()->state.goodsList.get().empty(); }));
+    ASSERT_EQ(app->window()->size(), QSize(1366, 768));
+
+    auto* list = openFromDrawer<GoodsListPage>("goodsList", "/goods/list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([list] { return list->treeRows().size() > 1 && !list->goodsRows().isEmpty(); }));
+    EXPECT_TRUE(tappable(list->addGoodsButton())) << whyNotTappable(list->addGoodsButton()).toStdString();
+    EXPECT_TRUE(tappable(list->deleteCategoryButton())) << whyNotTappable(list->deleteCategoryButton()).toStdString();
+    picture("goods_list");
+    ASSERT_TRUE(tap(list->addGoodsButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/add"; }));
+    auto* add = qobject_cast<GoodsFormPage*>(nav->currentPage());
+    ASSERT_TRUE(add && waitFor([add] { return add->form() != nullptr; }));
+    EXPECT_TRUE(tappable(add->saveButton())) << whyNotTappable(add->saveButton()).toStdString();
+    picture("goods_add_form");
+    ASSERT_TRUE(tap(add->backButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/list"; }));
+    ASSERT_TRUE(tap(list->header()->backButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
+
+    auto* check = openFromDrawer<CheckGoodsPage>("goodsCheck", "/goods/check");
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(waitFor([check] { return check->grid()->model()->rowCount() > 0; }));
+    EXPECT_TRUE(tappable(check->cancelAllButton())) << whyNotTappable(check->cancelAllButton()).toStdString();
+    picture("check_goods");
+    ASSERT_TRUE(tap(check->header()->backButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
+
+    scan("2900001000017");
+    auto* d = waitDialog<AddGoodsDialog>();
+    ASSERT_NE(d, nullptr) << lastToasts().toStdString();
+    EXPECT_TRUE(tappable(d->saveButton())) << whyNotTappable(d->saveButton()).toStdString();
+    picture("quick_new_goods_dialog");
+}
