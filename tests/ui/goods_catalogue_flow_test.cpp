@@ -252,6 +252,9 @@ TEST_F(GoodsCatalogueFlowTest, AnUnknownScannedCodeOpensTheQuickNewGoodsDialog)
     EXPECT_EQ(added["name"], "全麦吐司面包");
     EXPECT_EQ(added["unitName"], "袋");
     EXPECT_EQ(added["skuList"][0]["salePrice"].dump(), "12.9");
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT g.unitName, s.barCode, s.salePrice FROM goods g JOIN goodsSku s ON s.productId = g.id "
+                                    "WHERE g.name = '全麦吐司面包'")),
+              Json::array({{{"unitName", "袋"}, {"barCode", "2900001000017"}, {"salePrice", 12.9}}}));
     // The code is the catalogue's now: a second scan adds the goods.
     scan("2900001000017");
     ASSERT_TRUE(waitFor([c] { return cart(c) == QStringList{"全麦吐司面包 x1"}; })) << cart(c).join(',').toStdString() << lastToasts().toStdString();
