@@ -27,14 +27,17 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
 // UTF-8 of a text, encoded straight into the string (no intermediate byte array); a lone
-// surrogate becomes U+FFFD, as QString::toUtf8 makes it.
+// surrogate becomes '?', as QString::toUtf8 makes it.
 inline std::string utf8(const QString& v)
 {
     const qsizetype n = v.size();
     const char16_t* d = reinterpret_cast<const char16_t*>(v.constData());
     size_t bytes = 0;
+    bool ascii = true;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = d[i];
+        if (c >= 0x80)
+            ascii = false;
         if (c < 0x80) {
             bytes += 1;
         } else if (c < 0x800) {
@@ -42,12 +45,14 @@ inline std::string utf8(const QString& v)
         } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && d[i + 1] >= 0xDC00 && d[i + 1] < 0xE000) {
             bytes += 4;
             ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            bytes += 1; // a lone surrogate
         } else {
             bytes += 3;
         }
     }
     std::string s(bytes, '\0');
-    if (bytes == size_t(n)) {
+    if (ascii) {
         for (qsizetype i = 0; i < n; ++i)
             s[size_t(i)] = char(d[i]);
         return s;
@@ -74,7 +79,8 @@ inline std::string utf8(const QString& v)
                 *o++ = char(0x80 | (c & 0x3F));
                 continue;
             }
-            c = 0xFFFD;
+            *o++ = '?';
+            continue;
         }
         *o++ = char(0xE0 | (c >> 12));
         *o++ = char(0x80 | ((c >> 6) & 0x3F));
