@@ -42,6 +42,7 @@
 #include "sql/sql_database.h"
 #include "support/dev_backend.h"
 #include "support/fake_cashier_dialogs.h"
+#include "support/noon_clock.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include "ui/tap.h"
@@ -103,7 +104,7 @@ protected:
         backend->useInSettings();
         // The kitchen printer of the demo restaurant prints into this test.
         backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"), Json{{"id", "rdev02"}, {"fields", {{"port", sink.port()}}}});
-        Registry::instance().put<Clock>(std::make_shared<SystemClock>());
+        Registry::instance().put<Clock>(std::make_shared<NoonClock>());
         Registry::instance().put<PlatformService>(std::make_shared<FixedIdPlatform>());
         auto steps = AppStartup::serviceSteps();
         std::erase_if(steps, [](const AppStartup::Step& s) { return s.name == "settings" || s.name == "AudioService"; });

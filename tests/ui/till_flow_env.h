@@ -29,6 +29,7 @@
 #include "service/keyboard_service.h"
 #include "support/dev_backend.h"
 #include "support/fake_cashier_dialogs.h"
+#include "support/noon_clock.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include "ui/tap.h"
@@ -59,8 +60,9 @@ protected:
             GTEST_SKIP() << "stand-in backend not available";
         backend->reset();
         backend->useInSettings();
-        // The whole road in real time: the data sync's pauses, the debounces, the network.
-        Registry::instance().put<Clock>(std::make_shared<SystemClock>());
+        // The whole road in real time (at a fixed time of day): the data sync's pauses, the
+        // debounces, the network.
+        Registry::instance().put<Clock>(std::make_shared<NoonClock>());
         Registry::instance().put<PlatformService>(std::make_shared<TillFlowPlatform>());
         auto steps = AppStartup::serviceSteps();
         std::erase_if(steps, [](const AppStartup::Step& s) { return s.name == "settings" || s.name == "AudioService"; });
