@@ -1,7 +1,8 @@
 'use strict';
 // Failure modes switched on by tests: refuse the next N calls of a path with
 // an envelope code or an HTTP status, delay them, answer them with a body
-// that is not JSON, or drop the connection without any answer.
+// that is not JSON, answer them with an oversized reply ("padBytes": a success
+// whose data is a text of that many bytes), or drop the connection without any answer.
 
 const { envelope, send } = require('./http');
 
@@ -23,6 +24,8 @@ class Faults {
 
   add(wanted) {
     if (!wanted || typeof wanted.path !== 'string' || wanted.path === '') throw new Error('a fault needs a "path"');
+    if (wanted.padBytes !== undefined && !(Number.isInteger(wanted.padBytes) && wanted.padBytes >= 0 && wanted.padBytes <= 256 * 1024 * 1024))
+      throw new Error('"padBytes" must be a whole number of at most 256 MB');
     const times = wanted.times === undefined ? 1 : wanted.times;
     if (times !== null && !(Number.isInteger(times) && times >= 0)) throw new Error('"times" must be a whole number or null');
     const rule = {
@@ -37,6 +40,7 @@ class Faults {
       delayMs: wanted.delayMs === undefined ? 0 : Number(wanted.delayMs),
       nonJson: Boolean(wanted.nonJson),
       drop: Boolean(wanted.drop),
+      padBytes: wanted.padBytes === undefined ? 0 : Number(wanted.padBytes),
       hits: 0,
     };
     this.rules.push(rule);
@@ -70,6 +74,10 @@ class Faults {
     }
     if (rule.nonJson) {
       send(res, rule.status || 200, '<html><body>Service Unavailable</body></html>', 'text/html; charset=utf-8');
+      return true;
+    }
+    if (rule.padBytes > 0) {
+      send(res, 200, '{"code":200,"message":"ok","data":"' + 'x'.repeat(rule.padBytes) + '"}');
       return true;
     }
     if (rule.status !== null) {

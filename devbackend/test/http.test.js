@@ -23,7 +23,7 @@ test('a fault refuses the next N calls with a code, then the path works again', 
   assert.deepEqual(calls.map((c) => Boolean(c.fault)), [true, true, false]);
 });
 
-test('fault kinds: HTTP status with an envelope, non-JSON body, dropped connection, delay', async () => {
+test('fault kinds: HTTP status with an envelope, non-JSON body, dropped connection, delay, padding', async () => {
   await server.control('POST', '/faults', { path: '/netty/merchant/init/area', status: 503 });
   const status = await server.api('GET', '/netty/merchant/init/area', { token });
   assert.deepEqual([status.status, status.json.code], [503, 503]);
@@ -42,6 +42,10 @@ test('fault kinds: HTTP status with an envelope, non-JSON body, dropped connecti
   const slow = await server.api('GET', '/netty/merchant/init/category', { token });
   assert.ok(Date.now() - t0 >= 290);
   assert.equal(slow.json.code, 200, 'a delay alone still answers normally');
+
+  await server.control('POST', '/faults', { path: '/netty/merchant/init/unit', padBytes: 1000 });
+  const padded = await server.api('GET', '/netty/merchant/init/unit', { token });
+  assert.deepEqual([padded.status, padded.json.code, padded.json.data], [200, 200, 'x'.repeat(1000)]);
 
   // A 401 with a JSON envelope on any call of the till.
   await server.control('POST', '/faults', { path: '/netty/merchant/init/*', status: 401, times: 1 });

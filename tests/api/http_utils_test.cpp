@@ -100,6 +100,8 @@ TEST_F(HttpUtilsTest, RepliesBecomeDataOrThrownEnvelopes)
         {"20,000 nested lists are refused", {{"status", 200}, {"body", deep}}, "/main", {}, {}, true, "/main"},
         {"nested as deep as allowed is read", {{"status", 200}, {"body", allowed}}, "/main", Json::parse(std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']')), {}, false, "/main"},
         {"envelope code 401 on HTTP 200", {{"code", 401}}, "/main", {}, 401, false, "/main"},
+        // refused once, not asked again: a retry would get the normal answer
+        {"a reply over 32 MB is refused", {{"padBytes", 33 * 1024 * 1024}}, "/main", {}, {}, true, "/main"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,3 +1,4 @@
+#include "model/debug_capture.h"
 #include "sql/service/goods_category_sql_service.h"
 #include "sql/service/goods_sql_service.h"
 #include "sql/sql_replace.h"
@@ -137,7 +138,13 @@ TEST_F(TableServicesTest, AnOnlineOrderStoredTwiceIsReportedAsAlreadyStored)
     EXPECT_EQ(runTask(net.add(order("n1", "closed"), 1)), NetOrderAdd::alreadyStored);
     OrderEntity bad = order("n2", "closed");
     bad.terminalId.reset(); // NOT NULL column
-    EXPECT_EQ(runTask(net.add(bad, 1)), NetOrderAdd::failed);
+    {
+        DebugCapture log;
+        EXPECT_EQ(runTask(net.add(bad, 1)), NetOrderAdd::failed);
+        // the log says which order was skipped, and why
+        EXPECT_TRUE(log.lines().filter(QStringLiteral("online order n2 was not stored: required field(s) missing: terminalId")).size() == 1)
+            << log.lines().join('\n').toStdString();
+    }
     EXPECT_EQ(one("SELECT isHandle FROM netOrder WHERE id='n1'")["isHandle"], 0);
     EXPECT_EQ(runTask(net.getWaitOrderNum()), 1);
     EXPECT_TRUE(runTask(net.updateInfoById("n1", {{"isHandle", 1}})));
