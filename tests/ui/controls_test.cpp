@@ -331,6 +331,20 @@ TEST_F(ControlsTest, ToggleCheckboxAndSelectBox)
     QTest::mouseClick(&still, Qt::LeftButton, {}, QPoint(180, 29));
     EXPECT_TRUE(still.position());
 
+    // An on/off switch is grey while off, in its colour while on.
+    AnimatedToggle onOff({"开", "关"}, [](int) {}, 140, 56, 22, Qt::lightGray, Qt::blue, false, Qt::white, AnimatedToggleShape::standard, &window);
+    onOff.setOffLook(QColor(0xFF9E9E9E));
+    onOff.show();
+    const auto knobPixel = [&onOff] {
+        const QRectF k = onOff.knobRect(); // above the mark and the label
+        return onOff.grab().toImage().pixelColor(QPoint(int(k.center().x()), int(k.top() + k.height() * 0.2)));
+    };
+    EXPECT_EQ(knobPixel(), QColor(0xFF9E9E9E));
+    QTest::mouseClick(&onOff, Qt::LeftButton, {}, QPoint(20, 30));
+    QTest::qWait(AnimatedToggle::slideMs + 100);
+    EXPECT_TRUE(onOff.position());
+    EXPECT_EQ(knobPixel(), QColor(Qt::blue));
+
     QList<bool> asked;
     KvCheckbox box(30, false, [&](bool v) { asked << v; }, Qt::gray, nullptr, &window);
     box.show();

@@ -129,11 +129,13 @@ GoodsFormWidget::GoodsFormWidget(GoodsFormController* controller, QWidget* paren
     grid->addWidget(box(withButton(m_unit, m_newUnit, this), QStringLiteral("单位"), true, false, currency), 1, 0);
     grid->addWidget(box(lineField(QStringLiteral("salePrice"), s.salePrice, QStringLiteral("请输入商品单价"), false), QStringLiteral("单价"), true, true, currency), 1, 1);
 
+    const QColor offKnob(0xFF9E9E9E); // the switches are grey while off
     QLineEdit* stock = lineField(QStringLiteral("stock"), s.stock, QStringLiteral("请输入商品库存"), true);
     m_stockToggle = new AnimatedToggle({QStringLiteral("开"), QStringLiteral("关")}, [this](int index) { m_controller->state.isStock.set(index == 0); },
                                        Scale::w(140), Scale::h(56), Scale::sp(22), QColor(0xFFEEEEEE), MyThemeData::lightThemeData().primary, s.isStock.get(),
                                        Qt::white, AnimatedToggleShape::standard, this);
     m_stockToggle->setObjectName(QStringLiteral("stockToggle"));
+    m_stockToggle->setOffLook(offKnob);
     auto* stockRow = new QWidget(this);
     auto* stockLay = new QHBoxLayout(stockRow);
     stockLay->setContentsMargins(0, 0, 0, 0);
@@ -169,6 +171,7 @@ GoodsFormWidget::GoodsFormWidget(GoodsFormController* controller, QWidget* paren
                                        Scale::w(120), Scale::h(50), Scale::sp(22), QColor(0xFFEEEEEE), MyThemeData::lightThemeData().primary,
                                        s.enableLabel.get(), Qt::white, AnimatedToggleShape::standard, this);
     m_labelToggle->setObjectName(QStringLiteral("labelToggle"));
+    m_labelToggle->setOffLook(offKnob);
     labelRow->addWidget(m_labelToggle);
     labelRow->addStretch(1);
     col->addLayout(labelRow);

@@ -1,6 +1,7 @@
 #include "components/shared/animated_toggle.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -22,6 +23,14 @@ AnimatedToggle::AnimatedToggle(QStringList values, std::function<void(int)> onTo
         update();
     });
 }
+
+void AnimatedToggle::setOffLook(QColor offKnob)
+{
+    m_offKnob = offKnob;
+    update();
+}
+
+QColor AnimatedToggle::knobColor() const { return !m_position && m_offKnob.isValid() ? m_offKnob : m_primary; }
 
 QRectF AnimatedToggle::knobRect() const { return knobRectAt(m_position ? 0 : 1); }
 
@@ -52,10 +61,25 @@ void AnimatedToggle::paintEvent(QPaintEvent*)
     const QRectF knob = knobRectAt(m_knobPos);
     const double kr = round ? qMin(m_knobHeight, knob.height() / 2) : 0;
     p.setPen(Qt::NoPen);
-    p.setBrush(m_primary);
+    p.setBrush(knobColor());
     p.drawRoundedRect(knob, kr, kr);
+    const QString label = m_position ? m_values[0] : m_values[1];
+    if (!m_offKnob.isValid()) {
+        p.setPen(m_text);
+        p.drawText(knob, Qt::AlignCenter, label);
+        return;
+    }
+    // the mark and the label centred together on the knob
+    const double mark = m_fontSize * 0.5;
+    const double gap = Scale::w(6);
+    const double textWidth = QFontMetricsF(f).horizontalAdvance(label);
+    const double left = knob.center().x() - (mark + gap + textWidth) / 2;
+    const QRectF markRect(left, knob.center().y() - mark / 2, mark, mark);
+    p.setPen(QPen(m_text, qMax(1.0, Scale::w(2))));
+    p.setBrush(m_position ? QBrush(m_text) : Qt::NoBrush);
+    p.drawEllipse(markRect);
     p.setPen(m_text);
-    p.drawText(knob, Qt::AlignCenter, m_position ? m_values[0] : m_values[1]);
+    p.drawText(QRectF(markRect.right() + gap, knob.top(), textWidth + 2, knob.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
 }
 
 void AnimatedToggle::mouseReleaseEvent(QMouseEvent* e)

@@ -24,6 +24,11 @@ public:
     // Where the knob stands (its end, also while it slides there).
     QRectF knobRect() const;
     AnimatedToggleShape shape() const { return m_shape; }
+    // An on/off switch: the knob in offKnob while the second option (off) is chosen, and a
+    // round mark before its label, filled when on and empty when off.
+    void setOffLook(QColor offKnob);
+    // The knob's colour as it is drawn now.
+    QColor knobColor() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -39,5 +44,6 @@ private:
     bool m_position;
     AnimatedToggleShape m_shape;
     double m_knobPos; // 0 at the left end, 1 at the right end
+    QColor m_offKnob;  // invalid: the knob keeps the primary colour when off
     QVariantAnimation* m_anim;
 };
