@@ -57,7 +57,9 @@ QCoro::Task<void> AddGoodsUnitDialog::confirm()
     QPointer<AddGoodsUnitDialog> self(this);
     // Once at a time: the button waits for the answer.
     m_confirm->setEnabled(false);
-    auto run = m_onConfirm(std::move(map));
+    // the callback's captures must outlive the dialog, which may close while it runs
+    const OnConfirm onConfirm = m_onConfirm;
+    auto run = onConfirm(std::move(map));
     const bool close = co_await std::move(run);
     if (!self)
         co_return;

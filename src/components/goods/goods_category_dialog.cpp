@@ -117,7 +117,9 @@ QCoro::Task<void> GoodsCategoryDialog::confirm()
     }
     QPointer<GoodsCategoryDialog> self(this);
     m_confirm->setEnabled(false);
-    auto run = m_onConfirm(std::move(*map));
+    // the callback's captures must outlive the dialog, which may close while it runs
+    const OnConfirm onConfirm = m_onConfirm;
+    auto run = onConfirm(std::move(*map));
     const bool close = co_await std::move(run);
     if (!self)
         co_return;
