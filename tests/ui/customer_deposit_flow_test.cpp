@@ -43,19 +43,6 @@ protected:
         // the shop's receipt printer is this sink
         pointPrinterAt("rdev01", receipts.port());
     }
-    // The drawer tile of the cashier screen, then the page it opens.
-    template <class P> P* openFromDrawer(const char* tile, const char* route)
-    {
-        MainPage* main = mainPage();
-        EXPECT_NE(main, nullptr);
-        if (!main)
-            return nullptr;
-        tap(main->sideBar()->entry("more"));
-        QTest::qWait(MainDrawer::slideMs + 80);
-        tap(main->drawer()->tile(QString::fromLatin1(tile)));
-        EXPECT_TRUE(waitFor([this, route] { return nav->currentRoute() == QString::fromLatin1(route); }));
-        return qobject_cast<P*>(nav->currentPage());
-    }
     // The cashier screen built again at another window size.
     void resizeTill(QSize size)
     {

@@ -29,18 +29,6 @@
 namespace {
 class GoodsCatalogueFlowTest : public TillFlowEnv {
 protected:
-    template <class P> P* openFromDrawer(const char* tile, const char* route)
-    {
-        MainPage* main = mainPage();
-        EXPECT_NE(main, nullptr);
-        if (!main)
-            return nullptr;
-        tap(main->sideBar()->entry("more"));
-        QTest::qWait(MainDrawer::slideMs + 80);
-        tap(main->drawer()->tile(QString::fromLatin1(tile)));
-        EXPECT_TRUE(waitFor([this, route] { return nav->currentRoute() == QString::fromLatin1(route); }));
-        return qobject_cast<P*>(nav->currentPage());
-    }
     // Opens a chooser's list and taps the entry with that text.
     void choose(QComboBox* box, const QString& text)
     {

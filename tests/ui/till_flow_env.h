@@ -18,7 +18,9 @@
 #include "components/sign_in/form_text_field.h"
 #include "controller/cashier/main_controller.h"
 #include "page/cashier/goods_page.h"
+#include "page/cashier/main_drawer.h"
 #include "page/cashier/main_page.h"
+#include "page/cashier/main_side_bar.h"
 #include "page/cashier/market_goods_page.h"
 #include "page/sign_in/clerk_login_page.h"
 #include "page/startup/app_startup.h"
@@ -167,6 +169,21 @@ protected:
         return c;
     }
     MainPage* mainPage() const { return qobject_cast<MainPage*>(nav->currentPage()); }
+    // "more" on the cashier screen, the drawer's tile once the drawer is all in, then the page it opens.
+    template <class P> P* openFromDrawer(const char* tile, const char* route)
+    {
+        MainPage* main = mainPage();
+        EXPECT_NE(main, nullptr);
+        if (!main)
+            return nullptr;
+        // a drawer still sliding out from the last time covers "more"
+        EXPECT_TRUE(waitFor([main] { return !main->drawer()->isVisible(); }));
+        tap(main->sideBar()->entry("more"));
+        EXPECT_TRUE(waitFor([main] { return main->drawer()->isFullyOpen(); }));
+        tap(main->drawer()->tile(QString::fromLatin1(tile)));
+        EXPECT_TRUE(waitFor([this, route] { return nav->currentRoute() == QString::fromLatin1(route); }));
+        return qobject_cast<P*>(nav->currentPage());
+    }
     GoodsGridView* grid() const
     {
         if (auto* p = qobject_cast<GoodsPage*>(mainPage()->currentTabPage()))

@@ -88,6 +88,20 @@ protected:
             n += c.query(QStringLiteral("SELECT 1 FROM orders WHERE id = ?"), {toStd(id)}).size();
         return n;
     }
+    // The till started on the signed-in data, once its socket is signed in at the stand-in.
+    QProcess* startConnectedTill()
+    {
+        QProcess& p = startTill();
+        if (!p.waitForStarted()) {
+            ADD_FAILURE() << "the till did not start";
+            return nullptr;
+        }
+        if (!waitFor([this] { return tillConnected(); }, 60000)) {
+            ADD_FAILURE() << "the till never connected\n" << tillOutput().toStdString();
+            return nullptr;
+        }
+        return &p;
+    }
     bool tillConnected()
     {
         const Json state = backend->get(QStringLiteral("state"));
@@ -136,9 +150,8 @@ TEST_F(TillRestartTest, RecordsStoredBeforeAKillArriveAfterTheNextStartEachOnce)
 
     // First run: the start-up road downloads the shop and connects; an online order is taken
     // and its acceptance acknowledged.
-    QProcess& first = startTill();
-    ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return tillConnected(); }, 60000)) << tillOutput().toStdString();
+    QProcess* first = startConnectedTill();
+    ASSERT_NE(first, nullptr);
     const QString acked = pushOnlineOrder();
     ASSERT_TRUE(waitFor([&] { return acceptances().count(acked) && outgoingRows().empty(); })) << tillOutput().toStdString();
 
@@ -150,9 +163,9 @@ TEST_F(TillRestartTest, RecordsStoredBeforeAKillArriveAfterTheNextStartEachOnce)
     ASSERT_TRUE(waitFor([&] {
         return outgoingRows().size() == 2 && incomingRows() == 0 && acceptances().count(held[0]) && storedOrders(held) == 2;
     })) << Json(outgoingRows()).dump() << backend->get(QStringLiteral("uploads")).dump() << tillOutput().toStdString();
-    ::kill(pid_t(first.processId()), SIGKILL);
-    first.waitForFinished();
-    ASSERT_EQ(first.exitStatus(), QProcess::CrashExit);
+    ::kill(pid_t(first->processId()), SIGKILL);
+    first->waitForFinished();
+    ASSERT_EQ(first->exitStatus(), QProcess::CrashExit);
     const std::vector<Json> left = outgoingRows();
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0]["type"], "eventAcceptOrder");
@@ -198,9 +211,8 @@ TEST_F(TillRestartTest, SocketLiveDropSendsEachQueuedRecordOnceAndOneAtATime)
     prepareSignedInTill();
     if (HasFatalFailure())
         return;
-    QProcess& till = startTill();
-    ASSERT_TRUE(till.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return tillConnected(); }, 60000)) << tillOutput().toStdString();
+    QProcess* till = startConnectedTill();
+    ASSERT_NE(till, nullptr);
 
     backend->post(QStringLiteral("socket"), Json{{"ackUploads", false}});
     QStringList orders;
@@ -235,7 +247,7 @@ TEST_F(TillRestartTest, SocketLiveDropSendsEachQueuedRecordOnceAndOneAtATime)
         expected.emplace_back(id, false);
     }
     EXPECT_EQ(log, expected) << backend->get(QStringLiteral("socket-events")).dump();
-    EXPECT_EQ(till.state(), QProcess::Running) << tillOutput().toStdString();
+    EXPECT_EQ(till->state(), QProcess::Running) << tillOutput().toStdString();
 }
 
 // Killed right after the backend acknowledged a record: the next start sends it no more.
@@ -245,9 +257,8 @@ TEST_F(TillRestartTest, AKillRightAfterAnAcknowledgementSendsItNoMore)
     prepareSignedInTill();
     if (HasFatalFailure())
         return;
-    QProcess& first = startTill();
-    ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return tillConnected(); }, 60000)) << tillOutput().toStdString();
+    QProcess* first = startConnectedTill();
+    ASSERT_NE(first, nullptr);
 
     const QString order = pushOnlineOrder();
     QElapsedTimer sinceAck;
@@ -261,16 +272,15 @@ TEST_F(TillRestartTest, AKillRightAfterAnAcknowledgementSendsItNoMore)
     // held back for a batch leaves the row for seconds, and the next start sends
     // the record again). The bound leaves room for a loaded machine.
     ASSERT_TRUE(QTest::qWaitFor([&] { return outgoingRows().empty(); }, 1000)) << Json(outgoingRows()).dump();
-    ::kill(pid_t(first.processId()), SIGKILL);
+    ::kill(pid_t(first->processId()), SIGKILL);
     const qint64 killedAfter = sinceAck.elapsed(); // before the wait for the process to be reaped
-    first.waitForFinished();
+    first->waitForFinished();
     EXPECT_LT(killedAfter, 1000);
     ASSERT_EQ(acceptances().at(order)["count"], 1);
 
     // The next start: connected, replayed, and a fresh acceptance through afterwards.
-    QProcess& second = startTill();
-    ASSERT_TRUE(second.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return tillConnected(); }, 60000)) << tillOutput().toStdString();
+    QProcess* second = startConnectedTill();
+    ASSERT_NE(second, nullptr);
     const QString later = pushOnlineOrder();
     ASSERT_TRUE(waitFor([&] { return acceptances().count(later) && outgoingRows().empty(); })) << tillOutput().toStdString();
     EXPECT_EQ(acceptances().at(order)["count"], 1);

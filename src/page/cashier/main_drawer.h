@@ -34,6 +34,8 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_open; }
+    // Open and slid all the way in.
+    bool isFullyOpen() const { return m_open && m_shown >= 1.0; }
     QWidget* panel() const { return m_panel; }
     QWidget* tile(const QString& name) const;
     QStringList tileLabels() const;
