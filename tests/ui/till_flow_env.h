@@ -90,11 +90,19 @@ protected:
     {
         return ::tap(w, how, at);
     }
-    // One of the demo shop's printers (its device id) prints to a sink on this machine.
-    void pointPrinterAt(const char* device, quint16 port)
+    // One of a demo shop's printers (its device id) prints to a sink on this machine.
+    void pointPrinterAt(const char* device, quint16 port, const char* shop = "s1001")
     {
-        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/%1/devices").arg(QLatin1String(shop)),
                          Json{{"id", device}, {"fields", {{"address", "127.0.0.1"}, {"port", port}}}});
+    }
+    // Every demo printer (the restaurant's receipt and kitchen printers, the market's receipt
+    // printer) prints to the sink at that port, so that no sale asks to print again.
+    void pointShopPrintersAt(quint16 port)
+    {
+        pointPrinterAt("rdev01", port);
+        pointPrinterAt("rdev02", port);
+        pointPrinterAt("mdev01", port, "s2001");
     }
     QString lastToasts() const { return toastSink ? toastSink->toasts.join('|') : QString(); }
     void type(FormTextField* f, const QString& text)
