@@ -19,7 +19,6 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 using Tab = MainPage::Tab;
-void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 } // namespace
 
 using MainPageTest = MainScreenTestEnv;
@@ -153,13 +152,13 @@ TEST_F(MainPageTest, TheVersionCheckOffersTheBackendsNewerVersion)
     MainDrawer* drawer = page->drawer();
     tap(page->sideBar()->entry("more"));
     // No newer version: the link stays and nothing opens.
-    drawer->versionLink()->click();
+    tap(drawer->versionLink());
     EXPECT_FALSE(runTask(ctl->getNewVersion())) << "the backend offers none";
     QCoreApplication::processEvents();
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     EXPECT_TRUE(drawer->versionText().endsWith("检查更新"));
     b->post("app-update", Json{{"version", "3.1.0"}, {"content", "修复若干问题"}});
-    drawer->versionLink()->click();
+    tap(drawer->versionLink());
     EXPECT_TRUE(drawer->isOpen()) << "the link keeps the drawer open";
     ASSERT_TRUE(QTest::qWaitFor([] { return !DialogHost::openDialogs().isEmpty(); }, 15000));
     ASSERT_TRUE(ctl->state.updateVersionInfo.get().id);
@@ -169,7 +168,7 @@ TEST_F(MainPageTest, TheVersionCheckOffersTheBackendsNewerVersion)
     DialogHost::cancel(DialogHost::openDialogs().last()->content());
     clock().settle();
     // The red line closes the drawer and checks again.
-    drawer->versionLink()->click();
+    tap(drawer->versionLink());
     EXPECT_FALSE(drawer->isOpen());
     ASSERT_TRUE(QTest::qWaitFor([] { return !DialogHost::openDialogs().isEmpty(); }, 15000));
     DialogHost::cancel(DialogHost::openDialogs().last()->content());
