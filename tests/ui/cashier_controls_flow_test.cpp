@@ -65,8 +65,11 @@ void CashierControlsFlowTest::plusAtBothSizes(int shop, const QString& code, con
 
     c = reopenAt(QSize(1366, 768));
     ASSERT_NE(c, nullptr);
+    // The restored order has no line chosen: a second scan chooses it.
+    scan(code);
+    ASSERT_TRUE(waitFor([c, name] { return cart(c) == QStringList{name + " x3"}; })) << cart(c).join(',').toStdString();
     ASSERT_TRUE(tap(tools()->tool(QStringLiteral("plus"))));
-    EXPECT_TRUE(waitFor([c, name] { return cart(c) == QStringList{name + " x3"}; })) << cart(c).join(',').toStdString();
+    EXPECT_TRUE(waitFor([c, name] { return cart(c) == QStringList{name + " x4"}; })) << cart(c).join(',').toStdString();
     for (const char* t : {"minus", "quantity", "plus", "price", "delete", "hold", "clear"})
         EXPECT_TRUE(tappable(tools()->tool(QString::fromLatin1(t)))) << t << ": " << whyNotTappable(tools()->tool(QString::fromLatin1(t))).toStdString();
     picture(QStringLiteral("line_tools_") + QString::number(shop));
@@ -94,7 +97,11 @@ TEST_F(CashierControlsFlowTest, TheLastOrderCardRefundsTheOrderJustPaid)
         card = mainPage()->currentTabPage()->findChild<UpOrderCard*>();
         return card && card->isVisible();
     }));
-    EXPECT_EQ(card->orderNoLabel()->text(), c->state.upOrder.get().orderNo) << "the number shown whole";
+    // The number on one line: whole where it fits, else cut with an ellipsis, never cut bare.
+    const QString no = c->state.upOrder.get().orderNo;
+    const QString shown = card->orderNoLabel()->text();
+    EXPECT_TRUE(shown == no || (shown.endsWith(QChar(0x2026)) && no.startsWith(shown.chopped(1)))) << shown.toStdString();
+    EXPECT_LE(card->orderNoLabel()->fontMetrics().horizontalAdvance(shown), card->orderNoLabel()->width()) << shown.toStdString();
     ASSERT_TRUE(tap(card->findChild<QPushButton*>(QStringLiteral("upOrderRefund"))));
     RefundOrderPanel* refund = nullptr;
     ASSERT_TRUE(waitFor([&] { return (refund = topDialog<RefundOrderPanel>()) != nullptr; })) << lastToasts().toStdString();

@@ -424,7 +424,7 @@ TEST_F(CashierScreenTest, TheToolBarShowsTheToolsOfTheModeAndActsOnTheSelectedLi
     // No line: the line tools do nothing, the guide asks for goods first.
     tools->refresh();
     for (const char* t : {"quantity", "sku", "recipe", "price", "give", "takeaway"})
-        tap(t);
+        tapTool(t);
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     tapTool("guide");
     EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 请添加商品到购物车");

@@ -433,11 +433,11 @@ TEST_F(CheckoutPageTest, PrepaymentPettyCashAndQuickCollection)
     ASSERT_NE(pc, nullptr);
     EXPECT_EQ(pc->amountText(), QStringLiteral("0"));
     // Emptied, the field shows its hint.
-    ASSERT_TRUE(tap(pc->findChild<QPushButton*>(QStringLiteral("key_del"))));
+    ASSERT_TRUE(::tap(pc->findChild<QPushButton*>(QStringLiteral("key_del"))));
     EXPECT_EQ(pc->amountField()->text(), QString());
     EXPECT_EQ(pc->amountField()->placeholderText(), QStringLiteral("请输入备用金"));
     shot(QStringLiteral("petty_cash_dialog_empty"));
-    ASSERT_TRUE(tap(pc->findChild<QPushButton*>(QStringLiteral("key_5"))));
+    ASSERT_TRUE(::tap(pc->findChild<QPushButton*>(QStringLiteral("key_5"))));
     EXPECT_EQ(pc->amountText(), QStringLiteral("5"));
     EXPECT_EQ(pc->amountField()->text(), QStringLiteral("5"));
     shot(QStringLiteral("petty_cash_dialog"));

@@ -328,7 +328,7 @@ TEST_F(MemberScreensTest, DrawerPickerAndRecords)
             if (!details && b->isVisible())
                 details = b;
         ASSERT_NE(details, nullptr);
-        ASSERT_TRUE(tap(details));
+        ASSERT_TRUE(::tap(details));
         OrderInfo* info = nullptr;
         ASSERT_TRUE(advanceUntil([&] { return (info = records->findChild<OrderInfo*>(QStringLiteral("orderDetail"))) != nullptr; }, 10000, 100));
         EXPECT_FALSE(info->order().id.isEmpty());
@@ -433,7 +433,7 @@ TEST_F(MemberScreensTest, TheSearchFollowsTypingAndTheMemberOrdersOpen)
     ASSERT_EQ(members->state.currentMember.get().id.value_or(QString()), QStringLiteral("mb5001"));
     QPushButton* orders = page->detail()->button(QStringLiteral("orders"));
     ASSERT_NE(orders, nullptr);
-    tap(orders);
+    ::tap(orders);
     auto* list = waitTop<OrderListDialog>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(advanceUntil([&] { return list->list()->rowCount() > 0; }, 10000, 100));

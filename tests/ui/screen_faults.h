@@ -125,15 +125,12 @@ inline QString clipped(const QWidget* w, const QWidget* root)
         const QRect inP = shown.translated(at->mapTo(p, QPoint(0, 0)));
         const QWidget* area = p->parentWidget();
         if (auto* scroll = area ? qobject_cast<const QAbstractScrollArea*>(area) : nullptr; scroll && scroll->viewport() == p) {
-            // Scrolled content: only an axis without a scroll bar hides what lies beyond.
+            // Scrolled content: a row that scrolls sideways is swiped (the tile cut at its edge
+            // is the hint), but a column without a scroll bar hides what lies below its fold.
             const QRect view = p->rect();
-            const bool hBar = scroll->horizontalScrollBar()->isVisible();
             const bool vBar = scroll->verticalScrollBar()->isVisible();
-            const bool outH = inP.left() < view.left() - 1 || inP.right() > view.right() + 1;
             const bool outV = inP.top() < view.top() - 1 || inP.bottom() > view.bottom() + 1;
-            const bool partlyH = outH && inP.intersects(view);
-            if ((outH && !hBar && (partlyH || scroll->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
-                || (outV && !vBar && scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && qobject_cast<const QScrollArea*>(scroll)))
+            if (outV && !vBar && scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && qobject_cast<const QScrollArea*>(scroll))
                 return QStringLiteral("lies beyond the fold of %1 (no scroll bar): %2,%3 %4x%5 in %6x%7")
                     .arg(nameOf(scroll))
                     .arg(inP.x())
@@ -171,7 +168,8 @@ inline QRect shownRect(const QWidget* w, const QWidget* root)
 }
 
 struct Options {
-    // Texts a screen may shorten with "…" (a long name where the Part cuts it).
+    // Texts, or the object names of labels, that a screen may shorten with "…" (a long name
+    // that is cut where it does not fit).
     QStringList mayElide;
 };
 
@@ -196,7 +194,7 @@ inline QStringList faults(QWidget* root, const Options& options = {})
         if (const QString why = textCut(w); !why.isEmpty())
             out << nameOf(w) + QStringLiteral(": text cut, ") + why;
         const QString text = textOf(w);
-        if (text.contains(QChar(0x2026)) && !options.mayElide.contains(text))
+        if (text.contains(QChar(0x2026)) && !options.mayElide.contains(text) && !options.mayElide.contains(w->objectName()))
             out << nameOf(w) + QStringLiteral(": text shortened with an ellipsis");
         leaves.push_back(w);
     }

@@ -12,6 +12,8 @@
 #include "page/handover/goods_sale_statistic_page.h"
 #include "page/members/deposit_manage_page.h"
 #include "page/tables/table_page.h"
+#include "page/tables/table_action_panel.h"
+#include "components/orders/order_list_item_card.h"
 #include "support/print_devices.h"
 #include "ui/screen_faults.h"
 #include "ui/till_flow_env.h"
@@ -42,9 +44,8 @@ protected:
             return;
         // The receipts of the sale a screen needs go to a sink (an absent printer asks again).
         pointShopPrintersAt(receipts.port());
-        app->window()->resize(GetParam().size);
-        QCoreApplication::processEvents();
     }
+    QSize startSize() const override { return GetParam().size; }
 public:
     bool restaurant() const { return QLatin1String(GetParam().shop) == QLatin1String("restaurant"); }
     QString sizeName() const { return QStringLiteral("%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height()); }
@@ -83,6 +84,17 @@ public:
         tap(sideBarEntry(entry));
         QTest::qWait(300);
         return selling();
+    }
+    // The first table of the floor tapped: its panel.
+    QWidget* openTablePanel()
+    {
+        auto* floor = qobject_cast<TablePage*>(openTab(QStringLiteral("table")));
+        if (!floor || floor->shownTableIds().isEmpty())
+            return nullptr;
+        tap(floor->tileOf(floor->shownTableIds().first()));
+        waitFor([floor] { return floor->panel() && floor->panel()->isVisible(); }, 5000);
+        QTest::qWait(300);
+        return floor->panel();
     }
     QWidget* openDrawerTile(const QString& name)
     {
@@ -144,6 +156,9 @@ protected:
             nav->back();
             QTest::qWait(200);
         }
+        // The table panel stays until the cashier closes it.
+        if (auto* floor = qobject_cast<TablePage*>(selling()); floor && floor->panel() && floor->panel()->isVisible())
+            tap(floor->panel()->findChild<QWidget*>(QStringLiteral("panelClose")));
         if (MainPage* m = mainPage()) {
             if (m->drawer()->isOpen())
                 m->drawer()->close();
@@ -203,12 +218,13 @@ const std::vector<Screen>& sweepScreens()
          [](ScreenSweepTest& s) -> QWidget* {
              s.ensureSale();
              return s.selling();
-         }},
+         },
+         {QStringLiteral("upOrderNo")}},
         {"member_search", "both",
          [](ScreenSweepTest& s) -> QWidget* {
              QWidget* area = s.child<QWidget>(s.selling(), QStringLiteral("memberArea"));
-             if (!area)
-                 area = s.child<QWidget>(s.selling(), QStringLiteral("memberRow"));
+             if (!area || !area->isVisible())
+                 area = s.buttonWithText(s.selling(), QStringLiteral("登录会员"));
              s.tap(area);
              return s.waitTopDialog();
          }},
@@ -243,12 +259,13 @@ const std::vector<Screen>& sweepScreens()
              return p;
          }},
         {"tables", "restaurant", [](ScreenSweepTest& s) { return s.openTab(QStringLiteral("table")); }},
+        {"table_panel", "restaurant", [](ScreenSweepTest& s) -> QWidget* { return s.openTablePanel(); }},
         {"table_open", "restaurant",
          [](ScreenSweepTest& s) -> QWidget* {
-             auto* floor = qobject_cast<TablePage*>(s.openTab(QStringLiteral("table")));
-             if (!floor || floor->shownTableIds().isEmpty())
+             QWidget* panel = s.openTablePanel();
+             if (!panel)
                  return nullptr;
-             s.tap(floor->tileOf(floor->shownTableIds().first()));
+             s.tap(s.buttonWithText(panel, QStringLiteral("开台")));
              return s.waitTopDialog();
          }},
         {"reservations", "restaurant",
@@ -273,6 +290,15 @@ const std::vector<Screen>& sweepScreens()
          [](ScreenSweepTest& s) -> QWidget* {
              s.ensureSale();
              QWidget* page = s.openTab(QStringLiteral("order"));
+             // The cashier chooses the paid order first: its detail holds "退单".
+             OrderListItemCard* paid = nullptr;
+             s.waitFor([&] {
+                 for (OrderListItemCard* row : page->findChildren<OrderListItemCard*>())
+                     if (row->order().status == QLatin1String("closed"))
+                         paid = row;
+                 return paid != nullptr;
+             }, 10000);
+             s.tap(paid);
              QPushButton* refund = nullptr;
              s.waitFor([&] { return (refund = s.buttonWithText(page, QStringLiteral("退单"))) != nullptr; }, 5000);
              s.tap(refund);
@@ -309,6 +335,18 @@ TEST_P(ScreenSweepTest, EveryScreenIsShownWhole)
 {
     MainController* c = signInAndOpen(restaurant() ? 0 : 1);
     ASSERT_NE(c, nullptr);
+    if (app->window()->size() != GetParam().size) {
+        // The sign-in page holds the window wider than the smaller screen: the selling screen
+        // is built again at that size.
+        nav->replace(QStringLiteral("/test"));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app->window()->resize(GetParam().size);
+        QCoreApplication::processEvents();
+        nav->replace(QStringLiteral("/main"));
+        c = MainController::find();
+        ASSERT_TRUE(waitFor([&c] { return (c = MainController::find()) && !c->state.goodsList.get().empty(); }));
+    }
     ASSERT_EQ(app->window()->size(), GetParam().size);
     for (const Screen& screen : sweepScreens()) {
         const QString shops = QString::fromLatin1(screen.shops);

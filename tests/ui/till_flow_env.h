@@ -67,10 +67,15 @@ protected:
         auto steps = AppStartup::serviceSteps();
         std::erase_if(steps, [](const AppStartup::Step& s) { return s.name == "settings" || s.name == "AudioService"; });
         ASSERT_EQ(AppStartup::runSteps(steps), QString());
-        ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
+        // The till starts at its screen's size: pages built at one scale hold the window at it.
+        ScreenScale::current().setScreenSize(QSizeF(startSize()));
         app = std::make_unique<MyApp>(QStringLiteral("/clerk/login"));
         app->run(false);
         nav = app->navigator();
+        if (app->window()->size() != startSize()) {
+            app->window()->resize(startSize());
+            QCoreApplication::processEvents();
+        }
         // The toasts as the test reads them (the window's overlay is left out).
         toastSink = std::make_shared<RecordingToastSink>();
         Registry::instance().put<ToastSink>(toastSink);
@@ -84,6 +89,7 @@ protected:
         ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
         TestEnv::TearDown();
     }
+    virtual QSize startSize() const { return {1920, 1080}; }
     bool waitFor(std::function<bool()> f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
     // A finger's tap (tests/ui/tap.h): fails when the control could not be pressed.
     bool tap(QWidget* w, TapHow how = TapHow::once, std::source_location at = std::source_location::current())

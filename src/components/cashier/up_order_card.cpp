@@ -46,7 +46,8 @@ UpOrderCard::UpOrderCard(MainController* controller, std::function<void()> onDis
     shadow->setColor(QColor(0, 0, 0, 50));
     setGraphicsEffect(shadow);
     auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(Scale::wi(24), Scale::hi(16), Scale::wi(24), Scale::hi(20));
+    // Narrow margins: the three figures and the two buttons share the cart column's width.
+    col->setContentsMargins(Scale::wi(16), Scale::hi(16), Scale::wi(16), Scale::hi(20));
     col->setSpacing(Scale::hi(12));
     auto* title = new QHBoxLayout();
     auto* t = new QLabel(QStringLiteral("上一单"), this);
@@ -92,7 +93,7 @@ UpOrderCard::UpOrderCard(MainController* controller, std::function<void()> onDis
     buttons->setSpacing(Scale::hi(12));
     const QString pill = QStringLiteral("QPushButton { color: #187EAD; background: white; border: 1px solid #187EAD; border-radius: %1px; padding: 0 %2px; }")
                              .arg(Scale::hi(26))
-                             .arg(Scale::wi(20));
+                             .arg(Scale::wi(12));
     m_print = new QPushButton(QStringLiteral("打印小票"), this);
     m_print->setObjectName(QStringLiteral("upOrderPrint"));
     m_refund = new QPushButton(QStringLiteral("退款退单"), this);

@@ -8,6 +8,7 @@
 #include "components/members/member_dialogs.h"
 #include "components/shared/data_null.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/kv_glyph.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/touch_scroll_behavior.h"
@@ -179,7 +180,7 @@ QWidget* TableActionPanel::buildHeader(const TableInfoEntity& table)
     first->addWidget(name, 1);
     auto* close = new QPushButton(w);
     close->setObjectName(QStringLiteral("panelClose"));
-    close->setIcon(QIcon(Utils::cashFontIcon(0xE645, QColor(0x999999), Scale::sp(28))));
+    close->setIcon(QIcon(Utils::cashFontIcon(KvGlyph::close, QColor(0x999999), Scale::sp(28))));
     close->setFlat(true);
     close->setFixedSize(Scale::wi(48), Scale::hi(48));
     connect(close, &QPushButton::clicked, this, [this] {
