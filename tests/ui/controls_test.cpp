@@ -225,6 +225,8 @@ TEST_F(ControlsTest, TheDatePickerCountsTheDaysOfTheChosenYearAndMonth)
 {
     QStringList results;
     DatePicker p([&](const QString& r) { results << r; }, &window);
+    p.show(); // a finger taps only what is on screen
+    QCoreApplication::processEvents();
     const auto& years = p.dataSource()[DatePicker::year].list;
     ASSERT_EQ(years.size(), 60);
     EXPECT_EQ(years.last(), "2026");
@@ -255,6 +257,8 @@ TEST_F(ControlsTest, PaginationShowsBlocksOfFiveAndKeepsItsPage)
 {
     QList<int> changes;
     NumberPagination bar([&](int p) { changes << p; }, 12, 4, 4, 4, QColor(0xFFE6EAEE), 22, NumberPagination::standardIcons(22), &window);
+    bar.show(); // a finger taps only what is on screen
+    QCoreApplication::processEvents();
     EXPECT_EQ(bar.visiblePages(), (QList<int>{1, 2, 3, 4, 5}));
     EXPECT_FALSE(bar.firstButton()->isEnabled());
     bar.changePage(5);
@@ -355,6 +359,8 @@ TEST_F(ControlsTest, TextFieldRowsAndPainters)
     o.error = true;
     o.readOnly = true;
     PublicTextField f("", "请输入", o, &window);
+    f.show(); // a finger taps only what is on screen
+    QCoreApplication::processEvents();
     EXPECT_EQ(f.labelWidget(), nullptr); // no label line, so no "*"
     EXPECT_EQ(f.boxColor(), QColor(0xFF, 0x52, 0x52, 51)); // the error wins
     f.setText("abc");
