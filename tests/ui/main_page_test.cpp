@@ -83,9 +83,13 @@ TEST_F(MainPageTest, TheSideBarSwitchesTabsAndCountsWaitingOnlineOrders)
     ctl->state.waitOrderNum = 0;
     EXPECT_FALSE(bar->badge()->isVisibleTo(bar));
 
-    // "交班" keeps the tab; the shift page is not in this build yet.
+    // "交班" opens the shift page over the screen and keeps the tab.
     tap(bar->entry("handover"));
+    clock().settle();
+    EXPECT_EQ(nav->currentRoute(), "/goods-sale-statistic");
     EXPECT_EQ(ctl->state.tabIndex.get(), ctl->state.orderTabIndex);
+    nav->back();
+    clock().settle();
     tap(bar->entry("goods"));
     clock().settle();
     EXPECT_EQ(bar->highlighted(), "收银");
@@ -151,6 +155,7 @@ TEST_F(MainPageTest, TheVersionCheckOffersTheBackendsNewerVersion)
     ASSERT_NE(page, nullptr);
     MainDrawer* drawer = page->drawer();
     tap(page->sideBar()->entry("more"));
+    QTest::qWait(MainDrawer::slideMs + 80);
     // No newer version: the link stays and nothing opens.
     tap(drawer->versionLink());
     EXPECT_FALSE(runTask(ctl->getNewVersion())) << "the backend offers none";

@@ -9,7 +9,7 @@
 #include "components/orders/order_info_actions.h"
 #include "components/orders/order_list_item_card.h"
 #include "components/orders/refund_order_panel.h"
-#include "components/shared/animated_toggle.h"
+#include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/refresh_list_view.h"
 #include "controller/checkout/payment_controller.h"

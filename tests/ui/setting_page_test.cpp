@@ -2,6 +2,7 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
+#include "components/cashier/cashier_dialogs_ui.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/headers/header_action_row.h"
 #include "components/shared/headers/page_header.h"
@@ -72,6 +73,11 @@ protected:
                     page = s;
             }
         });
+        // As the main window's stack does: a page leaving its route is hidden at once.
+        QObject::connect(nav, &Navigator::pageRemoved, &window, [](QObject* p) {
+            if (auto* w = qobject_cast<QWidget*>(p))
+                w->hide();
+        });
         window.show();
         nav->resetTo("/main");
         nav->push("/setting");
@@ -100,7 +106,11 @@ TEST_F(SettingPageTest, TheFourTilesUnderTheSubHeader)
     EXPECT_EQ(nav->currentRoute(), "/setting/system-config");
     nav->back();
     tapTile("manage");
-    clock().settle();
+    // The token call fails on the closed port first; the site opens without it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        clock().settle();
+        return !platform->opened.isEmpty();
+    }, 10000));
     ASSERT_EQ(platform->opened.size(), 1);
     EXPECT_TRUE(platform->opened[0].endsWith("/manage"));
 }
@@ -214,6 +224,8 @@ TEST_F(SettingPageTest, TheMainHeaderShowsShopClerkAndSwitchesTheTileMode)
 {
     auto* main = MainController::find();
     PageHeader header(HeaderSources{}, &window);
+    header.show();
+    header.raise();
     EXPECT_EQ(header.shopText().trimmed(), "未知店铺");
     ShopInfoEntity shop;
     shop.shopName = "星光便利店";
@@ -244,6 +256,8 @@ TEST_F(SettingPageTest, ClosingTheWindowOnTheCashierScreenAsksFirst)
     MyApp app("/test");
     app.run(false);
     Registry::instance().put(std::make_shared<MainController>());
+    // As start-up registers them: the cashier screen asks its questions through them.
+    Registry::instance().put<CashierDialogs>(std::make_shared<CashierDialogsUi>());
     app.navigator()->push("/setting");
     app.window()->close();
     ASSERT_FALSE(DialogHost::openDialogs().isEmpty());

@@ -758,13 +758,14 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
     ASSERT_TRUE(waitFor([floor] { return floor->statusTabs()->labels().value(3) == QStringLiteral("已预订(0)"); })) << floor->statusTabs()->labels().join(',').toStdString();
     picture("table_floor_reservation_opened");
 
-    // "详情" after "预订单号：" on the panel: the reservation's detail, closed only by its buttons.
+    // "详情" after "预订单号：" on the panel's "更多功能": the reservation's detail, closed only by its buttons.
+    ASSERT_TRUE(tapPanel(floor->panel(), "更多功能"));
     QWidget* detail = nullptr;
     ASSERT_TRUE(waitFor([&] {
         detail = floor->panel()->findChild<QWidget*>(QStringLiteral("reservationDetail"));
         return detail && detail->isVisible();
     })) << floor->panel()->texts().join('|').toStdString();
-    ASSERT_TRUE(tap(detail));
+    ASSERT_TRUE(::tap(detail));
     TableSubscribeInfoDialog* info = waitDialog<TableSubscribeInfoDialog>();
     ASSERT_NE(info, nullptr) << lastToasts().toStdString();
     EXPECT_TRUE(info->lines().join('|').contains(QStringLiteral("林女士"))) << info->lines().join('|').toStdString();

@@ -82,7 +82,9 @@ GoodsExpandTools::GoodsExpandTools(bool rounded, QWidget* parent) : QWidget(pare
             b->setFixedWidth(Scale::wi(40));
         } else {
             b->setFont(MyThemeData::font(Scale::sp(26), 500, QStringLiteral("DIN")));
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            // What is left between minus and plus: a long quantity ("9999") must not widen the
+            // column past the bar, which would push the tools out of its sight.
+            b->setFixedWidth(Scale::wi(designWidth - 20 - 80));
         }
         b->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: #333333; }"));
         connect(b, &QToolButton::clicked, this, [this, name] { tap(name); });

@@ -331,6 +331,7 @@ void MainDrawer::open()
     if (m_open)
         return;
     m_open = true;
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     refreshClerk();
     refreshVersion();
     if (parentWidget())
@@ -348,6 +349,8 @@ void MainDrawer::close()
     if (!m_open)
         return;
     m_open = false;
+    // While it slides away the screen under it takes the taps.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     m_anim->stop();
     m_anim->setStartValue(m_shown);
     m_anim->setEndValue(0.0);
