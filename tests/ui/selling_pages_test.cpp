@@ -265,7 +265,7 @@ TEST_F(SellingPagesTest, TheLastOrderCardCountsEveryReceivedAndOnlyTheCashChange
     picture("selling_page_last_order");
     tap(card->printButton());
     EXPECT_EQ(toasts().toasts.last(), "info: 您还没有添加打印设备");
-    QTest::mouseClick(card->closeButton(), Qt::LeftButton);
+    tap(card->closeButton());
     EXPECT_TRUE(c->state.upOrder.get().id.isEmpty());
     EXPECT_FALSE(card->isVisibleTo(page));
 }
@@ -350,5 +350,46 @@ TEST_F(SellingPagesTest, TheMemberAreaSignsAMemberInThroughThePickerAndTakesThem
         // Taken off again.
         c->setMemberInfo(MemberInfoEntity());
         EXPECT_TRUE(waitFor([c] { return !c->state.actionOrder.get().memberSnap.has_value(); })) << mode;
+    }
+}
+
+// The goods grid shows whole rows at both sizes, in both selling pages: the bottom row a finger
+// sees is not cut through its names and prices.
+TEST_F(SellingPagesTest, TheGoodsGridShowsWholeRowsOfTiles)
+{
+    struct Case {
+        const char* mode;
+        QSize size;
+    };
+    for (const Case& k : {Case{"restaurant", {1366, 768}}, Case{"restaurant", {1920, 1080}}, Case{"market", {1366, 768}}, Case{"market", {1920, 1080}}}) {
+        SCOPED_TRACE(std::string(k.mode) + " " + std::to_string(k.size.width()));
+        signedIn(k.mode);
+        static bool stored = false;
+        if (!stored) {
+            for (int i = 0; i < 40; ++i)
+                storeGoods(goods(QStringLiteral("t%1").arg(i).toUtf8().constData(), QStringLiteral("菜品%1").arg(i).toUtf8().constData(), "", 10 + i));
+            stored = true;
+        }
+        sizeTo(k.size);
+        MainController* c = openMain();
+        auto* main = qobject_cast<MainPage*>(nav->currentPage());
+        ASSERT_NE(main, nullptr);
+        QWidget* tab = main->tabPage(QString(k.mode) == "market" ? MainPage::Tab::marketGoods : MainPage::Tab::goods);
+        GoodsGridView* grid = QString(k.mode) == "market" ? qobject_cast<MarketGoodsPage*>(tab)->grid() : qobject_cast<GoodsPage*>(tab)->grid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(waitFor([grid] { return grid->model()->rowCount() >= 30; }));
+        QCoreApplication::processEvents();
+        const QRect shown(grid->listView()->viewport()->mapTo(grid, QPoint(0, 0)), grid->listView()->viewport()->size());
+        int whole = 0;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QRect tile = grid->tileRect(row);
+            if (!tile.intersects(shown))
+                continue;
+            EXPECT_TRUE(shown.contains(tile)) << "tile " << row << " cut: " << tile.y() << "+" << tile.height() << " in " << shown.height();
+            ++whole;
+        }
+        EXPECT_GE(whole, grid->columns() * 2);
+        picture(QStringLiteral("selling_grid_whole_rows_") + k.mode);
+        (void)c;
     }
 }
