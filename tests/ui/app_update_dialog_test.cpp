@@ -6,6 +6,7 @@
 #include "controller/startup/app_update_controller.h"
 #include "support/test_env.h"
 #include "screenshot.h"
+#include "ui/tap.h"
 #include <QLabel>
 #include <QPushButton>
 
@@ -43,6 +44,6 @@ TEST_F(AppUpdateDialogTest, TheButtonsFollowTheDownload)
     // A failed download returns the first buttons with the fraction it reached.
     controller.fraction = 0.7;
     EXPECT_EQ(state(), QStringLiteral("取消|确认|-"));
-    dialog->leftButton()->click();
+    tap(dialog->leftButton());
     EXPECT_EQ(runTask(shown), std::nullopt);
 }

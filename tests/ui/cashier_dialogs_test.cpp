@@ -27,6 +27,7 @@
 #include "sql/service/sales_clerk_sql_service.h"
 #include "ui/screenshot.h"
 #include "utils/async_utils.h"
+#include "ui/tap.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -76,7 +77,7 @@ protected:
     void press(NumKeyboard* k, const QStringList& keys)
     {
         for (const QString& key : keys)
-            k->keyButton(key)->click();
+            tap(k->keyButton(key));
     }
     // The controller with the tool bar beside a plain cart list, as the selling page shows it.
     MainController& startWithTools()
@@ -96,10 +97,10 @@ protected:
         QCoreApplication::processEvents();
         return c;
     }
-    void tap(const QString& name)
+    void tapTool(const QString& name)
     {
         ASSERT_TRUE(tools->tool(name)->isVisible()) << name.toStdString();
-        tools->tool(name)->click();
+        ::tap(tools->tool(name));
         QCoreApplication::processEvents();
     }
     static void storeClerk(Json j)
@@ -159,7 +160,7 @@ TEST_F(CashierScreenTest, OrderNumberAndPriceAreTypedOnTheKeypad)
         EXPECT_EQ(d->input()->text(), c.shown) << c.name;
         if (QString(c.name) == "digits as typed")
             saveScreenshot(&window, "update_order_no_dialog");
-        d->keyboard()->keyButton("enter")->click();
+        tap(d->keyboard()->keyButton("enter"));
         if (!c.closes) {
             EXPECT_EQ(top<UpdateOrderNoDialog>(), d) << c.name;
             d->onKey("esc");
@@ -229,7 +230,7 @@ TEST_F(CashierScreenTest, OrderNumberAndPriceAreTypedOnTheKeypad)
     EXPECT_FALSE(runTask(small).has_value());
     auto smallNo = updateOrderNoDialog(&window);
     saveScreenshot(&window, "update_order_no_dialog_1366");
-    top<UpdateOrderNoDialog>()->findChild<DialogHeaderBar*>()->closeButton()->click();
+    tap(top<UpdateOrderNoDialog>()->findChild<DialogHeaderBar*>()->closeButton());
     EXPECT_FALSE(runTask(smallNo).has_value());
 }
 
@@ -244,7 +245,7 @@ TEST_F(CashierScreenTest, TheRemarkIsStoredAsTypedAndShownAgain)
     EXPECT_EQ(d->field()->textEdit()->placeholderText(), "请输入备注");
     d->field()->textEdit()->setPlainText(typed);
     saveScreenshot(&window, "order_remark_dialog");
-    d->confirmButton()->click();
+    tap(d->confirmButton());
     runTask(first);
     EXPECT_EQ(c.state.actionOrder.get().remark, typed);
 
@@ -253,7 +254,7 @@ TEST_F(CashierScreenTest, TheRemarkIsStoredAsTypedAndShownAgain)
     d = waitTop<OrderRemarkDialog>();
     EXPECT_EQ(d->field()->text(), typed);
     d->field()->textEdit()->setPlainText("换一个");
-    d->findChild<DialogHeaderBar*>()->closeButton()->click();
+    tap(d->findChild<DialogHeaderBar*>()->closeButton());
     runTask(second);
     EXPECT_EQ(c.state.actionOrder.get().remark, typed);
 
@@ -263,7 +264,7 @@ TEST_F(CashierScreenTest, TheRemarkIsStoredAsTypedAndShownAgain)
     d = waitTop<OrderRemarkDialog>();
     saveScreenshot(&window, "order_remark_dialog_1366");
     d->field()->textEdit()->clear();
-    d->confirmButton()->click();
+    tap(d->confirmButton());
     runTask(third);
     EXPECT_EQ(c.state.actionOrder.get().remark, "");
 }
@@ -336,7 +337,7 @@ TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
     ASSERT_NE(top<PosterOrderListDialog>(), nullptr);
     EXPECT_EQ(top<PosterOrderListDialog>()->findChild<DataNull*>()->text(), "没有待恢复的订单");
     saveScreenshot(&window, "poster_order_list_dialog_empty");
-    top<PosterOrderListDialog>()->findChild<DialogHeaderBar*>()->closeButton()->click();
+    tap(top<PosterOrderListDialog>()->findChild<DialogHeaderBar*>()->closeButton());
     EXPECT_FALSE(runTask(none).has_value());
 
     const GoodsInfoEntity noodles = storeGoods({{"id", "g1"}, {"name", "招牌牛肉面"}, {"skuList", {{{"id", "g1-s"}, {"salePrice", 22.0}}}}});
@@ -345,14 +346,14 @@ TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
     // Nothing held, an empty cart: "挂单" says the cart is empty.
     EXPECT_FALSE(tools->tool("takeBack")->isVisible());
     EXPECT_EQ(tools->badgeText(), "");
-    tap("hold");
+    tapTool("hold");
     EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 购物车为空，不能挂单");
 
     runTask(c.addOrderByGoods(noodles));
     runTask(c.addOrderByGoods(tea));
     runTask(c.addOrderByGoods(tea));
     clock().advance(60'000);
-    tap("hold");
+    tapTool("hold");
     EXPECT_TRUE(QTest::qWaitFor([&] { return c.state.posterOrderList.get().size() == 1; }, 5000));
     ASSERT_EQ(c.state.posterOrderList.get().size(), 1u);
     EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 订单挂起成功");
@@ -364,7 +365,7 @@ TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
     EXPECT_EQ(tools->badgeText(), "1");
     saveScreenshot(&window, "goods_expand_tools_held");
 
-    tap("takeBack");
+    tapTool("takeBack");
     auto* d = waitTop<PosterOrderListDialog>();
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->rows().size(), 1u);
@@ -374,7 +375,7 @@ TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
     EXPECT_EQ(row->findChild<QLabel*>("goodsNames")->text(), "柠檬红茶,招牌牛肉面");
     EXPECT_EQ(row->findChild<QLabel*>("amount")->text(), "¥35.00");
     saveScreenshot(&window, "poster_order_list_dialog");
-    d->rows()[0]->click();
+    tap(d->rows()[0]);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !cart(c).empty(); }, 5000));
     EXPECT_EQ(describeCart(c), (QStringList{"g2-s goods x2", "g1-s goods x1"}));
     EXPECT_EQ(c.state.actionOrder.get().status, "init");
@@ -390,7 +391,7 @@ TEST_F(CashierScreenTest, HoldingAndTakingBackThroughTheToolBar)
     master.id = QStringLiteral("m1");
     master.tableId = QStringLiteral("A01");
     c.setMasterOrder(master);
-    tap("takeBack");
+    tapTool("takeBack");
     EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 已选择房台，不支持挂单恢复");
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     saveScreenshot(&window, "goods_expand_tools_1366");
@@ -423,29 +424,29 @@ TEST_F(CashierScreenTest, TheToolBarShowsTheToolsOfTheModeAndActsOnTheSelectedLi
     // No line: the line tools do nothing, the guide asks for goods first.
     tools->refresh();
     for (const char* t : {"quantity", "sku", "recipe", "price", "give", "takeaway"})
-        tap(t);
+        tapTool(t);
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
-    tap("guide");
+    tapTool("guide");
     EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 请添加商品到购物车");
 
     runTask(c.addOrderByGoods(noodles));
     EXPECT_EQ(tools->goodsInfo().id, "g1");
     EXPECT_EQ(tools->tool("quantity")->text(), "1");
     EXPECT_FALSE(tools->isActive("sku")); // a plain line has no 规格 to choose
-    tap("plus");
+    tapTool("plus");
     EXPECT_EQ(tools->tool("quantity")->text(), "2");
 
     // Take-away, then gift: each gives the line a fresh id and greys its tool; a second tap does nothing.
-    tap("takeaway");
+    tapTool("takeaway");
     const QString takeawayId = tools->goodsInfo().id;
     EXPECT_EQ(takeawayId.size(), 32);
     EXPECT_FALSE(tools->isActive("takeaway"));
-    tap("takeaway");
+    tapTool("takeaway");
     EXPECT_EQ(tools->goodsInfo().id, takeawayId);
     saveScreenshot(&window, "goods_expand_tools");
 
     // The quantity on the keypad is capped at 9999.
-    tap("quantity");
+    tapTool("quantity");
     auto* keypad = waitTop<NumberKeyboardDialog>();
     ASSERT_NE(keypad, nullptr);
     press(keypad->keyboard(), {"1", "2", "0", "0", "0", "enter"});
@@ -453,14 +454,14 @@ TEST_F(CashierScreenTest, TheToolBarShowsTheToolsOfTheModeAndActsOnTheSelectedLi
     EXPECT_EQ(cart(c)[0].number, 9999.0);
 
     // Clearing asks first: cancelled keeps the order, confirmed starts a new one.
-    tap("clear");
+    tapTool("clear");
     auto* ask = waitTop<PublicConfirmDialog>();
     ASSERT_NE(ask, nullptr);
-    ask->cancelButton()->click();
+    tap(ask->cancelButton());
     QCoreApplication::processEvents();
     EXPECT_EQ(cart(c).size(), 1u);
-    tap("clear");
-    waitTop<PublicConfirmDialog>()->confirmButton()->click();
+    tapTool("clear");
+    tap(waitTop<PublicConfirmDialog>()->confirmButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return cart(c).empty(); }, 5000));
     EXPECT_TRUE(cart(c).empty());
     EXPECT_EQ(toasts().toasts.value(toasts().toasts.size() - 1), "info: 清空商品成功");
@@ -487,7 +488,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
         return r;
     };
     // A, then B, then A again: B alone, on the selected line only, which gets a fresh id.
-    tap("guide");
+    tapTool("guide");
     auto* d = waitTop<SelectSalesClerkDialog>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(names(d->tiles()), (QStringList{"李娜", "张伟"}));
@@ -498,30 +499,30 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     saveScreenshot(&window, "select_sales_clerk_dialog");
     d->tiles()[0]->clicked();
     EXPECT_TRUE(d->tiles()[1]->chosen() && !d->tiles()[0]->chosen());
-    d->confirmButton()->click();
+    tap(d->confirmButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !cart(c)[0].guideList.value_or(std::vector<SalesClerkSnap>{}).empty(); }, 5000));
     EXPECT_EQ(guides(cart(c)[0]), QStringList{"张伟/A02"});
     EXPECT_NE(cart(c)[0].id, teaId);
     EXPECT_EQ(guides(cart(c)[1]), QStringList{});
 
     // Batch: every line gets the guides, replacing what it had; "取消" changes nothing.
-    tap("guide");
+    tapTool("guide");
     d = waitTop<SelectSalesClerkDialog>();
     d->tiles()[0]->clicked();
-    d->cancelButton()->click();
+    tap(d->cancelButton());
     QCoreApplication::processEvents();
     EXPECT_EQ(guides(cart(c)[0]), QStringList{"张伟/A02"});
     useSize(1366, 768);
-    tap("guide");
+    tapTool("guide");
     d = waitTop<SelectSalesClerkDialog>();
     EXPECT_TRUE(d->chosenMarks().empty()); // each opening starts with nothing chosen
     d->tiles()[0]->clicked();
     d->tiles()[1]->clicked();
-    d->chosenMarks()[1]->click(); // un-chosen from the right panel
+    tap(d->chosenMarks()[1]); // un-chosen from the right panel
     QTest::mouseClick(d->batchRow(), Qt::LeftButton);
     EXPECT_TRUE(d->batch());
     saveScreenshot(&window, "select_sales_clerk_dialog_1366");
-    d->confirmButton()->click();
+    tap(d->confirmButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return guides(cart(c)[1]) == QStringList{"李娜/A01"}; }, 5000));
     EXPECT_EQ(guides(cart(c)[0]), QStringList{"李娜/A01"});
     EXPECT_EQ(guides(cart(c)[1]), QStringList{"李娜/A01"});
@@ -534,7 +535,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     s->tiles()[1]->clicked();
     saveScreenshot(&window, "select_service_clerk_dialog_1366");
     s->tiles()[1]->clicked();
-    s->confirmButton()->click();
+    tap(s->confirmButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return service->has_value(); }, 5000));
     ASSERT_TRUE(service->has_value());
     EXPECT_FALSE((*service)->id.has_value());
@@ -545,7 +546,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     s = waitTop<SelectServiceClerkDialog>();
     s->tiles()[0]->clicked();
     saveScreenshot(&window, "select_service_clerk_dialog");
-    s->confirmButton()->click();
+    tap(s->confirmButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return picked->has_value(); }, 5000));
     EXPECT_EQ((*picked)->id, std::optional<QString>("b"));
 
@@ -560,7 +561,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     auto empty = await(selectServiceClerkDialog(&window));
     s = waitTop<SelectServiceClerkDialog>();
     EXPECT_EQ(s->findChild<DataNull*>()->text(), "没有设置服务员");
-    s->confirmButton()->click();
+    tap(s->confirmButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return empty->has_value(); }, 5000));
     EXPECT_FALSE((*empty)->id.has_value());
 }

@@ -15,6 +15,7 @@
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include "utils/order_calc/order_calc_utils.h"
+#include "ui/tap.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,7 +86,7 @@ TEST_F(CheckoutDialogs, WholeOrderDiscountByRateAmountOffOrReceived)
     for (const Case& c : cases) {
         auto answer = orderDiscountDialog(&window, payable(50, 60));
         auto* d = top<OrderDiscountDialog>();
-        d->modeButton(c.mode)->click();
+        tap(d->modeButton(c.mode));
         keys(c.keys, [&](const QString& k) { d->onKey(k); });
         EXPECT_EQ(d->field(c.mode)->text(), c.shown) << c.name;
         EXPECT_TRUE(d->field(c.mode)->isVisible() && !d->field((c.mode + 1) % 3)->isVisible()) << c.name;
@@ -114,7 +115,7 @@ TEST_F(CheckoutDialogs, WholeOrderDiscountByRateAmountOffOrReceived)
     EXPECT_EQ(d->field(1)->text(), "50.0");
     d->onKey("clear");
     d->onKey("5");
-    d->modeButton(0)->click();
+    tap(d->modeButton(0));
     d->onKey("enter");
     EXPECT_EQ(amountOf(runTask(answer)), "5");
 
@@ -133,7 +134,7 @@ TEST_F(CheckoutDialogs, WholeOrderDiscountByRateAmountOffOrReceived)
     EXPECT_EQ(runTask(esc), std::nullopt);
     auto closed = orderDiscountDialog(&window, payable(50, 50));
     top<OrderDiscountDialog>()->onKey("8");
-    top<OrderDiscountDialog>()->findChild<QToolButton*>("dialogClose")->click();
+    tap(top<OrderDiscountDialog>()->findChild<QToolButton*>("dialogClose"));
     EXPECT_EQ(runTask(closed), std::nullopt);
 }
 
@@ -171,7 +172,10 @@ TEST_F(CheckoutDialogs, PointsWithinTheShopsRules)
         auto* d = top<ScoreDiscountDialog>();
         EXPECT_EQ(d->maxButton()->text(), QString::number(c.maxScore)) << c.name;
         EXPECT_EQ(d->field()->labelWidget()->text().contains(QStringLiteral("请输入抵扣积分,最大%1分").arg(c.maxScore)), true) << c.name;
-        keys(c.keys, [&](const QString& k) { k == "max" ? d->maxButton()->click() : d->onKey(k); });
+        keys(c.keys, [&](const QString& k) { if (k == "max")
+                tap(d->maxButton());
+            else
+                d->onKey(k); });
         EXPECT_EQ(d->field()->text(), c.shown) << c.name;
         if (QString(c.name) == "the ratio caps the points") {
             EXPECT_EQ(d->frame()->afterText()->text(), "45.00");
@@ -257,7 +261,7 @@ TEST_F(CheckoutDialogs, CouponsByListOrScanNeverTwice)
     EXPECT_EQ(picked, QStringList{"c1"});
 
     // Scanning: digits up to 17, an unknown number, a found coupon, and one already on the order.
-    d->viewButton(1)->click();
+    tap(d->viewButton(1));
     for (int i = 0; i < 20; ++i)
         d->onKey("0");
     EXPECT_EQ(d->number(), QString(17, '0')) << "leading zeros kept, 17 at most";
@@ -295,7 +299,7 @@ TEST_F(CheckoutDialogs, CouponsByListOrScanNeverTwice)
     ASSERT_TRUE(d->lookedUpCard());
     d->pickLookedUp();
     EXPECT_EQ(picked, QStringList{"c1"}) << "not handed over a second time";
-    d->findChild<QToolButton*>("dialogClose")->click();
+    tap(d->findChild<QToolButton*>("dialogClose"));
     runTask(scanAgain);
 
     // An empty list.

@@ -29,6 +29,7 @@
 #include "screenshot.h"
 #include "tap.h"
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -431,8 +432,14 @@ TEST_F(CheckoutPageTest, PrepaymentPettyCashAndQuickCollection)
     auto* pc = top<PettyCashDialog>();
     ASSERT_NE(pc, nullptr);
     EXPECT_EQ(pc->amountText(), QStringLiteral("0"));
-    pc->onKey(QStringLiteral("5"));
+    // Emptied, the field shows its hint.
+    ASSERT_TRUE(::tap(pc->findChild<QPushButton*>(QStringLiteral("key_del"))));
+    EXPECT_EQ(pc->amountField()->text(), QString());
+    EXPECT_EQ(pc->amountField()->placeholderText(), QStringLiteral("请输入备用金"));
+    shot(QStringLiteral("petty_cash_dialog_empty"));
+    ASSERT_TRUE(::tap(pc->findChild<QPushButton*>(QStringLiteral("key_5"))));
     EXPECT_EQ(pc->amountText(), QStringLiteral("5"));
+    EXPECT_EQ(pc->amountField()->text(), QStringLiteral("5"));
     shot(QStringLiteral("petty_cash_dialog"));
     KeyboardService::to()->keyEventFunction(KeyEvent::down(Qt::Key_Escape));
     runTask(petty);

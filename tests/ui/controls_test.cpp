@@ -1,7 +1,7 @@
 #include "clippers/coupon_clipper.h"
 #include "common/registry.h"
-#include "components/shared/animated_toggle.h"
-#include "components/shared/check_select_box.h"
+#include "components/shared/toggles/animated_toggle.h"
+#include "components/shared/toggles/check_select_box.h"
 #include "components/shared/data_null.h"
 #include "components/shared/date_picker/date_picker.h"
 #include "components/shared/date_picker/date_picker_wheel.h"
@@ -9,7 +9,7 @@
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/keypad/number_add_sub_group_widget.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
-#include "components/shared/kv_checkbox.h"
+#include "components/shared/toggles/kv_checkbox.h"
 #include "components/shared/message_popup_menu.h"
 #include "components/shared/message_popup_menu_controller.h"
 #include "components/shared/number_pagination/control_button.h"
@@ -24,6 +24,7 @@
 #include "page/startup/app_startup.h"
 #include "service/keyboard_service.h"
 #include "support/test_env.h"
+#include "ui/tap.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +153,7 @@ TEST_F(ControlsTest, TheNumberDialogEditsConfirmsAndGivesBackTheSingleHandler)
 
     // the close mark answers nothing
     auto closed = numberKeyboardDialog(&window, "数量");
-    topDialog()->findChild<QToolButton*>("dialogClose")->click();
+    tap(topDialog()->findChild<QToolButton*>("dialogClose"));
     EXPECT_EQ(runTask(closed), std::nullopt);
 }
 
@@ -195,13 +196,13 @@ TEST_F(ControlsTest, TheConfirmDialogAnswersByButtonAndCloseMark)
     auto* d = static_cast<PublicConfirmDialog*>(topDialog());
     EXPECT_EQ(d->findChild<QLabel*>("dialogTitle")->text(), "提示");
     EXPECT_EQ(d->cancelButton()->text(), "取消");
-    d->confirmButton()->click();
+    tap(d->confirmButton());
     EXPECT_EQ(runTask(yes), std::optional<bool>(true));
     auto no = publicConfirmDialog(&window, "确认删除吗？");
-    static_cast<PublicConfirmDialog*>(topDialog())->cancelButton()->click();
+    tap(static_cast<PublicConfirmDialog*>(topDialog())->cancelButton());
     EXPECT_EQ(runTask(no), std::optional<bool>(false));
     auto none = publicConfirmDialog(&window, "确认删除吗？");
-    topDialog()->findChild<QToolButton*>("dialogClose")->click();
+    tap(topDialog()->findChild<QToolButton*>("dialogClose"));
     EXPECT_EQ(runTask(none), std::nullopt);
 }
 
@@ -224,11 +225,13 @@ TEST_F(ControlsTest, TheDatePickerCountsTheDaysOfTheChosenYearAndMonth)
 {
     QStringList results;
     DatePicker p([&](const QString& r) { results << r; }, &window);
+    p.show(); // a finger taps only what is on screen
+    QCoreApplication::processEvents();
     const auto& years = p.dataSource()[DatePicker::year].list;
     ASSERT_EQ(years.size(), 60);
     EXPECT_EQ(years.last(), "2026");
-    p.confirmButton()->click();
-    p.cancelButton()->click();
+    tap(p.confirmButton());
+    tap(p.cancelButton());
     EXPECT_EQ(results, (QStringList{"1967-01-01", ""}));
 
     const double e = p.itemExtent();
@@ -254,13 +257,15 @@ TEST_F(ControlsTest, PaginationShowsBlocksOfFiveAndKeepsItsPage)
 {
     QList<int> changes;
     NumberPagination bar([&](int p) { changes << p; }, 12, 4, 4, 4, QColor(0xFFE6EAEE), 22, NumberPagination::standardIcons(22), &window);
+    bar.show(); // a finger taps only what is on screen
+    QCoreApplication::processEvents();
     EXPECT_EQ(bar.visiblePages(), (QList<int>{1, 2, 3, 4, 5}));
     EXPECT_FALSE(bar.firstButton()->isEnabled());
     bar.changePage(5);
-    bar.nextButton()->click();
+    tap(bar.nextButton());
     EXPECT_EQ(bar.visiblePages(), (QList<int>{6, 7, 8, 9, 10}));
     bar.changePage(6); // the current page: no report
-    bar.lastButton()->click();
+    tap(bar.lastButton());
     EXPECT_EQ(bar.visiblePages(), (QList<int>{11, 12}));
     EXPECT_EQ(changes, (QList<int>{5, 6, 12}));
     EXPECT_FALSE(bar.nextButton()->isEnabled());
@@ -368,10 +373,12 @@ TEST_F(ControlsTest, TextFieldRowsAndPainters)
     o.error = true;
     o.readOnly = true;
     PublicTextField f("", "请输入", o, &window);
+    f.show(); // a finger taps only what is on screen
+    QCoreApplication::processEvents();
     EXPECT_EQ(f.labelWidget(), nullptr); // no label line, so no "*"
     EXPECT_EQ(f.boxColor(), QColor(0xFF, 0x52, 0x52, 51)); // the error wins
     f.setText("abc");
-    f.clearButton()->click(); // clears a read-only field too
+    tap(f.clearButton()); // clears a read-only field too
     EXPECT_EQ(f.text(), "");
     PublicTextFieldOptions m;
     m.maxLines = 3;

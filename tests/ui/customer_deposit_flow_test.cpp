@@ -82,7 +82,7 @@ protected:
         ASSERT_NE(auth, nullptr) << "a clerk without the right asks for a manager";
         auth->codeField()->lineEdit()->setText("001");
         auth->passwordField()->lineEdit()->setText("888888");
-        auth->confirmButton()->click();
+        tap(auth->confirmButton());
     }
 
     PrinterSink receipts;

@@ -17,6 +17,7 @@
 #include "support/fake_sync_engine.h"
 #include "support/test_env.h"
 #include "screenshot.h"
+#include "ui/tap.h"
 #include <QDateTime>
 #include <QImage>
 #include <cmath>
@@ -176,7 +177,7 @@ TEST_F(DataSyncScreensTest, TheDownloadDialogCannotBeClosedWhileItRuns)
     // Stopped: the buttons again; "取消" closes.
     dialog->state().success = false;
     EXPECT_TRUE(dialog->cancelButton()->isVisible());
-    dialog->cancelButton()->click();
+    tap(dialog->cancelButton());
     EXPECT_EQ(runTask(result), std::nullopt);
 }
 

@@ -1,5 +1,6 @@
 #include "components/shared/dialog_host.h"
 #include "support/test_env.h"
+#include "ui/tap.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -16,7 +17,7 @@ TEST_F(DialogHostTest, TheOpenerResumesWithTheResultOrNothing)
     QObject::connect(content, &QPushButton::clicked, [content] { DialogHost::finish(content, QStringLiteral("yes")); });
     auto answer = DialogHost::show<QString>(&window, content);
     EXPECT_EQ(DialogHost::openDialogs().size(), 1);
-    content->click();
+    tap(content);
     EXPECT_EQ(runTask(answer), std::optional<QString>("yes"));
 
     auto cancelled = DialogHost::show<QString>(&window, new QWidget());

@@ -67,7 +67,7 @@ TEST_F(DisconnectNoticeTest, ALostConnectionShowsOneNoticeAndUploadsResumeOnReco
     EXPECT_EQ(notices().size(), 1u);
 
     // Confirmed, and the next connection lost shows it again, once.
-    shown->confirmButton()->click();
+    tap(shown->confirmButton());
     ASSERT_TRUE(waitFor([] { return notices().empty(); }));
     backend->post(QStringLiteral("drop-socket"), Json::object());
     ASSERT_TRUE(waitFor([] { return notices().size() == 1; }));

@@ -8,7 +8,7 @@
 #include "components/goods/goods_adjust_price_dialog.h"
 #include "components/goods/goods_form_widget.h"
 #include "components/cashier/goods_grid_delegate.h"
-#include "components/shared/check_select_box.h"
+#include "components/shared/toggles/check_select_box.h"
 #include "components/shared/headers/page_sub_header.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/public_confirm_dialog.h"

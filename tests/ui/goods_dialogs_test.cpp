@@ -24,6 +24,7 @@
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include "utils/utils.h"
+#include "ui/tap.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,7 +151,7 @@ TEST_F(GoodsDialogsTest, SpecAndAddOnsFromTheKeysToTheChoice)
         auto shown = DialogHost::show<bool>(&window, d);
         EXPECT_EQ(d->header()->lineText(0), "酸菜鱼");
         EXPECT_EQ(d->header()->lineText(1), "条形码 : 2010011010002");
-        d->valueKey(0, "大份")->click();
+        tap(d->valueKey(0, "大份"));
         EXPECT_EQ(d->selection().valueList(), (QStringList{"大份", "微辣"}));
         EXPECT_EQ(d->selection().skuInfo().id, "k3");
         EXPECT_EQ(d->header()->lineText(1), "条形码 : 2010011020001");
@@ -166,7 +167,7 @@ TEST_F(GoodsDialogsTest, SpecAndAddOnsFromTheKeysToTheChoice)
         auto* choices = d->findChild<QScrollArea*>("choices");
         choices->verticalScrollBar()->setValue(choices->verticalScrollBar()->maximum());
         picture("goods_sku_dialog");
-        d->confirmButton()->click();
+        tap(d->confirmButton());
         EXPECT_EQ(runTask(shown), std::optional<bool>(true));
         ASSERT_TRUE(*out);
         EXPECT_EQ((*out)->sku.id, "k3");
@@ -189,14 +190,14 @@ TEST_F(GoodsDialogsTest, TheSpecDialogReadsTheGoodsFromTheLocalTable)
     auto* d = top<GoodsSkuDialog>();
     EXPECT_EQ(d->selection().skuInfo().id, "k2");
     EXPECT_TRUE(d->choiceBarShown());
-    d->confirmButton()->click();
+    tap(d->confirmButton());
     const auto r = runTask(choice);
     ASSERT_TRUE(r && r->sku);
     EXPECT_EQ(r->sku->id, "k2");
     EXPECT_FALSE(r->recipe);
 
     auto closed = goodsSkuDialog(&window, "R011");
-    top<GoodsSkuDialog>()->header()->closeButton()->click();
+    tap(top<GoodsSkuDialog>()->header()->closeButton());
     EXPECT_EQ(runTask(closed), std::nullopt);
 }
 
@@ -208,15 +209,15 @@ TEST_F(GoodsDialogsTest, TheSpecPickerGivesTheSkuOfTheChosenValues)
         auto picked = goodsOnlySkuDialog(&window, "R011");
         auto* d = top<GoodsSkuDialog>();
         EXPECT_EQ(d->header()->lineText(1), "条码 : 2010011010002  货号  :  R011");
-        d->valueKey(1, "微辣")->click(); // un-chosen: no SKU, 0 shown, "确认" does nothing
+        tap(d->valueKey(1, "微辣")); // un-chosen: no SKU, 0 shown, "确认" does nothing
         EXPECT_EQ(d->header()->lineText(2), "售价 : ￥0.00/份  ");
         EXPECT_EQ(d->header()->lineText(1), "条码 :   货号  :  R011");
-        d->confirmButton()->click();
+        tap(d->confirmButton());
         EXPECT_EQ(DialogHost::openDialogs().size(), 1);
-        d->valueKey(1, "特辣")->click();
+        tap(d->valueKey(1, "特辣"));
         EXPECT_FALSE(d->choiceBarShown());
         picture("goods_only_sku_dialog");
-        d->confirmButton()->click();
+        tap(d->confirmButton());
         const auto r = runTask(picked);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->id, "k2");
@@ -267,7 +268,7 @@ TEST_F(GoodsDialogsTest, TheWeightComesFromTheScaleOrTheKeypad)
         clock().settle();
     }
     auto cancelled = goodsWeightDialog(&window, line, 1.5);
-    top<GoodsWeightDialog>()->findChild<QToolButton*>("dialogClose")->click();
+    tap(top<GoodsWeightDialog>()->findChild<QToolButton*>("dialogClose"));
     const GoodsCartEntity c = runTask(cancelled);
     EXPECT_EQ(c.number, 0.0);
     EXPECT_NE(c.id, "M001");
@@ -298,10 +299,10 @@ TEST_F(GoodsDialogsTest, TheSaleUnitOpensOnTheDefaultOrTheMainUnit)
         EXPECT_EQ(d->priceLabel()->text(), "￥3.50");
         EXPECT_TRUE(d->memberPanel()->isVisibleTo(d));
         picture("goods_multiple_unit_dialog");
-        d->chips()[2]->click();
+        tap(d->chips()[2]);
         EXPECT_EQ(d->barCodeLabel()->text(), "2020027030000");
         EXPECT_FALSE(d->memberPanel()->isVisibleTo(d));
-        d->cancelButton()->click();
+        tap(d->cancelButton());
         EXPECT_EQ(runTask(chosen), std::nullopt);
         clock().settle();
     }
@@ -310,7 +311,7 @@ TEST_F(GoodsDialogsTest, TheSaleUnitOpensOnTheDefaultOrTheMainUnit)
         s.defaultUnit = 0;
     auto main = goodsMultipleUnitDialog(&window, milk);
     EXPECT_EQ(top<GoodsMultipleUnitDialog>()->chosen(), std::optional<int>(1));
-    top<GoodsMultipleUnitDialog>()->confirmButton()->click();
+    tap(top<GoodsMultipleUnitDialog>()->confirmButton());
     const auto r = runTask(main);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->id, "one");
@@ -338,7 +339,7 @@ TEST_F(GoodsDialogsTest, AdHocGoodsAndTheNameFieldKeepsItsKeys)
         d->nameField()->lineEdit()->clearFocus();
         key(Qt::Key_6, "6");
         EXPECT_EQ(d->priceField()->text(), "6");
-        d->weighButton()->click();
+        tap(d->weighButton());
         EXPECT_TRUE(scale.service->hasWeightListener());
         scale.weigh(0.75);
         EXPECT_EQ(d->numberField()->text(), "0.75");
@@ -422,16 +423,16 @@ TEST_F(GoodsDialogsTest, TheSetMealTakesEveryGroupComplete)
         EXPECT_EQ(d->headings(), (QStringList{"必选", "主菜(3选2)", "汤(2选1)"}));
         EXPECT_EQ(d->header()->lineText(0), "双人套餐 选择");
         EXPECT_EQ(d->header()->lineText(2), "售价 : ￥128.00/份  ");
-        d->confirmButton()->click();
+        tap(d->confirmButton());
         EXPECT_EQ(toasts().toasts.last(), "info: 选择数量不正确");
-        d->choiceButton(1, 0)->click();
-        d->choiceButton(1, 0)->click();
+        tap(d->choiceButton(1, 0));
+        tap(d->choiceButton(1, 0));
         EXPECT_EQ(d->choiceButton(1, 0)->text(), "小炒黄牛肉 x 2");
-        d->choiceButton(1, 1)->click();
+        tap(d->choiceButton(1, 1));
         EXPECT_EQ(d->choiceButton(1, 0)->text(), "小炒黄牛肉 x 1");
-        d->choiceButton(2, 1)->click();
+        tap(d->choiceButton(2, 1));
         picture("group_goods_dialog");
-        d->confirmButton()->click();
+        tap(d->confirmButton());
         const auto r = runTask(chosen);
         QStringList got;
         for (const auto& e : r)
@@ -440,8 +441,8 @@ TEST_F(GoodsDialogsTest, TheSetMealTakesEveryGroupComplete)
         clock().settle();
     }
     auto cancelled = groupGoodsDialog(&window, meal);
-    top<GroupGoodsDialog>()->choiceButton(2, 0)->click();
-    top<GroupGoodsDialog>()->cancelButton()->click();
+    tap(top<GroupGoodsDialog>()->choiceButton(2, 0));
+    tap(top<GroupGoodsDialog>()->cancelButton());
     EXPECT_TRUE(runTask(cancelled).empty());
 }
 
@@ -470,7 +471,7 @@ TEST_F(GoodsDialogsTest, TheGoodsDetailsShowWhatTheCatalogueHas)
         auto* toggle = d->findChild<QWidget*>("labelToggle");
         QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() / 4, toggle->height() / 2));
         picture("goods_sell_out_dialog");
-        d->findChild<QToolButton*>("dialogClose")->click();
+        tap(d->findChild<QToolButton*>("dialogClose"));
         runTask(shown);
         clock().settle();
     }

@@ -4,7 +4,7 @@
 #include "components/goods/goods_select_dialog.h"
 #include "components/goods/select_category_dialog.h"
 #include "components/shared/dialog_host.h"
-#include "components/shared/kv_checkbox.h"
+#include "components/shared/toggles/kv_checkbox.h"
 #include "components/shared/number_pagination/number_pagination.h"
 #include "controller/cashier_test_env.h"
 #include "sql/service/goods_category_sql_service.h"

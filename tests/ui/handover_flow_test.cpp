@@ -47,6 +47,7 @@
 #include "ui/screenshot.h"
 #include "utils/preference_utils.h"
 #include "utils/utils.h"
+#include "ui/tap.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -300,7 +301,7 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     saveScreenshot(&window, shot("handover_page"));
 
     // The goods-sales report, printed.
-    page->reportButton()->click();
+    tap(page->reportButton());
     auto* report = topDialog<GoodsSaleStatisticDialog>();
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(report->rows().size(), 3);
@@ -309,12 +310,12 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     // Each of the two sales printed its receipt first.
     ASSERT_TRUE(pump([this] { return sink.jobs().size() == 2; })) << "the sales' receipts did not reach the printer";
     const size_t printed = sink.jobs().size();
-    report->printButton()->click();
+    tap(report->printButton());
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     ASSERT_TRUE(pump([&] { return sink.jobs().size() == printed + 1; })) << "the report did not reach the printer";
 
     // The hand-over with 5 less than due.
-    page->handoverButton()->click();
+    tap(page->handoverButton());
     auto* handover = topDialog<HandoverWorkDialog>();
     ASSERT_NE(handover, nullptr);
     // The money handed in starts at what the shift took for real, cash and wallet alike (37.00 in
@@ -325,18 +326,18 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     QTest::keyClicks(handover->amountField(), "152");
     EXPECT_EQ(handover->differenceLabel()->text(), "￥-5.00");
     EXPECT_TRUE(handover->differenceLabel()->styleSheet().contains(cssColor(HandoverCards::red()))) << handover->differenceLabel()->styleSheet().toStdString();
-    handover->findChild<QPushButton*>("工作失误")->click();
+    tap(handover->findChild<QPushButton*>("工作失误"));
     EXPECT_EQ(handover->reasonField()->toPlainText(), "工作失误");
     saveScreenshot(&window, shot("handover_dialog"));
 
     // "营业结束": the waiting online order is named first.
-    handover->endOfBusinessButton()->click();
+    tap(handover->endOfBusinessButton());
     PublicConfirmDialog* ask = nullptr;
     ASSERT_TRUE(pump([&] { return (ask = topDialog<PublicConfirmDialog>()) != nullptr; }));
     EXPECT_FALSE(handover->endOfBusinessButton()->isEnabled());
     EXPECT_FALSE(handover->closeShiftButton()->isEnabled());
     saveScreenshot(&window, shot("handover_online_orders"));
-    ask->confirmButton()->click();
+    tap(ask->confirmButton());
     ASSERT_TRUE(pump([this] { return nav->currentRoute() == "/exit-data-sync"; })) << toasts().toasts.join('|').toStdString();
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     ASSERT_TRUE(pump([&] { return sink.jobs().size() == printed + 2; })) << "the receipt did not reach the printer";
@@ -378,7 +379,7 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     EXPECT_EQ(detail->value("terminalLine")->text(), "终端：前台收银A");
     EXPECT_EQ(detail->value("toZeroAmount")->text(), "¥-0.50");
     saveScreenshot(&window, shot("handover_detail"));
-    detail->printButton()->click();
+    tap(detail->printButton());
     ASSERT_TRUE(pump([&] { return sink.jobs().size() == printed + 3; })) << "the reprint did not reach the printer";
 }
 

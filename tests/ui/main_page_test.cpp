@@ -19,7 +19,6 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 using Tab = MainPage::Tab;
-void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 } // namespace
 
 using MainPageTest = MainScreenTestEnv;
@@ -84,9 +83,13 @@ TEST_F(MainPageTest, TheSideBarSwitchesTabsAndCountsWaitingOnlineOrders)
     ctl->state.waitOrderNum = 0;
     EXPECT_FALSE(bar->badge()->isVisibleTo(bar));
 
-    // "交班" keeps the tab; the shift page is not in this build yet.
+    // "交班" opens the shift page over the screen and keeps the tab.
     tap(bar->entry("handover"));
+    clock().settle();
+    EXPECT_EQ(nav->currentRoute(), "/goods-sale-statistic");
     EXPECT_EQ(ctl->state.tabIndex.get(), ctl->state.orderTabIndex);
+    nav->back();
+    clock().settle();
     tap(bar->entry("goods"));
     clock().settle();
     EXPECT_EQ(bar->highlighted(), "收银");
@@ -152,14 +155,15 @@ TEST_F(MainPageTest, TheVersionCheckOffersTheBackendsNewerVersion)
     ASSERT_NE(page, nullptr);
     MainDrawer* drawer = page->drawer();
     tap(page->sideBar()->entry("more"));
+    QTest::qWait(MainDrawer::slideMs + 80);
     // No newer version: the link stays and nothing opens.
-    drawer->versionLink()->click();
+    tap(drawer->versionLink());
     EXPECT_FALSE(runTask(ctl->getNewVersion())) << "the backend offers none";
     QCoreApplication::processEvents();
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     EXPECT_TRUE(drawer->versionText().endsWith("检查更新"));
     b->post("app-update", Json{{"version", "3.1.0"}, {"content", "修复若干问题"}});
-    drawer->versionLink()->click();
+    tap(drawer->versionLink());
     EXPECT_TRUE(drawer->isOpen()) << "the link keeps the drawer open";
     ASSERT_TRUE(QTest::qWaitFor([] { return !DialogHost::openDialogs().isEmpty(); }, 15000));
     ASSERT_TRUE(ctl->state.updateVersionInfo.get().id);
@@ -169,7 +173,7 @@ TEST_F(MainPageTest, TheVersionCheckOffersTheBackendsNewerVersion)
     DialogHost::cancel(DialogHost::openDialogs().last()->content());
     clock().settle();
     // The red line closes the drawer and checks again.
-    drawer->versionLink()->click();
+    tap(drawer->versionLink());
     EXPECT_FALSE(drawer->isOpen());
     ASSERT_TRUE(QTest::qWaitFor([] { return !DialogHost::openDialogs().isEmpty(); }, 15000));
     DialogHost::cancel(DialogHost::openDialogs().last()->content());

@@ -15,6 +15,7 @@
 #include "support/fake_sync_engine.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
+#include "ui/tap.h"
 #include "utils/password_hash.h"
 #include "utils/preference_utils.h"
 #include <QTest>

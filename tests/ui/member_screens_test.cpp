@@ -31,6 +31,7 @@
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include "screenshot.h"
+#include "ui/tap.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -321,7 +322,21 @@ TEST_F(MemberScreensTest, DrawerPickerAndRecords)
         const QStringList rows = records->rowTexts();
         EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const QString& r) { return r.startsWith(QStringLiteral("-96.8|553.2|消费|")); }))
             << rows.join(u'\n').toStdString();
-        runTask(records->showOrder(QStringLiteral("or0001")));
+        // "[查看详情]" of a movement with an order: the orders page's detail of it, read-only.
+        QPushButton* details = nullptr;
+        for (QPushButton* b : records->findChildren<QPushButton*>(QStringLiteral("details")))
+            if (!details && b->isVisible())
+                details = b;
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(::tap(details));
+        OrderInfo* info = nullptr;
+        ASSERT_TRUE(advanceUntil([&] { return (info = records->findChild<OrderInfo*>(QStringLiteral("orderDetail"))) != nullptr; }, 10000, 100));
+        EXPECT_FALSE(info->order().id.isEmpty());
+        EXPECT_EQ(info->closeButton(), nullptr);
+        EXPECT_TRUE(info->findChildren<QPushButton*>(QStringLiteral("orderAction")).isEmpty());
+        const QStringList shown = info->texts();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& t) { return t.contains(QStringLiteral("流水号")); }))
+            << shown.join(u'|').toStdString();
         shot(QStringLiteral("member_wallet_records"));
         DialogHost::cancel(records);
         QCoreApplication::processEvents();
@@ -418,7 +433,7 @@ TEST_F(MemberScreensTest, TheSearchFollowsTypingAndTheMemberOrdersOpen)
     ASSERT_EQ(members->state.currentMember.get().id.value_or(QString()), QStringLiteral("mb5001"));
     QPushButton* orders = page->detail()->button(QStringLiteral("orders"));
     ASSERT_NE(orders, nullptr);
-    orders->click();
+    ::tap(orders);
     auto* list = waitTop<OrderListDialog>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(advanceUntil([&] { return list->list()->rowCount() > 0; }, 10000, 100));

@@ -51,6 +51,7 @@
 #include "utils/http/rsa_utils.h"
 #include "utils/preference_utils.h"
 #include "utils/utils.h"
+#include "ui/tap.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -273,19 +274,19 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     EXPECT_EQ(OrderInfoActions::buttonsFor(sold), (QStringList{"重打收银", "重打出品", "退单"}));
     QPushButton* refundButton = actions->button(QStringLiteral("退单"));
     ASSERT_NE(refundButton, nullptr);
-    refundButton->click();
+    tap(refundButton);
     ASSERT_TRUE(drive([&] { return topDialog<RefundOrderPanel>() != nullptr; }));
     auto* refund = topDialog<RefundOrderPanel>();
     QTest::mouseClick(refund->plusButton(0), Qt::LeftButton);
-    refund->presetButton(QStringLiteral("顾客取消"))->click();
-    refund->presetButton(QStringLiteral("支付错误"))->click();
+    tap(refund->presetButton(QStringLiteral("顾客取消")));
+    tap(refund->presetButton(QStringLiteral("支付错误")));
     EXPECT_EQ(refund->reasonField()->toPlainText(), "顾客取消、支付错误");
     EXPECT_EQ(refund->quantityField(0)->text(), "1");
     const double share = -sold.cartList[0].totalPrice;
     EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥") + Utils::formatMoneyBySystem(share));
     saveScreenshot(&window, "refund_dialog");
     const int jobsBefore = int(sink.jobs().size());
-    refund->confirmButton()->click();
+    tap(refund->confirmButton());
     ASSERT_TRUE(drive([&] { return DialogHost::openDialogs().isEmpty() && allSent(); }));
     EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(before)), (QStringList{"orderEvent/refund x1", "orderEvent/patch x1"}));
     EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
@@ -299,9 +300,9 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     const int beforeCancel = uploadSeq();
     QTest::mouseClick(rowOf<OrderListItemCard>(page->orderList(), open.id), Qt::LeftButton);
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<OrderInfo*>() && page->detail()->findChild<OrderInfo*>()->order().id == open.id; }));
-    page->detail()->findChild<OrderInfoActions*>()->button(QStringLiteral("撤单"))->click();
+    tap(page->detail()->findChild<OrderInfoActions*>()->button(QStringLiteral("撤单")));
     ASSERT_TRUE(drive([&] { return topDialog<PublicConfirmDialog>() != nullptr; }));
-    topDialog<PublicConfirmDialog>()->confirmButton()->click();
+    tap(topDialog<PublicConfirmDialog>()->confirmButton());
     ASSERT_TRUE(drive([&] { return OrderController::find()->state.orderInfo.get().status == QLatin1String("cancelled") && allSent(); }));
     EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(beforeCancel)), QStringList{"orderEvent/cancelled x1"});
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 取消订单成功")));
@@ -372,7 +373,7 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
     EXPECT_EQ(NetOrderInfo::buttonsFor(info->order()), (QStringList{"退单", "打印订单", "接单"}));
     saveScreenshot(&window, "net_order_detail");
     const int jobs = int(sink.jobs().size());
-    info->button(QStringLiteral("接单"))->click();
+    tap(info->button(QStringLiteral("接单")));
     ASSERT_TRUE(drive([&] { return OrderController::find()->state.netOrderInfo.get().isHandle == 1 && allSent(); }));
     EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(before)), QStringList{"eventAcceptOrder/patch x1"});
     ASSERT_TRUE(drive([&] { return int(sink.jobs().size()) > jobs; })) << "its receipt is printed";
@@ -388,9 +389,9 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
             auto* i = page->detail()->findChild<NetOrderInfo*>();
             return i && i->order().id == id;
         }));
-        page->detail()->findChild<NetOrderInfo*>()->button(QStringLiteral("退单"))->click();
+        tap(page->detail()->findChild<NetOrderInfo*>()->button(QStringLiteral("退单")));
         ASSERT_TRUE(drive([&] { return topDialog<PublicConfirmDialog>() != nullptr; }));
-        topDialog<PublicConfirmDialog>()->confirmButton()->click();
+        tap(topDialog<PublicConfirmDialog>()->confirmButton());
         ASSERT_TRUE(drive([&] { return OrderController::find()->state.netOrderInfo.get().isHandle == -1 && allSent(); }));
         const QString kind = id == batch ? QStringLiteral("subOrderEvent") : QStringLiteral("orderEvent");
         EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(before)),
@@ -419,7 +420,7 @@ TEST_F(OrdersPagesTest, BackCheckoutPickupAndSearch)
     saveScreenshot(&window, "back_checkout_dialog");
     QTest::mouseClick(dialog->list()->row(0), Qt::LeftButton);
     ASSERT_TRUE(drive([&] { return topDialog<PublicConfirmDialog>() != nullptr; }));
-    topDialog<PublicConfirmDialog>()->confirmButton()->click();
+    tap(topDialog<PublicConfirmDialog>()->confirmButton());
     ASSERT_TRUE(drive([&] { return DialogHost::openDialogs().isEmpty() && allSent() &&
                                    runTask(OrderSqlService().getInfoById(sold.id))->status == QLatin1String("poster"); }));
     EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(before)), (QStringList{"backCheckoutEvent/patch x1", "orderEvent/patch x1"}));
@@ -431,7 +432,7 @@ TEST_F(OrdersPagesTest, BackCheckoutPickupAndSearch)
     runTask(OrderController::find()->acceptNetOrder(OrderController::find()->state.netOrderList.get().front()));
     ASSERT_TRUE(drive([&] { return allSent(); }));
     before = uploadSeq();
-    page->pickupButton()->click();
+    tap(page->pickupButton());
     ASSERT_TRUE(drive([&] { return topDialog<OrderPickupCheckDialog>() != nullptr; }));
     auto* pickup = topDialog<OrderPickupCheckDialog>();
     for (const char* key : {"0", "0", "1", "2", "3"})
@@ -442,7 +443,7 @@ TEST_F(OrdersPagesTest, BackCheckoutPickupAndSearch)
     ASSERT_TRUE(drive([&] { return pickup->found.get().size() == 1; }));
     pickup->chosen.set(pickup->found.get().front());
     saveScreenshot(&window, "pickup_found");
-    pickup->confirmButton()->click();
+    tap(pickup->confirmButton());
     ASSERT_TRUE(drive([&] { return DialogHost::openDialogs().isEmpty() && allSent(); }));
     EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(before)), QStringList{"orderEvent/claim x1"});
     EXPECT_EQ(runTask(OrderSqlService().getInfoById(id))->claimStatus, 1);
@@ -454,10 +455,10 @@ TEST_F(OrdersPagesTest, BackCheckoutPickupAndSearch)
     ASSERT_EQ(history->orderNo.size(), 21);
     page->chooseOrderTab(1);
     page->searchField()->setText(history->orderNo.left(16));
-    page->searchButton()->click();
+    tap(page->searchButton());
     EXPECT_EQ(toasts().toasts.back(), "info: 请输入完整订单号");
     page->searchField()->setText(history->orderNo);
-    page->searchButton()->click();
+    tap(page->searchButton());
     ASSERT_TRUE(drive([&] { return OrderController::find()->state.orderInfo.get().id == QLatin1String("or0002"); }));
     EXPECT_FALSE(runTask(OrderSqlService().getInfoById(QStringLiteral("or0002")))) << "a fetched order is never stored";
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<OrderInfo*>() != nullptr; }));
@@ -494,7 +495,7 @@ TEST_F(OrdersPagesTest, TopUpAndCardUseSections)
         return out;
     };
 
-    page->sectionButton(1)->click();
+    tap(page->sectionButton(1));
     ASSERT_TRUE(drive([&] { return page->orderList() && page->orderList()->rowCount() == 1; }));
     EXPECT_TRUE(texts(page->orderList()).contains(QStringLiteral("充值100到帐110")));
     QTest::mouseClick(page->orderList()->row(0), Qt::LeftButton);
@@ -502,12 +503,12 @@ TEST_F(OrdersPagesTest, TopUpAndCardUseSections)
     EXPECT_TRUE(page->detail()->findChild<ChargeOrderInfo*>()->texts().contains(QStringLiteral("CZw1")));
     saveScreenshot(&window, "orders_top_ups");
 
-    page->tabButton(1)->click(); // "会员卡储值"
+    tap(page->tabButton(1)); // "会员卡储值"
     ASSERT_TRUE(drive([&] { return page->orderList() && page->orderList()->rowCount() == 1 && texts(page->orderList()).contains(QStringLiteral("充值300到帐350")); }));
-    page->tabButton(0)->click();
+    tap(page->tabButton(0));
     ASSERT_TRUE(drive([&] { return page->orderList() && texts(page->orderList()).contains(QStringLiteral("充值100到帐110")); }));
 
-    page->sectionButton(2)->click();
+    tap(page->sectionButton(2));
     EXPECT_FALSE(c->state.chargeOrderInfo.get().id) << "another section closes the top-up panel";
     ASSERT_TRUE(drive([&] { return page->orderList() && page->orderList()->rowCount() == 1; }));
     QTest::mouseClick(page->orderList()->row(0), Qt::LeftButton);

@@ -9,7 +9,7 @@
 #include "components/orders/order_info_actions.h"
 #include "components/orders/order_list_item_card.h"
 #include "components/orders/refund_order_panel.h"
-#include "components/shared/animated_toggle.h"
+#include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/refresh_list_view.h"
 #include "controller/checkout/payment_controller.h"
@@ -253,14 +253,14 @@ TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
     const size_t printed = receipts.jobs().size();
     QPushButton* refundButton = orders->detail()->findChild<OrderInfoActions*>()->button(QStringLiteral("退单"));
     ASSERT_NE(refundButton, nullptr);
-    refundButton->click();
+    tap(refundButton);
     RefundOrderPanel* refund = nullptr;
     ASSERT_TRUE(waitFor([&] { return (refund = topDialog<RefundOrderPanel>()) != nullptr; }));
-    refund->wholeButton()->click();
-    refund->presetButton(QStringLiteral("顾客取消"))->click();
+    tap(refund->wholeButton());
+    tap(refund->presetButton(QStringLiteral("顾客取消")));
     EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥-12.00"));
     picture(QStringLiteral("till_refund_dialog"));
-    refund->confirmButton()->click();
+    tap(refund->confirmButton());
     ASSERT_TRUE(waitFor([&] { return DialogHost::openDialogs().isEmpty() && uploadsSince(beforeRefund).size() >= 2; })) << lastToasts().toStdString();
     EXPECT_EQ(uploadsSince(beforeRefund), (QStringList{"orderEvent/refund", "orderEvent/patch"}));
     EXPECT_EQ(runTask(OrderSqlService().getInfoById(sold))->refundAmount, -12);
@@ -292,7 +292,7 @@ TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
 
     const int beforeAccept = uploadSeq();
     const size_t printedBefore = receipts.jobs().size();
-    info->button(QStringLiteral("接单"))->click();
+    tap(info->button(QStringLiteral("接单")));
     ASSERT_TRUE(waitFor([&] {
         auto* row = rowOf<NetOrderListItemCard>(net->list(), online);
         return row && row->stateText() == QStringLiteral("已接单") && !uploadsSince(beforeAccept).isEmpty();
@@ -320,7 +320,7 @@ TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
     tap(rowOf<NetOrderListItemCard>(net->list(), batch));
     ASSERT_TRUE(waitFor([&] { return (info = net->detail()->findChild<NetOrderInfo*>()) != nullptr && info->order().id == batch; }));
     const int beforeBatch = uploadSeq();
-    info->button(QStringLiteral("接单"))->click();
+    tap(info->button(QStringLiteral("接单")));
     ASSERT_TRUE(waitFor([&] { return c->state.tabIndex.get() == c->state.orderTabIndex && uploadsSince(beforeBatch).contains("eventAcceptOrder/patch"); }))
         << lastToasts().toStdString() << uploadsSince(beforeBatch).join(',').toStdString();
     EXPECT_EQ(uploadsSince(beforeBatch), (QStringList{"orderEvent/patch", "eventAcceptOrder/patch"})) << "the table's order, then the acceptance";

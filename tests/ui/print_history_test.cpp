@@ -4,6 +4,7 @@
 // restaurant order reaching its receipt, kitchen and label printers, looked up in the history
 // from the page header; and the mock receipt of the receipt-printer set-up.
 #include "common/registry.h"
+#include "common/screen_scale.h"
 #include "components/printing/dialog_print_error_presenter.h"
 #include "components/printing/printer_error_dialog.h"
 #include "components/printing/printer_receipt_preview.h"
@@ -29,6 +30,7 @@
 #include "support/test_env.h"
 #include "utils/preference_utils.h"
 #include "screenshot.h"
+#include "ui/tap.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -111,19 +113,29 @@ TEST_F(PrintHistoryTest, AFailedReceiptIsFoundInTheHistoryAndReprintedThere)
     saveScreenshot(&window, QStringLiteral("print_error_dialog"));
 
     // "补打" leads to the history: the newest task first, failed, with its printer and reason.
-    error->findChild<QPushButton*>(QStringLiteral("reprint"))->click();
+    tap(error->findChild<QPushButton*>(QStringLiteral("reprint")));
     ASSERT_TRUE(drive([&] { return top<PrinterTaskDialog>() && top<PrinterTaskDialog>()->list()->rowCount() == 1; }));
     auto* history = top<PrinterTaskDialog>();
     EXPECT_TRUE(printer.taskDialogOpen);
     EXPECT_FALSE(history->reprintButton()->isEnabled());
     EXPECT_EQ(history->list()->row(0)->findChild<QLabel*>(QStringLiteral("state"))->text(), "失败");
     EXPECT_EQ(history->list()->row(0)->findChild<QLabel*>(QStringLiteral("reason"))->text(), "吧台：连接被拒绝");
+    // The heading's columns: 140, 300, the rest, 200, 220 and 200 wide; the rows' cells under them.
+    const std::vector<std::pair<QString, int>> columns = {{"序号", 140}, {"打印机", 300}, {"操作人", 200}, {"添加时间", 220}, {"打印状态", 200}};
+    for (const auto& [title, width] : columns) {
+        QLabel* head = nullptr;
+        for (QLabel* l : history->findChildren<QLabel*>())
+            if (l->text() == title)
+                head = l;
+        ASSERT_NE(head, nullptr) << title.toStdString();
+        EXPECT_EQ(head->width(), Scale::wi(width)) << title.toStdString();
+    }
     saveScreenshot(&window, QStringLiteral("print_history_failed"));
 
     // A second failure while the history is open: its "补打" opens no second history.
     printerErrorDialog(&window, PrinterService::connectFailedMessage(QStringLiteral("吧台")));
     ASSERT_TRUE(drive([&] { return top<PrinterErrorDialog>() != nullptr; }));
-    top<PrinterErrorDialog>()->findChild<QPushButton*>(QStringLiteral("reprint"))->click();
+    tap(top<PrinterErrorDialog>()->findChild<QPushButton*>(QStringLiteral("reprint")));
     ASSERT_TRUE(drive([&] { return top<PrinterTaskDialog>() == history; }));
     EXPECT_EQ(DialogHost::openDialogs().size(), 1);
 
@@ -141,7 +153,7 @@ TEST_F(PrintHistoryTest, AFailedReceiptIsFoundInTheHistoryAndReprintedThere)
         QTcpSocket* s = back.nextPendingConnection();
         QObject::connect(s, &QTcpSocket::readyRead, [s, &got] { got += s->readAll(); });
     });
-    history->reprintButton()->click();
+    tap(history->reprintButton());
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 指令已发出")));
     ASSERT_TRUE(drive([&] {
         return !history->rows().empty() && history->rows().front().status == 1;
@@ -152,10 +164,10 @@ TEST_F(PrintHistoryTest, AFailedReceiptIsFoundInTheHistoryAndReprintedThere)
     saveScreenshot(&window, QStringLiteral("print_history_reprinted"));
 
     // The filters: only failed tasks (none now), then every state again.
-    history->filterButton(-1)->click();
+    tap(history->filterButton(-1));
     ASSERT_TRUE(drive([&] { return history->filter() == -1 && history->list()->rowCount() == 0; }));
     saveScreenshot(&window, QStringLiteral("print_history_filter_failed"));
-    history->filterButton(PrinterTaskDialog::allStates)->click();
+    tap(history->filterButton(PrinterTaskDialog::allStates));
     ASSERT_TRUE(drive([&] { return history->list()->rowCount() == 1; }));
 
     // Closing it tells the service the history is gone.

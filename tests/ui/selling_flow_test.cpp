@@ -40,17 +40,17 @@ TEST_F(SellingFlowTest, ARestaurantCashierRingsUpHoldsAndTakesBackAnOrder)
     QTest::mouseClick(addOns->addOnTile("rp2", "rp2a"), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(addOns->choiceText(), "已选:微辣,加蛋");
-    addOns->confirmButton()->click();
+    tap(addOns->confirmButton());
     ASSERT_TRUE(waitFor([c] { return cart(c).size() == 2; }));
 
     // A dish with specs: the large one, 微辣.
     tapTile("酸菜鱼");
     auto* spec = waitDialog<GoodsSkuDialog>();
     ASSERT_NE(spec, nullptr);
-    spec->valueKey(0, "大份")->click();
+    tap(spec->valueKey(0, "大份"));
     QTest::mouseClick(spec->addOnTile("rp1", "rp1b"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    spec->confirmButton()->click();
+    tap(spec->confirmButton());
     ASSERT_TRUE(waitFor([c] { return cart(c).size() == 3; }));
 
     // The scanner: the beer's bar code typed into the window.
@@ -164,7 +164,7 @@ TEST_F(SellingFlowTest, APriceChangeByAClerkWithoutTheRightNeedsAManagersPasswor
     auto* tools = page->lineToolsSlot()->findChild<GoodsExpandTools*>();
     ASSERT_NE(tools, nullptr);
     ASSERT_NE(tools->tool("price"), nullptr);
-    tools->tool("price")->click();
+    tap(tools->tool("price"));
 
     auto* auth = waitDialog<AuthCheckPasswordDialog>();
     ASSERT_NE(auth, nullptr);
@@ -172,13 +172,13 @@ TEST_F(SellingFlowTest, APriceChangeByAClerkWithoutTheRightNeedsAManagersPasswor
     // A wrong password is refused by the backend and the dialog stays.
     auth->codeField()->lineEdit()->setText("001");
     auth->passwordField()->lineEdit()->setText("111111");
-    auth->confirmButton()->click();
+    tap(auth->confirmButton());
     ASSERT_TRUE(waitFor([this] { return toastSink->toasts.contains("error: 帐号或密码错误"); })) << lastToasts().toStdString();
     EXPECT_EQ(DialogHost::openDialogs().size(), 1);
     EXPECT_EQ(cart(c), QStringList{"米饭 x1"});
     // The manager's own: the price keypad follows.
     auth->passwordField()->lineEdit()->setText("888888");
-    auth->confirmButton()->click();
+    tap(auth->confirmButton());
     auto* price = waitDialog<GoodsPriceDialog>();
     ASSERT_NE(price, nullptr) << lastToasts().toStdString();
     for (const char* k : {"clear", "1", ".", "5"})

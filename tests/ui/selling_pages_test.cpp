@@ -68,7 +68,6 @@ GoodsCartEntity line(const char* id, const char* name, double number, double tot
     l.barCode = "6901234";
     return l;
 }
-void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 8)); }
 
 // The member centre's picker as a script: the answer it gives and the levels it was offered.
 struct ScriptedMemberDialogs : MemberDialogs {
@@ -119,13 +118,13 @@ TEST_F(SellingPagesTest, CategoriesTabsAndThePopUpChooseTheGoodsShown)
     EXPECT_EQ(grid->model()->rowCount(), 3);
     EXPECT_FALSE(page->subCategoryTabs()->isVisibleTo(page)) << "no second level for all goods";
 
-    page->categoryTabs()->tab(1)->click();
+    tap(page->categoryTabs()->tab(1));
     clock().settle();
     EXPECT_EQ(page->categoryTabs()->current(), 1);
     EXPECT_EQ(grid->model()->rowCount(), 2);
     EXPECT_TRUE(page->subCategoryTabs()->isVisibleTo(page));
     EXPECT_EQ(page->subCategoryTabs()->labels(), (QStringList{"全部", "小炒"}));
-    page->subCategoryTabs()->tab(1)->click();
+    tap(page->subCategoryTabs()->tab(1));
     clock().settle();
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->goodsAt(0)->name, "小炒黄牛肉");
@@ -140,7 +139,7 @@ TEST_F(SellingPagesTest, CategoriesTabsAndThePopUpChooseTheGoodsShown)
         offered << b->text();
     EXPECT_EQ(offered, (QStringList{"全部", "热菜", "凉菜"}));
     picture("selling_page_category_menu");
-    page->categoryMenu()->menuContent()->findChildren<QPushButton*>("menuCategory")[2]->click();
+    tap(page->categoryMenu()->menuContent()->findChildren<QPushButton*>("menuCategory")[2]);
     clock().settle();
     EXPECT_FALSE(page->categoryMenu()->isMenuOpen());
     EXPECT_EQ(page->categoryTabs()->current(), 2);
@@ -166,7 +165,7 @@ TEST_F(SellingPagesTest, TotalsAndTheButtonsOfACounterOrderAndOfATable)
     // An empty cart: the hint; settling does nothing.
     EXPECT_TRUE(page->cart()->emptyHint()->isVisibleTo(page));
     EXPECT_EQ(page->cart()->emptyHint()->text(), "请选择商品");
-    page->settleButton()->click();
+    tap(page->settleButton());
     EXPECT_EQ(nav->currentRoute(), "/main");
     EXPECT_TRUE(page->serialBadge()->isVisibleTo(page));
     EXPECT_FALSE(page->tableBadge()->isVisibleTo(page));
@@ -264,9 +263,9 @@ TEST_F(SellingPagesTest, TheLastOrderCardCountsEveryReceivedAndOnlyTheCashChange
     EXPECT_EQ(card->receivedLabel()->text(), "实收金额: 150.00");
     EXPECT_EQ(card->changeLabel()->text(), "商家找零: 12.50");
     picture("selling_page_last_order");
-    card->printButton()->click();
+    tap(card->printButton());
     EXPECT_EQ(toasts().toasts.last(), "info: 您还没有添加打印设备");
-    QTest::mouseClick(card->closeButton(), Qt::LeftButton);
+    tap(card->closeButton());
     EXPECT_TRUE(c->state.upOrder.get().id.isEmpty());
     EXPECT_FALSE(card->isVisibleTo(page));
 }
@@ -284,10 +283,10 @@ TEST_F(SellingPagesTest, TheScanningPageHasItsColumnAndFourImageColumns)
     for (auto* b : page->categoryRows())
         rows << b->toolTip();
     EXPECT_EQ(rows, (QStringList{"热菜", "凉菜"}));
-    page->categoryRows()[1]->click();
+    tap(page->categoryRows()[1]);
     clock().settle();
     EXPECT_EQ(page->grid()->model()->rowCount(), 1);
-    page->allCategories()->click();
+    tap(page->allCategories());
     clock().settle();
     EXPECT_EQ(page->grid()->model()->rowCount(), 3);
     EXPECT_EQ(page->grid()->columns(), 5);
@@ -295,7 +294,7 @@ TEST_F(SellingPagesTest, TheScanningPageHasItsColumnAndFourImageColumns)
     EXPECT_EQ(page->grid()->columns(), 4);
     EXPECT_EQ(page->grid()->aspectRatio(), 0.62);
     // The column's jumps stay within its ends.
-    page->scrollUpButton()->click();
+    tap(page->scrollUpButton());
     EXPECT_EQ(page->categoryColumn()->verticalScrollBar()->value(), 0);
     picture("scanning_page_image_tiles");
     // A table open: "确认" and the pre-order icon instead of "结算".
@@ -331,7 +330,7 @@ TEST_F(SellingPagesTest, TheMemberAreaSignsAMemberInThroughThePickerAndTakesThem
             if (restaurant)
                 QTest::mouseClick(restaurant->memberArea(), Qt::LeftButton, {}, restaurant->memberArea()->rect().center());
             else
-                market->loginMemberButton()->click();
+                tap(market->loginMemberButton());
             clock().settle();
         };
         auto shown = [&] { return restaurant ? restaurant->memberText()->text() : market->memberPhone()->text(); };
@@ -351,5 +350,46 @@ TEST_F(SellingPagesTest, TheMemberAreaSignsAMemberInThroughThePickerAndTakesThem
         // Taken off again.
         c->setMemberInfo(MemberInfoEntity());
         EXPECT_TRUE(waitFor([c] { return !c->state.actionOrder.get().memberSnap.has_value(); })) << mode;
+    }
+}
+
+// The goods grid shows whole rows at both sizes, in both selling pages: the bottom row a finger
+// sees is not cut through its names and prices.
+TEST_F(SellingPagesTest, TheGoodsGridShowsWholeRowsOfTiles)
+{
+    struct Case {
+        const char* mode;
+        QSize size;
+    };
+    for (const Case& k : {Case{"restaurant", {1366, 768}}, Case{"restaurant", {1920, 1080}}, Case{"market", {1366, 768}}, Case{"market", {1920, 1080}}}) {
+        SCOPED_TRACE(std::string(k.mode) + " " + std::to_string(k.size.width()));
+        signedIn(k.mode);
+        static bool stored = false;
+        if (!stored) {
+            for (int i = 0; i < 40; ++i)
+                storeGoods(goods(QStringLiteral("t%1").arg(i).toUtf8().constData(), QStringLiteral("菜品%1").arg(i).toUtf8().constData(), "", 10 + i));
+            stored = true;
+        }
+        sizeTo(k.size);
+        MainController* c = openMain();
+        auto* main = qobject_cast<MainPage*>(nav->currentPage());
+        ASSERT_NE(main, nullptr);
+        QWidget* tab = main->tabPage(QString(k.mode) == "market" ? MainPage::Tab::marketGoods : MainPage::Tab::goods);
+        GoodsGridView* grid = QString(k.mode) == "market" ? qobject_cast<MarketGoodsPage*>(tab)->grid() : qobject_cast<GoodsPage*>(tab)->grid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(waitFor([grid] { return grid->model()->rowCount() >= 30; }));
+        QCoreApplication::processEvents();
+        const QRect shown(grid->listView()->viewport()->mapTo(grid, QPoint(0, 0)), grid->listView()->viewport()->size());
+        int whole = 0;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QRect tile = grid->tileRect(row);
+            if (!tile.intersects(shown))
+                continue;
+            EXPECT_TRUE(shown.contains(tile)) << "tile " << row << " cut: " << tile.y() << "+" << tile.height() << " in " << shown.height();
+            ++whole;
+        }
+        EXPECT_GE(whole, grid->columns() * 2);
+        picture(QStringLiteral("selling_grid_whole_rows_") + k.mode);
+        (void)c;
     }
 }

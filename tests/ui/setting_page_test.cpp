@@ -2,6 +2,7 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
+#include "components/cashier/cashier_dialogs_ui.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/headers/header_action_row.h"
 #include "components/shared/headers/page_header.h"
@@ -22,6 +23,7 @@
 #include "ui/screenshot.h"
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
+#include "ui/tap.h"
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -71,15 +73,16 @@ protected:
                     page = s;
             }
         });
+        // As the main window's stack does: a page leaving its route is hidden at once.
+        QObject::connect(nav, &Navigator::pageRemoved, &window, [](QObject* p) {
+            if (auto* w = qobject_cast<QWidget*>(p))
+                w->hide();
+        });
         window.show();
         nav->resetTo("/main");
         nav->push("/setting");
     }
-    void tap(const char* tile)
-    {
-        QWidget* t = page->tile(tile);
-        QTest::mouseClick(t, Qt::LeftButton, {}, t->rect().center());
-    }
+    void tapTile(const char* tile) { ::tap(page->tile(tile)); }
     QWidget* topDialog() { return DialogHost::openDialogs().isEmpty() ? nullptr : DialogHost::openDialogs().last()->content(); }
     std::shared_ptr<FakePlatform> platform;
     Navigator* nav = nullptr;
@@ -99,11 +102,15 @@ TEST_F(SettingPageTest, TheFourTilesUnderTheSubHeader)
     EXPECT_EQ(titles, (QStringList{"重置终端", "店铺管理", "系统配置", "远程协助"}));
     saveScreenshot(&window, "setting_page");
 
-    tap("systemConfig");
+    tapTile("systemConfig");
     EXPECT_EQ(nav->currentRoute(), "/setting/system-config");
     nav->back();
-    tap("manage");
-    clock().settle();
+    tapTile("manage");
+    // The token call fails on the closed port first; the site opens without it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        clock().settle();
+        return !platform->opened.isEmpty();
+    }, 10000));
     ASSERT_EQ(platform->opened.size(), 1);
     EXPECT_TRUE(platform->opened[0].endsWith("/manage"));
 }
@@ -113,35 +120,35 @@ TEST_F(SettingPageTest, ResetAsksThenWipesAndSignsOut)
     auto* ctl = page->controller();
     ASSERT_NE(ctl, nullptr);
     // 取消: nothing cleared
-    tap("reset");
+    tapTile("reset");
     auto* dlg = qobject_cast<ResetTerminalDialog*>(topDialog());
     ASSERT_NE(dlg, nullptr);
     saveScreenshot(&window, "setting_reset_dialog");
-    dlg->cancelButton()->click();
+    tap(dlg->cancelButton());
     clock().settle();
     EXPECT_EQ(PreferenceUtils::instance().getString(PreferencesKey::token), "t0k3n");
 
     // waiting records: the warning first; refusing it keeps the reset dialog open
     ctl->setPendingCount([] { return 2; });
-    tap("reset");
+    tapTile("reset");
     dlg = qobject_cast<ResetTerminalDialog*>(topDialog());
-    dlg->confirmButton()->click();
+    tap(dlg->confirmButton());
     clock().settle();
     auto* warning = qobject_cast<PublicConfirmDialog*>(topDialog());
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(warning->findChild<QLabel*>("dialogTitle")->text(), "警告");
     EXPECT_EQ(warning->findChild<QLabel*>("message")->text(), SettingController::warningText());
-    warning->cancelButton()->click();
+    tap(warning->cancelButton());
     clock().settle();
     EXPECT_EQ(topDialog(), dlg);
     // accepting it asks for a manager; closing that refuses the reset
-    dlg->confirmButton()->click();
+    tap(dlg->confirmButton());
     clock().settle();
-    qobject_cast<PublicConfirmDialog*>(topDialog())->confirmButton()->click();
+    tap(qobject_cast<PublicConfirmDialog*>(topDialog())->confirmButton());
     clock().settle();
     auto* auth = qobject_cast<AuthCheckPasswordDialog*>(topDialog());
     ASSERT_NE(auth, nullptr);
-    auth->findChild<QToolButton*>("dialogClose")->click();
+    tap(auth->findChild<QToolButton*>("dialogClose"));
     clock().settle();
     EXPECT_EQ(topDialog(), dlg);
     EXPECT_EQ(PreferenceUtils::instance().getString(PreferencesKey::token), "t0k3n");
@@ -157,15 +164,15 @@ TEST_F(SettingPageTest, ResetAsksThenWipesAndSignsOut)
     ASSERT_TRUE(shops.is_object());
     prefs.saveString(PreferencesKey::temporaryToken, QString::fromStdString(shops["token"].get<std::string>()));
     prefs.saveString(PreferencesKey::token, runTask(user_api::bindShopInfoByToken("s1001")).value_or(QString()));
-    dlg->confirmButton()->click();
+    tap(dlg->confirmButton());
     clock().settle();
-    qobject_cast<PublicConfirmDialog*>(topDialog())->confirmButton()->click();
+    tap(qobject_cast<PublicConfirmDialog*>(topDialog())->confirmButton());
     clock().settle();
     auth = qobject_cast<AuthCheckPasswordDialog*>(topDialog());
     ASSERT_NE(auth, nullptr);
     auth->codeField()->setText("001");
     auth->passwordField()->setText("888888");
-    auth->confirmButton()->click();
+    tap(auth->confirmButton());
     ASSERT_TRUE(QTest::qWaitFor([this] { clock().settle(); return nav->stack() == QStringList{"/clerk/login"}; }, 15000));
     EXPECT_TRUE(PreferenceUtils::instance().getString(PreferencesKey::token).isEmpty());
 }
@@ -192,18 +199,18 @@ TEST_F(SettingPageTest, ExitFromTheHeaderGoesToTheShiftOrEndsAfterTheDevices)
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->confirmButton()->text(), "前往交班");
     EXPECT_EQ(ask->cancelButton()->text(), "直接退出");
-    ask->confirmButton()->click();
+    tap(ask->confirmButton());
     clock().settle();
     EXPECT_EQ(nav->currentRoute(), "/goods-sale-statistic");
     EXPECT_TRUE(steps.isEmpty());
 
     spawn(row->exitFlow(), "exit");
-    topDialog()->findChild<QToolButton*>("dialogClose")->click();
+    tap(topDialog()->findChild<QToolButton*>("dialogClose"));
     clock().settle();
     EXPECT_TRUE(steps.isEmpty());
 
     spawn(row->exitFlow(), "exit");
-    qobject_cast<PublicConfirmDialog*>(topDialog())->cancelButton()->click();
+    tap(qobject_cast<PublicConfirmDialog*>(topDialog())->cancelButton());
     clock().settle();
     clock().settle();
     EXPECT_EQ(steps, (QStringList{"devices", "quit 0"}));
@@ -217,6 +224,8 @@ TEST_F(SettingPageTest, TheMainHeaderShowsShopClerkAndSwitchesTheTileMode)
 {
     auto* main = MainController::find();
     PageHeader header(HeaderSources{}, &window);
+    header.show();
+    header.raise();
     EXPECT_EQ(header.shopText().trimmed(), "未知店铺");
     ShopInfoEntity shop;
     shop.shopName = "星光便利店";
@@ -225,7 +234,7 @@ TEST_F(SettingPageTest, TheMainHeaderShowsShopClerkAndSwitchesTheTileMode)
     EXPECT_EQ(header.clerkText(), "收银员:  | v3.0.0");
     main->state.goodsShowMode = QString("odd");
     EXPECT_EQ(header.modeGlyph(), 0xE6E8u);
-    header.modeButton()->click();
+    tap(header.modeButton());
     EXPECT_EQ(main->state.goodsShowMode.get(), "image");
     EXPECT_EQ(header.modeGlyph(), 0xE6EFu);
 
@@ -247,6 +256,8 @@ TEST_F(SettingPageTest, ClosingTheWindowOnTheCashierScreenAsksFirst)
     MyApp app("/test");
     app.run(false);
     Registry::instance().put(std::make_shared<MainController>());
+    // As start-up registers them: the cashier screen asks its questions through them.
+    Registry::instance().put<CashierDialogs>(std::make_shared<CashierDialogsUi>());
     app.navigator()->push("/setting");
     app.window()->close();
     ASSERT_FALSE(DialogHost::openDialogs().isEmpty());
@@ -254,7 +265,7 @@ TEST_F(SettingPageTest, ClosingTheWindowOnTheCashierScreenAsksFirst)
     auto* ask = qobject_cast<PublicConfirmDialog*>(DialogHost::openDialogs().last()->content());
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->findChild<QLabel*>("message")->text(), "您还没有交班确认退出吗？");
-    ask->confirmButton()->click();
+    tap(ask->confirmButton());
     clock().settle();
     clock().settle();
     EXPECT_FALSE(app.window()->isVisible());

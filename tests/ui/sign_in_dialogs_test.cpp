@@ -22,6 +22,7 @@
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include "utils/utils.h"
+#include "ui/tap.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -79,7 +80,7 @@ TEST_F(SignInDialogsTest, AuthorisationIsTrueOnlyForAnAuthoriserTheBackendAccept
     auto fill = [&d](const QString& code, const QString& pw) {
         d->codeField()->setText(code);
         d->passwordField()->setText(pw);
-        d->confirmButton()->click();
+        tap(d->confirmButton());
     };
     auto calls = [b] { return b->get("http-calls?path=/netty/cashier/login/verify-auth-code").size(); };
     // Checked here first: nothing is sent.
@@ -114,7 +115,7 @@ TEST_F(SignInDialogsTest, AuthorisationIsTrueOnlyForAnAuthoriserTheBackendAccept
     fill("002", "123456");
     ASSERT_TRUE(waitFor([&] { return calls() == 3u && !toasts().loading; }));
     QTest::qWait(20);
-    d->findChild<QToolButton*>("dialogClose")->click();
+    tap(d->findChild<QToolButton*>("dialogClose"));
     ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer);
 }
@@ -150,7 +151,7 @@ TEST_F(SignInDialogsTest, AuthorisationGuessesWaitLongerAfterFiveRefusals)
         toasts().toasts.clear();
         d->codeField()->setText("001");
         d->passwordField()->setText(QString::fromUtf8(k.code));
-        d->confirmButton()->click();
+        tap(d->confirmButton());
         if (k.sent) {
             ++sent;
             ASSERT_TRUE(waitFor([&] { return calls() == sent && !toasts().loading && (answer.has_value() || !toasts().toasts.isEmpty()); }));
@@ -197,14 +198,14 @@ TEST_F(SignInDialogsTest, PasswordDialogChecksBothFieldsAndClosesAfterTheChange)
     ASSERT_NE(d, nullptr);
     d->passwordField()->setText("abc12");
     d->againField()->setText("abc12");
-    d->confirmButton()->click();
+    tap(d->confirmButton());
     EXPECT_EQ(d->passwordField()->errorText(), "请输入最少6位");
     EXPECT_EQ(d->againField()->errorText(), "请输入最少6位");
     saveScreenshot(&window, "clerk_update_password_dialog");
     EXPECT_TRUE(given.isEmpty());
     d->passwordField()->setText("abc123");
     d->againField()->setText("abc123");
-    d->confirmButton()->click();
+    tap(d->confirmButton());
     ASSERT_TRUE(waitFor([&] { return closed; }));
     EXPECT_EQ(given, QStringList{"abc123"});
 }
@@ -234,7 +235,7 @@ TEST_F(SignInDialogsTest, ProfilePageChangesThePasswordOfTheSignedInClerk)
     EXPECT_TRUE(d->passwordField()->text().isEmpty());
     d->passwordField()->setText("654321");
     d->againField()->setText("654321");
-    d->confirmButton()->click();
+    tap(d->confirmButton());
     ASSERT_TRUE(waitFor([this] { return DialogHost::openDialogs().isEmpty(); }));
     EXPECT_TRUE(toasts().toasts.contains("success: 修改密码成功"));
     const Json call = b->get("http-calls?path=/netty/cashier/login/c1001").back();
@@ -263,7 +264,7 @@ TEST_F(SignInDialogsTest, ShopInformationShowsTheAgentOrTheHotline)
     EXPECT_EQ(d->value("联系电话:"), "0571-00000000");
     EXPECT_EQ(d->value("设备编号:"), "2b1f0e");
     saveScreenshot(&window, "shop_info_dialog");
-    d->okButton()->click();
+    tap(d->okButton());
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
 
     // No agent, no clerk's person: empty lines, and the hotline.
@@ -275,7 +276,7 @@ TEST_F(SignInDialogsTest, ShopInformationShowsTheAgentOrTheHotline)
     EXPECT_EQ(d->value("联系电话:"), "400-000-0000");
     EXPECT_EQ(d->value("用户名:"), "");
     EXPECT_EQ(d->value("手机:"), "");
-    d->findChild<QToolButton*>("dialogClose")->click();
+    tap(d->findChild<QToolButton*>("dialogClose"));
     EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
 }
 

@@ -25,6 +25,7 @@
 #include "utils/preference_utils.h"
 #include "utils/startup_route.h"
 #include "utils/utils.h"
+#include "ui/tap.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,14 +157,14 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
     ASSERT_NE(login, nullptr);
     auto* toOffline = login->findChild<QPushButton*>("modeOffline");
     ASSERT_TRUE(waitFor([toOffline] { return toOffline->isVisible(); }));
-    toOffline->click();
+    tap(toOffline);
     EXPECT_TRUE(login->findChild<QPushButton*>("offlineLoginButton")->isVisible());
     EXPECT_FALSE(login->findChild<QPushButton*>("loginButton")->isVisible());
     EXPECT_TRUE(login->findChild<QPushButton*>("modeOnline")->isVisible());
     type(login->accountField(), "13800000000");
     type(login->passwordField(), "123456");
     saveScreenshot(&window, "clerk_login_offline");
-    login->findChild<QPushButton*>("offlineLoginButton")->click();
+    tap(login->findChild<QPushButton*>("offlineLoginButton"));
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/data-sync"; })) << toasts().toasts.join('|').toStdString();
     EXPECT_EQ(prefs().getString(PreferencesKey::token), prefs().getString(PreferencesKey::copyToken));
     EXPECT_TRUE(PasswordHash::verify("123456", prefs().getString(PreferencesKey::loginPassword)));
@@ -215,13 +216,13 @@ TEST_F(SignInFlowTest, TheVersionCheckOffersANewerVersionInTheUpdateDialog)
         return open.isEmpty() ? nullptr : qobject_cast<AppUpdateDialog*>(open.last()->content());
     };
 
-    check->click();
+    tap(check);
     ASSERT_TRUE(waitFor([&] { return calls() == 1u; }));
     QTest::qWait(100);
     EXPECT_EQ(updateDialog(), nullptr);
 
     b->post("app-update", Json{{"version", "3.0.1"}, {"content", "修复了交班打印的问题"}});
-    check->click();
+    tap(check);
     ASSERT_TRUE(waitFor([&] { return updateDialog() != nullptr; })) << toasts().toasts.join('|').toStdString();
     AppUpdateDialog* d = updateDialog();
     EXPECT_EQ(d->findChild<QLabel*>("version")->text(), "待更新版本号：3.0.1");
@@ -235,18 +236,18 @@ TEST_F(SignInFlowTest, TheFormShowsItsMessagesAndTheEyeUnmasksThePassword)
     nav->resetTo("/clerk/login");
     auto* login = page<ClerkLoginPage>();
     ASSERT_NE(login, nullptr);
-    login->findChild<QPushButton*>("loginButton")->click();
+    tap(login->findChild<QPushButton*>("loginButton"));
     EXPECT_EQ(login->accountField()->errorText(), "帐号格式错误");
     EXPECT_EQ(login->passwordField()->errorText(), "密码格式错误");
     saveScreenshot(&window, "clerk_login_errors");
     // The form's side of the page is white whatever the window's own colour.
     EXPECT_EQ(window.grab().toImage().pixelColor(window.width() - 40, window.height() - 40), QColor(Qt::white));
     EXPECT_EQ(login->passwordField()->lineEdit()->echoMode(), QLineEdit::Password);
-    login->findChild<QToolButton*>("eye")->click();
+    tap(login->findChild<QToolButton*>("eye"));
     EXPECT_EQ(login->passwordField()->lineEdit()->echoMode(), QLineEdit::Normal);
-    login->findChild<QPushButton*>("forget")->click();
+    tap(login->findChild<QPushButton*>("forget"));
     EXPECT_EQ(toasts().toasts, QStringList{"info: 请联系管理员"});
-    login->findChild<QPushButton*>("register")->click();
+    tap(login->findChild<QPushButton*>("register"));
     EXPECT_EQ(nav->currentRoute(), "/regedit");
     saveScreenshot(&window, "regedit");
     // Enter under the sign-up page does not run the sign-in page's check.

@@ -16,6 +16,7 @@
 #include "components/shared/dialog_host.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
+#include "components/shared/public_confirm_dialog.h"
 #include "components/sign_in/form_text_field.h"
 #include "components/tables/add_table_subscribe_dialog.h"
 #include "components/tables/master_refund_dialog.h"
@@ -23,6 +24,7 @@
 #include "components/tables/table_card.h"
 #include "components/tables/table_choice_dialog.h"
 #include "components/tables/table_open_dialog.h"
+#include "components/tables/table_subscribe_info_dialog.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/checkout/payment_controller.h"
 #include "controller/tables/table_controller.h"
@@ -49,6 +51,7 @@
 #include "utils/async_utils.h"
 #include "utils/function_extend.h"
 #include "utils/utils.h"
+#include "ui/tap.h"
 #include <QDateTime>
 #include <QSet>
 #include <QLabel>
@@ -727,7 +730,14 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
         << panel->texts().join('|').toStdString();
     ASSERT_NE(panel->button("预订开台"), nullptr);
     picture("table_panel_reservation");
+    EXPECT_TRUE(panel->texts().contains(QStringLiteral("预计人数： 3人"))) << panel->texts().join('|').toStdString();
     ASSERT_TRUE(tapPanel(panel, "预订开台"));
+    // Asked first, with the table and the time of the booking.
+    auto* ask = waitDialog<PublicConfirmDialog>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(ask->findChild<QLabel*>(QStringLiteral("message"))->text().endsWith(QStringLiteral("\n确认开台吗？")));
+    picture("table_reservation_open_question");
+    ASSERT_TRUE(::tap(ask->confirmButton()));
 
     // A04 occupied by the party of three with the deposit paid on its order.
     ASSERT_TRUE(waitFor([t] { return t->masterOrderOf("rt04").has_value(); })) << lastToasts().toStdString();
@@ -747,6 +757,23 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
     EXPECT_EQ(used[0]["status"], "effectuate");
     ASSERT_TRUE(waitFor([floor] { return floor->statusTabs()->labels().value(3) == QStringLiteral("已预订(0)"); })) << floor->statusTabs()->labels().join(',').toStdString();
     picture("table_floor_reservation_opened");
+
+    // "详情" after "预订单号：" on the panel's "更多功能": the reservation's detail, closed only by its buttons.
+    ASSERT_TRUE(tapPanel(floor->panel(), "更多功能"));
+    QWidget* detail = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        detail = floor->panel()->findChild<QWidget*>(QStringLiteral("reservationDetail"));
+        return detail && detail->isVisible();
+    })) << floor->panel()->texts().join('|').toStdString();
+    ASSERT_TRUE(::tap(detail));
+    TableSubscribeInfoDialog* info = waitDialog<TableSubscribeInfoDialog>();
+    ASSERT_NE(info, nullptr) << lastToasts().toStdString();
+    EXPECT_TRUE(info->lines().join('|').contains(QStringLiteral("林女士"))) << info->lines().join('|').toStdString();
+    picture("table_panel_reservation_detail");
+    QTest::mouseClick(app->window()->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(400);
+    EXPECT_FALSE(DialogHost::openDialogs().isEmpty()) << "a tap beside the detail leaves it open";
+    DialogHost::cancel(info);
 
     // At the backend: the reservation used, the order with its deposit and the table, once each.
     ASSERT_TRUE(waitFor([this] { return uploadKinds().contains("tableEvent/openTable"); }, 30000)) << uploadKinds().join(',').toStdString();

@@ -69,10 +69,15 @@ protected:
         auto steps = AppStartup::serviceSteps();
         std::erase_if(steps, [](const AppStartup::Step& s) { return s.name == "settings" || s.name == "AudioService"; });
         ASSERT_EQ(AppStartup::runSteps(steps), QString());
-        ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
+        // The till starts at its screen's size: pages built at one scale hold the window at it.
+        ScreenScale::current().setScreenSize(QSizeF(startSize()));
         app = std::make_unique<MyApp>(QStringLiteral("/clerk/login"));
         app->run(false);
         nav = app->navigator();
+        if (app->window()->size() != startSize()) {
+            app->window()->resize(startSize());
+            QCoreApplication::processEvents();
+        }
         // The toasts as the test reads them (the window's overlay is left out).
         toastSink = std::make_shared<RecordingToastSink>();
         Registry::instance().put<ToastSink>(toastSink);
@@ -86,17 +91,26 @@ protected:
         ScreenScale::current().setScreenSize(QSizeF(1920, 1080));
         TestEnv::TearDown();
     }
+    virtual QSize startSize() const { return {1920, 1080}; }
     bool waitFor(std::function<bool()> f, int ms = 20000) { return QTest::qWaitFor(f, ms); }
     // A finger's tap (tests/ui/tap.h): fails when the control could not be pressed.
     bool tap(QWidget* w, TapHow how = TapHow::once, std::source_location at = std::source_location::current())
     {
         return ::tap(w, how, at);
     }
-    // One of the demo shop's printers (its device id) prints to a sink on this machine.
-    void pointPrinterAt(const char* device, quint16 port)
+    // One of a demo shop's printers (its device id) prints to a sink on this machine.
+    void pointPrinterAt(const char* device, quint16 port, const char* shop = "s1001")
     {
-        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"),
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/%1/devices").arg(QLatin1String(shop)),
                          Json{{"id", device}, {"fields", {{"address", "127.0.0.1"}, {"port", port}}}});
+    }
+    // Every demo printer (the restaurant's receipt and kitchen printers, the market's receipt
+    // printer) prints to the sink at that port, so that no sale asks to print again.
+    void pointShopPrintersAt(quint16 port)
+    {
+        pointPrinterAt("rdev01", port);
+        pointPrinterAt("rdev02", port);
+        pointPrinterAt("mdev01", port, "s2001");
     }
     QString lastToasts() const { return toastSink ? toastSink->toasts.join('|') : QString(); }
     void type(FormTextField* f, const QString& text)

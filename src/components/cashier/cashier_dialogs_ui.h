@@ -1,11 +1,13 @@
 #pragma once
 // The cashier controller's dialogs as the till shows them: each call opens the real dialog over
-// the screen that is up. Registered at start-up as CashierDialogs.
+// the screen that is up. Registered at start-up as CashierDialogs, and as CheckoutOrderDialogs for
+// the two of them the checkout's order panel opens (the service clerk and the remark).
+#include "components/checkout/checkout_order_dialogs.h"
 #include "controller/cashier/cashier_dialogs.h"
 
 class QWidget;
 
-class CashierDialogsUi : public CashierDialogs {
+class CashierDialogsUi : public CashierDialogs, public CheckoutOrderDialogs {
 public:
     // The navigator's current page (the dialogs open over its window).
     static QWidget* currentPage();

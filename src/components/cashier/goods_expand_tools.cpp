@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // The tools' own glyphs.
@@ -30,6 +31,10 @@ constexpr unsigned takeBackGlyph = 0xF119;
 constexpr unsigned holdGlyph = 0xF11A;
 constexpr unsigned clearGlyph = 0xF11B;
 
+// A tool's height where there is room, and the least it shrinks to before the column scrolls.
+constexpr double toolHeight = 96;
+constexpr double smallestToolHeight = 64;
+
 const QColor activeColor(0xFF333333);
 const QColor greyColor(0xFFBDBDBD);
 
@@ -43,7 +48,7 @@ QString businessMode()
 GoodsExpandTools::GoodsExpandTools(bool rounded, QWidget* parent) : QWidget(parent), m_controller(MainController::find()), m_rounded(rounded)
 {
     setObjectName(QStringLiteral("goodsExpandTools"));
-    setFixedWidth(Scale::wi(160));
+    setFixedWidth(Scale::wi(designWidth));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* area = new QScrollArea(this);
@@ -77,7 +82,9 @@ GoodsExpandTools::GoodsExpandTools(bool rounded, QWidget* parent) : QWidget(pare
             b->setFixedWidth(Scale::wi(40));
         } else {
             b->setFont(MyThemeData::font(Scale::sp(26), 500, QStringLiteral("DIN")));
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            // What is left between minus and plus: a long quantity ("9999") must not widen the
+            // column past the bar, which would push the tools out of its sight.
+            b->setFixedWidth(Scale::wi(designWidth - 20 - 80));
         }
         b->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: #333333; }"));
         connect(b, &QToolButton::clicked, this, [this, name] { tap(name); });
@@ -138,7 +145,7 @@ QToolButton* GoodsExpandTools::addTool(const QString& name, const QString& text,
     b->setAutoRaise(true);
     b->setIconSize(QSize(Scale::wi(40), Scale::wi(40)));
     b->setFont(MyThemeData::font(Scale::sp(20)));
-    b->setFixedHeight(Scale::hi(96));
+    b->setFixedHeight(Scale::hi(toolHeight));
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(b, &QToolButton::clicked, this, [this, name] { tap(name); });
     m_tools.insert(name, b);
@@ -191,8 +198,42 @@ void GoodsExpandTools::refresh()
         badge->setVisible(held > 0);
         badge->setText(QString::number(held));
         badge->adjustSize();
-        badge->move(Scale::wi(140) - badge->width() - Scale::wi(26), Scale::hi(6));
+        badge->move(Scale::wi(designWidth - 20) - badge->width() - Scale::wi(26), Scale::hi(6));
     }
+    fitTools();
+}
+
+void GoodsExpandTools::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    fitTools();
+}
+
+void GoodsExpandTools::fitTools()
+{
+    QList<QToolButton*> shown;
+    for (auto it = m_tools.cbegin(); it != m_tools.cend(); ++it)
+        if (!it.value()->isHidden() && !it.value()->text().isEmpty() && it.key() != QLatin1String("quantity"))
+            shown << it.value();
+    if (shown.isEmpty() || height() <= 0)
+        return;
+    const auto* col = static_cast<QVBoxLayout*>(m_column->layout());
+    const QMargins m = col->contentsMargins();
+    const int quantityRow = Scale::hi(56);
+    const int room = height() - m.top() - m.bottom() - quantityRow - col->spacing() * int(shown.size());
+    const int h = std::clamp(room / int(shown.size()), Scale::hi(smallestToolHeight), Scale::hi(toolHeight));
+    if (h == m_toolHeight)
+        return;
+    m_toolHeight = h;
+    // The icon gives way first: the text under it keeps its size.
+    const int icon = std::clamp(h - Scale::hi(toolHeight - 40), Scale::wi(28), Scale::wi(40));
+    for (QToolButton* b : shown) {
+        b->setFixedHeight(h);
+        b->setIconSize(QSize(icon, icon));
+    }
+    for (QToolButton* b : m_tools)
+        if (!b->text().isEmpty() && !shown.contains(b))
+            b->setFixedHeight(h);
 }
 
 void GoodsExpandTools::tap(const QString& name)

@@ -18,6 +18,8 @@ class QScrollArea;
 class GoodsExpandTools : public QWidget {
     Q_OBJECT
 public:
+    // The bar's width: the slot a page gives it is this wide, or the last key ("+") is cut off.
+    static constexpr double designWidth = 160;
     // rounded: round corners (the scanning page); square for the selling page.
     explicit GoodsExpandTools(bool rounded = false, QWidget* parent = nullptr);
     const GoodsCartEntity& goodsInfo() const { return m_line; }
@@ -32,8 +34,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The tools shown share the bar's height, so that the last ("挂单", "清空") is not below a
+    // fold; only when even the smallest tool does not fit does the column scroll.
+    void fitTools();
     QToolButton* addTool(const QString& name, const QString& text, unsigned glyph);
     void setGrey(QToolButton* b, bool grey);
     void tap(const QString& name);
@@ -44,4 +50,5 @@ private:
     QWidget* m_column;
     std::vector<QLabel*> m_badges;
     bool m_rounded;
+    int m_toolHeight = 0;
 };

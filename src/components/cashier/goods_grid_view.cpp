@@ -90,7 +90,14 @@ QSize GoodsGridView::tileSize() const
     const int width = m_list->viewport()->width();
     // A pixel less per column: the list wraps a cell that would touch its right edge.
     const int w = qMax(1, (width - gap * m_columns - m_columns) / m_columns);
-    return {w, qMax(1, int(w / m_aspect + 0.5))};
+    const int h = qMax(1, int(w / m_aspect + 0.5));
+    // Whole rows fill the list: the tile's height gives a little, so that the bottom row is not
+    // cut through its names and prices.
+    const int room = m_list->viewport()->height();
+    if (room <= h + gap)
+        return {w, h};
+    const int rows = qMax(1, int(double(room) / (h + gap) + 0.5));
+    return {w, qMax(1, room / rows - gap)};
 }
 
 void GoodsGridView::relayout()

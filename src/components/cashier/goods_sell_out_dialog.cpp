@@ -1,7 +1,7 @@
 #include "components/cashier/goods_sell_out_dialog.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
-#include "components/shared/animated_toggle.h"
+#include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"

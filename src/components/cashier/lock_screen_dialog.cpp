@@ -29,6 +29,8 @@ LockScreenDialog::LockScreenDialog(std::function<bool(const QString&)> check, QW
     m_input->setEchoMode(QLineEdit::Password);
     m_input->setMaxLength(18);
     m_input->setMinimumHeight(Scale::hi(90));
+    // The keypad leaves the keys of a focused text field to the field: its Enter confirms here.
+    connect(m_input, &QLineEdit::returnPressed, this, [this] { onKey(QStringLiteral("enter")); });
     auto* row = new QVBoxLayout();
     row->setContentsMargins(int(PublicStyle::spacing()), int(PublicStyle::runSpacing()), int(PublicStyle::spacing()), int(PublicStyle::runSpacing()));
     row->addWidget(m_input);

@@ -2,6 +2,7 @@
 #include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/orders/refund_order_dialog.h"
 #include "components/shared/kv_glyph.h"
 #include "controller/cashier/main_controller.h"
 #include "service/printer/printer_service.h"
@@ -45,13 +46,14 @@ UpOrderCard::UpOrderCard(MainController* controller, std::function<void()> onDis
     shadow->setColor(QColor(0, 0, 0, 50));
     setGraphicsEffect(shadow);
     auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(Scale::wi(24), Scale::hi(16), Scale::wi(24), Scale::hi(20));
+    // Narrow margins: the three figures and the two buttons share the cart column's width.
+    col->setContentsMargins(Scale::wi(16), Scale::hi(16), Scale::wi(16), Scale::hi(20));
     col->setSpacing(Scale::hi(12));
     auto* title = new QHBoxLayout();
     auto* t = new QLabel(QStringLiteral("上一单"), this);
     t->setFont(MyThemeData::font(Scale::sp(26), 700, QStringLiteral("AimamaPuHuiTi")));
     title->addWidget(t);
-    m_no = new QLabel(this);
+    m_no = new ElidedLabel(QString(), this);
     m_no->setObjectName(QStringLiteral("upOrderNo"));
     m_no->setFont(MyThemeData::font(Scale::sp(22), 400, QStringLiteral("DIN")));
     m_no->setStyleSheet(QStringLiteral("color: #757575;"));
@@ -91,7 +93,7 @@ UpOrderCard::UpOrderCard(MainController* controller, std::function<void()> onDis
     buttons->setSpacing(Scale::hi(12));
     const QString pill = QStringLiteral("QPushButton { color: #187EAD; background: white; border: 1px solid #187EAD; border-radius: %1px; padding: 0 %2px; }")
                              .arg(Scale::hi(26))
-                             .arg(Scale::wi(20));
+                             .arg(Scale::wi(12));
     m_print = new QPushButton(QStringLiteral("打印小票"), this);
     m_print->setObjectName(QStringLiteral("upOrderPrint"));
     m_refund = new QPushButton(QStringLiteral("退款退单"), this);
@@ -113,7 +115,7 @@ UpOrderCard::UpOrderCard(MainController* controller, std::function<void()> onDis
 void UpOrderCard::setOrder(const OrderEntity& order)
 {
     m_order = order;
-    m_no->setText(m_no->fontMetrics().elidedText(order.orderNo, Qt::ElideRight, Scale::wi(300)));
+    m_no->setFullText(order.orderNo);
     m_pay->setText(QStringLiteral("应收金额: ") + Utils::formatMoneyBySystem(order.payAmount.toDouble()));
     m_received->setText(QStringLiteral("实收金额: ") + Utils::formatMoneyBySystem(receivedOf(order)));
     m_change->setText(QStringLiteral("商家找零: ") + Utils::formatMoneyBySystem(cashChangeOf(order)));
@@ -140,8 +142,9 @@ QCoro::Task<void> UpOrderCard::refund()
     const bool allowed = co_await std::move(ask);
     if (!allowed || !self)
         co_return;
-    // The refund dialog comes with the orders page.
-    ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
+    // The orders page's refund dialog, over this window.
+    auto shown = refundOrderDialog(self->window(), self->m_order);
+    co_await std::move(shown);
 }
 
 void UpOrderCard::paintEvent(QPaintEvent*)

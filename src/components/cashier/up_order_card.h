@@ -2,6 +2,7 @@
 // The last settled order over an empty cart: its number, receivable, received and the cash change
 // given, with "打印小票" (the receipt again) and "退款退单" (a refund, after the right or a
 // manager's authorisation). The close mark forgets the order.
+#include "components/shared/elided_label.h"
 #include "model/order_entity.h"
 #include <QWidget>
 #include <functional>
@@ -40,7 +41,7 @@ private:
     MainController* m_controller;
     std::function<void()> m_onDismiss;
     OrderEntity m_order;
-    QLabel* m_no;
+    ElidedLabel* m_no;
     QLabel* m_pay;
     QLabel* m_received;
     QLabel* m_change;

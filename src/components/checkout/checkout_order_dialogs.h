@@ -1,7 +1,7 @@
 #pragma once
 // The cashier's own dialogs that the checkout's order panel opens: the service clerk and the
-// order remark. The cashier screen's dialogs stand behind it (registered with the payment
-// dialogs); absent, the two controls do nothing.
+// order remark. The cashier screen's dialogs (CashierDialogsUi) stand behind it, registered at
+// start-up with the cashier dialogs.
 #include "common/registry.h"
 #include "model/sales_clerk_entity.h"
 #include <QString>

@@ -47,7 +47,10 @@ PayTypeNewCard::PayTypeNewCard(const PayTypeInfoEntity& payType, std::function<v
     setCursor(Qt::PointingHandCursor);
     auto* col = new QVBoxLayout(this);
     const int m = Scale::wi(20);
-    col->setContentsMargins(m, m, m, Scale::wi(14));
+    // The picture stands centred in the margin of 20; the name may use the tile's width but for a
+    // narrow edge, so that a name of five characters ("支付宝支付") is shown whole.
+    const int side = Scale::wi(nameEdge);
+    col->setContentsMargins(side, m, side, Scale::wi(14));
     col->setSpacing(Scale::wi(8));
     col->addWidget(new PayTypePicture(payType.payType.value_or(QString()), this), 0, Qt::AlignHCenter);
     m_name = new QLabel(this);
@@ -56,7 +59,7 @@ PayTypeNewCard::PayTypeNewCard(const PayTypeInfoEntity& payType, std::function<v
     m_name->setFont(MyThemeData::font(Scale::sp(24)));
     m_name->setStyleSheet(QStringLiteral("color: #333333;"));
     const QFontMetrics fm(m_name->font());
-    m_name->setText(fm.elidedText(nameOf(payType), Qt::ElideRight, Scale::wi(tileWidth) - 2 * m));
+    m_name->setText(fm.elidedText(nameOf(payType), Qt::ElideRight, Scale::wi(tileWidth) - 2 * side));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     col->addWidget(m_name);
 }

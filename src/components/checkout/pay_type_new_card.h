@@ -12,6 +12,7 @@ class PayTypeNewCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr double tileWidth = 140;
+    static constexpr double nameEdge = 6;
     PayTypeNewCard(const PayTypeInfoEntity& payType, std::function<void()> onTap, QWidget* parent = nullptr);
 
     // The picture's resource path ("" for the cash tile, drawn with the currency sign).

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,11 +36,16 @@ PettyCashDialog::PettyCashDialog(double current, QWidget* parent)
     auto* sign = new QLabel(CashConfigHolder::current().currency, box);
     sign->setFont(MyThemeData::font(Scale::sp(40), 600));
     line->addWidget(sign);
-    m_amount = new QLabel(box);
+    // Read-only: the keypad and the hardware keys type into it; empty, it shows its hint.
+    m_amount = new QLineEdit(box);
     m_amount->setObjectName(QStringLiteral("amount"));
+    m_amount->setReadOnly(true);
+    m_amount->setFocusPolicy(Qt::NoFocus);
+    m_amount->setFrame(false);
+    m_amount->setPlaceholderText(QStringLiteral("请输入备用金"));
     m_amount->setFixedHeight(Scale::hi(90));
     m_amount->setFont(MyThemeData::font(Scale::sp(50), 700, QStringLiteral("DIN")));
-    m_amount->setStyleSheet(QStringLiteral("border-bottom: 2px solid #E0E0E0;"));
+    m_amount->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-bottom: 2px solid #E0E0E0; background: transparent; }"));
     line->addWidget(m_amount, 1);
     col->addLayout(line);
     auto* grid = new QGridLayout();

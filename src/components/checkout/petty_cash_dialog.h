@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-class QLabel;
+class QLineEdit;
 
 class PettyCashDialog : public QWidget {
     Q_OBJECT
@@ -16,11 +16,12 @@ public:
     void onKey(const QString& key);
     void confirm();
     QString amountText() const { return m_text; }
+    QLineEdit* amountField() const { return m_amount; }
 
 private:
     QString m_text;
     QString m_handler;
-    QLabel* m_amount;
+    QLineEdit* m_amount;
 };
 
 // Completes when the dialog has closed.

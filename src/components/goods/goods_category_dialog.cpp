@@ -3,7 +3,7 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/goods/goods_dialog_fields.h"
-#include "components/shared/check_select_box.h"
+#include "components/shared/toggles/check_select_box.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"

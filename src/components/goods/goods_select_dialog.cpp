@@ -6,7 +6,7 @@
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
-#include "components/shared/kv_checkbox.h"
+#include "components/shared/toggles/kv_checkbox.h"
 #include "components/shared/layout_clear.h"
 #include "components/shared/number_pagination/number_pagination.h"
 #include "controller/cashier/main_controller.h"

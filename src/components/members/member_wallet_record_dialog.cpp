@@ -4,6 +4,7 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/members/member_view_parts.h"
+#include "components/orders/order_info.h"
 #include "components/shared/data_null.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -201,35 +201,15 @@ QCoro::Task<void> MemberWalletRecordDialog::showOrder(QString orderId)
 
 void MemberWalletRecordDialog::showDetail()
 {
-    // A read-only summary of the order behind the movement.
+    // The orders page's detail panel of the order behind the movement, read-only.
     while (m_detail->count() > 1) {
         QWidget* old = m_detail->widget(1);
         m_detail->removeWidget(old);
         old->deleteLater();
     }
-    auto* scroll = new QScrollArea(m_detail);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* body = new QWidget(scroll);
-    body->setObjectName(QStringLiteral("orderDetail"));
-    auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(Scale::wi(30), Scale::hi(24), Scale::wi(30), Scale::hi(24));
-    col->setSpacing(Scale::hi(10));
-    const OrderEntity& o = m_order;
-    col->addWidget(P::label(o.orderNo.isEmpty() ? o.id : o.orderNo, 30, QStringLiteral("#333333"), body, 700));
-    col->addWidget(P::label(QStringLiteral("创建时间：") + timeText(o.createdAt), 22, QStringLiteral("#616161"), body));
-    col->addWidget(P::label(QStringLiteral("收银员：") + (o.cashierSnap ? o.cashierSnap->code.value_or(QString()) : QString()), 22,
-                            QStringLiteral("#616161"), body));
-    for (const GoodsCartEntity& line : o.cartList)
-        col->addWidget(P::label(line.name + QStringLiteral("  x") + Utils::endInteger(line.number), 22,
-                                QStringLiteral("#333333"), body));
-    col->addWidget(P::label(QStringLiteral("应付: ") + YuanText::full(o.payAmount.toDouble()), 24, QStringLiteral("#333333"), body, 700));
-    for (const OrderEntityPaymentList& p : o.paymentList)
-        col->addWidget(P::label(p.payName.value_or(QString()) + QStringLiteral(": ") + YuanText::full(p.amount ? p.amount->toDouble() : 0), 22,
-                                QStringLiteral("#616161"), body));
-    col->addStretch(1);
-    scroll->setWidget(body);
-    m_detail->addWidget(scroll);
+    auto* info = new OrderInfo(m_order, false, m_detail);
+    info->setObjectName(QStringLiteral("orderDetail"));
+    m_detail->addWidget(info);
     m_detail->setCurrentIndex(1);
 }
 

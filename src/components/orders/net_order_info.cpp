@@ -6,13 +6,12 @@
 #include "components/orders/order_view_parts.h"
 #include "components/orders/refunded_stamp.h"
 #include "components/shared/public_confirm_dialog.h"
+#include "components/tables/reservation_no_row.h"
 #include "controller/orders/order_controller.h"
-#include "controller/orders/order_table_hooks.h"
 #include "controller/orders/refund_order_builder.h"
 #include "model/enums.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
-#include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include "utils/yuan_text.h"
 #include <QGridLayout>
@@ -90,7 +89,7 @@ NetOrderInfo::NetOrderInfo(OrderEntity order, QWidget* parent) : QWidget(parent)
     if (o.tableId)
         line(QStringLiteral("房台：") + (o.tableParty ? o.tableParty->tableName.value_or(QString()) : QString()));
     if (o.predateOrderId && !o.predateOrderId->isEmpty())
-        line(QStringLiteral("预订单号：") + *o.predateOrderId);
+        infoCol->addWidget(reservationNoRow(*o.predateOrderId, 22, kDark, info));
     line(QStringLiteral("流水号：#") + o.serialNo);
     if (!o.remark.isEmpty())
         line(QStringLiteral("备注：") + o.remark);

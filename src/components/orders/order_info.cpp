@@ -5,13 +5,12 @@
 #include "components/orders/order_info_actions.h"
 #include "components/orders/order_view_parts.h"
 #include "components/orders/refunded_stamp.h"
+#include "components/tables/reservation_no_row.h"
 #include "controller/orders/order_controller.h"
-#include "controller/orders/order_table_hooks.h"
 #include "controller/orders/refund_order_builder.h"
 #include "model/enums.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
-#include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include "utils/yuan_text.h"
 #include <QDateTime>
@@ -117,34 +116,8 @@ void OrderInfo::buildBody(QVBoxLayout* col)
         line(QStringLiteral("会员："), o.memberSnap->name.value_or(QString()) + QLatin1Char(' ') + o.memberSnap->telephone.value_or(QString()));
     if (o.tableId)
         line(QStringLiteral("房台："), o.tableParty ? o.tableParty->tableName.value_or(QString()) : QString());
-    if (o.predateOrderId && !o.predateOrderId->isEmpty()) {
-        auto* row = new QHBoxLayout();
-        row->addWidget(text(QStringLiteral("预订单号："), info));
-        auto* id = text(*o.predateOrderId, info, 22, theme.grey600);
-        id->setMinimumWidth(1);
-        row->addWidget(id, 1);
-        auto* link = new TapRow(
-            [id = *o.predateOrderId] {
-                auto* tables = OrderTableHooks::find();
-                if (!tables)
-                    return;
-                spawn([](OrderTableHooks* t, QString rid) -> QCoro::Task<void> {
-                    ToastUtils::showLoading();
-                    auto read = t->getTableSubscribeInfoById(rid);
-                    const auto found = co_await std::move(read);
-                    ToastUtils::dismiss();
-                    if (found)
-                        ToastUtils::toastInfo(QStringLiteral("预订人：%1 %2").arg(found->name.value_or(QString()), found->telephone.value_or(QString())));
-                }(tables, id),
-                      "reservation details");
-            },
-            info);
-        auto* linkRow = new QHBoxLayout(link);
-        linkRow->setContentsMargins(0, 0, 0, 0);
-        linkRow->addWidget(text(QStringLiteral("详情"), link, 22, theme.primary));
-        row->addWidget(link);
-        infoCol->addLayout(row);
-    }
+    if (o.predateOrderId && !o.predateOrderId->isEmpty())
+        infoCol->addWidget(reservationNoRow(*o.predateOrderId, 22, kDark, info));
     if (o.guideName && !o.guideName->isEmpty())
         line(QStringLiteral("服务员："), *o.guideName);
     line(QStringLiteral("流水号：#"), o.serialNo);

@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kColumns[] = {100, 260, -1, 160, 180, 140}; // -1: the rest
+constexpr int kColumns[] = {140, 300, -1, 200, 220, 200}; // -1: the rest
 
 QLabel* cell(const QString& text, QWidget* parent, int width, const QColor& color, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
              double size = 22)
@@ -112,7 +112,8 @@ PrinterTaskDialog::PrinterTaskDialog(QWidget* parent) : QWidget(parent)
         printer->taskDialogOpen = true;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new DialogBox(Scale::w(1640), Scale::h(900), -1, Qt::white, this);
+    // Wide enough for the fixed columns with room left for "打印内容".
+    auto* box = new DialogBox(Scale::w(1760), Scale::h(900), -1, Qt::white, this);
     outer->addWidget(box);
     auto* header = new DialogHeaderBar(QStringLiteral("打印任务记录"), Scale::w(28), Scale::w(36), Scale::w(74), box);
     connect(header, &DialogHeaderBar::closeClicked, this, [this] { DialogHost::cancel(this); });

@@ -62,7 +62,8 @@ ShopInfoDialog::ShopInfoDialog(QWidget* parent) : QWidget(parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new DialogBox(Scale::w(640), -1, -1, Qt::white, this);
+    // Wide enough for the 32 characters of a device number on one line.
+    auto* box = new DialogBox(Scale::w(800), -1, -1, Qt::white, this);
     outer->addWidget(box);
     auto* header = new DialogHeaderBar(QStringLiteral("门店信息"), Scale::w(28), Scale::sp(32), Scale::w(74), box);
     connect(header, &DialogHeaderBar::closeClicked, this, [this] { DialogHost::cancel(this); });

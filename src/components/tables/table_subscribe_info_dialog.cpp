@@ -76,6 +76,7 @@ QCoro::Task<void> TableSubscribeInfoDialog::cancelReservation()
 QCoro::Task<void> tableSubscribeInfoDialog(QWidget* context, TableSubscribeEntity reservation)
 {
     auto* d = new TableSubscribeInfoDialog(std::move(reservation));
-    auto shown = DialogHost::show<bool>(context, d, true);
+    // Closed only by its own buttons.
+    auto shown = DialogHost::show<bool>(context, d, false);
     co_await std::move(shown);
 }

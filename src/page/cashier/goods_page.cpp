@@ -148,7 +148,7 @@ QWidget* GoodsPage::buildOrderPanel()
     // The line tools (a bar of their own, placed here).
     m_toolsSlot = new QWidget(panel);
     m_toolsSlot->setObjectName(QStringLiteral("lineToolsSlot"));
-    m_toolsSlot->setFixedWidth(Scale::wi(160)); // the tool bar's own width
+    m_toolsSlot->setFixedWidth(Scale::wi(GoodsExpandTools::designWidth));
     new QVBoxLayout(m_toolsSlot);
     m_toolsSlot->layout()->setContentsMargins(0, 0, 0, 0);
     m_toolsSlot->layout()->addWidget(new GoodsExpandTools(false, m_toolsSlot));

@@ -4,7 +4,6 @@
 #include "common/my_theme_data.h"
 #include "common/navigator.h"
 #include "common/screen_scale.h"
-#include "components/cashier/cash_drawer_action.h"
 #include "components/checkout/fast_pay_dialog.h"
 #include "components/checkout/petty_cash_dialog.h"
 #include "components/orders/back_checkout_dialog.h"
@@ -97,12 +96,10 @@ std::vector<MainDrawer::Tile> MainDrawer::tiles(MainController* controller)
          [](QWidget* context) { spawn(fastPayDialog(context), "quick collection"); }},
         {other, QStringLiteral("backCheckout"), QStringLiteral("反结算"), 58953, QColor(0xFFE0672F), false, [](QWidget* context) { backCheckoutDialog(context); }},
         {other, QStringLiteral("openCashDrawer"), QStringLiteral("打开钱箱"), 58927, QColor(0xFF3F7FD9), true,
-         [](QWidget* context) {
-             spawn([](QPointer<QWidget> context) -> QCoro::Task<void> {
-                 auto open = openCashDrawerAction(context.data());
-                 co_await std::move(open);
-             }(QPointer<QWidget>(context)),
-                   "cash drawer");
+         [controller](QWidget*) {
+             // The cashier controller's one road to the drawer: the right, else a manager.
+             if (controller)
+                 spawn(controller->openCashDrawer(), "cash drawer");
          }},
         {other, QStringLiteral("depositManage"), QStringLiteral("寄存管理"), 59114, QColor(0xFF8D6E63), false, route("/deposit/manage")},
         {other, QStringLiteral("pettyCash"), QStringLiteral("备用金"), 59149, QColor(0xFFC99A2E), false,
@@ -334,6 +331,7 @@ void MainDrawer::open()
     if (m_open)
         return;
     m_open = true;
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     refreshClerk();
     refreshVersion();
     if (parentWidget())
@@ -351,6 +349,8 @@ void MainDrawer::close()
     if (!m_open)
         return;
     m_open = false;
+    // While it slides away the screen under it takes the taps.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     m_anim->stop();
     m_anim->setStartValue(m_shown);
     m_anim->setEndValue(0.0);

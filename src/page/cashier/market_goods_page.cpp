@@ -48,10 +48,10 @@ MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controlle
     // The line tools, a card of their own (placed here).
     m_toolsSlot = new RoundedPanel(Qt::white, Scale::w(8), this);
     m_toolsSlot->setObjectName(QStringLiteral("lineToolsSlot"));
-    m_toolsSlot->setFixedWidth(Scale::wi(160)); // the tool bar's own width
+    m_toolsSlot->setFixedWidth(Scale::wi(GoodsExpandTools::designWidth));
     new QVBoxLayout(m_toolsSlot);
     m_toolsSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    m_toolsSlot->layout()->addWidget(new GoodsExpandTools(false, m_toolsSlot));
+    m_toolsSlot->layout()->addWidget(new GoodsExpandTools(true, m_toolsSlot));
     row->addWidget(m_toolsSlot);
     m_grid = goodsGrid(m_controller, this, [](GoodsGridView* v, bool image) { image ? v->setShape(4, 0.62) : v->setShape(5, 1.0); });
     row->addWidget(m_grid, 1);

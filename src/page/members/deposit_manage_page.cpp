@@ -7,6 +7,7 @@
 #include "components/members/deposit_verify_dialog.h"
 #include "components/shared/category_tab_bar.h"
 #include "components/shared/data_null.h"
+#include "components/shared/elided_label.h"
 #include "components/shared/headers/page_sub_header.h"
 #include "components/shared/paged_list_binding.h"
 #include "components/shared/primary_button.h"
@@ -30,23 +31,6 @@ QLabel* line(const QString& t, QWidget* parent, const char* name, int sp = 20, c
     l->setMinimumWidth(1);
     return l;
 }
-
-// A label cut with an ellipsis at its width.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(QString full, QWidget* parent) : QLabel(parent), m_full(std::move(full)) { setText(m_full); }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
 
 QPushButton* link(const QString& t, const QString& color, QWidget* parent, const char* name)
 {

@@ -4,7 +4,7 @@
 #include "components/checkout/card_list.h"
 #include "components/orders/net_order_info.h"
 #include "components/orders/net_order_list_item_card.h"
-#include "components/shared/animated_toggle.h"
+#include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/data_null.h"
 #include "components/shared/headers/page_header.h"
 #include "components/shared/paged_list_binding.h"

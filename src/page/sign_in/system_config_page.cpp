@@ -2,7 +2,7 @@
 #include "common/my_theme_data.h"
 #include "common/registry.h"
 #include "common/screen_scale.h"
-#include "components/shared/animated_toggle.h"
+#include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/headers/page_sub_header.h"
 #include "components/shared/kv_glyph.h"
 #include "components/shared/primary_button.h"

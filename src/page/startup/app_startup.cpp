@@ -111,7 +111,11 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
              SignInSync::install();
          }},
         {QStringLiteral("PayDialogs"), [&reg] { reg.put<PayDialogs>(std::make_shared<PayDialogsImpl>()); }},
-        {QStringLiteral("CashierDialogs"), [&reg] { reg.put<CashierDialogs>(std::make_shared<CashierDialogsUi>()); }},
+        {QStringLiteral("CashierDialogs"), [&reg] {
+             auto dialogs = std::make_shared<CashierDialogsUi>();
+             reg.put<CashierDialogs>(dialogs);
+             reg.put<CheckoutOrderDialogs>(dialogs);
+         }},
         {QStringLiteral("StartupServices"), [] {
              auto& services = StartupServices::instance();
              PrinterStartup::install();

@@ -5,7 +5,6 @@
 #include "common/registry.h"
 #include "common/user_activity.h"
 #include "components/shared/headers/header_sources.h"
-#include "components/shared/public_confirm_dialog.h"
 #include "components/shared/toast_overlay.h"
 #include "controller/cashier/main_controller.h"
 #include "page/startup/main_window.h"
@@ -68,10 +67,13 @@ void MyApp::run(bool fullScreen)
         }
         w->setCloseGuard([w] {
             spawn([](QPointer<MainWindow> w) -> QCoro::Task<void> {
-                const QString message = QStringLiteral("您还没有交班确认退出吗？");
-                auto ask = publicConfirmDialog(w.data(), message, ConfirmTexts{});
-                const std::optional<bool> yes = co_await std::move(ask);
-                if (yes != std::optional<bool>(true) || !w)
+                // The cashier screen asks (its one question before the window closes).
+                MainController* asker = MainController::find();
+                if (!asker)
+                    co_return;
+                auto ask = asker->onWindowClose();
+                const bool yes = co_await std::move(ask);
+                if (!yes || !w)
                     co_return;
                 // The scale and the LED display give up their ports before the program ends.
                 const HeaderSources src = HeaderSources::current();

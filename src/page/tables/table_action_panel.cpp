@@ -8,11 +8,13 @@
 #include "components/members/member_dialogs.h"
 #include "components/shared/data_null.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/kv_glyph.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "components/tables/master_refund_dialog.h"
 #include "components/tables/refund_sub_order_dialog.h"
+#include "components/tables/reservation_no_row.h"
 #include "components/tables/table_choice_dialog.h"
 #include "components/tables/table_open_dialog.h"
 #include "controller/cashier/cashier_dialogs.h"
@@ -178,7 +180,7 @@ QWidget* TableActionPanel::buildHeader(const TableInfoEntity& table)
     first->addWidget(name, 1);
     auto* close = new QPushButton(w);
     close->setObjectName(QStringLiteral("panelClose"));
-    close->setIcon(QIcon(Utils::cashFontIcon(0xE645, QColor(0x999999), Scale::sp(28))));
+    close->setIcon(QIcon(Utils::cashFontIcon(KvGlyph::close, QColor(0x999999), Scale::sp(28))));
     close->setFlat(true);
     close->setFixedSize(Scale::wi(48), Scale::hi(48));
     connect(close, &QPushButton::clicked, this, [this] {
@@ -470,7 +472,7 @@ QWidget* TableActionPanel::buildMoreTab()
     col->addWidget(text(QStringLiteral("创建时间：") + dateText(order.createdAt.value_or(Clock::current().nowMs()), "yyyy-MM-dd HH:mm"), body, 20));
     col->addWidget(text(QStringLiteral("终端：") + (order.terminalSnap ? order.terminalSnap->name.value_or(QString()) : QString()), body, 20));
     if (order.predateOrderId && !order.predateOrderId->isEmpty())
-        col->addWidget(text(QStringLiteral("预订单号：") + *order.predateOrderId, body, 20));
+        col->addWidget(reservationNoRow(*order.predateOrderId, 20, QColor(0xFF333333), body));
     auto* rule = new QWidget(body);
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: #E3E3E3;"));
@@ -502,13 +504,22 @@ QWidget* TableActionPanel::buildReservations(const TableInfoEntity& table)
         auto* cl = new QHBoxLayout(card);
         auto* info = new QVBoxLayout();
         info->addWidget(text(r.name.value_or(QString()) + QStringLiteral("  ") + r.telephone.value_or(QString()), card, 20, 700));
-        info->addWidget(text(dateText(r.accurateTime.value_or(0), "HH:mm") + QStringLiteral("  ") + QString::number(r.persons.value_or(0)) + QStringLiteral("人"), card, 20));
+        info->addWidget(text(QStringLiteral("预计抵达时间：") + dateText(r.accurateTime.value_or(0), "MM/dd HH:mm"), card, 20, 400, QStringLiteral("#9E9E9E")));
+        info->addWidget(text(QStringLiteral("预计人数： ") + QString::number(r.persons.value_or(0)) + QStringLiteral("人"), card, 20, 400, QStringLiteral("#9E9E9E")));
         cl->addLayout(info, 1);
         cl->addWidget(addButton(card, QStringLiteral("预订开台"), [this, table, r] {
-            spawn([](TableController* c, TableInfoEntity t, TableSubscribeEntity r) -> QCoro::Task<void> {
+            // Asked first: the reservation is put into effect at the backend.
+            spawn([](QPointer<TableActionPanel> self, QPointer<TableController> c, TableInfoEntity t, TableSubscribeEntity r) -> QCoro::Task<void> {
+                ConfirmTexts texts;
+                texts.title = QStringLiteral("预订(") + r.tableName.value_or(t.name.value_or(QString())) + QStringLiteral(")开台");
+                const QString message = QStringLiteral("预约时间： ") + dateText(r.accurateTime.value_or(0), "yyyy-MM-dd HH:mm:ss") + QStringLiteral("\n确认开台吗？");
+                auto ask = publicConfirmDialog(self.data(), message, texts);
+                const std::optional<bool> yes = co_await std::move(ask);
+                if (yes != std::optional<bool>(true) || !self || !c)
+                    co_return;
                 auto open = c->tableSubscribeOpen(t, r);
                 co_await std::move(open);
-            }(m_controller, table, r),
+            }(QPointer<TableActionPanel>(this), QPointer<TableController>(m_controller), table, r),
                   "reservation opening");
         }));
         col->addWidget(card);

@@ -1,4 +1,4 @@
-#include "components/shared/animated_toggle.h"
+#include "components/shared/toggles/animated_toggle.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include <QFontMetricsF>

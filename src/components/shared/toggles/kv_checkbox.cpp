@@ -1,4 +1,4 @@
-#include "components/shared/kv_checkbox.h"
+#include "components/shared/toggles/kv_checkbox.h"
 #include <QKeyEvent>
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "components/shared/check_select_box.h"
+#include "components/shared/toggles/check_select_box.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/shared/kv_glyph.h"
