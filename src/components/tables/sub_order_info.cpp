@@ -7,8 +7,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,7 +44,7 @@ QString money(double v) { return Utils::formatMoneyBySystem(v); }
 QString currency() { return CashConfigHolder::current().currency; }
 } // namespace
 
-SubOrderInfo::SubOrderInfo(const OrderEntity& order, QWidget* parent) : QWidget(parent), m_order(order)
+SubOrderInfo::SubOrderInfo(const OrderEntity& order, QWidget* parent) : RoundedPanel(Qt::white, Scale::w(12), parent), m_order(order)
 {
     setObjectName(QStringLiteral("subOrderInfo"));
     const bool refund = order.status == QLatin1String("refund");
@@ -163,11 +161,3 @@ QStringList SubOrderInfo::texts() const
     return out;
 }
 
-void SubOrderInfo::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), Scale::w(12), Scale::w(12));
-    p.fillPath(path, Qt::white);
-}

@@ -3,19 +3,16 @@
 // or a merged table's order): its number and marks, first payment, time and amount, every dish
 // line with its spec, recipe and tags, serial number, clerk, origin and remark. This is the
 // read-only card of the order records ("点单记录"); it changes nothing.
+#include "components/shared/rounded_panel.h"
 #include "model/order_entity.h"
-#include <QWidget>
 
-class SubOrderInfo : public QWidget {
+class SubOrderInfo : public RoundedPanel {
     Q_OBJECT
 public:
     explicit SubOrderInfo(const OrderEntity& order, QWidget* parent = nullptr);
     const OrderEntity& order() const { return m_order; }
     // Every text the card shows, top to bottom (what a cashier reads).
     QStringList texts() const;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
 
 private:
     void addLine(const GoodsCartEntity& line, class QVBoxLayout* col);
