@@ -21,6 +21,11 @@
 #include "components/shared/dialog_host.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/refresh_list_view.h"
+#include "components/shared/dialog_header_bar.h"
+#include "components/tables/sub_order_info.h"
+#include "components/tables/sub_order_list_dialog.h"
+#include <QToolButton>
+#include "sql/service/sub_order_sql_service.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/orders/order_controller.h"
 #include "model/device_info_entity.h"
@@ -515,4 +520,67 @@ TEST_F(OrdersPagesTest, TopUpAndCardUseSections)
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<MemberCardOrderInfo*>() != nullptr; }));
     EXPECT_EQ(page->detail()->findChild<ChargeOrderInfo*>(), nullptr);
     saveScreenshot(&window, "orders_card_uses");
+}
+
+// "子单" on a table order's detail: "点单记录", the read-only cards of its sub-orders, newest
+// first, closed only by the close icon; an order without sub-orders says so.
+TEST_F(OrdersPagesTest, SubOrdersOpenTheOrderRecordsOfTheTableOrder)
+{
+    const OrderEntity open = seededOrder(QStringLiteral("or0006"));
+    ASSERT_TRUE(open.tableId && !open.tableId->isEmpty());
+    auto* page = showPage<OrderPage>();
+    ASSERT_TRUE(drive([&] { return rowOf<OrderListItemCard>(page->orderList(), open.id) != nullptr; }));
+    ASSERT_TRUE(tap(rowOf<OrderListItemCard>(page->orderList(), open.id)));
+    ASSERT_TRUE(drive([&] { return page->detail()->findChild<OrderInfoActions*>() != nullptr; }));
+    ASSERT_TRUE(tap(page->detail()->findChild<OrderInfoActions*>()->button(QStringLiteral("子单"))));
+    ASSERT_TRUE(drive([&] { return toasts().toasts.contains(QStringLiteral("info: 没有子单")); }));
+    EXPECT_EQ(topDialog<SubOrderListDialog>(), nullptr);
+
+    const qint64 t = clock().nowMs();
+    auto sub = [&](const char* id, const char* status, qint64 at) {
+        OrderEntity o = open;
+        o.id = QString::fromLatin1(id);
+        o.orderNo = QStringLiteral("NO-") + o.id;
+        o.masterId = open.id;
+        o.status = QString::fromLatin1(status);
+        o.createdAt = at;
+        o.paymentList.clear();
+        return o;
+    };
+    OrderEntity batch = sub("sub1", "closed", t - 120000);
+    batch.remark = QStringLiteral("少辣");
+    OrderEntity refund = sub("sub2", "refund", t - 60000);
+    refund.refundAmount = 5;
+    OrderEntity merged = sub("sub3", "merge", t);
+    merged.tableParty = OrderEntityTableParty();
+    merged.tableParty->tableName = QStringLiteral("A02");
+    for (const OrderEntity& o : {batch, refund, merged})
+        ASSERT_TRUE(runTask(SubOrderSqlService().add(o)));
+
+    ASSERT_TRUE(tap(page->detail()->findChild<OrderInfoActions*>()->button(QStringLiteral("子单"))));
+    ASSERT_TRUE(drive([&] { return topDialog<SubOrderListDialog>() != nullptr; }));
+    auto* dialog = topDialog<SubOrderListDialog>();
+    EXPECT_EQ(dialog->header()->title(), "点单记录");
+    const QList<SubOrderInfo*> cards = dialog->cards();
+    ASSERT_EQ(cards.size(), 3);
+    QStringList order;
+    for (SubOrderInfo* c : cards)
+        order << c->order().id;
+    EXPECT_EQ(order, (QStringList{"sub3", "sub2", "sub1"})) << "newest first";
+    EXPECT_TRUE(cards[0]->texts().contains(QStringLiteral("合单订单,来自:A02"))) << cards[0]->texts().join('|').toStdString();
+    EXPECT_TRUE(cards[1]->texts().contains(QStringLiteral("[退]")));
+    EXPECT_TRUE(cards[1]->texts().contains(CashConfigHolder::current().currency + Utils::formatMoneyBySystem(5)));
+    EXPECT_TRUE(cards[2]->texts().contains(QStringLiteral("备注：少辣")));
+    EXPECT_TRUE(cards[2]->texts().contains(QStringLiteral("价格/数量")));
+    ASSERT_FALSE(open.cartList.empty());
+    EXPECT_TRUE(cards[2]->texts().contains(open.cartList[0].name));
+    EXPECT_TRUE(dialog->findChildren<QPushButton*>().isEmpty()) << "the records offer no actions";
+    saveScreenshot(&window, "sub_order_list_dialog");
+
+    // A tap beside it leaves it open; its close icon closes it.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topDialog<SubOrderListDialog>(), dialog);
+    ASSERT_TRUE(tap(dialog->header()->closeButton()));
+    ASSERT_TRUE(drive([&] { return topDialog<SubOrderListDialog>() == nullptr; }));
 }

@@ -1,4 +1,5 @@
 #include "components/orders/order_info_actions.h"
+#include "components/tables/sub_order_list_dialog.h"
 #include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/navigator.h"
@@ -139,7 +140,7 @@ void OrderInfoActions::subOrders()
             ToastUtils::toastInfo(QStringLiteral("没有子单"));
             co_return;
         }
-        orderListDialog(self->window(), QStringLiteral("子单列表"), std::move(subs));
+        subOrderListDialog(self->window(), subs);
     }(self, m_order.id),
           "sub-orders");
 }

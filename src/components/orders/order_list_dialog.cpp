@@ -120,8 +120,3 @@ void orderListDialog(QWidget* context, Json query)
     DialogHost::open(context, d, false);
 }
 
-void orderListDialog(QWidget* context, const QString& title, std::vector<OrderEntity> orders)
-{
-    auto* d = new OrderListDialog(title, std::move(orders));
-    DialogHost::open(context, d, false);
-}

@@ -1,7 +1,7 @@
 #pragma once
 // "订单列表": orders in a list on the left and the chosen one's details (read-only) on the right.
 // Either the backend's orders matching a query, page by page (a member's orders of the last 60
-// days: {"memberId", "geCreatedAt"}), or a given list (a table order's sub-orders). It only shows;
+// days: {"memberId", "geCreatedAt"}), or a given list. It only shows;
 // the functions return at once.
 #include "common/json.h"
 #include "common/observable.h"
@@ -38,4 +38,3 @@ private:
 };
 
 void orderListDialog(QWidget* context, Json query);
-void orderListDialog(QWidget* context, const QString& title, std::vector<OrderEntity> orders);
