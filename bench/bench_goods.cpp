@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -153,6 +154,8 @@ Till& till()
 
 struct Opening {
     double ms = 0;
+    double pushMs = 0; // the push itself: the controller's first reads and the page built
+    double rowsMs = 0; // until the rows were there
     double heldMs = 0;
     bool ok = false;
 };
@@ -170,10 +173,12 @@ Opening open(const char* route, Rows rowsShown, Surface surface)
     timer.start();
     probe.start();
     t.nav->push(QString::fromUtf8(route));
+    o.pushMs = double(timer.nsecsElapsed()) / 1e6;
     auto* page = qobject_cast<Page*>(t.nav->currentPage());
     if (!page)
         return o;
     o.ok = turnUntil([&] { return rowsShown(page); });
+    o.rowsMs = double(timer.nsecsElapsed()) / 1e6;
     if (o.ok) {
         QWidget* w = surface(page);
         painted.watch(w);
@@ -236,9 +241,11 @@ void report(benchmark::State& state, const std::string& what, const std::vector<
 template <class Page, class Rows, class Surface>
 void openings(benchmark::State& state, const char* route, const std::string& what, Rows rowsShown, Surface surface)
 {
-    std::vector<double> ms, held;
+    std::vector<double> ms, held, push, rows;
     for (auto _ : state) {
         const Opening o = open<Page>(route, rowsShown, surface);
+        push.push_back(o.pushMs);
+        rows.push_back(o.rowsMs);
         if (!o.ok) {
             state.SkipWithError("the page did not show its first rows");
             benchVerdict().failed(what, "the first rows did not come within 5 s");
@@ -248,6 +255,8 @@ void openings(benchmark::State& state, const char* route, const std::string& wha
         held.push_back(o.heldMs);
         state.SetIterationTime(o.ms / 1000);
     }
+    state.counters["push_ms"] = benchMedian(push);
+    state.counters["rows_ms"] = benchMedian(rows);
     report(state, what, ms, held, kOpenGoalMs);
 }
 
@@ -288,8 +297,10 @@ void BM_CancelAllLimits(benchmark::State& state)
     auto* page = qobject_cast<CheckGoodsPage*>(t.nav->currentPage());
     auto* controller = Registry::instance().find<CheckGoodsController>();
     std::vector<double> ms, held;
+    // The limit panel: its list gives way to the empty view, which it is painted under.
+    QWidget* panel = page->cancelAllButton()->parentWidget();
     Painted painted;
-    painted.watch(page->limitList()->parentWidget());
+    painted.watch(panel);
     for (auto _ : state) {
         setLimits();
         benchWait([](CheckGoodsController* c) -> QCoro::Task<bool> {
@@ -312,7 +323,7 @@ void BM_CancelAllLimits(benchmark::State& state)
         const bool gone = turnUntil([&] { return page->limitRows().isEmpty() || !page->limitList()->isVisible(); });
         QCoreApplication::processEvents();
         if (!painted.painted())
-            page->repaint();
+            panel->repaint();
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         held.push_back(probe.stopMs());
         if (!ok || !gone || !t.main->state.checkGoodsMap.get().isEmpty()) {
