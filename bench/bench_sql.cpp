@@ -15,65 +15,36 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "bench_catalogue.h"
 #include "bench_verdict.h"
 #include "bench_wait.h"
 #include <random>
 #include <sqlite3.h>
 
 namespace {
-constexpr int kGoods = 100000;
+constexpr int kGoods = kCatalogueGoods;
 constexpr int kPage = 1000;       // goods per download page of the first runs
 constexpr int kBackendPage = 20;  // goods per page as the backend sends them
 
 
-GoodsInfoEntity makeGoods(int i)
-{
-    GoodsInfoEntity g;
-    g.id = QStringLiteral("g%1").arg(i, 6, 10, QChar('0'));
-    g.categoryId = QStringLiteral("c%1.c%2").arg(i % 20).arg(i % 200);
-    g.shopId = QStringLiteral("shop1");
-    g.name = QStringLiteral("商品%1号").arg(i);
-    g.searchWord = QStringLiteral("商品%1号|sp%1|SPU%1").arg(i);
-    g.typeEnum = QStringLiteral("normal");
-    g.unitName = QStringLiteral("个");
-    g.lowPrice = 3.5;
-    g.isShowCash = 1;
-    g.sort = i % 7;
-    g.createdAt = 1700000000000 + i;
-    g.images = std::vector<QString>{QStringLiteral("https://img.example/%1.png").arg(i)};
-    GoodsInfoSkuList s;
-    s.id = QStringLiteral("k%1").arg(i, 6, 10, QChar('0'));
-    s.productId = g.id;
-    s.barCode = QStringLiteral("69%1").arg(i, 11, 10, QChar('0'));
-    s.salePrice = 3.5;
-    s.originPrice = 4.0;
-    s.costPrice = 2.0;
-    s.stockNumber = 10;
-    s.specSnap = QStringLiteral("默认");
-    g.skuList = {s};
-    return g;
-}
-
-struct Catalogue {
+// The shared catalogue as records, in a fresh local database.
+struct Database {
     QTemporaryDir dir;
-    std::vector<GoodsInfoEntity> goods;
-    Catalogue()
+    Catalogue catalogue;
+    Database()
     {
         auto settings = std::make_shared<InstallSettings>();
         settings->dataDir = dir.path();
         settings->preferencesDir = dir.path();
         Registry::instance().put(settings);
         SqlInit::init();
-        goods.reserve(kGoods);
-        for (int i = 0; i < kGoods; ++i)
-            goods.push_back(makeGoods(i));
     }
 };
 
-Catalogue& catalogue()
+Database& database()
 {
-    static Catalogue c;
-    return c;
+    static Database d;
+    return d;
 }
 
 // The download: staging copies of goods and goodsSku, page by page, swapped in at the end;
@@ -175,13 +146,14 @@ double bareLoop(const std::vector<GoodsInfoEntity>& goods, const QString& file)
 // other, so that each meets the load its baseline met; the medians are compared.
 void BM_DownloadBesideBareLoop(benchmark::State& state)
 {
-    auto& c = catalogue();
-    const QString file = c.dir.filePath(QStringLiteral("bare_data"));
+    auto& d = database();
+    const QString file = d.dir.filePath(QStringLiteral("bare_data"));
+    const std::vector<GoodsInfoEntity>& goods = d.catalogue.goods;
     std::vector<double> bare, big, small, bigWrite, bigSwap, smallWrite, smallSwap;
     for (auto _ : state) {
-        bare.push_back(bareLoop(c.goods, file));
-        const DownloadTimes a = download(c.goods, kPage);
-        const DownloadTimes b = download(c.goods, kBackendPage);
+        bare.push_back(bareLoop(goods, file));
+        const DownloadTimes a = download(goods, kPage);
+        const DownloadTimes b = download(goods, kBackendPage);
         if (!a.ok || !b.ok) {
             state.SkipWithError("download failed");
             benchVerdict().failed("sql: download", "the swap failed");

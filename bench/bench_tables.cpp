@@ -21,6 +21,7 @@
 #include "sql/service/table_subscribe_sql_service.h"
 #include "bench_hold_probe.h"
 #include "bench_till.h"
+#include "bench_screen_main.h"
 #include "bench_verdict.h"
 #include "bench_wait.h"
 #include <QApplication>
@@ -226,15 +227,4 @@ void BM_ReloadFloor(benchmark::State& state)
 
 BENCHMARK(BM_ReloadFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Registry::instance().clear();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return benchVerdict().finish();
-}
+int main(int argc, char** argv) { return benchScreenMain(argc, argv); }

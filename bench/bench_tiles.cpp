@@ -13,6 +13,7 @@
 #include "sql/service/goods_sql_service.h"
 #include "sql/sql_init.h"
 #include "utils/preference_utils.h"
+#include "bench_screen_main.h"
 #include "bench_verdict.h"
 #include "bench_wait.h"
 #include <QApplication>
@@ -214,16 +215,4 @@ void BM_NextPage(benchmark::State& state)
 BENCHMARK(BM_SwitchCategory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_NextPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete screen().page;
-    Registry::instance().clear();
-    QCoreApplication::sendPostedEvents(); // the controller's last timers, while they can still be delivered
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return benchVerdict().finish();
-}
+int main(int argc, char** argv) { return benchScreenMain(argc, argv, [] { delete screen().page; }); }

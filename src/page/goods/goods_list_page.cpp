@@ -31,12 +31,15 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* cell(const QString& text, int width, QWidget* parent, const QString& color = QStringLiteral("#333333"), int size = 24)
+// A text of a goods row: coloured by the list's one style sheet ("muted": grey), for a style
+// sheet of its own on each of some 300 labels made the page's first rows slow to come.
+QLabel* rowCell(const QString& text, int width, QWidget* parent, bool muted = false, int size = 24)
 {
     auto* l = new QLabel(parent);
     const QFont f = MyThemeData::font(Scale::sp(size));
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    if (muted)
+        l->setProperty("muted", true);
     if (width > 0) {
         l->setFixedWidth(Scale::wi(width));
         l->setText(QFontMetrics(f).elidedText(text, Qt::ElideRight, Scale::wi(width)));
@@ -47,12 +50,37 @@ QLabel* cell(const QString& text, int width, QWidget* parent, const QString& col
     return l;
 }
 
-QPushButton* textButton(const QString& text, const QString& name, QWidget* parent, const QString& color = QStringLiteral("#187EAD"))
+QLabel* cell(const QString& text, int width, QWidget* parent)
+{
+    QLabel* l = rowCell(text, width, parent);
+    l->setStyleSheet(QStringLiteral("color: #333333; background: transparent;"));
+    return l;
+}
+
+// The goods rows' look, set once on the list.
+QString rowSheet()
+{
+    return QStringLiteral("#goodsRow { background: white; border-bottom: 1px solid #EEEEEE; }"
+                          "#goodsRow QLabel { color: #333333; background: transparent; }"
+                          "#goodsRow QLabel[muted=\"true\"] { color: #999999; }"
+                          "#goodsRow QPushButton { border: none; background: transparent; color: #187EAD; font-size: %1px; padding: 6px 12px; }"
+                          "#goodsRow QPushButton#delete { color: #E53935; }"
+                          "#goodsRow QPushButton:disabled { color: #BBBBBB; }")
+        .arg(int(Scale::sp(24)));
+}
+
+QPushButton* rowTextButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QPushButton* textButton(const QString& text, const QString& name, QWidget* parent, const QString& color = QStringLiteral("#187EAD"))
+{
+    QPushButton* b = rowTextButton(text, name, parent);
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: %2px; padding: 6px 12px; }"
                                     "QPushButton:disabled { color: #BBBBBB; }")
                          .arg(color)
@@ -274,6 +302,7 @@ QWidget* GoodsListPage::buildGoodsColumn()
 
     m_list = new RefreshListView(new DataNull(QStringLiteral("没有商品信息")), panel);
     m_list->setObjectName(QStringLiteral("goodsList"));
+    m_list->setStyleSheet(rowSheet());
     col->addWidget(m_list, 1);
     QPointer<GoodsListController> c(m_controller);
     bindPagedList<GoodsInfoEntity>(
@@ -309,7 +338,6 @@ QWidget* GoodsListPage::goodsRow(const GoodsInfoEntity& g)
     row->setObjectName(QStringLiteral("goodsRow"));
     row->setProperty("goodsId", g.id);
     row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(QStringLiteral("#goodsRow { background: white; border-bottom: 1px solid #EEEEEE; }"));
     auto* rowCol = new QVBoxLayout(row);
     rowCol->setContentsMargins(0, 0, 0, 0);
     rowCol->setSpacing(0);
@@ -324,17 +352,17 @@ QWidget* GoodsListPage::goodsRow(const GoodsInfoEntity& g)
     lay->addSpacing(Scale::wi(12));
     auto* names = new QVBoxLayout();
     const GoodsInfoSkuList* first = g.skuList.empty() ? nullptr : &g.skuList.front();
-    auto* name = cell(g.name, 340, main);
+    auto* name = rowCell(g.name, 340, main);
     name->setObjectName(QStringLiteral("name"));
     names->addWidget(name);
-    names->addWidget(cell((first ? first->barCode.value_or(QString()) : QString()) + QStringLiteral(" [") + Utils::getEnumDesc<GoodsType>(g.typeEnum).value_or(QString()) +
+    names->addWidget(rowCell((first ? first->barCode.value_or(QString()) : QString()) + QStringLiteral(" [") + Utils::getEnumDesc<GoodsType>(g.typeEnum).value_or(QString()) +
                               QStringLiteral("]"),
-                          340, main, QStringLiteral("#999999"), 20));
+                          340, main, true, 20));
     lay->addLayout(names);
     lay->addSpacing(Scale::wi(8));
-    lay->addWidget(cell(g.spuCode, 200, main));
+    lay->addWidget(rowCell(g.spuCode, 200, main));
     lay->addSpacing(Scale::wi(20));
-    auto* price = cell(currency + Utils::formatMoneyBySystem(g.lowPrice), 200, main);
+    auto* price = rowCell(currency + Utils::formatMoneyBySystem(g.lowPrice), 200, main);
     price->setObjectName(QStringLiteral("price"));
     lay->addWidget(price);
     QString stockText = QStringLiteral("-");
@@ -346,14 +374,14 @@ QWidget* GoodsListPage::goodsRow(const GoodsInfoEntity& g)
     } else if (first && stock.contains(first->id.value_or(QString()))) {
         stockText = Utils::endInteger(stock.value(first->id.value_or(QString())));
     }
-    auto* stockCell = cell(stockText + QStringLiteral("(") + g.unitName + QStringLiteral(")"), 160, main);
+    auto* stockCell = rowCell(stockText + QStringLiteral("(") + g.unitName + QStringLiteral(")"), 160, main);
     stockCell->setObjectName(QStringLiteral("stock"));
     lay->addWidget(stockCell);
     lay->addSpacing(Scale::wi(20));
     const bool mayEdit = canEdit();
     const bool adHoc = g.spuCode == QLatin1String("SPU00001");
     if (mayEdit && !multi && !adHoc && g.typeEnum != QLatin1String("group")) {
-        auto* edit = textButton(QStringLiteral("编辑"), QStringLiteral("edit"), main);
+        auto* edit = rowTextButton(QStringLiteral("编辑"), QStringLiteral("edit"), main);
         const QString id = g.id;
         connect(edit, &QPushButton::clicked, this, [id] {
             if (Navigator* nav = Navigator::find())
@@ -362,7 +390,7 @@ QWidget* GoodsListPage::goodsRow(const GoodsInfoEntity& g)
         lay->addWidget(edit);
     }
     if (mayEdit && (multi || !adHoc)) {
-        auto* del = textButton(QStringLiteral("删除"), QStringLiteral("delete"), main, QStringLiteral("#E53935"));
+        auto* del = rowTextButton(QStringLiteral("删除"), QStringLiteral("delete"), main);
         QPointer<GoodsListController> c(m_controller);
         const QString id = g.id;
         connect(del, &QPushButton::clicked, this, [this, c, id] {
@@ -391,12 +419,12 @@ QWidget* GoodsListPage::goodsRow(const GoodsInfoEntity& g)
             subLay->addWidget(new NetworkImage(skuCover, imageErrorPicture(small), small, sub));
             subLay->addSpacing(Scale::wi(12));
             auto* specs = new QVBoxLayout();
-            specs->addWidget(cell(s.specSnap.value_or(QString()), 300, sub));
-            specs->addWidget(cell(s.barCode.value_or(QString()), 300, sub, QStringLiteral("#999999"), 20));
+            specs->addWidget(rowCell(s.specSnap.value_or(QString()), 300, sub));
+            specs->addWidget(rowCell(s.barCode.value_or(QString()), 300, sub, true, 20));
             subLay->addLayout(specs);
             subLay->addSpacing(Scale::wi(40) + Scale::wi(220));
-            subLay->addWidget(cell(currency + Utils::formatMoneyBySystem(s.salePrice.value_or(0)), 200, sub));
-            subLay->addWidget(cell(stock.contains(s.id.value_or(QString())) ? Utils::endInteger(stock.value(s.id.value_or(QString()))) : QStringLiteral("-"), 160, sub));
+            subLay->addWidget(rowCell(currency + Utils::formatMoneyBySystem(s.salePrice.value_or(0)), 200, sub));
+            subLay->addWidget(rowCell(stock.contains(s.id.value_or(QString())) ? Utils::endInteger(stock.value(s.id.value_or(QString()))) : QStringLiteral("-"), 160, sub));
             subLay->addStretch(1);
             rowCol->addWidget(sub);
         }
