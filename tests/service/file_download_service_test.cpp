@@ -100,12 +100,20 @@ TEST_F(FileDownloadTest, ARequestDuringAPassWaitsForTheNextAndAFailedDownloadKee
     REQUIRE_DEV_BACKEND(b);
     b->reset();
     const QString base = b->socketUrl() + QStringLiteral("/files/");
+    // The request comes while the pass is surely running (a loopback download may end within
+    // one turn of events), and its own gathering second ends before the pass does: no second
+    // pass beside the first.
+    bool duringPass = false;
+    const QMetaObject::Connection during = QObject::connect(service.get(), &FileDownloadService::printerHeadImageSaved, [&] {
+        duringPass = service->isWorking();
+        service->addDownload(request(FileDownloadService::footerImageType, base + QStringLiteral("footer.png")));
+        clock().advance(1000);
+    });
     service->addDownload(request(FileDownloadService::headImageType, base + QStringLiteral("logo.png")));
     clock().advance(1000);
-    ASSERT_TRUE(service->isWorking());
-    service->addDownload(request(FileDownloadService::footerImageType, base + QStringLiteral("footer.png")));
-    clock().advance(1000); // ends while the pass still runs: no second pass beside it
     ASSERT_TRUE(QTest::qWaitFor([this] { return !service->isWorking(); }, 5000));
+    QObject::disconnect(during);
+    EXPECT_TRUE(duringPass);
     const QString logoName = FileDownloadService::cacheFileName(base + QStringLiteral("logo.png"));
     const QString footerName = FileDownloadService::cacheFileName(base + QStringLiteral("footer.png"));
     EXPECT_EQ(saved, QStringList{"head " + logoName});
