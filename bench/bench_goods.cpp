@@ -22,6 +22,7 @@
 #include "platform_service/install_settings.h"
 #include "bench_catalogue.h"
 #include "bench_hold_probe.h"
+#include "bench_painted.h"
 #include "bench_till.h"
 #include "bench_screen_main.h"
 #include "bench_verdict.h"
@@ -76,38 +77,6 @@ private:
     }
     QTcpServer m_server;
 };
-
-// Whether a widget has been painted since the last forget().
-class Painted : public QObject {
-public:
-    void watch(QWidget* w) { w->installEventFilter(this); }
-    void forget() { m_painted = false; }
-    bool painted() const { return m_painted; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            m_painted = true;
-        return false;
-    }
-
-private:
-    bool m_painted = false;
-};
-
-// Turns the event loop until done() holds, at most 5 s; false on the time-out.
-template <class F> bool turnUntil(F done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done()) {
-        if (limit.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 struct Till : BenchTill {
     StockServer stock;

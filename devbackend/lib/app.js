@@ -2,6 +2,7 @@
 // Puts the stand-in together: the HTTP API under /web-netty/netty/, the
 // socket.io channel and the control interface, all on one port.
 
+const clock = require('./clock');
 const http = require('node:http');
 const path = require('node:path');
 const keys = require('./keys');
@@ -68,7 +69,7 @@ function createApp({ dataDir, fixturesDir = path.join(__dirname, '..', 'fixtures
   app.newShop = ({ account, passwordMd5, shopName, registerType }) => {
     const store = app.store;
     const shopId = store.nextId('s');
-    const info = { id: shopId, merchantId: store.merchantId, shopName, registerType, phone: account, logo: '', postTime: new Date().toISOString().slice(0, 10) };
+    const info = { id: shopId, merchantId: store.merchantId, shopName, registerType, phone: account, logo: '', postTime: clock.date().toISOString().slice(0, 10) };
     const shop = { info, singles: { receiptSales: {}, currency: {}, tableSubscribeConfig: {}, shopQueueRules: { startNo: 0 }, shopScoreConfig: {} }, terminals: {} };
     for (const k of require('./fixtures').SHOP_LISTS) shop[k] = [];
     shop.orders = new Map();
@@ -115,7 +116,7 @@ async function handle(app, req, res) {
     return send(res, 404, envelope(null, 404, 'not found'));
   }
   const entry = app.records.addHttp({
-    time: Date.now(),
+    time: clock.now(),
     method: req.method,
     path: url.pathname,
     query: Object.fromEntries(url.searchParams),
@@ -132,7 +133,7 @@ async function handle(app, req, res) {
   const finish = (status, value) => {
     entry.status = status;
     entry.reply = value;
-    entry.durationMs = Date.now() - entry.time;
+    entry.durationMs = clock.now() - entry.time;
   };
 
   let body;

@@ -2,6 +2,7 @@
 // The control interface for tests, under /__control/ on the same port.
 // Plain JSON in and out (no envelope); see README.md for every route.
 
+const clock = require('./clock');
 const { Router, send, readBody, decodeBody, HttpError } = require('./http');
 const { stringify, clone } = require('./json');
 const { pick } = require('./records');
@@ -51,7 +52,17 @@ module.exports = function controlInterface(app) {
   router.post('/__control/reset', (ctx) => {
     const keepSessions = Boolean(ctx.body && ctx.body.keepSessions);
     app.reset({ keepSessions });
+    clock.setOffset(0);
     return { ok: true, keepSessions };
+  });
+
+  // The stand-in's clock moved from real time by offsetMs (0: real time again), as a till under
+  // test with a shifted clock sees it.
+  router.post('/__control/clock', (ctx) => {
+    const b = ctx.body || {};
+    if (!Number.isFinite(b.offsetMs)) throw bad('"offsetMs" is a number of milliseconds');
+    clock.setOffset(b.offsetMs);
+    return { now: clock.now() };
   });
 
   router.post('/__control/clear', () => {
@@ -76,7 +87,7 @@ module.exports = function controlInterface(app) {
       type: b.type,
       route: b.route === undefined ? 'patch' : b.route,
       content: b.content === undefined ? null : b.content,
-      time: b.time === undefined ? Date.now() : b.time,
+      time: b.time === undefined ? clock.now() : b.time,
     };
     if (event === 'shopInitEvent') {
       payload.createdAt = payload.time;
@@ -120,7 +131,7 @@ module.exports = function controlInterface(app) {
     if (!Array.isArray(b.lines) || b.lines.length === 0) throw bad('"lines" is a list of [skuId, number]');
     const tableId = b.tableId || null;
     if (tableId && !shop.tables.some((t) => t.id === tableId)) throw bad(`no table ${tableId}`);
-    const id = b.id ? String(b.id) : `${Date.now()}${String(Math.floor(Math.random() * 10000)).padStart(4, '0')}`;
+    const id = b.id ? String(b.id) : `${clock.now()}${String(Math.floor(Math.random() * 10000)).padStart(4, '0')}`;
     let order;
     try {
       order = store.expandOrder(
@@ -129,7 +140,7 @@ module.exports = function controlInterface(app) {
           id,
           serialNo: b.serialNo,
           memberId: b.memberId,
-          createdAt: Date.now(),
+          createdAt: clock.now(),
           lines: b.lines,
           tableId,
           counts: b.counts,
@@ -146,6 +157,8 @@ module.exports = function controlInterface(app) {
     }
     order.orderType = 'miniapp';
     order.isAccepted = 0;
+    // A pre-order for a reservation names it.
+    if (b.predateOrderId !== undefined) order.predateOrderId = String(b.predateOrderId);
     order.creatorSnap = { telephone: b.telephone || '13600000099', headImg: null, nickName: b.nickName || '小程序顾客' };
     let event;
     if (tableId) {
@@ -165,7 +178,7 @@ module.exports = function controlInterface(app) {
       event = 'orderEvent';
       shop.orders.set(order.id, order);
     }
-    const payload = { id: randomHex(16), type: event, route: tableId ? 'add' : 'closed', content: order, time: Date.now() };
+    const payload = { id: randomHex(16), type: event, route: tableId ? 'add' : 'closed', content: order, time: clock.now() };
     const sent = channel.push('shopSyncEvent', payload, { shopId: shop.info.id });
     return { sent, payload };
   });

@@ -4,6 +4,7 @@
 // top-ups raise balances, goods, categories, devices and label templates
 // edited at a till join the catalogue of the next full download.
 
+const clock = require('./clock');
 const { real, toNumber, clone } = require('./json');
 const { round2 } = require('./store');
 const { md5hex } = require('./keys');
@@ -128,7 +129,7 @@ class Effects {
       const paid = toNumber(order.payAmount) || 0;
       member.consumeAmount = real(round2((toNumber(member.consumeAmount) || 0) + paid));
       member.consumeNumber = (member.consumeNumber || 0) + 1;
-      member.lastConsumeAt = Date.now();
+      member.lastConsumeAt = clock.now();
       const ratio = toNumber(shop.singles.shopScoreConfig && shop.singles.shopScoreConfig.sendRatio) || 0;
       const earned = ratio > 0 ? Math.floor(paid * ratio) : 0;
       member.score = Math.max(0, (member.score || 0) + earned - (toNumber(order.deductScore) || 0));
@@ -152,8 +153,8 @@ class Effects {
         settleStatus: 0,
         cashierId: order.cashierId,
         cashierSnap: { name: clerk.name || null, code: clerk.code || null, headImg: clerk.headImg || null },
-        createdAt: Date.now(),
-        updatedAt: Date.now(),
+        createdAt: clock.now(),
+        updatedAt: clock.now(),
       });
     }
   }
@@ -240,8 +241,8 @@ class Effects {
       balance: real(member.amount),
       payName: payName || null,
       orderId: orderId || null,
-      createdAt: Date.now(),
-      updatedAt: Date.now(),
+      createdAt: clock.now(),
+      updatedAt: clock.now(),
     });
   }
 
@@ -257,8 +258,8 @@ class Effects {
       balance: real(card.amount),
       payName: payName || card.name,
       orderId: orderId || null,
-      createdAt: Date.now(),
-      updatedAt: Date.now(),
+      createdAt: clock.now(),
+      updatedAt: clock.now(),
     });
   }
 }

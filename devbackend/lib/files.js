@@ -4,6 +4,7 @@
 // self-update installer with its detached signature. Held in memory; reset
 // brings back the two seeded pictures and removes any update.
 
+const clock = require('./clock');
 const crypto = require('node:crypto');
 const zlib = require('node:zlib');
 
@@ -118,7 +119,7 @@ class Files {
     this.put(name, bytes);
     this.files.delete(`${name}.sig`);
     if (signed) this.put(`${name}.sig`, crypto.sign('sha256', bytes, this.app.keys.privateKey));
-    const now = Date.now();
+    const now = clock.now();
     this.appUpdate = {
       id: 7001,
       serviceType: 'cashier',

@@ -6,6 +6,7 @@
 // "userPaying" and succeeds 3 s later, 38 pays from the order's member's
 // balance, every other code fails.
 
+const clock = require('./clock');
 const E = require('./entities');
 const { real, toNumber } = require('./json');
 const { randomHex, md5hex } = require('./keys');
@@ -17,7 +18,7 @@ const MEMBER_CODE_PREFIX = '38';
 const SLOW_MS = 3000;
 
 function tradeNumber() {
-  const d = new Date();
+  const d = clock.date();
   const p = (n) => String(n).padStart(2, '0');
   return `DEMO${d.getFullYear()}${p(d.getMonth() + 1)}${p(d.getDate())}${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}${randomHex(3)}`;
 }
@@ -35,7 +36,7 @@ class Payments {
     const content = (payload && typeof payload.content === 'object' && payload.content) || {};
     const id = String(content.id || (payload && payload.id) || '');
     const shopId = socket.data.session.shopId;
-    if (ack) ack({ id, time: Date.now() });
+    if (ack) ack({ id, time: clock.now() });
     if (!id) return;
     const known = this.store.payments.get(id);
     if (known && known.result && known.result.status === 'success') {
@@ -54,7 +55,7 @@ class Payments {
       mainstayId: content.mainstayId || null,
       request: payload,
       result: null,
-      requestedAt: Date.now(),
+      requestedAt: clock.now(),
     };
     this.store.payments.set(id, entry);
     const refusal = this.check(entry, content);
@@ -103,7 +104,7 @@ class Payments {
       result = this.result(entry, status, errorMsg || (status === 'payError' ? '支付失败' : null));
     }
     if (result.status === 'success') this.settle(entry);
-    this.app.channel.push('payEvent', { content: result, time: Date.now() }, { shopId: entry.shopId });
+    this.app.channel.push('payEvent', { content: result, time: clock.now() }, { shopId: entry.shopId });
     return result;
   }
 
@@ -155,7 +156,7 @@ class Payments {
   }
 
   settle(entry) {
-    entry.settledAt = Date.now();
+    entry.settledAt = clock.now();
   }
 
   result(entry, status, errorMsg, member) {
@@ -174,7 +175,7 @@ class Payments {
 
   answer(socket, result, delay) {
     const send = () => {
-      if (socket.connected) this.app.channel.emit(socket, 'payEvent', { content: result, time: Date.now() });
+      if (socket.connected) this.app.channel.emit(socket, 'payEvent', { content: result, time: clock.now() });
     };
     if (delay > 0) setTimeout(send, delay).unref();
     else send();

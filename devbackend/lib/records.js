@@ -3,6 +3,8 @@
 // socket events both ways, and the uploads (each record id stored once).
 // Every entry carries a sequence number so a test can ask for "since N".
 
+const clock = require('./clock');
+
 const LIMIT = 20000;
 
 class Records {
@@ -22,7 +24,7 @@ class Records {
   // upload on the wrong event, with content that is not JSON, or of another
   // shop than the sign-in it came under. Tests read them back.
   addProtocolError(entry) {
-    return this.push(this.protocolErrors, { time: Date.now(), ...entry });
+    return this.push(this.protocolErrors, { time: clock.now(), ...entry });
   }
 
   push(list, entry) {
@@ -47,7 +49,7 @@ class Records {
     const known = this.uploads.get(id);
     if (known) {
       known.count += 1;
-      known.lastReceivedAt = Date.now();
+      known.lastReceivedAt = clock.now();
       if (!known.shops.includes(shopId)) known.shops.push(shopId);
       return false;
     }
@@ -61,8 +63,8 @@ class Records {
       socketId,
       shopId,
       shops: [shopId], // every shop whose sign-in sent a copy
-      receivedAt: Date.now(),
-      lastReceivedAt: Date.now(),
+      receivedAt: clock.now(),
+      lastReceivedAt: clock.now(),
       count: 1,
     };
     entry.seq = ++this.seq;

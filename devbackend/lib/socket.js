@@ -3,6 +3,7 @@
 // "online", answers "shopSyncInit", acknowledges every upload with
 // "eventNoticeReply" and answers payment requests with "payEvent".
 
+const clock = require('./clock');
 const { Server } = require('socket.io');
 const parser = require('./parser');
 const { decryptPkcs1, randomHex } = require('./keys');
@@ -106,7 +107,7 @@ class Channel {
 
   record(dir, socket, event, payload, extra) {
     return this.app.records.addSocket({
-      time: Date.now(),
+      time: clock.now(),
       dir,
       socketId: socket ? socket.id : null,
       event,
@@ -148,7 +149,7 @@ class Channel {
     delete query.EIO;
     delete query.transport;
     const io = socket.handshake.headers.io || null;
-    socket.data = { query, io, connectedAt: Date.now(), session: null, token: null };
+    socket.data = { query, io, connectedAt: clock.now(), session: null, token: null };
     const plain = decryptPkcs1(this.app.keys.privateKey, typeof query.sign === 'string' ? query.sign : '');
     const token = plain ? plain.toString('utf8') : null;
     const session = token ? this.app.store.sessions.signIn[token] : null;
@@ -166,7 +167,7 @@ class Channel {
     socket.data.session = session;
     socket.data.token = token;
     socket.join(`shop:${session.shopId}`);
-    if (this.settings.sendOnline) this.emit(socket, 'online', { time: Date.now() });
+    if (this.settings.sendOnline) this.emit(socket, 'online', { time: clock.now() });
   }
 
   onEvent(socket, event, args) {
@@ -181,7 +182,7 @@ class Channel {
     if (UPLOAD_EVENTS.includes(event)) return this.onUpload(socket, event, payload, ack, entry);
     if (event === 'shopSyncInit') return this.onSyncInit(socket, payload, ack);
     if (event === 'payEvent') return this.app.payments.request(socket, payload, ack);
-    if (ack) ack({ time: Date.now() });
+    if (ack) ack({ time: clock.now() });
   }
 
   onUpload(socket, event, payload, ack, entry) {
@@ -214,7 +215,7 @@ class Channel {
     if (!this.settings.ackUploads) return;
     const reply = () => {
       if (!socket.connected) return;
-      const body = { id: String(payload.id), time: Date.now() };
+      const body = { id: String(payload.id), time: clock.now() };
       this.emit(socket, 'eventNoticeReply', body);
       if (ack) ack(body);
     };
@@ -227,7 +228,7 @@ class Channel {
     const kind = RELAYED[event];
     if (!kind || !kind.routes.includes(upload.route)) return;
     const route = event === 'tableEvent' ? 'patch' : upload.route;
-    const payload = { id: randomHex(16), type: kind.type, route, content: upload.content, time: Date.now() };
+    const payload = { id: randomHex(16), type: kind.type, route, content: upload.content, time: clock.now() };
     const shopId = socket.data.session.shopId;
     for (const s of this.sockets()) {
       if (s !== socket && s.data && s.data.session && s.data.session.shopId === shopId) this.emit(s, 'deviceDataSyncEvent', payload);
@@ -235,16 +236,16 @@ class Channel {
   }
 
   onSyncInit(socket, payload, ack) {
-    if (ack) ack({ time: Date.now() });
+    if (ack) ack({ time: clock.now() });
     if (!this.settings.answerSyncInit) return;
     const since = payload && Number.isFinite(Number(payload.time)) ? Number(payload.time) : 0;
     const catchUp = this.settings.syncInitRecords || [];
     this.settings.syncInitRecords = [];
     for (const r of catchUp) {
-      const time = Math.max(Date.now(), since + 1);
+      const time = Math.max(clock.now(), since + 1);
       this.emit(socket, 'shopSyncEvent', { id: r.id || randomHex(16), type: r.type, route: r.route || 'patch', content: r.content === undefined ? null : r.content, time });
     }
-    this.emit(socket, 'shopSyncNullEvent', { time: Date.now() });
+    this.emit(socket, 'shopSyncNullEvent', { time: clock.now() });
   }
 
   // Pushes an event to the tills: one socket, or every authenticated socket
@@ -258,7 +259,7 @@ class Channel {
   }
 
   pushSync(shopId, type, route, content) {
-    const payload = { id: randomHex(16), type, route, content, time: Date.now() };
+    const payload = { id: randomHex(16), type, route, content, time: clock.now() };
     return this.push('shopSyncEvent', payload, { shopId });
   }
 

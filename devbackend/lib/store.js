@@ -3,6 +3,7 @@
 // request) and the sessions (kept in the data directory across restarts, so
 // a till that signed in before a restart stays signed in).
 
+const clock = require('./clock');
 const fs = require('node:fs');
 const path = require('node:path');
 const { clone, real, toNumber, stringify, parse, Real } = require('./json');
@@ -161,7 +162,7 @@ class Store {
 
   nextId(prefix) {
     this.seq += 1;
-    return `${prefix}${Date.now().toString(36)}${String(this.seq).padStart(4, '0')}`;
+    return `${prefix}${clock.now().toString(36)}${String(this.seq).padStart(4, '0')}`;
   }
 
   // ---- seeded orders ---------------------------------------------------------

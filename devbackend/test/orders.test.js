@@ -101,3 +101,17 @@ test('the seeded orders carry full 21-digit order numbers the number search find
   const orders = await server.control('GET', '/data/s1001/orders');
   for (const o of orders) assert.match(o.orderNo, /^[0-9]{21}$/);
 });
+
+test('a shifted clock dates what the stand-in makes; a reset puts it back to real time', async () => {
+  const hour = 3600 * 1000;
+  const set = await server.control('POST', '/clock', { offsetMs: 5 * hour });
+  assert.ok(Math.abs(set.now - (Date.now() + 5 * hour)) < 60 * 1000, JSON.stringify(set));
+  const shifted = await server.control('POST', '/online-order', { shopId: 's1001', lines: [['rs261', 1]] });
+  assert.ok(Math.abs(shifted.payload.content.createdAt - (Date.now() + 5 * hour)) < 60 * 1000);
+  assert.ok(Math.abs(shifted.payload.time - (Date.now() + 5 * hour)) < 60 * 1000);
+  await assert.rejects(server.control('POST', '/clock', { offsetMs: 'soon' }), /400/);
+
+  await server.control('POST', '/reset', { keepSessions: true });
+  const real = await server.control('POST', '/online-order', { shopId: 's1001', lines: [['rs261', 1]] });
+  assert.ok(Math.abs(real.payload.content.createdAt - Date.now()) < 60 * 1000);
+});

@@ -55,6 +55,20 @@ constexpr long long kPow10ll[] = {1LL,
 
 bool fitsSmall(__int128 v) { return v <= LLONG_MAX && v >= -static_cast<__int128>(LLONG_MAX); }
 
+// Drops the trailing zeros of a 64-bit mantissa in place, before its one big integer is made
+// (most amounts have none, so this is one remainder).
+inline void stripSmall(long long& x, int& s)
+{
+    if (x == 0) {
+        s = 0;
+        return;
+    }
+    while (s > 0 && x % 10 == 0) {
+        x /= 10;
+        --s;
+    }
+}
+
 // Both mantissas brought to the larger scale in 128 bits (false when a scale gap is too wide).
 bool alignSmall(long long a, int sa, long long b, int sb, __int128& am, __int128& bm, int& s)
 {
@@ -97,9 +111,16 @@ Decimal Decimal::fromDouble(double d)
         const double scaled = d * kPow10d[p];
         if (!(std::fabs(scaled) < 1e15))
             break;
-        const double k = std::nearbyint(scaled);
-        if (k / kPow10d[p] == d)
-            return Decimal(Int(static_cast<long long>(k)), p).normalized();
+        // Nearest integer, ties to even (as nearbyint in the default mode), without a library
+        // call: adding and taking away 1.5 * 2^52 leaves no fraction for |scaled| < 2^51.
+        const double shifted = scaled + 0x1.8p52;
+        const double k = shifted - 0x1.8p52;
+        if (k / kPow10d[p] == d) {
+            long long x = static_cast<long long>(k);
+            int s = p;
+            stripSmall(x, s);
+            return Decimal(Int(x), s);
+        }
     }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, d); // shortest round-trip form
@@ -179,12 +200,11 @@ Decimal Decimal::normalized() const
 {
     long long x;
     if (small(m_m, x)) {
+        if ((m_s == 0 || x % 10 != 0) && (x != 0 || m_s == 0))
+            return *this; // already as short as it gets
         int s = m_s;
-        while (s > 0 && x % 10 == 0) {
-            x /= 10;
-            --s;
-        }
-        return Decimal(Int(x), x == 0 ? 0 : s);
+        stripSmall(x, s);
+        return Decimal(Int(x), s);
     }
     Int m = m_m;
     int s = m_s;
@@ -211,8 +231,11 @@ Decimal Decimal::operator+(const Decimal& o) const
         long long x, y;
         __int128 a, b;
         int s;
-        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s) && fitsSmall(a + b))
-            return Decimal(Int(static_cast<long long>(a + b)), s).normalized();
+        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s) && fitsSmall(a + b)) {
+            long long r = static_cast<long long>(a + b);
+            stripSmall(r, s);
+            return Decimal(Int(r), s);
+        }
     }
     Int a, b;
     int s;
@@ -225,8 +248,11 @@ Decimal Decimal::operator-(const Decimal& o) const
         long long x, y;
         __int128 a, b;
         int s;
-        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s) && fitsSmall(a - b))
-            return Decimal(Int(static_cast<long long>(a - b)), s).normalized();
+        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s) && fitsSmall(a - b)) {
+            long long r = static_cast<long long>(a - b);
+            stripSmall(r, s);
+            return Decimal(Int(r), s);
+        }
     }
     Int a, b;
     int s;
@@ -238,8 +264,12 @@ Decimal Decimal::operator*(const Decimal& o) const
     long long x, y;
     if (small(m_m, x) && small(o.m_m, y)) {
         const __int128 p = static_cast<__int128>(x) * y;
-        if (fitsSmall(p))
-            return Decimal(Int(static_cast<long long>(p)), m_s + o.m_s).normalized();
+        if (fitsSmall(p)) {
+            long long r = static_cast<long long>(p);
+            int s = m_s + o.m_s;
+            stripSmall(r, s);
+            return Decimal(Int(r), s);
+        }
     }
     return Decimal(m_m * o.m_m, m_s + o.m_s).normalized();
 }
@@ -261,6 +291,21 @@ int Decimal::compare(const Decimal& o) const
 }
 
 namespace {
+// Whether a quotient with a remainder moves one away from zero: by the mode, the sign, how twice
+// the remainder compares with the divisor (below 0, equal 0, above 0), and whether it is odd.
+inline bool roundsAway(RoundingMode mode, bool neg, int twiceVsDivisor, bool oddQuotient)
+{
+    switch (mode) {
+    case RoundingMode::Down: return false;
+    case RoundingMode::Up: return true;
+    case RoundingMode::Floor: return neg;
+    case RoundingMode::Ceiling: return !neg;
+    case RoundingMode::HalfUp: return twiceVsDivisor >= 0;
+    case RoundingMode::HalfEven: return twiceVsDivisor > 0 || (twiceVsDivisor == 0 && oddQuotient);
+    }
+    return false;
+}
+
 // q = n / d rounded to an integer by mode (d > 0).
 long long roundDivSmall(long long n, long long d, RoundingMode mode)
 {
@@ -270,15 +315,7 @@ long long roundDivSmall(long long n, long long d, RoundingMode mode)
     const bool neg = n < 0;
     const unsigned long long twice = 2ull * (unsigned long long)(r < 0 ? -r : r);
     const unsigned long long ud = (unsigned long long)d;
-    bool away = false;
-    switch (mode) {
-    case RoundingMode::Down: away = false; break;
-    case RoundingMode::Up: away = true; break;
-    case RoundingMode::Floor: away = neg; break;
-    case RoundingMode::Ceiling: away = !neg; break;
-    case RoundingMode::HalfUp: away = twice >= ud; break;
-    case RoundingMode::HalfEven: away = twice > ud || (twice == ud && (q % 2) != 0); break;
-    }
+    const bool away = roundsAway(mode, neg, twice < ud ? -1 : twice == ud ? 0 : 1, (q % 2) != 0);
     return away ? q + (neg ? -1 : 1) : q;
 }
 
@@ -295,15 +332,7 @@ Int roundDiv(const Int& n, const Int& d, RoundingMode mode)
     Int twice = r * 2;
     if (twice < 0)
         twice = -twice;
-    bool away = false;
-    switch (mode) {
-    case RoundingMode::Down: away = false; break;
-    case RoundingMode::Up: away = true; break;
-    case RoundingMode::Floor: away = neg; break;
-    case RoundingMode::Ceiling: away = !neg; break;
-    case RoundingMode::HalfUp: away = twice >= d; break;
-    case RoundingMode::HalfEven: away = twice > d || (twice == d && (q % 2) != 0); break;
-    }
+    const bool away = roundsAway(mode, neg, twice < d ? -1 : twice == d ? 0 : 1, (q % 2) != 0);
     if (away)
         q += neg ? -1 : 1;
     return q;
@@ -314,6 +343,13 @@ Decimal Decimal::round(int places, RoundingMode mode) const
 {
     if (m_s <= places)
         return *this;
+    long long x;
+    if (m_s - places <= 18 && small(m_m, x)) {
+        long long r = roundDivSmall(x, kPow10ll[m_s - places], mode);
+        int s = places;
+        stripSmall(r, s);
+        return Decimal(Int(r), s);
+    }
     Int d = pow10(m_s - places);
     return Decimal(roundDiv(m_m, d, mode), places).normalized();
 }
@@ -323,8 +359,24 @@ Decimal Decimal::divide(const Decimal& by, int places, RoundingMode mode) const
     if (by.m_m == 0)
         throw std::domain_error("division by zero");
     // (a/10^sa) / (b/10^sb) = a * 10^(sb + places - sa) / b, scaled by 10^-places
-    Int n = m_m, d = by.m_m;
     int shift = by.m_s + places - m_s;
+    long long x, y;
+    if (shift >= -18 && shift <= 18 && small(m_m, x) && small(by.m_m, y)) {
+        const __int128 n = shift >= 0 ? static_cast<__int128>(x) * kPow10ll[shift] : x;
+        const __int128 d = shift >= 0 ? y : static_cast<__int128>(y) * kPow10ll[-shift];
+        if (fitsSmall(n) && fitsSmall(d)) {
+            long long sn = static_cast<long long>(n), sd = static_cast<long long>(d);
+            if (sd < 0) {
+                sd = -sd;
+                sn = -sn;
+            }
+            long long r = roundDivSmall(sn, sd, mode);
+            int s = places;
+            stripSmall(r, s);
+            return Decimal(Int(r), s);
+        }
+    }
+    Int n = m_m, d = by.m_m;
     if (shift >= 0)
         n *= pow10(shift);
     else

@@ -9,6 +9,15 @@
 namespace {
 QString env(const char* name) { return qEnvironmentVariable(name); }
 
+QStringList portList(const QString& text)
+{
+    QStringList out;
+    for (const QString& p : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const QString t = p.trimmed(); !t.isEmpty())
+            out << t;
+    return out;
+}
+
 void readFile(InstallSettings& s, const QString& file)
 {
     if (!QFile::exists(file))
@@ -30,7 +39,12 @@ void readFile(InstallSettings& s, const QString& file)
     take("legacyPassword", s.legacyPassword);
     take("serviceHotline", s.serviceHotline);
     take("defaultMemberPassword", s.defaultMemberPassword);
+    // A comma-separated value comes as a list, a single name as text.
+    if (const QStringList ports = portList(ini.value(QLatin1String("serialPorts")).toStringList().join(QLatin1Char(',')));
+        !ports.isEmpty())
+        s.serialPorts = ports;
 }
+
 } // namespace
 
 InstallSettings InstallSettings::load()
@@ -54,6 +68,8 @@ InstallSettings InstallSettings::load()
         s.rsaPublicKeyFile = v;
     if (auto v = env("KAVENTO_ADMIN_SITE_URL"); !v.isEmpty())
         s.adminSiteUrl = v;
+    if (auto v = env("KAVENTO_SERIAL_PORTS"); !v.isEmpty())
+        s.serialPorts = portList(v);
 
     if (s.backendUrl.isEmpty())
         s.backendUrl = QStringLiteral("http://127.0.0.1:8080/web-netty");

@@ -3,6 +3,7 @@
 // "kavento.ini" (the executable's directory, or the data directory when one is set); each value
 // can be overridden by an environment variable. Held in the registry.
 #include <QString>
+#include <QStringList>
 
 class InstallSettings {
 public:
@@ -18,6 +19,9 @@ public:
     QString serviceHotline; // merchant service line shown when the shop's agent gives none
     // A new member's payment password when the register form leaves it empty (six digits).
     QString defaultMemberPassword = QStringLiteral("123456");
+    // Serial ports for a scale or an LED display beyond those the serial library lists (ptys,
+    // adapters it cannot see); "serialPorts" in the file, KAVENTO_SERIAL_PORTS (comma-separated).
+    QStringList serialPorts;
 
     // Reads the settings file and the environment.
     static InstallSettings load();

@@ -151,61 +151,12 @@ const std::vector<ColumnDef> kOrdersColumns = {
     {"updatedAt", "INTEGER(13)", false},
 };
 
-const std::vector<ColumnDef> kNetOrderColumns = {
-    {"id", "TEXT(32)", true},
-    {"masterId", "TEXT(32)", false},
-    {"orderNo", "TEXT(32)", true},
-    {"shopId", "INTEGER(10)", true},
-    {"shopSnap", "TEXT(2048)", true},
-    {"merchantId", "TEXT(32)", true},
-    {"cashierId", "TEXT(32)", true},
-    {"cashierSnap", "TEXT(2048)", true},
-    {"serialNo", "TEXT(32)", true},
-    {"status", "TEXT(16)", true},
-    {"isMaster", "INTEGER(1)", true},
-    {"isAccepted", "INTEGER(1)", true},
-    {"orderType", "TEXT(16)", true},
-    {"sendType", "TEXT(16)", true},
-    {"productType", "TEXT(16)", true},
-    {"cartList", "TEXT(100000)", true},
-    {"totalRecipePrice", "REAL(13)", false},
-    {"originAmount", "REAL(13)", true},
-    {"productAmount", "REAL(13)", true},
-    {"payAmount", "REAL(13)", true},
-    {"refundAmount", "REAL(13)", true},
-    {"amount", "REAL(13)", true},
-    {"packFee", "REAL(13)", true},
-    {"totalCostPrice", "REAL DEFAULT 0", false},
-    {"tableId", "TEXT(32)", false},
-    {"familiarizeId", "TEXT(32)", false},
-    {"predateOrderId", "TEXT(32)", false},
-    {"userCouponId", "TEXT(32)", false},
-    {"tableParty", "TEXT(1024)", false},
-    {"discountAmount", "REAL(13)", false},
-    {"discountAmountList", "TEXT(1024)", false},
-    {"memberId", "TEXT(32)", false},
-    {"userId", "TEXT(32)", false},
-    {"memberSnap", "TEXT(512)", false},
-    {"creatorSnap", "TEXT(512)", false},
-    {"terminalId", "TEXT(32)", true},
-    {"terminalSnap", "TEXT(512)", true},
-    {"discountInfo", "TEXT(512)", false},
-    {"paymentList", "TEXT(512)", false},
-    {"addressSnap", "TEXT(512)", false},
-    {"remark", "TEXT(512)", true},
-    {"deductScore", "INTEGER(13)", false},
-    {"paidTime", "INTEGER(13)", false},
-    {"reckonFee", "REAL(13)", false},
-    {"reckonHoldTime", "INTEGER(13)", false},
-    {"guideId", "TEXT(32)", false},
-    {"guideName", "TEXT(32)", false},
-    {"claimNo", "TEXT(16)", false},
-    {"claimAt", "INTEGER(13)", false},
-    {"claimStatus", "INTEGER(1)", false},
-    {"createdAt", "INTEGER(13)", false},
-    {"updatedAt", "INTEGER(13)", false},
-    {"isHandle", "INTEGER(1)", false},
-};
+// An online order keeps every column of an order, and whether the shop has handled it.
+const std::vector<ColumnDef> kNetOrderColumns = [] {
+    std::vector<ColumnDef> columns = kOrdersColumns;
+    columns.push_back({"isHandle", "INTEGER(1)", false});
+    return columns;
+}();
 
 const std::vector<ColumnDef> kSyncDataColumns = {
     {"id", "TEXT(32)", true},

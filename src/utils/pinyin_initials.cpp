@@ -1,4 +1,5 @@
 #include "utils/pinyin_initials.h"
+#include <QList>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 #include <memory>

@@ -209,7 +209,7 @@ TEST_F(ApiCatalogueTest, EveryCallReachesItsEndpointAndReadsTheReply)
          },
          isTrue, {{"type", "other-out"}}},
         {"goods_api.goodsStocktaking", "POST", "/netty/product-inventory/batch", 'S',
-         [] { return summarize(goods_api::goodsStocktaking({GoodsStocktakingEntity::fromJson({{"skuId", "rs011"}, {"number", 5}})})); }, isTrue},
+         [] { return summarize(goods_api::goodsStocktaking({GoodsStocktakingEntity::fromJson({{"skuId", "rs011"}, {"inventoryNumber", 5}})})); }, isTrue},
         // customers, deposits, reservations
         {"system_api.getCustomerAccountList", "GET", "/netty/order-familiarize/page/1/size/20", 'S',
          [] { return summarize(system_api::getCustomerAccountList(1, {{"familiarizeId", "rcu01"}})); }, nonEmptyList, Json(),

@@ -76,14 +76,14 @@ protected:
     // A fault rule on the server (see the stand-in backend's README).
     void fault(Json rule) { backend().post(QStringLiteral("faults"), rule); }
 
-    // Signs in as the demo manager at the restaurant shop: both tokens stored.
-    void signIn()
+    // Signs in as the demo manager at the restaurant shop (or another): both tokens stored.
+    void signIn(const char* shop = "s1001")
     {
         auto& prefs = PreferenceUtils::instance();
         const Json shops = runTask(user_api::getShopList(QStringLiteral("13800000000"), QStringLiteral("123456"), macId()));
         ASSERT_TRUE(shops.is_object());
         prefs.saveString(PreferencesKey::temporaryToken, QString::fromStdString(shops["token"].get<std::string>()));
-        const auto token = runTask(user_api::bindShopInfoByToken(QStringLiteral("s1001")));
+        const auto token = runTask(user_api::bindShopInfoByToken(QString::fromLatin1(shop)));
         ASSERT_TRUE(token.has_value());
         prefs.saveString(PreferencesKey::token, *token);
     }

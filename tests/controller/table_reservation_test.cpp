@@ -164,3 +164,23 @@ TEST_F(TableReservationTest, AFailedOpeningLeavesTheReservationWaiting)
     EXPECT_TRUE(t.tableSubscribeMap.contains("rt01"));
     EXPECT_EQ(toasts().toasts.filter("error: ").size(), 1) << toasts().toasts.join(" | ").toStdString();
 }
+
+// Outside the restaurant mode a reservation opens no table: the selling page gets a fresh order
+// named after the table with the reservation's member, and the deposit is not carried over.
+TEST_F(TableReservationTest, OutsideTheRestaurantModeTheReservationOpensACounterOrder)
+{
+    TableController& t = startFloor();
+    main->state.shopInfo.update([](auto& shop) { shop.registerType = QStringLiteral("munchies"); });
+    const TableSubscribeEntity r = backendReservation("rt01", clock().nowMs() + kHour, {{"memberId", "mb5001"}, {"payType", "cash"}});
+    reload(t);
+    ASSERT_TRUE(await(t.tableSubscribeOpen(*t.tableById("rt01"), r)));
+    const OrderEntity& order = main->state.actionOrder.get();
+    EXPECT_EQ(order.serialNo, "A01");
+    EXPECT_EQ(order.memberId, "mb5001");
+    EXPECT_TRUE(order.paymentList.empty()) << "the deposit stays with the reservation";
+    EXPECT_FALSE(t.masterOrderOf("rt01"));
+    EXPECT_EQ(count("SELECT count(*) FROM orders"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM paymentList"), 0);
+    EXPECT_EQ(rows("SELECT status FROM tableSubscribe WHERE id = ?", {toStd(*r.id)})[0]["status"], "effectuate");
+    EXPECT_FALSE(t.tableSubscribeMap.contains("rt01"));
+}

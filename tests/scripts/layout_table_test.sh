@@ -23,13 +23,19 @@ for layer in page components controller state; do
   fi
   col=$((col + 1))
 done
-# A capability folder of components/ or controller/ stays small enough to read (about 60 files).
-for d in $(find "$root/src/components" "$root/src/controller" -mindepth 1 -type d); do
+# A capability folder of components/ or controller/ stays small enough to read (60 files at most),
+# and a folder says what it is for, not what kind of code it holds.
+for d in $(find "$root/src/components" "$root/src/controller" "$root/src/page" "$root/src/state" -mindepth 1 -type d); do
   n=$(find "$d" -maxdepth 1 -type f | wc -l)
-  if [ "$n" -gt 64 ]; then
+  if [ "$n" -gt 60 ]; then
     echo "${d#$root/} holds $n files"
     status=1
   fi
+  case "$(basename "$d")" in
+    dialogs|dialog|widgets|widget|components|controls|pages|views|misc|common|helpers|utils)
+      echo "${d#$root/} is named after a kind of code, not a capability"
+      status=1 ;;
+  esac
 done
 [ $status -eq 0 ] && echo "layout table matches the tree"
 exit $status

@@ -27,7 +27,8 @@ node -e '
     const out = [];
     for (const shop of ["s1001", "s2001"]) {
       const r = await fetch(`http://127.0.0.1:${port}/__control/data/${shop}/devices`);
-      for (const d of await r.json()) out.push(`${d.id} ${d.address}:${d.port}`);
+      // the network printers (a cloud printer has no address of its own)
+      for (const d of await r.json()) if (d.type === "printer") out.push(`${d.id} ${d.address}:${d.port}`);
     }
     console.log(out.join("\n"));
   })();' "$port" >"$KAVENTO_DATA_DIR/printers.txt"

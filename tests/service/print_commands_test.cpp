@@ -62,6 +62,21 @@ TEST(EscPosBuilder, RasterBandAndBitImageBits)
     // GS v 0, mode 0, 2 bytes a row, 2 rows; row 0: 1000 0000 | 0100 0000; row 1: 0100 0000 | 0.
     EXPECT_EQ(b.bytes().toHex().toStdString(), "1d76300002000200" "8040" "4000");
 
+    // A drawn ticket (32-bit colour) is read in place, eight pixels a byte: the same threshold on
+    // the pixel's grey, a near-white pixel inside a white run, and the short group at the end.
+    QImage drawn(20, 2, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    drawn.setPixel(0, 0, qRgb(0, 0, 0));
+    drawn.setPixel(9, 0, qRgb(127, 127, 127));  // grey 127: ink
+    drawn.setPixel(17, 0, qRgb(128, 128, 128)); // grey 128: paper
+    drawn.setPixel(19, 0, qRgb(0, 0, 0));       // in the last four pixels
+    drawn.setPixel(10, 1, qRgb(254, 255, 255)); // not white, yet paper
+    drawn.setPixel(12, 1, qRgb(0, 0, 0));
+    EscPosBuilder d;
+    d.rasterBand(drawn);
+    // 3 bytes a row, 2 rows; row 0: 1000 0000 | 0100 0000 | 0001 0000; row 1: 0 | 0000 1000 | 0.
+    EXPECT_EQ(d.bytes().toHex().toStdString(), "1d76300003000200" "804010" "000800");
+
     QImage tall(2, 30, QImage::Format_Grayscale8);
     tall.fill(255);
     tall.scanLine(0)[0] = 0;  // stripe 1, column 0, top bit of its first byte

@@ -161,7 +161,7 @@ TEST_F(PrintPictures, LabelsAndPriceTags)
          {"skuList", Json::array({{{"barCode", "6921168509256"}, {"salePrice", 2.0}, {"memberPrice", 1.8}, {"skuUnitName", "瓶"}, {"specSnap", "550ml"}}})}});
     save(LabelPainter::render(tpl, LabelValues::priceTag(ctx, goods)), QStringLiteral("label_price_tag"));
     // The sample values of the editor's preview.
-    const LabelValues v = LabelValues::preview(ctx, sample, sample.cartList[0]);
+    const LabelValues v = LabelValues::preview(ctx, sample, sample.cartList[0], QString());
     EXPECT_EQ(v.orderNo, "#100");
     EXPECT_EQ(v.goodsPrice, "2.00");
     EXPECT_EQ(v.goodsMemberPrice, "1.00");

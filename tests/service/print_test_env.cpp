@@ -2,7 +2,11 @@
 #include "common/registry.h"
 #include "model/goods_cart_entity.h"
 #include "model/printer_device_info_entity.h"
+#include "service/printer/cups_printer_transport.h"
 #include "service/printer/print_context.h"
+#include "service/printer/printer_service.h"
+#include "service/printer/printer_transport.h"
+#include "service/printer/tcp_printer_transport.h"
 #include "service/core/logger_service.h"
 #include "sql/service/device_sql_service.h"
 #include "sql/sql_connection.h"
@@ -81,6 +85,15 @@ bool PrintTestEnv::drive(const std::function<bool()>& done, int realMs)
         clock().advance(50);
         return done();
     }, realMs);
+}
+
+PrinterService& PrintTestEnv::startPrinting(const QString& cupsServer)
+{
+    auto transports = std::make_unique<PrinterTransports>(std::make_unique<CupsPrinterTransport>(cupsServer, 600000),
+                                                          std::make_unique<TcpPrinterTransport>());
+    auto* s = Registry::instance().put(std::make_shared<PrinterService>(std::move(transports)));
+    runTask(s->init());
+    return *s;
 }
 
 std::vector<Json> PrintTestEnv::rows(const QString& sql) { return SqlDatabase::current().connection().query(sql); }

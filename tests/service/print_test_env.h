@@ -22,6 +22,7 @@ GoodsCartEntity testLine(const QString& name, const QString& category, double nu
 // at the fake clock's start.
 struct PrintContext;
 PrintContext testContext();
+class PrinterService;
 
 class PrintTestEnv : public TestEnv {
 protected:
@@ -35,6 +36,9 @@ protected:
     }
     // Stores a device row as the device set-up would.
     void storeDevice(const DeviceInfoEntity& d);
+    // The printing service, registered and started, over TCP and the given CUPS server (by
+    // default a path that reaches nothing).
+    PrinterService& startPrinting(const QString& cupsServer = QStringLiteral("/nonexistent/cups.sock"));
 
     // Moves virtual time (for the print queue's pause) while the network and the CUPS server
     // answer in real time, until done or the real-time limit.

@@ -184,6 +184,11 @@ TEST_F(PrintTickets, PriceTagBlocksAndBlankLabel)
     EXPECT_EQ(job.mid(at, 9600), QByteArray(9600, char(0xFF)));
     goods.printNumber = 0;
     EXPECT_TRUE(PrinterDataUtils::createPriceLabelJobBytes(ctx, tpl, goods).isEmpty());
+    // A count above the bound never reaches the printer: the bound's tags, one BEEP and EOP.
+    goods.printNumber = 9999999;
+    const QByteArray bounded = PrinterDataUtils::createPriceLabelJobBytes(ctx, tpl, goods);
+    EXPECT_EQ(count(bounded, "SIZE 40 mm,30 mm \r\nGAP 2 mm \r\nREFERENCE  \r\nCLS  \r\n"), PrinterDataUtils::kMaxPriceTags);
+    EXPECT_EQ(count(bounded, "EOP"), 1);
 }
 
 TEST_F(PrintTickets, LabelLineRunsToXPlusWidthAndTextWraps)

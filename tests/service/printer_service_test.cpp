@@ -65,8 +65,7 @@ protected:
 TEST_F(PrinterServiceTest, PaidOrderPrintsOverTcpAndThroughCupsAndDecodesToTheReferenceReceipt)
 {
     CupsSandbox cups;
-    if (!cups.ok())
-        GTEST_SKIP() << cups.error().toStdString();
+    KV_REQUIRE_CUPS(cups);
     PrinterSink front, back;
     ASSERT_TRUE(cups.addRawQueue(QStringLiteral("backroom"), back.port())) << cups.error().toStdString();
     storeDevice(device("front", "cash", "network", "127.0.0.1", front.port(), {{"width", 80}, {"model", "normal"}}));
@@ -150,8 +149,7 @@ TEST_F(PrinterServiceTest, AFailedPrinterIsReprintedAloneWithoutASecondDrawerPul
 TEST_F(PrinterServiceTest, PrinterFaultsFailTheJobWithTheirReason)
 {
     CupsSandbox cups;
-    if (!cups.ok())
-        GTEST_SKIP() << cups.error().toStdString();
+    KV_REQUIRE_CUPS(cups);
     PrinterSink dropping(PrinterSink::Mode::dropMid), good;
     ASSERT_TRUE(cups.addRawQueue(QStringLiteral("stopped"), good.port()));
     ASSERT_TRUE(cups.disableQueue(QStringLiteral("stopped")));
@@ -263,8 +261,7 @@ TEST_F(PrinterServiceTest, ABrokenRecordFailsItsJobAndTheTillGoesOn)
 TEST_F(PrinterServiceTest, StartListsEnabledPrintersOnceAndProbesCupsQueues)
 {
     CupsSandbox cups;
-    if (!cups.ok())
-        GTEST_SKIP() << cups.error().toStdString();
+    KV_REQUIRE_CUPS(cups);
     PrinterSink sink;
     ASSERT_TRUE(cups.addRawQueue(QStringLiteral("front"), sink.port()));
     ASSERT_TRUE(cups.addRawQueue(QStringLiteral("off"), sink.port()));
@@ -283,10 +280,16 @@ TEST_F(PrinterServiceTest, StartListsEnabledPrintersOnceAndProbesCupsQueues)
 
     // Switched on at the device page: a feed test, then it joins at the end (listed even when
     // the test fails, with the toast).
-    runTask(printer.addCashPrintDevice(device("bar", "cash", "network", "127.0.0.1", 1)));
+    EXPECT_FALSE(runTask(printer.addCashPrintDevice(device("bar", "cash", "network", "127.0.0.1", 1))));
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("error: 通信失败，请重试")));
     EXPECT_EQ(printer.deviceList().back().name, "bar");
-    runTask(printer.addCashPrintDevice(device("bar", "cash", "network", "127.0.0.1", 1)));
+    // Listed already: nothing is tested again.
+    EXPECT_TRUE(runTask(printer.addCashPrintDevice(device("bar", "cash", "network", "127.0.0.1", 1))));
+    EXPECT_EQ(printer.deviceList().size(), 3u);
+    // A caller that tells the user itself gets the result without the toast.
+    toasts().toasts.clear();
+    EXPECT_FALSE(runTask(printer.updateCashPrintDevice(device("bar", "cash", "network", "127.0.0.1", 1), PrinterService::FeedFailure::callerTells)));
+    EXPECT_TRUE(toasts().toasts.isEmpty()) << toasts().toasts.join(u'|').toStdString();
     EXPECT_EQ(printer.deviceList().size(), 3u);
 }
 

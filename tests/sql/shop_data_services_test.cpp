@@ -184,19 +184,55 @@ TEST_F(ShopDataServicesTest, DevicesKeepTheirSettingsAndEveryListDecodesAlike)
     EXPECT_EQ(runTask(devices.delById("p2")), 1);
 }
 
-// A cloud printer has no address: the download's batch stores it beside the others (the column
-// is NOT NULL in older files) and it reads back without one.
-TEST_F(ShopDataServicesTest, ADeviceWithoutAnAddressIsStoredWithTheOthers)
+// The backend may leave out columns the device table holds NOT NULL (a cloud printer has no
+// address): the download's batch stores such rows beside the others, a device left without a
+// status switched off; a row without an id is left out with a log line and the rest is stored.
+TEST_F(ShopDataServicesTest, ADeviceWithMissingColumnsIsStoredWithTheOthers)
 {
+    struct Case {
+        const char* id;
+        std::vector<const char*> missing; // erased from the backend's map
+        std::vector<const char*> nulls;   // sent as null
+        Json stored;                      // the columns of the stored row that were filled in
+    };
+    const std::vector<Case> cases = {
+        {"noAddress", {"address"}, {}, {{"address", ""}, {"status", 1}}},
+        {"noStatus", {"status"}, {}, {{"status", 0}, {"shopId", "s1"}}},
+        {"noShop", {"shopId"}, {"status"}, {{"shopId", ""}, {"status", 0}}},
+        {"nullTexts", {}, {"name", "subType", "connectionType"}, {{"name", ""}, {"subType", "cash"}, {"connectionType", "network"}}},
+    };
+    std::vector<DeviceInfoEntity> list{device("p1", "printer", 1)};
+    qint64 at = 2;
+    for (const Case& c : cases) {
+        Json j = device(c.id, "ylyPrinter", at++).toJson();
+        for (const char* k : c.missing)
+            j.erase(k);
+        for (const char* k : c.nulls)
+            j[k] = nullptr;
+        list.push_back(DeviceInfoEntity::fromJson(j));
+    }
+    Json noId = device("x", "printer", 9).toJson();
+    noId.erase("id");
+    list.insert(list.begin() + 2, DeviceInfoEntity::fromJson(noId));
+
     DeviceSqlService devices;
-    Json cloud = device("cloud", "ylyPrinter", 2).toJson();
-    cloud.erase("address");
-    ASSERT_TRUE(runTask(devices.batchAddByList({device("p1", "printer", 1), DeviceInfoEntity::fromJson(cloud)})));
-    EXPECT_EQ(one("SELECT address FROM printerDevice WHERE id='cloud'")["address"], "");
+    ASSERT_TRUE(runTask(devices.batchAddByList(list)));
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM printerDevice")["n"], 5);
+    for (const Case& c : cases) {
+        const Json row = one(QStringLiteral("SELECT * FROM printerDevice WHERE id='%1'").arg(QLatin1String(c.id)));
+        for (auto it = c.stored.begin(); it != c.stored.end(); ++it)
+            EXPECT_EQ(row[it.key()], it.value()) << c.id << " " << it.key();
+    }
+    EXPECT_TRUE(errorLog().contains("a device without an id is not stored")) << errorLog().toStdString();
+
+    // Read back as they came: no address, no shop; the status as stored.
     const auto all = runTask(devices.getAllList());
-    ASSERT_EQ(idsOf(all), QStringList({"p1", "cloud"}));
+    ASSERT_EQ(idsOf(all), QStringList({"p1", "noAddress", "noStatus", "noShop", "nullTexts"}));
     EXPECT_EQ(all[0].address, QStringLiteral("10.0.0.9"));
     EXPECT_FALSE(all[1].address.has_value());
+    EXPECT_EQ(all[2].status, 0);
+    EXPECT_FALSE(all[3].shopId.has_value());
+    EXPECT_EQ(all[4].shopId, QStringLiteral("s1"));
 }
 
 TEST_F(ShopDataServicesTest, LabelTemplatesByTypeAndPartialUpdates)

@@ -12,6 +12,8 @@ public:
         m_offsetMs = real.msecsTo(QDateTime(real.date(), QTime(12, 0)));
     }
     qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch() + m_offsetMs; }
+    // How far this clock stands from real time (the stand-in backend is moved by as much).
+    qint64 offsetMs() const { return m_offsetMs; }
     Timer* createTimer(QObject* parent) override { return m_system.createTimer(parent); }
 
 private:

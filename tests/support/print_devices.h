@@ -15,6 +15,18 @@
 // A network printer: the demo till's print sink (each connection one job, kept whole).
 using PrinterSink = PrintSink;
 
+// Opens a test that needs the private cupsd: when it cannot start, the test fails (scripts/setup.sh
+// installs cups), or is skipped when KV_ALLOW_NO_CUPS is set; either way the reason is printed.
+#define KV_REQUIRE_CUPS(cups)                                                                                                  \
+    do {                                                                                                                       \
+        if (!(cups).ok()) {                                                                                                    \
+            if (qEnvironmentVariableIsSet("KV_ALLOW_NO_CUPS"))                                                                 \
+                GTEST_SKIP() << "KV_ALLOW_NO_CUPS is set and the private cupsd cannot start: " << (cups).error().toStdString(); \
+            FAIL() << "the private cupsd cannot start: " << (cups).error().toStdString()                                       \
+                   << " (scripts/setup.sh installs cups; set KV_ALLOW_NO_CUPS=1 to skip)";                                     \
+        }                                                                                                                      \
+    } while (false)
+
 // A private cupsd, started by the test and stopped with it.
 class CupsSandbox {
 public:

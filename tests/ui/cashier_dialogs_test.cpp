@@ -284,7 +284,7 @@ TEST_F(CashierScreenTest, TheLockOpensOnlyForTheClerksPassword)
     // Escape, a tap beside it and the keypad's esc leave it up.
     QTest::keyClick(DialogHost::openDialogs().last(), Qt::Key_Escape);
     d->onKey("esc");
-    QTest::mouseClick(DialogHost::openDialogs().last(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(tapAt(DialogHost::openDialogs().last(), QPoint(5, 5)));
     QCoreApplication::processEvents();
     ASSERT_EQ(top<LockScreenDialog>(), d);
 
@@ -493,11 +493,11 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(names(d->tiles()), (QStringList{"李娜", "张伟"}));
     EXPECT_FALSE(d->batch());
-    d->tiles()[0]->clicked();
-    d->tiles()[1]->clicked();
+    ASSERT_TRUE(tap(d->tiles()[0]));
+    ASSERT_TRUE(tap(d->tiles()[1]));
     EXPECT_EQ(d->chosenMarks().size(), 2u);
     saveScreenshot(&window, "select_sales_clerk_dialog");
-    d->tiles()[0]->clicked();
+    ASSERT_TRUE(tap(d->tiles()[0]));
     EXPECT_TRUE(d->tiles()[1]->chosen() && !d->tiles()[0]->chosen());
     tap(d->confirmButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !cart(c)[0].guideList.value_or(std::vector<SalesClerkSnap>{}).empty(); }, 5000));
@@ -508,7 +508,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     // Batch: every line gets the guides, replacing what it had; "取消" changes nothing.
     tapTool("guide");
     d = waitTop<SelectSalesClerkDialog>();
-    d->tiles()[0]->clicked();
+    ASSERT_TRUE(tap(d->tiles()[0]));
     tap(d->cancelButton());
     QCoreApplication::processEvents();
     EXPECT_EQ(guides(cart(c)[0]), QStringList{"张伟/A02"});
@@ -516,10 +516,10 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     tapTool("guide");
     d = waitTop<SelectSalesClerkDialog>();
     EXPECT_TRUE(d->chosenMarks().empty()); // each opening starts with nothing chosen
-    d->tiles()[0]->clicked();
-    d->tiles()[1]->clicked();
+    ASSERT_TRUE(tap(d->tiles()[0]));
+    ASSERT_TRUE(tap(d->tiles()[1]));
     tap(d->chosenMarks()[1]); // un-chosen from the right panel
-    QTest::mouseClick(d->batchRow(), Qt::LeftButton);
+    ASSERT_TRUE(tap(d->batchRow()));
     EXPECT_TRUE(d->batch());
     saveScreenshot(&window, "select_sales_clerk_dialog_1366");
     tap(d->confirmButton());
@@ -532,9 +532,9 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     auto* s = waitTop<SelectServiceClerkDialog>();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(names(s->tiles()), (QStringList{"张伟", "赵敏"}));
-    s->tiles()[1]->clicked();
+    ASSERT_TRUE(tap(s->tiles()[1]));
     saveScreenshot(&window, "select_service_clerk_dialog_1366");
-    s->tiles()[1]->clicked();
+    ASSERT_TRUE(tap(s->tiles()[1]));
     tap(s->confirmButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return service->has_value(); }, 5000));
     ASSERT_TRUE(service->has_value());
@@ -544,7 +544,7 @@ TEST_F(CashierScreenTest, SalesGuidesAndServiceClerksAreChosenFromTheClerkTable)
     useSize(1920, 1080);
     auto picked = await(selectServiceClerkDialog(&window));
     s = waitTop<SelectServiceClerkDialog>();
-    s->tiles()[0]->clicked();
+    ASSERT_TRUE(tap(s->tiles()[0]));
     saveScreenshot(&window, "select_service_clerk_dialog");
     tap(s->confirmButton());
     EXPECT_TRUE(QTest::qWaitFor([&] { return picked->has_value(); }, 5000));

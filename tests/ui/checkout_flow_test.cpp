@@ -6,6 +6,7 @@
 // closed "orderEvent" for it.
 #include "api/member_api.h"
 #include "components/checkout/member_pay_password_dialog.h"
+#include "components/checkout/pay_type_new_card.h"
 #include "components/checkout/payment_pay_panel.h"
 #include "components/checkout/scan_code_pay_dialog.h"
 #include "components/members/search_member_dialog.h"
@@ -44,7 +45,8 @@ protected:
         if (!goods)
             return nullptr;
         const QString id = c->state.actionOrder.get().id;
-        QTest::mouseClick(goods->settleButton(), Qt::LeftButton);
+        if (!tap(goods->settleButton()))
+            return nullptr;
         EXPECT_TRUE(waitFor([this] { return checkoutPage() && checkoutPage()->controller(); }));
         PaymentPage* p = checkoutPage();
         if (p)
@@ -55,7 +57,7 @@ protected:
     void press(NumKeyboard* k, const QStringList& keys)
     {
         for (const QString& key : keys)
-            QTest::mouseClick(k->keyButton(key), Qt::LeftButton);
+            ASSERT_TRUE(tap(k->keyButton(key)));
     }
     // The keypad's "结算" (one step per press; a press within 2 s of the last step is dropped).
     void pressSettle(PaymentPage* p)
@@ -65,10 +67,11 @@ protected:
     }
     void tapPayTile(PaymentPage* p, const QString& payType)
     {
-        const auto& tiles = p->controller()->state.payTypeList.get();
-        for (int i = 0; i < int(tiles.size()); ++i)
-            if (tiles[size_t(i)].payType == payType)
-                return p->payPanel()->tapTile(i);
+        for (const PayTypeInfoEntity& t : p->controller()->state.payTypeList.get())
+            if (t.payType == payType) {
+                ASSERT_TRUE(tap(p->payPanel()->tile(PayTypeNewCard::nameOf(t)))) << payType.toStdString();
+                return;
+            }
         ADD_FAILURE() << "no tile " << payType.toStdString();
     }
     // Back on the selling screen after the closing, with a fresh order.
@@ -160,7 +163,7 @@ TEST_F(CheckoutFlowTest, CounterSalesAreEachClosedPrintedAndUploadedOnce)
     ids << c->state.actionOrder.get().id;
     p = settle(c);
     ASSERT_NE(p, nullptr);
-    QTest::mouseClick(p->findChild<QPushButton*>(QStringLiteral("memberLogin")), Qt::LeftButton);
+    ASSERT_TRUE(tap(p->findChild<QPushButton*>(QStringLiteral("memberLogin"))));
     auto* picker = waitDialog<SearchMemberDialog>();
     ASSERT_NE(picker, nullptr);
     press(picker->keyboard(), QString(QStringLiteral("13900000001")).split(QString(), Qt::SkipEmptyParts));

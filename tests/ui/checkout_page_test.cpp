@@ -7,6 +7,7 @@
 #include "components/checkout/member_pay_password_dialog.h"
 #include "components/checkout/pay_dialogs_impl.h"
 #include "components/checkout/pay_type_new_card.h"
+#include "service/pay_service.h"
 #include "components/checkout/payment_member_panel.h"
 #include "components/checkout/payment_order_panel.h"
 #include "components/checkout/payment_pay_panel.h"
@@ -73,7 +74,7 @@ protected:
     void press(NumKeyboard* k, const QStringList& keys)
     {
         for (const QString& key : keys)
-            QTest::mouseClick(k->keyButton(key), Qt::LeftButton);
+            ASSERT_TRUE(::tap(k->keyButton(key)));
     }
     void shot(const QString& name) { saveScreenshot(window.get(), name); }
     // A dinner with a 规格 dish, a set meal, a take-away drink in a second unit and a time fee.
@@ -111,15 +112,15 @@ TEST_F(CheckoutPageTest, ACounterSaleIsPaidInCashWithChange)
     EXPECT_EQ(p->payPanel()->amountText(), QStringLiteral("37.50"));
     EXPECT_EQ(p->payPanel()->quickAmounts(), (QStringList{"50", "100"}));
     EXPECT_EQ(p->payPanel()->tileNames().size(), 10); // the shortcut tiles but the member cards
-    p->payPanel()->tapQuickAmount(0);
+    ASSERT_TRUE(::tap(p->payPanel()->findChild<QPushButton*>(QStringLiteral("quick"))));
     EXPECT_EQ(p->payPanel()->amountText(), QStringLiteral("50.00"));
     EXPECT_EQ(p->payPanel()->besideText(), QStringLiteral("找零 12.50"));
     shot(QStringLiteral("checkout_page_cash_change"));
 
     // a bank card never takes more than is due; a short amount shows what is still due
-    for (int i = 0; i < int(c.state.payTypeList.get().size()); ++i)
-        if (c.state.payTypeList.get()[size_t(i)].payType == QLatin1String("bank"))
-            p->payPanel()->tapTile(i);
+    for (const PayTypeInfoEntity& t : c.state.payTypeList.get())
+        if (t.payType == QLatin1String("bank"))
+            ASSERT_TRUE(::tap(p->payPanel()->tile(PayTypeNewCard::nameOf(t))));
     press(p->payPanel()->keyboard(), {"clear", "5", "0"});
     EXPECT_EQ(p->payPanel()->amountText(), QStringLiteral("37.50"));
     press(p->payPanel()->keyboard(), {"clear", "2", "0"});
@@ -131,7 +132,7 @@ TEST_F(CheckoutPageTest, ACounterSaleIsPaidInCashWithChange)
     QTest::qWait(50); // the new tiles are laid out on the next turns of the event loop
     shot(QStringLiteral("checkout_page_part_paid"));
 
-    p->payPanel()->tapTile(0); // cash
+    ASSERT_TRUE(::tap(p->payPanel()->tile(PayTypeNewCard::nameOf(c.state.payTypeList.get().front())))); // cash
     press(p->payPanel()->keyboard(), {"clear", "2", "0"});
     EXPECT_EQ(p->payPanel()->besideText(), QStringLiteral("找零 2.50"));
     clock().advance(FunctionExtend::coolDownMs);
@@ -213,21 +214,21 @@ TEST_F(CheckoutPageTest, MemberAndDiscounts)
     EXPECT_TRUE(p->payPanel()->discountText().startsWith(QStringLiteral("优惠:￥")));
     shot(QStringLiteral("checkout_page_member"));
 
-    QTest::mouseClick(p->payPanel()->discountMenu()->findChild<QLabel*>(QStringLiteral("discount")), Qt::LeftButton);
+    ASSERT_TRUE(::tap(p->payPanel()->discountMenu()->findChild<QLabel*>(QStringLiteral("discount"))));
     ASSERT_TRUE(p->payPanel()->discountMenu()->isMenuOpen());
     shot(QStringLiteral("checkout_page_discount_popup"));
     auto* cancel = p->payPanel()->discountMenu()->menuContent()->findChild<QPushButton*>(QStringLiteral("cancel_wipeZero"));
     ASSERT_NE(cancel, nullptr);
-    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(::tap(cancel));
     for (const auto& e : c.state.order.get().discountAmountList)
         EXPECT_NE(e.type, QStringLiteral("wipeZero"));
 
-    QTest::mouseClick(p->payPanel()->wipeMenu()->findChild<QLabel*>(QStringLiteral("wipeZero")), Qt::LeftButton);
+    ASSERT_TRUE(::tap(p->payPanel()->wipeMenu()->findChild<QLabel*>(QStringLiteral("wipeZero"))));
     ASSERT_TRUE(p->payPanel()->wipeMenu()->isMenuOpen());
     shot(QStringLiteral("checkout_page_wipe_menu"));
     p->payPanel()->wipeMenu()->controller()->hideMenu();
 
-    QTest::mouseClick(p->memberPanel()->findChild<QPushButton*>(QStringLiteral("removeMember")), Qt::LeftButton);
+    ASSERT_TRUE(::tap(p->memberPanel()->findChild<QPushButton*>(QStringLiteral("removeMember"))));
     EXPECT_FALSE(p->memberPanel()->hasMemberCard());
     EXPECT_FALSE(p->payPanel()->tileNames().contains(QStringLiteral("美食储值卡")));
     shot(QStringLiteral("checkout_page_no_member"));
@@ -298,9 +299,12 @@ TEST_F(CheckoutPageTest, MemberPaymentDialogs)
     loadingPayDialog(row);
     ASSERT_NE(top<LoadingPayDialog>(), nullptr);
     shot(QStringLiteral("loading_pay_dialog"));
-    top<LoadingPayDialog>()->cancelButton()->setEnabled(true);
-    QTest::mouseClick(top<LoadingPayDialog>()->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(tappable(top<LoadingPayDialog>()->cancelButton())) << "no cancel while the payment is asked for";
+    ASSERT_NE(PayService::to(), nullptr);
+    PayService::to()->canRetry.set(true); // the payment's query timed out: it may be cancelled
+    ASSERT_TRUE(::tap(top<LoadingPayDialog>()->cancelButton()));
     QCoreApplication::processEvents();
+    PayService::to()->canRetry.set(false);
 
     row.id = QStringLiteral("sms-1");
     row.payType = QStringLiteral("verifyPay");
@@ -339,7 +343,7 @@ TEST_F(CheckoutPageTest, ChargeToAccountDialog)
     press(d->keyboard(), {"enter"});
     ASSERT_TRUE(waitReal([&] { return d->isConfirming(); }));
     shot(QStringLiteral("user_accounting_dialog_confirm"));
-    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(::tap(d->confirmButton()));
     ASSERT_TRUE(waitReal([&] { return nav().currentRoute() == QLatin1String("/main"); }));
     const Json up = [&] {
         advanceUntil([&] { return closedUploads().size() == 1; }, 10000);

@@ -20,7 +20,7 @@
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/public_success_dialog.h"
 #include "components/shared/public_text_field.h"
-#include "components/shared/ruler_widget.h"
+#include "components/shared/rulers/ruler_widget.h"
 #include "components/shared/table_input_box.h"
 #include "components/shared/triangle_painter.h"
 #include "components/startup/network_disconnect_dialog.h"

@@ -16,8 +16,8 @@
 #include "components/shared/number_pagination/number_pagination.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/public_text_field.h"
-#include "components/shared/ruler_bar_widget.h"
-#include "components/shared/ruler_widget.h"
+#include "components/shared/rulers/ruler_bar_widget.h"
+#include "components/shared/rulers/ruler_widget.h"
 #include "components/shared/table_input_box.h"
 #include "components/shared/triangle_painter.h"
 #include "components/startup/network_info_dialog.h"
@@ -26,6 +26,8 @@
 #include "support/test_env.h"
 #include "ui/tap.h"
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,20 +159,41 @@ TEST_F(ControlsTest, TheNumberDialogEditsConfirmsAndGivesBackTheSingleHandler)
     EXPECT_EQ(runTask(closed), std::nullopt);
 }
 
-TEST_F(ControlsTest, TheStepperStaysWithinItsBoundsAndIgnoresAnEmptyConfirm)
+// Plus and minus step by 1 in exact decimals, a step that would leave the range does nothing
+// (a quantity below 1 is not taken to 0), and the value shows what is booked, up to 3 decimals.
+TEST_F(ControlsTest, TheStepperStepsExactlyWithinItsBoundsAndShowsWhatIsBooked)
 {
+    struct Case {
+        double start;
+        const char* taps; // "+" and "-", in order
+        QList<double> reported;
+        const char* shown;
+    } cases[] = {
+        {0, "-", {}, "0"},
+        {0, "+", {1}, "1"},
+        {1, "-", {0}, "0"},
+        {0.5, "-", {}, "0.5"},
+        {0.1, "+-", {1.1, 0.1}, "0.1"},    // 0.1 + 1 - 1 in doubles is 0.10000000000000009
+        {1.001, "-", {0.001}, "0.001"},   // in doubles 0.0009999999999998899
+        {2.125, "+", {3.125}, "3.125"},
+        {0.12, "", {}, "0.12"},
+        {27, "", {}, "27"},
+        {9999999, "+", {}, "9999999"},
+        {9999998.5, "+", {}, "9999998.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " " + c.taps);
+        QList<double> reported;
+        auto* s = new NumberAddSubGroupWidget([&](double v) { reported << v; }, c.start, std::nullopt, &window);
+        s->setGeometry(10, 10, 200, 56);
+        s->show();
+        for (const char* t = c.taps; *t; ++t)
+            tap(*t == '+' ? s->plusButton() : s->minusButton());
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(s->valueArea()->property("text").toString(), QString::fromLatin1(c.shown));
+        delete s;
+    }
     QList<double> reported;
-    NumberAddSubGroupWidget s([&](double v) { reported << v; }, 0, std::nullopt, &window);
-    s.minus();
-    EXPECT_TRUE(reported.isEmpty());
-    s.plus();
-    EXPECT_EQ(reported, QList<double>{1});
-    s.setValue(0.5);
-    s.minus(); // clamps to the minimum
-    EXPECT_EQ(s.value(), 0);
-    s.setValue(9999999);
-    s.plus();
-    EXPECT_EQ(s.value(), 9999999);
 
     NumberAddSubGroupWidget m([&](double v) { reported << v; }, 5, 2.0, &window);
     reported.clear();
@@ -313,11 +336,11 @@ TEST_F(ControlsTest, ThePopupMenuOpensOnceBesideItsAnchorAndClosesOnTheBarrier)
         return new QLabel("菜单");
     }, 4, nullptr, 10, &window);
     menu.show();
-    QTest::mouseClick(anchor, Qt::LeftButton);
+    ASSERT_TRUE(tap(anchor));
     EXPECT_TRUE(menu.isMenuOpen());
     menu.controller()->showMenu(); // a second open changes nothing
     EXPECT_EQ(built, 1);
-    QTest::mouseClick(menu.overlay(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(tapAt(menu.overlay(), QPoint(5, 5)));
     EXPECT_FALSE(menu.isMenuOpen());
 }
 
@@ -326,14 +349,14 @@ TEST_F(ControlsTest, ToggleCheckboxAndSelectBox)
     QList<int> toggles;
     AnimatedToggle t({"开启", "关闭"}, [&](int i) { toggles << i; }, 200, 50, 22, Qt::lightGray, Qt::blue, true, Qt::white, AnimatedToggleShape::standard, &window);
     t.show();
-    QTest::mouseClick(&t, Qt::LeftButton, {}, t.knobRect().center().toPoint()); // the knob itself: nothing
-    QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(180, 29));
+    ASSERT_TRUE(tapAt(&t, t.knobRect().center().toPoint())); // the knob itself: nothing
+    ASSERT_TRUE(tapAt(&t, QPoint(180, 29)));
     EXPECT_FALSE(t.position());
-    QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(20, 29));
+    ASSERT_TRUE(tapAt(&t, QPoint(20, 29)));
     EXPECT_EQ(toggles, (QList<int>{1, 0}));
     AnimatedToggle still({"是", "否"}, nullptr, 200, 50, 22, Qt::lightGray, Qt::blue, true, Qt::white, AnimatedToggleShape::square, &window);
     still.show();
-    QTest::mouseClick(&still, Qt::LeftButton, {}, QPoint(180, 29));
+    ASSERT_TRUE(tapAt(&still, QPoint(180, 29)));
     EXPECT_TRUE(still.position());
 
     // An on/off switch is grey while off, in its colour while on.
@@ -345,7 +368,7 @@ TEST_F(ControlsTest, ToggleCheckboxAndSelectBox)
         return onOff.grab().toImage().pixelColor(QPoint(int(k.center().x()), int(k.top() + k.height() * 0.2)));
     };
     EXPECT_EQ(knobPixel(), QColor(0xFF9E9E9E));
-    QTest::mouseClick(&onOff, Qt::LeftButton, {}, QPoint(20, 30));
+    ASSERT_TRUE(tapAt(&onOff, QPoint(20, 30)));
     QTest::qWait(AnimatedToggle::slideMs + 100);
     EXPECT_TRUE(onOff.position());
     EXPECT_EQ(knobPixel(), QColor(Qt::blue));
@@ -353,7 +376,7 @@ TEST_F(ControlsTest, ToggleCheckboxAndSelectBox)
     QList<bool> asked;
     KvCheckbox box(30, false, [&](bool v) { asked << v; }, Qt::gray, nullptr, &window);
     box.show();
-    QTest::mouseClick(&box, Qt::LeftButton);
+    ASSERT_TRUE(tap(&box));
     EXPECT_EQ(asked, QList<bool>{true});
     EXPECT_FALSE(box.value()); // the owner decides
 
@@ -419,4 +442,27 @@ TEST_F(ControlsTest, RulersMarkEveryMillimetre)
     ASSERT_EQ(marks.size(), 10);
     for (int i = 1; i < marks.size(); ++i)
         EXPECT_EQ(marks[i] - marks[i - 1], 7);
+
+    // The numbers stand whole: "0" from the strip's start, "10" centred over the edge of two
+    // segments (each segment once cut its number at its own edges).
+    auto redInk = [](const QImage& img, const QRect& band) {
+        QRect ink;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (const QColor c = img.pixelColor(x, y); c.alpha() > 60 && c.red() > c.green() + 40)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const int zeroWidth = QFontMetrics(RulerBarWidget::numberFont()).boundingRect(QStringLiteral("0")).width();
+    h.resize(h.contentLength(), 42);
+    const QImage across = h.widget()->grab().toImage();
+    EXPECT_GE(redInk(across, QRect(0, 0, 20, 19)).width(), zeroWidth - 1);
+    RulerBarWidget* ten = h.scaleWidgetList()[10];
+    const int tenMark = ten->x() + ten->markPositions().first();
+    const QRect tenInk = redInk(across, QRect(tenMark - 15, 0, 30, 19));
+    EXPECT_LT(tenInk.left(), tenMark - 2);
+    EXPECT_GT(tenInk.right(), tenMark + 2);
+    v.resize(42, v.contentLength());
+    const QImage down = v.widget()->grab().toImage();
+    EXPECT_GE(redInk(down, QRect(0, 0, 19, 20)).height(), zeroWidth - 1); // the 4-pixel closing zero's
 }

@@ -91,7 +91,7 @@ protected:
 TEST_F(CustomerDepositFlowTest, AnOnAccountCustomerIsFoundTickedSettledAndAdded)
 {
     // A customer whose two open entries are 0.1 and 0.2.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = Clock::current().nowMs();
     Json customers = backend->get(QStringLiteral("data/s1001/customers"));
     customers.push_back({{"id", "rcu09"}, {"code", "KH009"}, {"type", "O"}, {"name", "零头客户"}, {"telephone", "13700000009"}, {"status", 1}});
     backend->control(QStringLiteral("PUT"), QStringLiteral("data/s1001/customers"), customers);

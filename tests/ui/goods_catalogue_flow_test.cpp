@@ -30,20 +30,7 @@ namespace {
 class GoodsCatalogueFlowTest : public TillFlowEnv {
 protected:
     // Opens a chooser's list and taps the entry with that text.
-    void choose(QComboBox* box, const QString& text)
-    {
-        ASSERT_TRUE(tap(box));
-        QAbstractItemView* view = box->view();
-        ASSERT_TRUE(waitFor([view] { return view->isVisible(); }));
-        const int row = box->findText(text, Qt::MatchEndsWith);
-        ASSERT_GE(row, 0) << text.toStdString();
-        // The open list takes no release for a moment after it opened, as on a real screen.
-        QTest::qWait(QApplication::doubleClickInterval() + 100);
-        view->scrollTo(view->model()->index(row, 0));
-        const QRect r = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-        ASSERT_TRUE(waitFor([box, text] { return box->currentText().endsWith(text); }));
-    }
+    void choose(QComboBox* box, const QString& text) { chooseIn(box, text, Qt::MatchEndsWith); }
     void typeInto(QLineEdit* f, const QString& text)
     {
         ASSERT_TRUE(tap(f));

@@ -156,10 +156,10 @@ TEST_F(GoodsDialogsTest, SpecAndAddOnsFromTheKeysToTheChoice)
         EXPECT_EQ(d->selection().skuInfo().id, "k3");
         EXPECT_EQ(d->header()->lineText(1), "条形码 : 2010011020001");
         EXPECT_EQ(static_cast<ChoiceChip*>(d->valueKey(1, "特辣"))->look(), ChoiceChip::Look::disabled);
-        QTest::mouseClick(d->addOnTile("cook", "c1"), Qt::LeftButton);
-        QTest::mouseClick(d->addOnTile("extra", "e1"), Qt::LeftButton);
+        ASSERT_TRUE(tap(d->addOnTile("cook", "c1")));
+        ASSERT_TRUE(tap(d->addOnTile("extra", "e1")));
         QCoreApplication::processEvents();
-        QTest::mouseClick(d->addOnTile("extra", "e1")->findChild<QToolButton*>("plus"), Qt::LeftButton);
+        ASSERT_TRUE(tap(d->addOnTile("extra", "e1")->findChild<QToolButton*>("plus")));
         QCoreApplication::processEvents();
         EXPECT_EQ(d->selection().count("extra", "e1"), 2);
         EXPECT_EQ(d->header()->lineText(2), "售价 : ￥74.00/份  (基础价 : 68.00  加价 : 6.00)");
@@ -250,7 +250,7 @@ TEST_F(GoodsDialogsTest, TheWeightComesFromTheScaleOrTheKeypad)
         EXPECT_EQ(d->weightField()->text(), "1.25");
         picture("goods_weight_dialog");
         // The price by the keypad's keys and the keyboard's.
-        QTest::mouseClick(d->priceField()->lineEdit(), Qt::LeftButton);
+        ASSERT_TRUE(tap(d->priceField()->lineEdit()));
         d->onKey("clear");
         key(Qt::Key_1, "1");
         key(Qt::Key_2, "2");
@@ -469,7 +469,7 @@ TEST_F(GoodsDialogsTest, TheGoodsDetailsShowWhatTheCatalogueHas)
         EXPECT_EQ(d->rows(), rows);
         EXPECT_EQ(d->findChild<QLabel*>("groupTitle")->text(), "未设置");
         auto* toggle = d->findChild<QWidget*>("labelToggle");
-        QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(toggle->width() / 4, toggle->height() / 2));
+        ASSERT_TRUE(tapAt(toggle, QPoint(toggle->width() / 4, toggle->height() / 2)));
         picture("goods_sell_out_dialog");
         tap(d->findChild<QToolButton*>("dialogClose"));
         runTask(shown);

@@ -370,7 +370,7 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     EXPECT_EQ(history->countLabel()->text(), "1");
     EXPECT_EQ(history->sumLabel()->text(), "￥ 157.00");
     saveScreenshot(&window, shot("handover_history"));
-    static_cast<TapCard*>(card)->clicked();
+    ASSERT_TRUE(tap(card));
     HandoverWorkInfoDialog* detail = nullptr;
     ASSERT_TRUE(pump([&] { return (detail = topDialog<HandoverWorkInfoDialog>()) != nullptr; }));
     EXPECT_EQ(detail->value("difference")->text(), "-5.00");

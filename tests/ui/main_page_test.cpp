@@ -137,7 +137,7 @@ TEST_F(MainPageTest, TheDrawerShowsTheClerkAndOpensThePagesOfItsTiles)
     // A tap beside the panel closes it.
     tap(page->sideBar()->entry("more"));
     QTest::qWait(MainDrawer::slideMs + 80);
-    QTest::mouseClick(drawer, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(tapAt(drawer, QPoint(20, 20)));
     EXPECT_FALSE(drawer->isOpen());
     // A clerk record without its employee snapshot.
     ctl->state.cashierInfo = CashierInfoEntity();

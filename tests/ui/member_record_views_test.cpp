@@ -7,6 +7,7 @@
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include "utils/cash_config_holder.h"
+#include "ui/tap.h"
 #include <QPushButton>
 #include <QTest>
 
@@ -42,9 +43,9 @@ TEST_F(MemberRecordViewsTest, TopUpRowAndPanel)
     info.resize(660, 900);
     info.show();
     saveScreenshot(&info, QStringLiteral("charge_order_info"));
-    QTest::mouseClick(info.printButton(), Qt::LeftButton);
+    ASSERT_TRUE(tap(info.printButton()));
     EXPECT_EQ(toasts().toasts.last(), QStringLiteral("info: 您还没有添加打印设备"));
-    QTest::mouseClick(info.closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(tap(info.closeButton()));
     EXPECT_TRUE(closed);
     ChargeOrderInfo remarked(topUp({{"remark", "生日加赠"}, {"paymentList", Json::array()}}), nullptr);
     EXPECT_TRUE(remarked.texts().contains(QStringLiteral("备注：生日加赠")));

@@ -93,9 +93,9 @@ protected:
     void press(NumKeyboard* k, const QString& keys)
     {
         for (QChar ch : keys)
-            QTest::mouseClick(k->keyButton(QString(ch)), Qt::LeftButton);
+            ASSERT_TRUE(::tap(k->keyButton(QString(ch))));
     }
-    void pressKey(NumKeyboard* k, const QString& key) { QTest::mouseClick(k->keyButton(key), Qt::LeftButton); }
+    void pressKey(NumKeyboard* k, const QString& key) { ASSERT_TRUE(::tap(k->keyButton(key))) << key.toStdString(); }
     void shot(const QString& name)
     {
         QCoreApplication::processEvents();
@@ -106,9 +106,7 @@ protected:
     {
         auto* pay = waitTop<PaymentDialog>();
         ASSERT_NE(pay, nullptr);
-        const int cash = pay->tileNames().indexOf(QStringLiteral("现金支付"));
-        ASSERT_GE(cash, 0) << pay->tileNames().join(u',').toStdString();
-        pay->tapTile(cash);
+        ASSERT_TRUE(::tap(pay->tile(QStringLiteral("现金支付")))) << pay->tileNames().join(u',').toStdString();
         pressKey(pay->keyboard(), QStringLiteral("enter"));
     }
     // Waits for the success dialog of the top-up and returns its texts.
@@ -129,7 +127,7 @@ protected:
     }
     void choose(int row)
     {
-        page->tapRow(row);
+        ASSERT_TRUE(::tap(page->row(row)));
         ASSERT_TRUE(advanceUntil([&] { return page->detail() != nullptr && members->state.currentMember.get().id; }, 10000, 100));
         QCoreApplication::processEvents();
     }
@@ -166,14 +164,14 @@ TEST_F(MemberScreensTest, AStoredValueTopUpFromTheMemberTab)
     EXPECT_EQ(d->cards().front()->balanceText(), QStringLiteral("余额: 300.00"));
     shot(QStringLiteral("member_tab"));
 
-    QTest::mouseClick(d->button(QStringLiteral("charge")), Qt::LeftButton);
+    ASSERT_TRUE(::tap(d->button(QStringLiteral("charge"))));
     auto* charge = waitTop<MemberChargeDialog>();
     ASSERT_NE(charge, nullptr);
     EXPECT_EQ(charge->tileTexts().front(), QStringLiteral("充100送10|充 100.00 到 110.00"));
     press(charge->keyboard(), QStringLiteral("12.345"));
     EXPECT_EQ(charge->amountText(), QStringLiteral("12.34")); // two decimals at most
     shot(QStringLiteral("member_charge_dialog"));
-    charge->tapTile(0);
+    ASSERT_TRUE(::tap(charge->findChildren<QPushButton*>(QStringLiteral("chargeTile")).value(0)));
     payCash();
     auto* success = waitTop<PublicSuccessDialog>();
     ASSERT_NE(success, nullptr);
@@ -184,7 +182,7 @@ TEST_F(MemberScreensTest, AStoredValueTopUpFromTheMemberTab)
     EXPECT_TRUE(texts.contains(QStringLiteral("电话: 13900000001")));
     shot(QStringLiteral("member_charge_success"));
     EXPECT_EQ(printed(QStringLiteral("MemberChargeRecordEntity")), 0); // the receipt waits for the dialog
-    QTest::mouseClick(success->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(::tap(success->confirmButton()));
     ASSERT_TRUE(advanceUntil([&] { return members->state.currentMember.get().amount == 610.0; }, 10000, 100));
     QCoreApplication::processEvents();
 
@@ -208,17 +206,17 @@ TEST_F(MemberScreensTest, ACardTopUpAndACardOpened)
     search(QStringLiteral("13900000001"));
     choose(0);
     MemberCard* card = page->detail()->cards().front();
-    QTest::mouseClick(card->chargeButton(), Qt::LeftButton);
+    ASSERT_TRUE(::tap(card->chargeButton()));
     auto* charge = waitTop<MemberChargeDialog>();
     ASSERT_NE(charge, nullptr);
     EXPECT_EQ(charge->tileTexts(), (QStringList{"充 100 送 10", "充 300 送 50", "充 500 送 100"}));
     shot(QStringLiteral("member_card_charge_dialog"));
-    charge->tapTile(0);
+    ASSERT_TRUE(::tap(charge->findChildren<QPushButton*>(QStringLiteral("chargeTile")).value(0)));
     payCash();
     auto* success = waitTop<PublicSuccessDialog>();
     ASSERT_NE(success, nullptr);
     EXPECT_TRUE(successTexts(success).contains(QStringLiteral("美食储值卡充值成功")));
-    QTest::mouseClick(success->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(::tap(success->confirmButton()));
     ASSERT_TRUE(advanceUntil([&] {
         return page->detail() && !page->detail()->cards().isEmpty() &&
                page->detail()->cards().front()->balanceText() == QStringLiteral("余额: 410.00");
@@ -231,7 +229,7 @@ TEST_F(MemberScreensTest, ACardTopUpAndACardOpened)
     ASSERT_TRUE(advanceUntil([&] { return receiptSink.jobs().size() == 1; }, 20000, 200));
     shot(QStringLiteral("member_tab_card_topped_up"));
 
-    QTest::mouseClick(page->detail()->button(QStringLiteral("addCard")), Qt::LeftButton);
+    ASSERT_TRUE(::tap(page->detail()->button(QStringLiteral("addCard"))));
     auto* open = waitTop<MemberOpenCardDialog>();
     ASSERT_NE(open, nullptr);
     const QStringList rows = open->rowTexts();
@@ -243,14 +241,14 @@ TEST_F(MemberScreensTest, ACardTopUpAndACardOpened)
     EXPECT_TRUE(rows[other].endsWith(QStringLiteral("|到期时间: 永久有效")));
     spawn(open->confirm(), "nothing chosen");
     EXPECT_FALSE(open->busy()); // nothing chosen: nothing sent
-    open->tapRow(other);
-    open->tapRow(other);
+    ASSERT_TRUE(::tap(open->findChildren<QPushButton*>(QStringLiteral("templateRow")).value(other)));
+    ASSERT_TRUE(::tap(open->findChildren<QPushButton*>(QStringLiteral("templateRow")).value(other)));
     EXPECT_FALSE(open->chosenId());
-    open->tapRow(other);
+    ASSERT_TRUE(::tap(open->findChildren<QPushButton*>(QStringLiteral("templateRow")).value(other)));
     shot(QStringLiteral("member_open_card_dialog"));
-    QTest::mouseClick(open->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(::tap(open->confirmButton()));
     EXPECT_TRUE(open->busy());
-    QTest::mouseClick(open->confirmButton(), Qt::LeftButton); // ignored while it runs
+    ASSERT_TRUE(::tap(open->confirmButton())); // ignored while it runs
     ASSERT_TRUE(advanceUntil([&] { return page->detail() && page->detail()->cards().size() == 2; }, 10000, 100));
     EXPECT_EQ(calls(QStringLiteral("/netty/merchant-card-template/free-go-buy/*")).size(), 1u);
 }
@@ -259,7 +257,7 @@ TEST_F(MemberScreensTest, ACardTopUpAndACardOpened)
 // the list as the current member.
 TEST_F(MemberScreensTest, AMemberRegisteredWithItsCodeHeadsTheList)
 {
-    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("addMember")), Qt::LeftButton);
+    ASSERT_TRUE(::tap(page->findChild<QPushButton*>(QStringLiteral("addMember"))));
     auto* reg = waitTop<SearchMemberDialog>();
     ASSERT_NE(reg, nullptr);
     EXPECT_FALSE(reg->button(QStringLiteral("tabSearch")));
@@ -280,7 +278,7 @@ TEST_F(MemberScreensTest, AMemberRegisteredWithItsCodeHeadsTheList)
     reg->field(QStringLiteral("password"))->setText(QString());
     reg->setSex(0);
     shot(QStringLiteral("member_register_dialog"));
-    QTest::mouseClick(reg->button(QStringLiteral("confirm")), Qt::LeftButton);
+    ASSERT_TRUE(::tap(reg->button(QStringLiteral("confirm"))));
     ASSERT_TRUE(advanceUntil([&] { return !members->state.memberList.get().empty(); }, 10000, 100));
     const MemberInfoEntity m = members->state.memberList.get().front();
     EXPECT_EQ(m.telephone, QStringLiteral("13912345678"));
@@ -442,7 +440,7 @@ TEST_F(MemberScreensTest, TheSearchFollowsTypingAndTheMemberOrdersOpen)
     for (const OrderEntity& o : list->rows.get())
         EXPECT_EQ(o.memberId.value_or(QString()), QStringLiteral("mb5001")) << o.id.toStdString();
     ASSERT_FALSE(list->rows.get().empty());
-    QTest::mouseClick(list->list()->row(0), Qt::LeftButton);
+    ASSERT_TRUE(::tap(list->list()->row(0)));
     ASSERT_TRUE(advanceUntil([&] { return list->findChild<OrderInfo*>() != nullptr; }, 5000, 100));
     EXPECT_EQ(list->findChild<OrderInfo*>()->order().id, list->rows.get().front().id);
     shot(QStringLiteral("member_orders"));

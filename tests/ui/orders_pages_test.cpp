@@ -24,6 +24,10 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/tables/sub_order_info.h"
 #include "components/tables/sub_order_list_dialog.h"
+#include "components/tables/table_subscribe_info_dialog.h"
+#include "controller/orders/order_table_hooks.h"
+#include "controller/tables/table_controller.h"
+#include "sql/service/table_subscribe_sql_service.h"
 #include <QToolButton>
 #include "sql/service/sub_order_sql_service.h"
 #include "controller/cashier/main_controller.h"
@@ -264,7 +268,7 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     ASSERT_TRUE(drive([&] { return page->orderList()->rowCount() == 2; }));
     saveScreenshot(&window, "orders_page");
 
-    QTest::mouseClick(rowOf<OrderListItemCard>(page->orderList(), sold.id), Qt::LeftButton);
+    ASSERT_TRUE(tap(rowOf<OrderListItemCard>(page->orderList(), sold.id)));
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<OrderInfo*>() != nullptr; }));
     auto* info = page->detail()->findChild<OrderInfo*>();
     EXPECT_TRUE(info->texts().contains(QStringLiteral("订单号：") + sold.orderNo));
@@ -282,7 +286,7 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     tap(refundButton);
     ASSERT_TRUE(drive([&] { return topDialog<RefundOrderPanel>() != nullptr; }));
     auto* refund = topDialog<RefundOrderPanel>();
-    QTest::mouseClick(refund->plusButton(0), Qt::LeftButton);
+    ASSERT_TRUE(tap(refund->plusButton(0)));
     tap(refund->presetButton(QStringLiteral("顾客取消")));
     tap(refund->presetButton(QStringLiteral("支付错误")));
     EXPECT_EQ(refund->reasonField()->toPlainText(), "顾客取消、支付错误");
@@ -303,7 +307,7 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
 
     // Cancelling the open table order.
     const int beforeCancel = uploadSeq();
-    QTest::mouseClick(rowOf<OrderListItemCard>(page->orderList(), open.id), Qt::LeftButton);
+    ASSERT_TRUE(tap(rowOf<OrderListItemCard>(page->orderList(), open.id)));
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<OrderInfo*>() && page->detail()->findChild<OrderInfo*>()->order().id == open.id; }));
     tap(page->detail()->findChild<OrderInfoActions*>()->button(QStringLiteral("撤单")));
     ASSERT_TRUE(drive([&] { return topDialog<PublicConfirmDialog>() != nullptr; }));
@@ -372,7 +376,7 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
 
     // Taken by hand.
     int before = uploadSeq();
-    QTest::mouseClick(rowOf<NetOrderListItemCard>(page->list(), taken), Qt::LeftButton);
+    ASSERT_TRUE(tap(rowOf<NetOrderListItemCard>(page->list(), taken)));
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<NetOrderInfo*>() != nullptr; }));
     auto* info = page->detail()->findChild<NetOrderInfo*>();
     EXPECT_EQ(NetOrderInfo::buttonsFor(info->order()), (QStringList{"退单", "打印订单", "接单"}));
@@ -389,7 +393,7 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
     // Refused: the refund first, then the cancelled order, then the acceptance record.
     for (const QString& id : {refused, batch}) {
         before = uploadSeq();
-        QTest::mouseClick(rowOf<NetOrderListItemCard>(page->list(), id), Qt::LeftButton);
+        ASSERT_TRUE(tap(rowOf<NetOrderListItemCard>(page->list(), id)));
         ASSERT_TRUE(drive([&] {
             auto* i = page->detail()->findChild<NetOrderInfo*>();
             return i && i->order().id == id;
@@ -423,7 +427,7 @@ TEST_F(OrdersPagesTest, BackCheckoutPickupAndSearch)
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(drive([&] { return dialog->list()->rowCount() == 1; }));
     saveScreenshot(&window, "back_checkout_dialog");
-    QTest::mouseClick(dialog->list()->row(0), Qt::LeftButton);
+    ASSERT_TRUE(tap(dialog->list()->row(0)));
     ASSERT_TRUE(drive([&] { return topDialog<PublicConfirmDialog>() != nullptr; }));
     tap(topDialog<PublicConfirmDialog>()->confirmButton());
     ASSERT_TRUE(drive([&] { return DialogHost::openDialogs().isEmpty() && allSent() &&
@@ -503,7 +507,7 @@ TEST_F(OrdersPagesTest, TopUpAndCardUseSections)
     tap(page->sectionButton(1));
     ASSERT_TRUE(drive([&] { return page->orderList() && page->orderList()->rowCount() == 1; }));
     EXPECT_TRUE(texts(page->orderList()).contains(QStringLiteral("充值100到帐110")));
-    QTest::mouseClick(page->orderList()->row(0), Qt::LeftButton);
+    ASSERT_TRUE(tap(page->orderList()->row(0)));
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<ChargeOrderInfo*>() != nullptr; }));
     EXPECT_TRUE(page->detail()->findChild<ChargeOrderInfo*>()->texts().contains(QStringLiteral("CZw1")));
     saveScreenshot(&window, "orders_top_ups");
@@ -516,7 +520,7 @@ TEST_F(OrdersPagesTest, TopUpAndCardUseSections)
     tap(page->sectionButton(2));
     EXPECT_FALSE(c->state.chargeOrderInfo.get().id) << "another section closes the top-up panel";
     ASSERT_TRUE(drive([&] { return page->orderList() && page->orderList()->rowCount() == 1; }));
-    QTest::mouseClick(page->orderList()->row(0), Qt::LeftButton);
+    ASSERT_TRUE(tap(page->orderList()->row(0)));
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<MemberCardOrderInfo*>() != nullptr; }));
     EXPECT_EQ(page->detail()->findChild<ChargeOrderInfo*>(), nullptr);
     saveScreenshot(&window, "orders_card_uses");
@@ -578,9 +582,58 @@ TEST_F(OrdersPagesTest, SubOrdersOpenTheOrderRecordsOfTheTableOrder)
     saveScreenshot(&window, "sub_order_list_dialog");
 
     // A tap beside it leaves it open; its close icon closes it.
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(tapAt(DialogHost::openDialogs().last(), QPoint(5, 5)));
     QCoreApplication::processEvents();
     EXPECT_EQ(topDialog<SubOrderListDialog>(), dialog);
     ASSERT_TRUE(tap(dialog->header()->closeButton()));
     ASSERT_TRUE(drive([&] { return topDialog<SubOrderListDialog>() == nullptr; }));
+}
+
+// "详情" after "预订单号：" on the order detail and on the online order: the reservation's detail,
+// read from the local reservations by the table floor.
+TEST_F(OrdersPagesTest, TheReservationNumberOfAnOrderOpensTheReservationsDetail)
+{
+    auto* tables = Registry::instance().put(std::make_shared<TableController>());
+    clock().settle();
+    runTask(tables->initData());
+    ASSERT_NE(OrderTableHooks::find(), nullptr);
+    TableSubscribeEntity booked = TableSubscribeEntity::fromJson(
+        Json{{"id", "rs-detail-1"}, {"status", "effectuate"}, {"shopId", "s1001"}, {"tableId", "rt03"}, {"tableName", "A03"},
+             {"theDay", "2026-12-17"}, {"accurateTime", clock().nowMs()}, {"persons", 5}, {"name", "赵女士"},
+             {"telephone", "13900000005"}, {"prePayAmount", 100.0}, {"createdAt", 1}, {"updatedAt", 1}});
+    ASSERT_GT(runTask(TableSubscribeSqlService().add(booked)), 0);
+
+    OrderEntity sold = seededOrder(QStringLiteral("or0005"));
+    sold.predateOrderId = QStringLiteral("rs-detail-1");
+    ASSERT_TRUE(runTask(OrderSqlService().updateInfoById(sold)));
+    auto* page = showPage<OrderPage>();
+    ASSERT_TRUE(drive([&] { return rowOf<OrderListItemCard>(page->orderList(), sold.id) != nullptr; }));
+    ASSERT_TRUE(tap(rowOf<OrderListItemCard>(page->orderList(), sold.id)));
+    QWidget* link = nullptr;
+    ASSERT_TRUE(drive([&] { return (link = page->detail()->findChild<QWidget*>(QStringLiteral("reservationDetail"))) != nullptr; }));
+    EXPECT_EQ(page->detail()->findChild<QLabel*>(QStringLiteral("reservationNo"))->text(), "rs-detail-1");
+    ASSERT_TRUE(tap(link));
+    ASSERT_TRUE(drive([&] { return topDialog<TableSubscribeInfoDialog>() != nullptr; })) << toasts().toasts.join('|').toStdString();
+    const QStringList lines = topDialog<TableSubscribeInfoDialog>()->lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("A03"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.join('|').contains(QStringLiteral("赵女士"))) << lines.join('|').toStdString();
+    saveScreenshot(&window, "order_detail_reservation");
+    DialogHost::cancel(DialogHost::openDialogs().last());
+    ASSERT_TRUE(drive([&] { return topDialog<TableSubscribeInfoDialog>() == nullptr; }));
+    page->hide();
+
+    // The online order for the same reservation.
+    auto* net = showPage<NetOrderPage>();
+    const QString online = pushOnlineOrder(Json{{"lines", Json::array({Json::array({"rs261", 1})})}, {"predateOrderId", "rs-detail-1"}});
+    ASSERT_TRUE(drive([&] { return rowOf<NetOrderListItemCard>(net->list(), online) != nullptr; }));
+    ASSERT_TRUE(tap(rowOf<NetOrderListItemCard>(net->list(), online)));
+    ASSERT_TRUE(drive([&] {
+        auto* i = net->detail()->findChild<NetOrderInfo*>();
+        return i && i->order().id == online && i->findChild<QWidget*>(QStringLiteral("reservationDetail"));
+    }));
+    ASSERT_TRUE(tap(net->detail()->findChild<NetOrderInfo*>()->findChild<QWidget*>(QStringLiteral("reservationDetail"))));
+    ASSERT_TRUE(drive([&] { return topDialog<TableSubscribeInfoDialog>() != nullptr; })) << toasts().toasts.join('|').toStdString();
+    EXPECT_TRUE(topDialog<TableSubscribeInfoDialog>()->lines().join('|').contains(QStringLiteral("赵女士")));
+    saveScreenshot(&window, "net_order_detail_reservation");
+    DialogHost::cancel(DialogHost::openDialogs().last());
 }

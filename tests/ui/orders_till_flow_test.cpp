@@ -188,7 +188,12 @@ TEST_F(OrdersTillFlowTest, ARefundFromTheBackendCopyGivesBackOnlyTheRest)
     // The other till's order, refunded here in whole from the history tab.
     ASSERT_TRUE(tap(orders->tabButton(0)));
     ASSERT_TRUE(tap(orders->tabButton(1)));
-    ASSERT_TRUE(waitFor([&] { return orders->orderTab() == 1 && rowOf<OrderListItemCard>(orders->orderList(), "ot0001") != nullptr; }));
+    // The row a finger sees once the history's load has ended (the first tab's late answer may
+    // still rebuild the list).
+    ASSERT_TRUE(waitFor([&] {
+        auto* row = rowOf<OrderListItemCard>(orders->orderList(), "ot0001");
+        return orders->orderTab() == 1 && !orders->orderList()->isRefreshing() && row && tappable(row);
+    }));
     ASSERT_TRUE(tap(rowOf<OrderListItemCard>(orders->orderList(), "ot0001")));
     ASSERT_TRUE(shown(orders, "ot0001"));
     seq = uploadSeq();
@@ -230,7 +235,7 @@ TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
     runTask(pay->controller()->started());
     ASSERT_EQ(pay->payPanel()->dueText(), QStringLiteral("12.00"));
     QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
-    QTest::mouseClick(pay->payPanel()->keyboard()->keyButton(QStringLiteral("enter")), Qt::LeftButton);
+    ASSERT_TRUE(tap(pay->payPanel()->keyboard()->keyButton(QStringLiteral("enter"))));
     ASSERT_TRUE(waitFor([&] { return nav->currentRoute() == QLatin1String("/main") && stored(sold) == QLatin1String("closed"); }))
         << lastToasts().toStdString();
     ASSERT_TRUE(waitFor([&] { return receipts.jobs().size() >= 1; })) << "the sale's receipt";
@@ -275,8 +280,7 @@ TEST_F(OrdersTillFlowTest, ASaleIsFoundRefundedAndAnOnlineOrderTakenFromItsTab)
     auto* net = tab<NetOrderPage>(QStringLiteral("netOrder"));
     ASSERT_NE(net, nullptr);
     // the tap lands on "手动接单", beside the knob
-    QTest::mouseClick(net->acceptSwitch(), Qt::LeftButton, {},
-                      QPoint(net->acceptSwitch()->width() * 3 / 4, net->acceptSwitch()->height() / 2));
+    ASSERT_TRUE(tapAt(net->acceptSwitch(), QPoint(net->acceptSwitch()->width() * 3 / 4, net->acceptSwitch()->height() / 2)));
     ASSERT_FALSE(c->state.isHandle.get()) << "the switch turns automatic acceptance off";
     const Json pushed = backend->post(QStringLiteral("online-order"),
                                       Json{{"lines", Json::array({Json::array({"rs261", 2})})}, {"claimNo", "0012"}, {"sendType", "takeself"}});

@@ -140,8 +140,8 @@ TEST_F(PrintHistoryTest, AFailedReceiptIsFoundInTheHistoryAndReprintedThere)
     EXPECT_EQ(DialogHost::openDialogs().size(), 1);
 
     // The task's preview is the receipt as drawn for the failed printer.
-    runTask(history->select(history->rows().front()));
-    EXPECT_TRUE(history->reprintButton()->isEnabled());
+    ASSERT_TRUE(tap(history->list()->row(0)));
+    ASSERT_TRUE(drive([&] { return history->reprintButton()->isEnabled() && !history->previewImage().isNull(); }));
     EXPECT_EQ(history->previewImage().width(), 576);
     saveScreenshot(&window, QStringLiteral("print_history_preview"));
 
@@ -214,7 +214,7 @@ TEST_F(PrintHistoryTest, ARestaurantOrderReachesItsPrintersAndTheHistoryFromTheH
     auto* header = new PageHeader(HeaderSources::current(), &window);
     header->setGeometry(0, 0, window.width(), header->sizeHint().height());
     header->show();
-    QTest::mouseClick(header->actions()->button(QStringLiteral("printTasks")), Qt::LeftButton);
+    ASSERT_TRUE(tap(header->actions()->button(QStringLiteral("printTasks"))));
     ASSERT_TRUE(drive([&] { return top<PrinterTaskDialog>() && top<PrinterTaskDialog>()->list()->rowCount() == 2; }));
     auto* history = top<PrinterTaskDialog>();
     // Newest first: the kitchen ticket, then the receipt, both printed.
@@ -234,7 +234,7 @@ TEST_F(PrintHistoryTest, ARestaurantOrderReachesItsPrintersAndTheHistoryFromTheH
     // The row names the label printer, which finished last; its preview is still the ticket the
     // kitchen pass printed: the same three dishes, so the same picture.
     EXPECT_EQ(kitchenRow.printerName, "贴纸机");
-    QTest::mouseClick(history->list()->row(0), Qt::LeftButton);
+    ASSERT_TRUE(tap(history->list()->row(0)));
     ASSERT_TRUE(drive([&] { return !history->previewImage().isNull(); }));
     EXPECT_EQ(history->previewImage().size(), ticket.front().size());
     EXPECT_LT(rasterDifference(history->previewImage().convertToFormat(QImage::Format_Mono, Qt::ThresholdDither), ticket.front()), 0.01);

@@ -1,8 +1,9 @@
 // The sweep over every screen a cashier reaches from the selling, checkout, tables, orders,
-// members, deposits and hand-over screens, in both shops of the stand-in and at both window sizes
-// of a till: each screen is opened by taps, pictured, and checked for what a cashier would see
-// wrong (tests/ui/screen_faults.h: a control or text cut off or below a fold, a text too long for
-// its box or shortened with "…", two controls drawn over each other). The screens are one table.
+// members, deposits, stock and hand-over screens, in both shops of the stand-in and at both
+// window sizes of a till: each screen is opened by taps, pictured, and checked for what a cashier
+// would see wrong (tests/ui/screen_faults.h: a control or text cut off or below a fold, a text too
+// long for its box or shortened with "…", two controls drawn over each other). The screens are
+// one table.
 #include "components/checkout/payment_pay_panel.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "controller/checkout/payment_controller.h"
@@ -11,8 +12,17 @@
 #include "page/checkout/payment_page.h"
 #include "page/handover/goods_sale_statistic_page.h"
 #include "page/members/deposit_manage_page.h"
+#include "common/clock.h"
 #include "page/tables/table_page.h"
 #include "page/tables/table_action_panel.h"
+#include "page/tables/table_subscribe_manage_page.h"
+#include "components/tables/sub_order_info.h"
+#include "components/tables/table_goods_card.h"
+#include "components/tables/table_subscribe_info_dialog.h"
+#include "controller/tables/table_controller.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
+#include <QDateTime>
 #include "components/orders/order_list_item_card.h"
 #include "support/print_devices.h"
 #include "ui/screen_faults.h"
@@ -34,6 +44,7 @@ public:
     using TillFlowEnv::nav;
     using TillFlowEnv::scan;
     using TillFlowEnv::tap;
+    using TillFlowEnv::tapTileIn;
     using TillFlowEnv::waitFor;
 
 protected:
@@ -95,6 +106,101 @@ public:
         waitFor([floor] { return floor->panel() && floor->panel()->isVisible(); }, 5000);
         QTest::qWait(300);
         return floor->panel();
+    }
+    // A03, the demo restaurant's occupied table, tapped on the floor: its panel on a tab.
+    TableActionPanel* openOccupiedPanel(int tab = TableState::tabLines)
+    {
+        auto* floor = qobject_cast<TablePage*>(openTab(QStringLiteral("table")));
+        if (!floor)
+            return nullptr;
+        waitFor([floor] { return floor->tileOf(QStringLiteral("rt03")) != nullptr; }, 10000);
+        // a tap on the selected table would deselect it
+        if (TableController* t = TableController::find(); t && t->state.selectedId() != QLatin1String("rt03"))
+            tap(floor->tileOf(QStringLiteral("rt03")));
+        waitFor([floor] { return floor->panel() && floor->panel()->isVisible() && floor->panel()->button(QStringLiteral("结算")); }, 10000);
+        QTest::qWait(300);
+        TableActionPanel* panel = floor->panel();
+        tap(panel->findChild<QPushButton*>(QStringLiteral("orderTab%1").arg(tab)));
+        QTest::qWait(300);
+        return panel;
+    }
+    // A03's first dish card, chosen: its actions shown.
+    TableGoodsCard* chooseFirstDish(TableActionPanel* panel)
+    {
+        TableGoodsCard* card = panel ? panel->findChild<TableGoodsCard*>() : nullptr;
+        if (!card)
+            return nullptr;
+        tap(card->face());
+        waitFor([card] { return card->selected(); }, 5000);
+        QTest::qWait(200);
+        return card;
+    }
+    // A batch placed on A03 from its panel, so that its records have a card.
+    void ensureTableBatch()
+    {
+        if (m_batched)
+            return;
+        m_batched = true;
+        MainController* c = MainController::find();
+        TableActionPanel* panel = openOccupiedPanel();
+        ASSERT_NE(panel, nullptr);
+        tap(panel->button(QStringLiteral("点单")));
+        ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; })) << lastToasts().toStdString();
+        QTest::qWait(300);
+        scan(QStringLiteral("2010029010001"));
+        ASSERT_TRUE(waitFor([c] { return !c->state.actionOrder.get().cartList.empty(); })) << lastToasts().toStdString();
+        auto* selling = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
+        ASSERT_NE(selling, nullptr);
+        TableController* t = TableController::find();
+        const size_t lines = t->masterOrderOf(QStringLiteral("rt03"))->cartList.size();
+        tap(selling->placeOrderButton());
+        ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.tableTabIndex; })) << lastToasts().toStdString();
+        EXPECT_TRUE(waitFor([t, lines] { return t->masterOrderOf(QStringLiteral("rt03"))->cartList.size() > lines; }))
+            << "the batch did not reach A03's order: " << lastToasts().toStdString();
+        QTest::qWait(300);
+    }
+    // A booking of A05 for two hours from now, made at the backend and pushed to the till.
+    void ensureReservation()
+    {
+        if (m_booked)
+            return;
+        m_booked = true;
+        // on the till's clock: later today, whatever the hour the sweep runs
+        const qint64 later = Clock::current().nowMs() + 2 * 3600 * 1000;
+        const Json made = backend->post(QStringLiteral("reservation"),
+                                        Json{{"tableId", "rt05"}, {"theDay", QDateTime::fromMSecsSinceEpoch(later).toString("yyyy-MM-dd").toStdString()},
+                                             {"accurateTime", later}, {"name", "林女士"}, {"telephone", "13900000002"}, {"persons", 3},
+                                             {"prePayAmount", 100.0}, {"payType", "cash"}, {"remark", "靠窗"}});
+        const std::string id = made.value("id", std::string());
+        ASSERT_TRUE(waitFor([&] {
+            return SqlDatabase::current().connection().query(QStringLiteral("SELECT id FROM tableSubscribe WHERE id = ?"), {id}).size() == 1;
+        }, 30000));
+    }
+    // A05, booked: its panel with the booking's entry.
+    QWidget* openReservedPanel()
+    {
+        ensureReservation();
+        auto* floor = qobject_cast<TablePage*>(openTab(QStringLiteral("table")));
+        TableController* t = TableController::find();
+        if (!floor || !t)
+            return nullptr;
+        waitFor([t] { return t->tableById(QStringLiteral("rt05")) && t->tableById(QStringLiteral("rt05"))->status == QLatin1String("subscribe"); }, 30000);
+        waitFor([floor] { return floor->tileOf(QStringLiteral("rt05")) != nullptr; }, 5000);
+        if (t->state.selectedId() != QLatin1String("rt05"))
+            tap(floor->tileOf(QStringLiteral("rt05")));
+        waitFor([floor] { return floor->panel() && floor->panel()->findChild<QPushButton*>(QStringLiteral("reservationOpen")); }, 10000);
+        QTest::qWait(300);
+        return floor->panel();
+    }
+    QWidget* openReservations()
+    {
+        auto* floor = qobject_cast<TablePage*>(openTab(QStringLiteral("table")));
+        if (!floor)
+            return nullptr;
+        tap(floor->reservationButton());
+        waitFor([this] { return nav->currentRoute() == QLatin1String("/desk-subscribe/manage"); }, 5000);
+        QTest::qWait(300);
+        return qobject_cast<QWidget*>(nav->currentPage());
     }
     QWidget* openDrawerTile(const QString& name)
     {
@@ -171,6 +277,8 @@ protected:
 
     PrinterSink receipts;
     bool m_sold = false;
+    bool m_batched = false;
+    bool m_booked = false;
 };
 
 // Faults in the goods grid: a tile's price bar lies outside the grid's view where the grid shows
@@ -202,6 +310,17 @@ struct Screen {
     Open open;
     QStringList mayElide = {};
 };
+
+// A printer set-up page as the device page opens it (the route's argument: an edit page's printer).
+Open printerSetup(const char* route, const char* argument = nullptr)
+{
+    return [route, argument](ScreenSweepTest& s) -> QWidget* {
+        s.nav->push(QStringLiteral("/device/manage"));
+        s.nav->push(QString::fromLatin1(route), argument ? QVariant(QString::fromUtf8(argument)) : QVariant());
+        QTest::qWait(300);
+        return qobject_cast<QWidget*>(s.nav->currentPage());
+    };
+}
 
 const std::vector<Screen>& sweepScreens()
 {
@@ -268,15 +387,104 @@ const std::vector<Screen>& sweepScreens()
              s.tap(s.buttonWithText(panel, QStringLiteral("开台")));
              return s.waitTopDialog();
          }},
-        {"reservations", "restaurant",
+        {"table_panel_lines", "restaurant",
          [](ScreenSweepTest& s) -> QWidget* {
-             auto* floor = qobject_cast<TablePage*>(s.openTab(QStringLiteral("table")));
-             if (!floor)
-                 return nullptr;
-             s.tap(floor->reservationButton());
-             s.waitFor([&s] { return s.nav->currentRoute() == QLatin1String("/desk-subscribe/manage"); }, 5000);
+             TableActionPanel* panel = s.openOccupiedPanel();
+             s.chooseFirstDish(panel);
+             return panel;
+         }},
+        {"table_sub_orders", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.ensureTableBatch();
+             TableActionPanel* panel = s.openOccupiedPanel(TableState::tabSubOrders);
+             s.waitFor([panel] { return panel && panel->findChild<SubOrderInfo*>() != nullptr; }, 10000);
              QTest::qWait(300);
-             return qobject_cast<QWidget*>(s.nav->currentPage());
+             return panel;
+         }},
+        {"table_pre_orders", "restaurant", [](ScreenSweepTest& s) -> QWidget* { return s.openOccupiedPanel(TableState::tabPreOrders); }},
+        {"table_more", "restaurant", [](ScreenSweepTest& s) -> QWidget* { return s.openOccupiedPanel(TableState::tabMore); }},
+        {"table_counts", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             TableActionPanel* panel = s.openOccupiedPanel();
+             return panel ? s.dialogFrom(panel->findChild<QPushButton*>(QStringLiteral("guestsButton"))) : nullptr;
+         }},
+        {"table_shift", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             TableActionPanel* panel = s.openOccupiedPanel(TableState::tabMore);
+             return panel ? s.dialogFrom(panel->button(QStringLiteral("转台"))) : nullptr;
+         }},
+        {"table_shift_food", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             TableGoodsCard* card = s.chooseFirstDish(s.openOccupiedPanel());
+             return card ? s.dialogFrom(card->actionButton(QStringLiteral("转菜"))) : nullptr;
+         },
+         {QStringLiteral("dishName")}},
+        {"table_dish_refund", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             TableGoodsCard* card = s.chooseFirstDish(s.openOccupiedPanel());
+             return card ? s.dialogFrom(card->actionButton(QStringLiteral("退单"))) : nullptr;
+         }},
+        {"table_gift_question", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             TableGoodsCard* card = s.chooseFirstDish(s.openOccupiedPanel());
+             return card ? s.dialogFrom(card->actionButton(QStringLiteral("赠送"))) : nullptr;
+         }},
+        {"table_merge", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             TableActionPanel* panel = s.openOccupiedPanel(TableState::tabMore);
+             return panel ? s.dialogFrom(panel->button(QStringLiteral("合单"))) : nullptr;
+         }},
+        {"sub_order_records", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.ensureTableBatch();
+             QWidget* page = s.openTab(QStringLiteral("order"));
+             OrderListItemCard* table = nullptr;
+             s.waitFor([&] {
+                 for (OrderListItemCard* row : page->findChildren<OrderListItemCard*>())
+                     if (row->order().id == QLatin1String("or0006"))
+                         table = row;
+                 return table != nullptr;
+             }, 10000);
+             s.tap(table);
+             QPushButton* subs = nullptr;
+             s.waitFor([&] { return (subs = s.buttonWithText(page, QStringLiteral("子单"))) != nullptr; }, 5000);
+             return s.dialogFrom(subs);
+         }},
+        {"reservations", "restaurant", [](ScreenSweepTest& s) -> QWidget* { return s.openReservations(); }},
+        {"reservation_new", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             auto* page = qobject_cast<TableSubscribeManagePage*>(s.openReservations());
+             if (!page)
+                 return nullptr;
+             s.waitFor([page] { return page->tableTile(QStringLiteral("rt05")) != nullptr; }, 5000);
+             s.tap(page->tableTile(QStringLiteral("rt05")));
+             s.waitFor([page] { return page->addButton()->isVisible(); }, 5000);
+             return s.dialogFrom(page->addButton());
+         }},
+        {"reservation_detail", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.ensureReservation();
+             auto* page = qobject_cast<TableSubscribeManagePage*>(s.openReservations());
+             if (!page)
+                 return nullptr;
+             s.waitFor([page] { return !page->cards().isEmpty(); }, 10000);
+             return page->cards().isEmpty() ? nullptr : s.dialogFrom(page->cards().front());
+         }},
+        {"reservation_cancel_question", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.ensureReservation();
+             auto* page = qobject_cast<TableSubscribeManagePage*>(s.openReservations());
+             if (!page)
+                 return nullptr;
+             s.waitFor([page] { return !page->cards().isEmpty(); }, 10000);
+             auto* info = page->cards().isEmpty() ? nullptr : qobject_cast<TableSubscribeInfoDialog*>(s.dialogFrom(page->cards().front()));
+             return info ? s.dialogFrom(info->cancelButton()) : nullptr;
+         }},
+        {"table_reserved", "restaurant", [](ScreenSweepTest& s) -> QWidget* { return s.openReservedPanel(); }},
+        {"table_reserved_open_question", "restaurant",
+         [](ScreenSweepTest& s) -> QWidget* {
+             QWidget* panel = s.openReservedPanel();
+             return panel ? s.dialogFrom(panel->findChild<QPushButton*>(QStringLiteral("reservationOpen"))) : nullptr;
          }},
         {"orders", "both",
          [](ScreenSweepTest& s) -> QWidget* {
@@ -306,6 +514,31 @@ const std::vector<Screen>& sweepScreens()
          }},
         {"online_orders", "both", [](ScreenSweepTest& s) { return s.openTab(QStringLiteral("netOrder")); }},
         {"members", "both", [](ScreenSweepTest& s) { return s.openTab(QStringLiteral("member")); }},
+        {"stock_query", "market", [](ScreenSweepTest& s) { return s.openTab(QStringLiteral("stock")); }, {QStringLiteral("name")}},
+        {"stock_batches", "market",
+         [](ScreenSweepTest& s) -> QWidget* {
+             QWidget* page = s.openTab(QStringLiteral("stock"));
+             QPushButton* detail = nullptr;
+             s.waitFor([&] { return (detail = s.buttonWithText(page, QStringLiteral("详情"))) != nullptr; }, 5000);
+             s.tap(detail);
+             return s.waitTopDialog();
+         }},
+        {"stock_in", "market",
+         [](ScreenSweepTest& s) -> QWidget* {
+             QWidget* page = s.openTab(QStringLiteral("stock"));
+             s.tap(s.child<QPushButton>(page, QStringLiteral("stockTab1")));
+             s.waitFor([&] { auto* g = s.child<GoodsGridView>(page, QStringLiteral("stockGoodsGrid")); return g && g->model()->rowCount() > 0; }, 5000);
+             return page;
+         }},
+        {"stock_quantity", "market",
+         [](ScreenSweepTest& s) -> QWidget* {
+             QWidget* page = s.openTab(QStringLiteral("stock"));
+             s.tap(s.child<QPushButton>(page, QStringLiteral("stockTab1")));
+             GoodsGridView* g = nullptr;
+             s.waitFor([&] { g = s.child<GoodsGridView>(page, QStringLiteral("stockGoodsGrid")); return g && g->model()->rowCount() > 0; }, 5000);
+             s.tapTileIn(g, g->model()->goodsAt(0)->name);
+             return s.waitTopDialog();
+         }},
         {"deposits", "both", [](ScreenSweepTest& s) -> QWidget* { return s.openDeposits(); }},
         {"deposit_new", "both",
          [](ScreenSweepTest& s) -> QWidget* {
@@ -319,6 +552,54 @@ const std::vector<Screen>& sweepScreens()
              QTest::qWait(300);
              return qobject_cast<QWidget*>(s.nav->currentPage());
          }},
+        {"label_printer", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.tap(s.openDrawerTile(QStringLiteral("labelPrinter")));
+             s.waitFor([&s] { return s.nav->currentRoute() == QLatin1String("/label-printer"); }, 5000);
+             QTest::qWait(300);
+             return qobject_cast<QWidget*>(s.nav->currentPage());
+         }},
+        {"label_templates", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.nav->push(QStringLiteral("/label-template/list"), QStringLiteral("paper"));
+             s.waitFor([&s] { return s.nav->currentPage() && s.nav->currentPage()->findChildren<QWidget*>(QStringLiteral("templateCard")).size() >= 2; }, 5000);
+             QTest::qWait(300);
+             return qobject_cast<QWidget*>(s.nav->currentPage());
+         }},
+        {"label_template_editor", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.nav->push(QStringLiteral("/label-template/add"), QStringLiteral("paper"));
+             QTest::qWait(300);
+             return qobject_cast<QWidget*>(s.nav->currentPage());
+         }},
+        {"device_manage", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.tap(s.openDrawerTile(QStringLiteral("deviceManage")));
+             s.waitFor([&s] { return s.nav->currentRoute() == QLatin1String("/device/manage") && s.nav->currentPage()->findChild<QWidget*>(QStringLiteral("deviceCard")); }, 5000);
+             QTest::qWait(300);
+             return qobject_cast<QWidget*>(s.nav->currentPage());
+         }},
+        {"device_add_weight", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.nav->push(QStringLiteral("/device/manage"));
+             s.nav->push(QStringLiteral("/device/manage/add-weight"));
+             QTest::qWait(300);
+             return qobject_cast<QWidget*>(s.nav->currentPage());
+         }},
+        {"device_add_com_led", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.nav->push(QStringLiteral("/device/manage"));
+             s.nav->push(QStringLiteral("/device/manage/add-com-led"));
+             QTest::qWait(300);
+             return qobject_cast<QWidget*>(s.nav->currentPage());
+         }},
+        {"printer_add_cash", "both", printerSetup("/device/manage/add-cash-printer")},
+        {"printer_edit_cash", "both",
+         printerSetup("/device/manage/edit-cash-printer",
+                      R"({"id":"sweep-p1","name":"前台小票机","type":"printer","subType":"cash","connectionType":"network","address":"127.0.0.1","port":9100,"status":1,"config":{"width":80}})")},
+        {"printer_add_kitchen", "restaurant", printerSetup("/device/manage/add-kitchen-printer")},
+        {"printer_add_label", "both", printerSetup("/device/manage/add-label-printer")},
+        {"printer_add_price_label", "both", printerSetup("/device/manage/add-label-price-printer")},
         {"shift", "both", [](ScreenSweepTest& s) -> QWidget* { return s.openShift(); }},
         {"handover", "both",
          [](ScreenSweepTest& s) -> QWidget* {

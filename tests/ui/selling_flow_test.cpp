@@ -35,9 +35,9 @@ TEST_F(SellingFlowTest, ARestaurantCashierRingsUpHoldsAndTakesBackAnOrder)
     auto* addOns = waitDialog<GoodsSkuDialog>();
     ASSERT_NE(addOns, nullptr);
     EXPECT_EQ(addOns->selection().tab(), "only");
-    QTest::mouseClick(addOns->addOnTile("rp1", "rp1b"), Qt::LeftButton);
+    ASSERT_TRUE(tap(addOns->addOnTile("rp1", "rp1b")));
     QCoreApplication::processEvents();
-    QTest::mouseClick(addOns->addOnTile("rp2", "rp2a"), Qt::LeftButton);
+    ASSERT_TRUE(tap(addOns->addOnTile("rp2", "rp2a")));
     QCoreApplication::processEvents();
     EXPECT_EQ(addOns->choiceText(), "已选:微辣,加蛋");
     tap(addOns->confirmButton());
@@ -48,7 +48,7 @@ TEST_F(SellingFlowTest, ARestaurantCashierRingsUpHoldsAndTakesBackAnOrder)
     auto* spec = waitDialog<GoodsSkuDialog>();
     ASSERT_NE(spec, nullptr);
     tap(spec->valueKey(0, "大份"));
-    QTest::mouseClick(spec->addOnTile("rp1", "rp1b"), Qt::LeftButton);
+    ASSERT_TRUE(tap(spec->addOnTile("rp1", "rp1b")));
     QCoreApplication::processEvents();
     tap(spec->confirmButton());
     ASSERT_TRUE(waitFor([c] { return cart(c).size() == 3; }));
@@ -78,7 +78,7 @@ TEST_F(SellingFlowTest, ARestaurantCashierRingsUpHoldsAndTakesBackAnOrder)
     EXPECT_TRUE(cards[2]->texts().contains("加蛋 x 1"));
     EXPECT_TRUE(cards[1]->texts().contains("大份"));
     EXPECT_TRUE(cards[3]->isSelected()) << "the line whose quantity changed is the current one";
-    QTest::mouseClick(cards[1], Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(tapAt(cards[1], QPoint(10, 10)));
     EXPECT_TRUE(waitFor([&cards] { return cards[1]->isSelected() && !cards[3]->isSelected(); }));
     picture("selling_page_restaurant");
 
@@ -135,7 +135,7 @@ TEST_F(SellingFlowTest, AMarketCashierScansWeighsAndSearches)
         return hit != nullptr && page->searchResults()->isVisible();
     })) << lastToasts().toStdString();
     picture("scanning_page_search");
-    QTest::mouseClick(hit, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(tapAt(hit, QPoint(20, 10)));
     ASSERT_TRUE(waitFor([c, page] { return cart(c).size() == 3 && !page->searchResults()->isVisible(); }));
     EXPECT_FALSE(page->barCodeField()->hasFocus());
 

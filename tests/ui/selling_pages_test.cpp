@@ -132,7 +132,7 @@ TEST_F(SellingPagesTest, CategoriesTabsAndThePopUpChooseTheGoodsShown)
 
     // The pop-up: "全部" and each category, the chosen one filled; a choice moves the tabs.
     auto* button = page->categoryMenu()->findChild<QToolButton*>("categoryButton");
-    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(tap(button));
     ASSERT_TRUE(page->categoryMenu()->isMenuOpen());
     QStringList offered;
     for (auto* b : page->categoryMenu()->menuContent()->findChildren<QPushButton*>("menuCategory"))
@@ -328,7 +328,7 @@ TEST_F(SellingPagesTest, TheMemberAreaSignsAMemberInThroughThePickerAndTakesThem
         auto* market = qobject_cast<MarketGoodsPage*>(main->tabPage(MainPage::Tab::marketGoods));
         auto signIn = [&] {
             if (restaurant)
-                QTest::mouseClick(restaurant->memberArea(), Qt::LeftButton, {}, restaurant->memberArea()->rect().center());
+                ASSERT_TRUE(tap(restaurant->memberArea()));
             else
                 tap(market->loginMemberButton());
             clock().settle();

@@ -123,7 +123,7 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
     EXPECT_EQ(cards[1]->findChild<QLabel*>("shopName")->text(), "邻里鲜生活超市");
     QTest::qWait(50);
     saveScreenshot(&window, "clerk_login_shops");
-    QTest::mouseClick(cards[0], Qt::LeftButton, {}, cards[0]->rect().center());
+    ASSERT_TRUE(tap(cards[0]));
 
     // The binding page, with this PC's name typed in.
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/init-terminal"; })) << toasts().toasts.join('|').toStdString();
@@ -133,7 +133,7 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
     EXPECT_EQ(bind->shopLine()->text(), "本设备已绑定到商家【青禾小馆(滨江店)】");
     EXPECT_LT(bind->findChild<QLabel*>("bindTitle")->geometry().bottom(), bind->shopLine()->geometry().top()) << "the title is a line of its own";
     EXPECT_EQ(bind->nameField()->text(), "POS-1");
-    QTest::mouseClick(bind->bgTabs()[2], Qt::LeftButton, {}, bind->bgTabs()[2]->rect().center());
+    ASSERT_TRUE(tap(bind->bgTabs()[2]));
     type(bind->nameField(), "前台收银A");
     saveScreenshot(&window, "init_terminal");
     pressEnter();

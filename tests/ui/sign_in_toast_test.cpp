@@ -57,7 +57,7 @@ TEST_P(SignInToastTest, ToastsLeaveTheForgottenPasswordLinkFree)
     saveScreenshot(app->window(), QStringLiteral("sign_in_toast_wrong_password") + size);
 
     // The link's own answer, and the widest toast there is.
-    QTest::mouseClick(forget, Qt::LeftButton, {}, forget->rect().center());
+    ASSERT_TRUE(tap(forget));
     EXPECT_EQ(overlay->toastText(), QStringLiteral("请联系管理员"));
     EXPECT_FALSE(overlay->toastRect().intersects(inWindow(forget)));
     ToastUtils::toastError(QString(60, QChar(0x7F51)));

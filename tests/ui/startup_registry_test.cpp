@@ -13,6 +13,7 @@
 #include "controller/orders/order_cashier.h"
 #include "controller/orders/order_settled_hooks.h"
 #include "controller/orders/order_table_hooks.h"
+#include "controller/stock/stock_dialogs.h"
 #include "service/pay_dialogs.h"
 #include "service/sync/online_order_sync_hooks.h"
 #include "service/sync/table_sync_hooks.h"
@@ -43,6 +44,7 @@ const std::map<QString, std::function<bool()>>& interfaces()
         {"OrderSettledHooks", registered<OrderSettledHooks>},
         {"OrderTableHooks", registered<OrderTableHooks>},
         {"PayDialogs", registered<PayDialogs>},
+        {"StockDialogs", registered<StockDialogs>},
         {"SyncEngineLink", registered<SyncEngineLink>},
         {"TableSyncHooks", registered<TableSyncHooks>},
     };

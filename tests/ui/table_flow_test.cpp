@@ -13,7 +13,12 @@
 #include "components/checkout/payment_pay_panel.h"
 #include "components/orders/refund_order_panel.h"
 #include "components/shared/category_tab_bar.h"
+#include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/refresh_list_view.h"
+#include "components/members/member_list_drawer.h"
+#include "components/members/search_member_dialog.h"
+#include "service/keyboard_service.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/public_confirm_dialog.h"
@@ -22,7 +27,14 @@
 #include "components/tables/master_refund_dialog.h"
 #include "components/tables/save_sub_order_to_table_dialog.h"
 #include "components/tables/table_card.h"
-#include "components/tables/table_choice_dialog.h"
+#include "components/shared/elided_label.h"
+#include "components/tables/merge_order_dialog.h"
+#include "components/tables/shift_food_dialog.h"
+#include "components/tables/shift_open_dialog.h"
+#include "components/tables/table_goods_card.h"
+#include "components/tables/table_pick_grid.h"
+#include "components/tables/update_table_counts_dialog.h"
+#include "components/tables/sub_order_info.h"
 #include "components/tables/table_open_dialog.h"
 #include "components/tables/table_subscribe_info_dialog.h"
 #include "controller/cashier/main_controller.h"
@@ -31,6 +43,7 @@
 #include "controller/tables/table_subscribe_manage_controller.h"
 #include "page/cashier/goods_page.h"
 #include "page/cashier/main_page.h"
+#include "page/cashier/main_side_bar.h"
 #include "page/checkout/payment_page.h"
 #include "page/sign_in/clerk_login_page.h"
 #include "page/startup/app_startup.h"
@@ -46,12 +59,13 @@
 #include "support/fake_cashier_dialogs.h"
 #include "support/noon_clock.h"
 #include "support/test_env.h"
+#include "ui/combo_choice.h"
 #include "ui/screenshot.h"
 #include "ui/tap.h"
 #include "utils/async_utils.h"
 #include "utils/function_extend.h"
+#include "utils/cash_config_holder.h"
 #include "utils/utils.h"
-#include "ui/tap.h"
 #include <QDateTime>
 #include <QSet>
 #include <QLabel>
@@ -62,8 +76,10 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QScrollArea>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QMenu>
+#include <QComboBox>
 
 namespace {
 struct FixedIdPlatform : LinuxPlatformService {
@@ -167,9 +183,10 @@ protected:
     }
     MainPage* mainPage() const { return qobject_cast<MainPage*>(nav->currentPage()); }
     // The floor tab shown, its tables loaded (A03's open order fetched from the backend).
-    TablePage* showFloor(MainController* c)
+    TablePage* showFloor(MainController*)
     {
-        spawn(c->setTabIndex(c->state.tableTabIndex), "to the floor");
+        // "房台" in the side bar
+        EXPECT_TRUE(mainPage() && ::tap(mainPage()->sideBar()->entry(QStringLiteral("table"))));
         TablePage* page = nullptr;
         waitFor([&] {
             page = mainPage() ? qobject_cast<TablePage*>(mainPage()->currentTabPage()) : nullptr;
@@ -204,7 +221,7 @@ protected:
         g->listView()->scrollTo(g->model()->index(row));
         QCoreApplication::processEvents();
         const QRect cell = g->listView()->visualRect(g->model()->index(row));
-        QTest::mouseClick(g->listView()->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(cell.width() / 3, cell.height() / 2));
+        ASSERT_TRUE(tapAt(g->listView()->viewport(), cell.topLeft() + QPoint(cell.width() / 3, cell.height() / 2))) << name.toStdString();
     }
     void tap(QWidget* w) { ASSERT_TRUE(::tap(w)); }
     void press(NumKeyboard* k, std::initializer_list<const char*> keys)
@@ -327,36 +344,59 @@ protected:
             tap(tile);
         ASSERT_TRUE(waitFor([t, tableId] { return t->state.actionTable.get().id == tableId; }));
     }
-    // Chooses an entry of the pop-up menu that a button opens (the menu runs its own loop).
-    void chooseFromMenu(QPushButton* button, const QString& entry)
+    // A drop-down opened by a tap and one of its entries tapped in the list it shows.
+    // Signed in, the table opened by a double tap for the guests and one batch of the goods placed
+    // on it: the floor.
+    TablePage* tableWithBatch(const QString& tableId, const char* guests, const QStringList& goods)
     {
-        ASSERT_NE(button, nullptr);
-        ASSERT_NE(button->menu(), nullptr);
-        bool chosen = false;
-        QTimer::singleShot(0, button, [&chosen, entry] {
-            if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
-                return;
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction* a : menu->actions())
-                if (a->text() == entry) {
-                    // the finger moves onto the entry and lifts there (a menu drops a release
-                    // that comes without a move since it opened)
-                    const QPoint at = menu->actionGeometry(a).center();
-                    QTest::mouseMove(menu, at + QPoint(0, 4));
-                    QTest::mouseMove(menu, at);
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-                    chosen = true;
-                    return;
-                }
-            menu->close();
-        });
-        // The press opens the menu; the finger's release belongs to the menu, not the button.
-        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
-        ASSERT_TRUE(waitFor([&chosen] { return chosen; })) << entry.toStdString() << " not on the menu";
+        MainController* c = signIn();
+        TablePage* floor = c ? showFloor(c) : nullptr;
+        if (!floor)
+            return nullptr;
+        openByDoubleTap(floor, c, tableId, guests);
+        if (!HasFatalFailure())
+            orderBatch(c, tableId, goods);
+        return HasFatalFailure() ? nullptr : floor;
     }
-
+    // Signed in, on the floor, the table selected: its panel.
+    TableActionPanel* signedInPanelOf(const QString& tableId)
+    {
+        MainController* c = signIn();
+        TablePage* floor = c ? showFloor(c) : nullptr;
+        if (!floor)
+            return nullptr;
+        select(floor, tableId);
+        return HasFatalFailure() ? nullptr : floor->panel();
+    }
+    // On the member search: the telephone keyed in, searched (once more if the first search found
+    // nothing yet) and the member found taken.
+    void takeMember(SearchMemberDialog* picker, const char* telephone)
+    {
+        for (const char* k = telephone; *k; ++k)
+            ASSERT_TRUE(::tap(picker->keyboard()->keyButton(QString(QLatin1Char(*k))))) << *k;
+        for (int tries = 0; tries < 2 && picker->results().empty(); ++tries) {
+            press(picker->keyboard(), {"enter"});
+            waitFor([&] { return !picker->results().empty(); }, 8000);
+        }
+        ASSERT_FALSE(picker->results().empty()) << lastToasts().toStdString();
+        press(picker->keyboard(), {"enter"});
+    }
+    // The dish card of a line on the panel, once shown.
+    // The panel builds its cards again when the table's order changes: the card is the one still
+    // there a moment later.
+    TableGoodsCard* dishCard(TableActionPanel* panel, const QString& lineId)
+    {
+        QPointer<TableGoodsCard> seen;
+        waitFor([&] {
+            TableGoodsCard* now = panel->findChild<TableGoodsCard*>(QStringLiteral("line_") + lineId);
+            if (now && now == seen && now->isVisible())
+                return true;
+            seen = now;
+            QTest::qWait(250);
+            return false;
+        });
+        return seen;
+    }
     // Taps the panel's button of that text once the panel has settled (it builds its buttons
     // again when the table's order changes).
     bool tapPanel(TableActionPanel* panel, const char* text)
@@ -438,7 +478,7 @@ TEST_F(TableFlowTest, ATableIsOpenedOrderedMovedAndMerged)
     EXPECT_TRUE(waitFor([this] { return !sink.jobs.empty(); })) << "no kitchen ticket";
 
     // The panel of A01: its lines, then "更多功能" > "转台" to A02.
-    spawn(t->setActionTable(*t->tableById("rt01")), "select");
+    select(floor, QStringLiteral("rt01"));
     ASSERT_TRUE(waitFor([t] { return t->state.actionOrder.get().tableId == QStringLiteral("rt01"); }));
     TableActionPanel* panel = floor->panel();
     ASSERT_TRUE(waitFor([panel] { return panel->isVisible() && panel->button("结算"); }));
@@ -447,28 +487,89 @@ TEST_F(TableFlowTest, ATableIsOpenedOrderedMovedAndMerged)
     ASSERT_TRUE(waitFor([panel] { return panel->button("转台") != nullptr; }));
     picture("table_panel_more");
     ASSERT_TRUE(tapPanel(panel, "转台"));
-    auto* shift = waitDialog<TableChoiceDialog>();
+    auto* shift = waitDialog<ShiftOpenDialog>();
     ASSERT_NE(shift, nullptr);
-    EXPECT_FALSE(shift->shownIds().contains("rt03")) << "only free tables";
-    shift->toggle("rt02");
+    EXPECT_FALSE(shift->grid()->shownIds().contains("rt03")) << "only free tables";
+    // "确认" waits for a target; the right column shows A01 with its order, then the target.
+    EXPECT_FALSE(shift->confirmButton()->isEnabled());
+    EXPECT_EQ(shift->findChild<TableCard*>(QStringLiteral("movedCard"))->shownTexts().value(0), "A01");
+    EXPECT_EQ(shift->targetCard()->shownTexts().value(0), "");
+    ASSERT_TRUE(::tap(shift->grid()->tileOf("rt02")));
+    EXPECT_EQ(shift->chosenId(), "rt02");
+    EXPECT_EQ(shift->targetCard()->shownTexts().value(0), "A02");
+    EXPECT_TRUE(shift->confirmButton()->isEnabled());
     picture("table_shift_dialog");
     tap(shift->confirmButton());
     ASSERT_TRUE(waitFor([t] { return t->masterOrderOf("rt02") && !t->masterOrderOf("rt01"); })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
 
-    // A03 merged into A02.
-    spawn(t->setActionTable(*t->tableById("rt02")), "select");
+    // One of A02's two rice moved to A03 from its dish card: "转菜", the quantity by plus, minus
+    // and the keypad (never above the two the line holds), A03 chosen.
+    select(floor, QStringLiteral("rt02"));
     ASSERT_TRUE(waitFor([t] { return t->state.actionOrder.get().tableId == QStringLiteral("rt02"); }));
-    t->setOrderTab(TableState::tabMore);
+    const GoodsCartEntity rice = t->masterOrderOf("rt02")->cartList[0];
+    TableGoodsCard* card = dishCard(panel, rice.id);
+    ASSERT_NE(card, nullptr);
+    tap(card->face());
+    ASSERT_TRUE(waitFor([&] { return card->actionButton("转菜") && card->actionButton("转菜")->isVisible(); }));
+    tap(card->actionButton("转菜"));
+    auto* food = waitDialog<ShiftFoodDialog>();
+    ASSERT_NE(food, nullptr);
+    EXPECT_EQ(food->findChild<ElidedLabel*>(QStringLiteral("dishName"))->fullText(), QStringLiteral("菜品: 米饭"));
+    EXPECT_EQ(food->grid()->shownIds(), QStringList{"rt03"}) << "the other occupied tables";
+    EXPECT_EQ(food->quantityBox()->text(), "0");
+    EXPECT_FALSE(food->confirmButton()->isEnabled());
+    ASSERT_TRUE(::tap(food->grid()->tileOf("rt03")));
+    EXPECT_FALSE(food->confirmButton()->isEnabled()) << "a target without a quantity";
+    QStringList steps;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(::tap(food->plusButton()));
+        steps << food->quantityBox()->text();
+    }
+    ASSERT_TRUE(::tap(food->minusButton()));
+    steps << food->quantityBox()->text();
+    ASSERT_TRUE(::tap(food->minusButton()));
+    steps << food->quantityBox()->text();
+    EXPECT_EQ(steps, (QStringList{"1", "2", "2", "1", "1"}));
+    ASSERT_TRUE(::tap(food->quantityBox()));
+    auto* typed = waitDialog<NumberKeyboardDialog>();
+    ASSERT_NE(typed, nullptr);
+    press(typed->keyboard(), {"clear", "1", "2", "0", "0", "0", "enter"});
+    ASSERT_TRUE(waitFor([food] { return DialogHost::openDialogs().size() == 1 && food->quantityBox()->text() == "2"; })) << food->quantityBox()->text().toStdString();
+    ASSERT_TRUE(::tap(food->minusButton()));
+    EXPECT_TRUE(food->confirmButton()->isEnabled());
+    EXPECT_EQ(food->targetCard()->shownTexts().value(0), "A03");
+    picture("table_shift_food_dialog");
+    tap(food->confirmButton());
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
+    const auto riceOf = [&rice](const std::optional<OrderEntity>& o) {
+        for (const auto& l : o ? o->cartList : std::vector<GoodsCartEntity>{})
+            if (l.id == rice.id)
+                return l.number;
+        return 0.0;
+    };
+    EXPECT_EQ(riceOf(t->masterOrderOf("rt02")), 1);
+    EXPECT_EQ(riceOf(t->masterOrderOf("rt03")), 1);
+
+    // A03 merged into A02: "确认" waits for a chosen table, the chosen one is shown over A02.
+    ASSERT_TRUE(tapPanel(panel, "更多功能"));
     ASSERT_TRUE(waitFor([panel] { return panel->button("合单") != nullptr; }));
     ASSERT_TRUE(tapPanel(panel, "合单"));
-    auto* merge = waitDialog<TableChoiceDialog>();
+    auto* merge = waitDialog<MergeOrderDialog>();
     ASSERT_NE(merge, nullptr);
-    EXPECT_EQ(merge->shownIds(), QStringList{"rt03"});
-    merge->toggle("rt03");
+    EXPECT_EQ(merge->grid()->shownIds(), QStringList{"rt03"});
+    EXPECT_FALSE(merge->confirmButton()->isEnabled());
+    ASSERT_TRUE(::tap(merge->grid()->tileOf("rt03")));
+    EXPECT_EQ(merge->shownChosen(), QStringList{"rt03"});
+    EXPECT_TRUE(merge->confirmButton()->isEnabled());
+    picture("table_merge_dialog");
     tap(merge->confirmButton());
     ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt03"); })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([this] { return lastToasts().contains(QStringLiteral("合单成功")); })) << lastToasts().toStdString();
+    EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
     const OrderEntity merged = *t->masterOrderOf("rt02");
     EXPECT_GT(merged.cartList.size(), 1u);
+    EXPECT_EQ(riceOf(merged), 2) << "the moved rice came back with A03";
 
     picture("table_floor_after_merge");
 
@@ -480,15 +581,10 @@ TEST_F(TableFlowTest, ATableIsOpenedOrderedMovedAndMerged)
 
 TEST_F(TableFlowTest, ADishIsRefundedAndTheTableSettledInCash)
 {
-    MainController* c = signIn();
-    ASSERT_NE(c, nullptr);
-    TablePage* floor = showFloor(c);
+    TablePage* floor = tableWithBatch(QStringLiteral("rt01"), "2", {QStringLiteral("米饭"), QStringLiteral("米饭"), QStringLiteral("米饭")});
     ASSERT_NE(floor, nullptr);
+    MainController* c = MainController::find();
     TableController* t = TableController::find();
-    openByDoubleTap(floor, c, QStringLiteral("rt01"), "2");
-    ASSERT_FALSE(HasFatalFailure());
-    orderBatch(c, QStringLiteral("rt01"), {QStringLiteral("米饭"), QStringLiteral("米饭"), QStringLiteral("米饭")});
-    ASSERT_FALSE(HasFatalFailure());
     const OrderEntity ordered = *t->masterOrderOf("rt01");
     const auto rice = std::find_if(ordered.cartList.begin(), ordered.cartList.end(), [](const GoodsCartEntity& l) { return l.name == "米饭"; });
     ASSERT_NE(rice, ordered.cartList.end());
@@ -501,9 +597,11 @@ TEST_F(TableFlowTest, ADishIsRefundedAndTheTableSettledInCash)
     // three, in whole bowls, with its note.
     select(floor, QStringLiteral("rt01"));
     TableActionPanel* panel = floor->panel();
-    ASSERT_TRUE(waitFor([panel, riceId] { return panel->isVisible() && panel->findChild<QPushButton*>(QStringLiteral("line_") + riceId); }));
-    chooseFromMenu(panel->findChild<QPushButton*>(QStringLiteral("line_") + riceId), QStringLiteral("退单"));
-    ASSERT_FALSE(HasFatalFailure());
+    TableGoodsCard* card = dishCard(panel, riceId);
+    ASSERT_NE(card, nullptr);
+    tap(card->face());
+    ASSERT_TRUE(waitFor([t, riceId] { return t->state.actionGoods.get().id == riceId; }));
+    tap(card->actionButton(QStringLiteral("退单")));
     auto* dish = waitDialog<MasterRefundDialog>();
     ASSERT_NE(dish, nullptr) << lastToasts().toStdString();
     QStringList dishTexts;
@@ -538,7 +636,7 @@ TEST_F(TableFlowTest, ADishIsRefundedAndTheTableSettledInCash)
     const auto riceLeft = std::find_if(refunded.cartList.begin(), refunded.cartList.end(), [&](const GoodsCartEntity& l) { return l.id == riceId; });
     ASSERT_NE(riceLeft, refunded.cartList.end());
     EXPECT_DOUBLE_EQ(riceLeft->totalPrice, 2 * riceSalePrice);
-    const QStringList riceRow{"米饭", "2", Utils::formatMoneyBySystem(2 * riceSalePrice)};
+    const QStringList riceRow{"米饭", "2", CashConfigHolder::current().currency + Utils::formatMoneyBySystem(2 * riceSalePrice)};
     const auto rowOfRice = [panel] {
         const QStringList shown = panel->texts();
         return shown.mid(shown.indexOf(QStringLiteral("米饭")), 3);
@@ -690,11 +788,18 @@ TEST_F(TableFlowTest, ADishOfABatchIsRefundedThroughTheRefundDialogAndGivesItsSe
             pauses.push_back(u["content"].value("pauseNumber", -1.0));
     EXPECT_EQ(pauses, (std::vector<double>{7, 8}));
     // The panel's records: the refund with what it gave back, the batch still refundable.
-    const QString givenBackText = QStringLiteral("小计 ") + Utils::formatMoneyBySystem(-batch.cartList[0].salePrice);
-    EXPECT_TRUE(waitFor([&] { return floor->panel()->texts().contains(givenBackText); })) << floor->panel()->texts().join('|').toStdString();
+    const QString givenBackText = CashConfigHolder::current().currency + Utils::formatMoneyBySystem(-batch.cartList[0].salePrice);
+    const auto refundCardTexts = [&] {
+        for (SubOrderInfo* card : floor->panel()->findChildren<SubOrderInfo*>())
+            if (card->isVisible() && card->order().status == QLatin1String("refund"))
+                return card->texts();
+        return QStringList();
+    };
+    EXPECT_TRUE(waitFor([&] { return refundCardTexts().contains(givenBackText) && refundCardTexts().contains(QStringLiteral("[退]")); }))
+        << refundCardTexts().join('|').toStdString();
     EXPECT_NE(floor->panel()->findChild<QPushButton*>(refundName), nullptr);
     picture("table_sub_order_refunded");
-    spawn(c->setTabIndex(c->state.goodsTabIndex), "to selling");
+    tap(mainPage()->sideBar()->entry(QStringLiteral("goods")));
     EXPECT_TRUE(waitFor([this] { return remainShown(QStringLiteral("米饭")) == QStringLiteral("剩余 8"); })) << remainShown(QStringLiteral("米饭")).toStdString();
     picture("table_sub_order_refund_sell_out");
 }
@@ -708,7 +813,7 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
     TableController* t = TableController::find();
 
     // Booked by telephone at the backend for A04, arriving now, 80 paid in cash ahead.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::current().now();
     const Json made = backend->post(QStringLiteral("reservation"), Json{{"tableId", "rt04"}, {"theDay", now.toString("yyyy-MM-dd").toStdString()},
                                                                          {"accurateTime", now.toMSecsSinceEpoch()}, {"name", "林女士"},
                                                                          {"telephone", "13900000002"}, {"persons", 3}, {"prePayAmount", 80.0},
@@ -722,20 +827,24 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
     EXPECT_EQ(TableCard::stripColor(*t->tableById("rt04"), std::nullopt), TableCard::stripColor(TableInfoEntity::fromJson(Json{{"status", "subscribe"}}), std::nullopt));
     picture("table_floor_reserved");
 
-    // A04 tapped: its reservation card; "预订开台".
+    // A04 tapped: its reservation, with the guest, the arrival and the party, and "预订/开台".
     select(floor, QStringLiteral("rt04"));
     TableActionPanel* panel = floor->panel();
-    // The panel may be rebuilt once more as the floor reloads after the push: wait for the card on screen.
-    EXPECT_TRUE(waitFor([panel] { return panel->button("预订开台") != nullptr && panel->texts().contains(QStringLiteral("林女士  13900000002")); }))
+    const QString arrival = now.toString(QStringLiteral("MM/dd HH:mm"));
+    // The panel may be rebuilt once more as the floor reloads after the push: wait for the entry on screen.
+    EXPECT_TRUE(waitFor([panel] { return panel->button("预订\n开台") != nullptr && panel->texts().contains(QStringLiteral("林女士 13900000002")); }))
         << panel->texts().join('|').toStdString();
-    ASSERT_NE(panel->button("预订开台"), nullptr);
+    ASSERT_NE(panel->button("预订\n开台"), nullptr);
     picture("table_panel_reservation");
+    EXPECT_TRUE(panel->texts().contains(QStringLiteral("预计抵达时间：") + arrival)) << panel->texts().join('|').toStdString();
     EXPECT_TRUE(panel->texts().contains(QStringLiteral("预计人数： 3人"))) << panel->texts().join('|').toStdString();
-    ASSERT_TRUE(tapPanel(panel, "预订开台"));
+    ASSERT_TRUE(tapPanel(panel, "预订\n开台"));
     // Asked first, with the table and the time of the booking.
     auto* ask = waitDialog<PublicConfirmDialog>();
     ASSERT_NE(ask, nullptr);
-    EXPECT_TRUE(ask->findChild<QLabel*>(QStringLiteral("message"))->text().endsWith(QStringLiteral("\n确认开台吗？")));
+    EXPECT_EQ(ask->findChild<DialogHeaderBar*>()->title(), QStringLiteral("预订(A04)开台"));
+    EXPECT_EQ(ask->findChild<QLabel*>(QStringLiteral("message"))->text(),
+              QStringLiteral("预约时间： ") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("\n确认开台吗？"));
     picture("table_reservation_open_question");
     ASSERT_TRUE(::tap(ask->confirmButton()));
 
@@ -770,7 +879,7 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
     ASSERT_NE(info, nullptr) << lastToasts().toStdString();
     EXPECT_TRUE(info->lines().join('|').contains(QStringLiteral("林女士"))) << info->lines().join('|').toStdString();
     picture("table_panel_reservation_detail");
-    QTest::mouseClick(app->window()->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(tapAt(DialogHost::openDialogs().last(), QPoint(5, 5)));
     QTest::qWait(400);
     EXPECT_FALSE(DialogHost::openDialogs().isEmpty()) << "a tap beside the detail leaves it open";
     DialogHost::cancel(info);
@@ -812,19 +921,105 @@ TEST_F(TableFlowTest, AReservationIsBookedOnTheReservationPage)
     tap(page->addButton());
     auto* add = waitDialog<AddTableSubscribeDialog>();
     ASSERT_NE(add, nullptr);
+    const QStringList texts = add->texts();
+    for (const char* shown : {"添加预订", "房台信息", "A05 (6)", "联系人信息", "查找会员", "联系人姓名", "联系人电话", "预订日期", "到店时间", "顾客人数",
+                              "订金(结算时会自动抵扣)", "0.0", "100.0", "200.0", "500.0", "1000.0", "备注", "请输入备注", "确认"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown << " not on the dialog: " << texts.join('|').toStdString();
     auto* m = TableSubscribeManageController::find();
     const QString tomorrow = QString::fromStdString(m->state.dateList.get().at(1)["id"].get<std::string>());
-    add->chooseDay(tomorrow);
-    add->nameField()->setText(QStringLiteral("陈先生"));
-    add->telephoneField()->setText(QStringLiteral("13900000001"));
-    add->depositField()->setText(QStringLiteral("50"));
+    tap(add->dayChip(tomorrow));
+    EXPECT_EQ(m->state.addSubscribeDay.get(), tomorrow);
+    tap(add->personsChip(4));
+    tap(add->depositChip(200));
+    EXPECT_EQ(m->state.persons.get(), 4);
+    EXPECT_EQ(m->state.prePayAmount.get(), 200.0);
+
+    // "查找会员": the member's name and telephone, read-only; the link reads "重新选择".
+    tap(add->memberLink());
+    auto* picker = waitDialog<SearchMemberDialog>();
+    ASSERT_NE(picker, nullptr);
+    takeMember(picker, "13900000003");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([add] { return add->telephoneField()->text() == "13900000003"; })) << lastToasts().toStdString();
+    EXPECT_FALSE(add->nameField()->text().isEmpty());
+    EXPECT_TRUE(add->nameField()->isReadOnly() && add->telephoneField()->isReadOnly());
+    EXPECT_EQ(add->memberLink()->text(), QStringLiteral("重新选择"));
     picture("reservation_new_dialog");
     tap(add->confirmButton());
     ASSERT_TRUE(waitFor([page] { return page->cards().size() == 1; })) << lastToasts().toStdString();
     const Json sent = backend->get(QStringLiteral("http-calls?path=/netty/cashier/table-subscribe/table/rt05")).back()["body"];
     EXPECT_EQ(sent["theDay"], tomorrow.toStdString());
-    EXPECT_EQ(sent["telephone"], "13900000001");
+    EXPECT_EQ(sent["telephone"], "13900000003");
+    EXPECT_EQ(sent["memberId"], "mb5003") << "the booking carries its member";
+    EXPECT_EQ(sent["persons"], 4);
+    EXPECT_DOUBLE_EQ(sent["prePayAmount"].get<double>(), 200.0);
     picture("reservation_page_booked");
+    const QString bookedId = m->state.subscribeList.get().front().id.value_or(QString());
+
+    // The day strip: each day as its month, its day and its weekday; today's chip shows no booking
+    // for A05, tomorrow's shows the one just made, "全部" all of them again.
+    const Json& day = m->state.dateList.get().at(1);
+    QStringList chipLines;
+    for (QLabel* l : page->dayChip(tomorrow)->findChildren<QLabel*>())
+        chipLines << l->text();
+    EXPECT_EQ(chipLines, (QStringList{QString::fromStdString(day["month"].get<std::string>()) + QStringLiteral("月"),
+                                      QString::fromStdString(day["day"].get<std::string>()), QString::fromStdString(day["weekday"].get<std::string>())}));
+    const QString today = QString::fromStdString(m->state.dateList.get().at(0)["id"].get<std::string>());
+    tap(page->dayChip(today));
+    ASSERT_TRUE(waitFor([page] { return page->cards().isEmpty(); })) << page->cards().size();
+    EXPECT_EQ(m->state.actionDay.get(), today);
+    tap(page->dayChip(tomorrow));
+    ASSERT_TRUE(waitFor([page] { return page->cards().size() == 1; })) << page->cards().size();
+    picture("reservation_page_day_chosen");
+    tap(page->dayChip(QString()));
+    ASSERT_TRUE(waitFor([m] { return m->state.actionDay.get().isEmpty(); }));
+    ASSERT_TRUE(waitFor([page] { return page->cards().size() == 1; })) << page->cards().size();
+
+    // Its detail, then "取消预订": asked, cancelled at the backend, closed.
+    tap(page->cards().front());
+    auto* info = waitDialog<TableSubscribeInfoDialog>();
+    ASSERT_NE(info, nullptr);
+    const QStringList lines = info->lines();
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{"房台信息", "A05"}));
+    EXPECT_EQ(lines.value(4), QStringLiteral("预定时间"));
+    EXPECT_TRUE(lines.value(5).startsWith(tomorrow + QLatin1Char(' '))) << lines.value(5).toStdString();
+    EXPECT_EQ(lines.mid(6, 4), (QStringList{"顾客人数", "4", "订金(结算时会自动抵扣)", "200.0"}));
+    EXPECT_EQ(lines.value(10), QStringLiteral("备注"));
+    picture("reservation_detail_dialog");
+    ASSERT_TRUE(tapAt(DialogHost::openDialogs().last(), QPoint(5, 5)));
+    QTest::qWait(300);
+    EXPECT_EQ(waitDialog<TableSubscribeInfoDialog>(), info) << "a tap beside the detail leaves it open";
+    ASSERT_NE(info->cancelButton(), nullptr);
+    tap(info->cancelButton());
+    auto* ask = waitDialog<PublicConfirmDialog>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->findChild<QLabel*>(QStringLiteral("message"))->text(), QStringLiteral("确认要取消预定吗？如果取消订金将原路退回"));
+    EXPECT_EQ(ask->findChild<DialogHeaderBar*>()->title(), QStringLiteral("提示"));
+    picture("reservation_cancel_question");
+    tap(ask->confirmButton());
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
+    EXPECT_TRUE(lastToasts().contains(QStringLiteral("取消成功"))) << lastToasts().toStdString();
+    const auto stored = SqlDatabase::current().connection().query(QStringLiteral("SELECT status FROM tableSubscribe WHERE id = ?"), {bookedId.toStdString()});
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["status"], "cancel");
+
+    // A booking made at the backend reaches the till; the list shows it once pulled down.
+    const qint64 later = Clock::current().nowMs() + 2 * 3600 * 1000;
+    const Json made = backend->post(QStringLiteral("reservation"), Json{{"tableId", "rt05"}, {"theDay", QDateTime::fromMSecsSinceEpoch(later).toString("yyyy-MM-dd").toStdString()},
+                                                                         {"accurateTime", later}, {"name", "周先生"}, {"telephone", "13900000009"},
+                                                                         {"persons", 2}, {"prePayAmount", 0.0}, {"payType", "cash"}});
+    const std::string pushedId = made.value("id", std::string());
+    ASSERT_TRUE(waitFor([&] {
+        return SqlDatabase::current().connection().query(QStringLiteral("SELECT id FROM tableSubscribe WHERE id = ?"), {pushedId}).size() == 1;
+    }, 30000));
+    const int before = int(page->cards().size());
+    QScrollArea* list = page->list()->scrollArea();
+    // pulled down by a finger from the top of the list
+    const QPoint from(list->viewport()->width() / 2, Scale::wi(20));
+    const QPoint to = from + QPoint(0, Scale::wi(200));
+    ASSERT_TRUE(drag(list->viewport(), from, to));
+    ASSERT_TRUE(waitFor([&] { return int(page->cards().size()) == before + 1; })) << page->cards().size();
+    EXPECT_FALSE(page->list()->isRefreshing());
     nav->back();
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
 }
@@ -864,13 +1059,13 @@ TEST_F(TableFlowTest, ABatchWhoseTableLinkIsStaleIsPlacedOnTheTableTheCashierPic
     EXPECT_EQ(pick->chosen(), "rt03");
     picture("table_save_sub_order_dialog");
     // A second tap clears the choice, and "确认" without one keeps the dialog open.
-    pick->tap("rt03");
+    tap(pick->tileOf("rt03"));
     EXPECT_EQ(pick->chosen(), "");
     tap(pick->confirmButton());
     QCoreApplication::processEvents();
     EXPECT_FALSE(done);
     EXPECT_EQ(DialogHost::openDialogs().size(), 1);
-    pick->tap("rt03");
+    tap(pick->tileOf("rt03"));
     tap(pick->confirmButton());
 
     ASSERT_TRUE(waitFor([&] { return done; })) << lastToasts().toStdString();
@@ -941,7 +1136,7 @@ TEST_F(TableFlowTest, BatchesOfTwoTillsAMemberAndAReloadAreAllSettled)
                   {"status", "closed"}, {"serialNo", opened.serialNo.toStdString()}, {"orderNo", "2026121600000000000002"},
                   {"shopId", "s1001"}, {"merchantId", opened.merchantId.toStdString()}, {"cashierId", "c-till2"}, {"shopSnap", Json::object()},
                   {"cashierSnap", Json::object()}, {"terminalId", "t-till2"}, {"terminalSnap", Json::object()}, {"printType", "subOrder"},
-                  {"createdAt", QDateTime::currentMSecsSinceEpoch()}, {"cartList", Json::array({line})}};
+                  {"createdAt", Clock::current().nowMs()}, {"cartList", Json::array({line})}};
     backend->post(QStringLiteral("sync"), Json{{"event", "deviceDataSyncEvent"}, {"type", "deviceSubOrderEvent"}, {"route", "closed"}, {"content", other}});
     const auto holds = [](const OrderEntity& o, const QString& name, double n) {
         for (const auto& l : o.cartList)
@@ -1039,3 +1234,328 @@ TEST_F(TableFlowTest, AnOpeningThatFailsNeverGoesOnToOrdering)
     ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; })) << lastToasts().toStdString();
     EXPECT_TRUE(t->masterOrderOf("rt01"));
 }
+
+// A03's dish cards as the cashier meets them: each line with its number, quantity and amount; a tap
+// chooses a dish and shows its actions, a second tap clears the choice; "赠送" asks first and then
+// gives the dish, which stays chosen under its new id, shows "赠送" and offers no second gift.
+TEST_F(TableFlowTest, DishCardsAreChosenAndADishIsGivenAfterItsQuestion)
+{
+    TableActionPanel* panel = signedInPanelOf(QStringLiteral("rt03"));
+    ASSERT_NE(panel, nullptr);
+    TableController* t = TableController::find();
+    const OrderEntity master = *t->masterOrderOf("rt03");
+    ASSERT_EQ(master.cartList.size(), 3u);
+    const QString currency = CashConfigHolder::current().currency;
+    for (size_t i = 0; i < master.cartList.size(); ++i) {
+        const GoodsCartEntity& l = master.cartList[i];
+        TableGoodsCard* card = dishCard(panel, l.id);
+        ASSERT_NE(card, nullptr) << l.name.toStdString();
+        EXPECT_EQ(card->texts().mid(0, 4), (QStringList{QString::number(i + 1), l.name, Utils::endInteger(l.number, 3),
+                                                        currency + Utils::formatMoneyBySystem(l.totalPrice)}));
+        EXPECT_FALSE(card->selected());
+    }
+    const auto riceLine = [](const OrderEntity& o) {
+        for (const auto& l : o.cartList)
+            if (l.name == QStringLiteral("米饭"))
+                return l;
+        return GoodsCartEntity();
+    };
+    const GoodsCartEntity rice = riceLine(master);
+    ASSERT_FALSE(rice.id.isEmpty());
+
+    TableGoodsCard* card = dishCard(panel, rice.id);
+    tap(card->face());
+    EXPECT_EQ(t->state.actionGoods.get().id, rice.id);
+    EXPECT_TRUE(card->selected());
+    QStringList shown;
+    for (const char* a : {"退单", "厨打", "催单", "转菜", "赠送"})
+        if (QPushButton* b = card->actionButton(QString::fromUtf8(a)); b && b->isVisible())
+            shown << b->text();
+    EXPECT_EQ(shown, (QStringList{"退单", "厨打", "催单", "转菜", "赠送"}));
+    picture("table_panel_line_chosen");
+    tap(card->face());
+    EXPECT_TRUE(t->state.actionGoods.get().id.isEmpty());
+    EXPECT_FALSE(card->actionButton(QStringLiteral("退单"))->isVisible()) << "a second tap hides the actions";
+
+    // "赠送": asked first; "取消" gives nothing.
+    tap(card->face());
+    tap(card->actionButton(QStringLiteral("赠送")));
+    auto* ask = waitDialog<PublicConfirmDialog>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->findChild<QLabel*>(QStringLiteral("message"))->text(), QStringLiteral("确认赠送吗？"));
+    picture("table_give_question");
+    tap(ask->cancelButton());
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
+    EXPECT_EQ(riceLine(*t->masterOrderOf("rt03")).isGive, 0);
+    tap(card->actionButton(QStringLiteral("赠送")));
+    ask = waitDialog<PublicConfirmDialog>();
+    ASSERT_NE(ask, nullptr);
+    tap(ask->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return riceLine(*t->masterOrderOf("rt03")).isGive == 1; })) << lastToasts().toStdString();
+    const GoodsCartEntity given = riceLine(*t->masterOrderOf("rt03"));
+    EXPECT_NE(given.id, rice.id);
+    EXPECT_EQ(t->state.actionGoods.get().id, given.id) << "the given dish stays chosen";
+    TableGoodsCard* givenCard = dishCard(panel, given.id);
+    ASSERT_NE(givenCard, nullptr);
+    EXPECT_TRUE(givenCard->selected());
+    EXPECT_TRUE(givenCard->texts().contains(QStringLiteral("赠送"))) << givenCard->texts().join('|').toStdString();
+    EXPECT_EQ(givenCard->actionButton(QStringLiteral("赠送")), nullptr);
+    EXPECT_TRUE(givenCard->actionButton(QStringLiteral("退单"))->isVisible());
+    EXPECT_EQ(givenCard->texts().value(3), currency + Utils::formatMoneyBySystem(0));
+    picture("table_panel_line_given");
+    // Stored and published with the gift.
+    const auto row = SqlDatabase::current().connection().query(QStringLiteral("SELECT cartList FROM orders WHERE id = ?"), {master.id.toStdString()});
+    ASSERT_EQ(row.size(), 1u);
+    bool storedGift = false;
+    for (const Json& l : Json::parse(row[0]["cartList"].get<std::string>()))
+        storedGift |= l.value("id", std::string()) == given.id.toStdString() && l.value("isGive", 0) == 1;
+    EXPECT_TRUE(storedGift);
+    ASSERT_TRUE(waitFor([&] {
+        for (const Json& o : uploadsOf(QStringLiteral("orderEvent/patch")))
+            for (const Json& l : o["cartList"])
+                if (l.value("id", std::string()) == given.id.toStdString() && l.value("isGive", 0) == 1)
+                    return true;
+        return false;
+    }, 30000)) << uploadKinds().join(',').toStdString();
+}
+
+// The guests button of A03 opens "A03-信息修改": Escape leaves the party; the keypad, the hardware
+// digits and the steppers edit the guests; no guests is refused; a charge rule chosen in the
+// drop-down charges the table by it, and the clear icon takes it off again.
+TEST_F(TableFlowTest, ThePartyOfAnOpenTableIsChangedOnItsDialog)
+{
+    // A03's party sat down two hours ago on the till's clock: an hourly rule charges it.
+    Json party;
+    for (const Json& o : backend->get(QStringLiteral("data/s1001/orders")))
+        if (o.value("id", std::string()) == "or0006")
+            party = o["tableParty"];
+    ASSERT_TRUE(party.is_object());
+    party["openTime"] = NoonClock().nowMs() - 2 * 3600 * 1000;
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/orders"), Json{{"id", "or0006"}, {"fields", {{"tableParty", party}}}});
+    TableActionPanel* panel = signedInPanelOf(QStringLiteral("rt03"));
+    ASSERT_NE(panel, nullptr);
+    TableController* t = TableController::find();
+    const auto guestsButton = [panel] { return panel->findChild<QPushButton*>(QStringLiteral("guestsButton")); };
+    ASSERT_TRUE(waitFor([&] { return guestsButton() && guestsButton()->text() == "3/4"; }));
+
+    const auto openDialog = [&]() -> UpdateTableCountsDialog* {
+        QTest::qWait(50);
+        tap(guestsButton());
+        return waitDialog<UpdateTableCountsDialog>();
+    };
+    UpdateTableCountsDialog* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->findChild<DialogHeaderBar*>()->title(), QStringLiteral("A03-信息修改"));
+    EXPECT_EQ(d->guestsText(), "3");
+    EXPECT_EQ(d->ruleBox()->placeholderText(), QStringLiteral("暂无规则"));
+    EXPECT_FALSE(d->clearRuleButton()->isVisible());
+    EXPECT_EQ(d->offeredTitles(), (QStringList{"包间按小时计费", "包间分时段计费"})) << "a table naming no rules offers them all";
+    tap(d->keyButton("9"));
+    EXPECT_EQ(d->guestsText(), "39");
+    QTest::keyClick(app->window()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
+    EXPECT_EQ(t->masterOrderOf("rt03")->tableParty->counts, 3) << "Escape changes nothing";
+
+    d = openDialog();
+    ASSERT_NE(d, nullptr);
+    QStringList steps;
+    tap(d->keyButton("clear"));
+    steps << d->guestsText();
+    tap(d->findChild<QPushButton*>(QStringLiteral("minus")));
+    steps << d->guestsText();
+    tap(d->keyButton("clear"));
+    tap(d->findChild<QPushButton*>(QStringLiteral("plus")));
+    steps << d->guestsText();
+    tap(d->keyButton("0"));
+    steps << d->guestsText();
+    KeyboardService::to()->keyEventFunction(KeyEvent::down(Qt::Key_7, QStringLiteral("7")));
+    steps << d->guestsText();
+    KeyboardService::to()->keyEventFunction(KeyEvent::down(Qt::Key_Backspace));
+    steps << d->guestsText();
+    tap(d->keyButton("del"));
+    steps << d->guestsText();
+    EXPECT_EQ(steps, (QStringList{"", "1", "1", "10", "107", "10", "1"}));
+    tap(d->keyButton("clear"));
+    tap(d->keyButton("0"));
+    tap(d->confirmButton());
+    EXPECT_TRUE(waitFor([this] { return lastToasts().contains(QStringLiteral("请选择人数")); })) << lastToasts().toStdString();
+    EXPECT_EQ(DialogHost::openDialogs().size(), 1);
+
+    // Five guests charged by the hour.
+    tap(d->keyButton("5"));
+    chooseRowIn(d->ruleBox(), 0);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(d->chosenRule(), "rr1");
+    EXPECT_TRUE(d->clearRuleButton()->isVisible());
+    picture("table_counts_dialog");
+    tap(d->confirmButton());
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
+    const OrderEntity charged = *t->masterOrderOf("rt03");
+    EXPECT_EQ(charged.tableParty->counts, 5);
+    EXPECT_EQ(charged.tableParty->reckonId, "rr1");
+    const auto feeLine = [](const OrderEntity& o) -> std::optional<GoodsCartEntity> {
+        for (const auto& l : o.cartList)
+            if (l.typeEnum == QLatin1String("timeCharge"))
+                return l;
+        return std::nullopt;
+    };
+    const std::optional<GoodsCartEntity> fee = feeLine(charged);
+    ASSERT_TRUE(fee) << "no time-charge line: seated " << charged.tableParty->openTime.value_or(0) << ", now " << Clock::current().nowMs()
+                     << ", rules " << t->reckonRules.size() << ", fee " << charged.reckonFee.value_or(-1);
+    ASSERT_TRUE(waitFor([&] { return guestsButton() && guestsButton()->text() == "5/4"; }));
+    TableGoodsCard* feeCard = dishCard(panel, fee->id);
+    ASSERT_NE(feeCard, nullptr);
+    EXPECT_EQ(feeCard->texts().value(2), Utils::numberToTimeCount(fee->number)) << "the fee's hours as hours and minutes";
+    picture("table_panel_time_charge");
+    ASSERT_TRUE(waitFor([&] {
+        for (const Json& o : uploadsOf(QStringLiteral("orderEvent/patch")))
+            if (o.value("id", std::string()) == charged.id.toStdString() && o["tableParty"].value("counts", 0) == 5 &&
+                o["tableParty"].value("reckonId", Json()) == "rr1")
+                return true;
+        return false;
+    }, 30000)) << uploadKinds().join(',').toStdString();
+
+    // The rule shown again when the dialog reopens; its clear icon takes the fee off.
+    d = openDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->guestsText(), "5");
+    EXPECT_EQ(d->ruleBox()->currentText(), QStringLiteral("包间按小时计费"));
+    tap(d->clearRuleButton());
+    EXPECT_FALSE(d->clearRuleButton()->isVisible());
+    tap(d->confirmButton());
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
+    EXPECT_FALSE(t->masterOrderOf("rt03")->tableParty->reckonId);
+    EXPECT_FALSE(feeLine(*t->masterOrderOf("rt03")));
+}
+
+// The member of A03's order: "登录会员" finds one by telephone; the member button then shows the
+// member in the drawer, and its remove icon takes the member off the order.
+TEST_F(TableFlowTest, TheTablesMemberButtonOpensTheDrawerAndItsIconTakesTheMemberOff)
+{
+    TableActionPanel* panel = signedInPanelOf(QStringLiteral("rt03"));
+    ASSERT_NE(panel, nullptr);
+    TableController* t = TableController::find();
+    ASSERT_TRUE(tapPanel(panel, "登录会员"));
+    auto* picker = waitDialog<SearchMemberDialog>();
+    ASSERT_NE(picker, nullptr);
+    takeMember(picker, "13900000003");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([t] { return t->masterOrderOf("rt03")->memberId == QStringLiteral("mb5003"); })) << lastToasts().toStdString();
+    QPushButton* member = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (member = panel->findChild<QPushButton*>(QStringLiteral("memberButton"))) && member->text() == "13900000003"; }));
+    QTest::qWait(50);
+    picture("table_panel_member");
+
+    // The button (beside its icon): the member fetched by id, in the drawer.
+    tap(member);
+    MemberListDrawer* drawer = MemberListDrawer::of(panel);
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(waitFor([drawer] { return drawer->isOpen() && drawer->member.get().id == QStringLiteral("mb5003"); })) << lastToasts().toStdString();
+    QTest::qWait(400);
+    picture("table_panel_member_drawer");
+    EXPECT_EQ(t->masterOrderOf("rt03")->memberId, QStringLiteral("mb5003")) << "showing the member changes nothing";
+    drawer->close();
+    ASSERT_TRUE(waitFor([drawer] { return !drawer->isVisible(); }));
+
+    // The remove icon at the button's start.
+    member = panel->findChild<QPushButton*>(QStringLiteral("memberButton"));
+    tap(member->findChild<QPushButton*>(QStringLiteral("memberRemove")));
+    ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt03")->memberId; })) << lastToasts().toStdString();
+    EXPECT_FALSE(t->masterOrderOf("rt03")->memberSnap);
+    EXPECT_TRUE(waitFor([panel] { return panel->button("登录会员") != nullptr; }));
+}
+
+// Pre-orders of A01 on their cards: the badge counts them; "取消" asks and cancels one, "出单"
+// puts the next on the table's order; a placed batch's card offers "退单".
+TEST_F(TableFlowTest, PreOrdersAreCancelledAndIssuedFromTheirCards)
+{
+    TablePage* floor = tableWithBatch(QStringLiteral("rt01"), "2", {QStringLiteral("米饭")});
+    ASSERT_NE(floor, nullptr);
+    MainController* c = MainController::find();
+    TableController* t = TableController::find();
+    const OrderEntity master = *t->masterOrderOf("rt01");
+    select(floor, QStringLiteral("rt01"));
+    TableActionPanel* panel = floor->panel();
+
+    // One pre-order: "预点订单" > "预点单", a rice on the selling page, "预购下单".
+    const auto preOrder = [&](const QString& goods) {
+        ASSERT_TRUE(tapPanel(panel, "预点订单"));
+        ASSERT_TRUE(tapPanel(panel, "预点单"));
+        ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; })) << lastToasts().toStdString();
+        auto* selling = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
+        ASSERT_NE(selling, nullptr);
+        tapGoods(selling, goods);
+        ASSERT_TRUE(waitFor([c] { return !c->state.actionOrder.get().cartList.empty(); }));
+        ASSERT_TRUE(waitFor([selling] { return selling->preOrderButton()->isVisible(); }));
+        tap(selling->preOrderButton());
+        ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.tableTabIndex; })) << lastToasts().toStdString();
+        ASSERT_TRUE(waitFor([t] { return t->state.subscribeOrderList.get().size() == 1; })) << lastToasts().toStdString();
+    };
+    preOrder(QStringLiteral("米饭"));
+    ASSERT_FALSE(HasFatalFailure());
+    select(floor, QStringLiteral("rt01"));
+    QLabel* badge = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (badge = panel->findChild<QLabel*>(QStringLiteral("preOrderBadge"))) && badge->isVisible(); }));
+    EXPECT_EQ(badge->text(), "1");
+    ASSERT_TRUE(tapPanel(panel, "预点订单"));
+    const auto preCard = [panel]() -> SubOrderInfo* {
+        for (SubOrderInfo* s : panel->findChildren<SubOrderInfo*>())
+            if (s->isVisible() && s->order().status == QLatin1String("subscribe"))
+                return s;
+        return nullptr;
+    };
+    SubOrderInfo* card = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (card = preCard()) != nullptr; }));
+    QTest::qWait(50);
+    EXPECT_NE(card->button("出单"), nullptr);
+    EXPECT_NE(card->button("取消"), nullptr);
+    EXPECT_EQ(card->button("退单"), nullptr);
+    EXPECT_TRUE(card->texts().contains(QStringLiteral("米饭"))) << card->texts().join('|').toStdString();
+    picture("table_pre_order_card");
+    const QString cancelledId = card->order().id;
+    tap(card->button("取消"));
+    auto* ask = waitDialog<PublicConfirmDialog>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->findChild<QLabel*>(QStringLiteral("message"))->text(), QStringLiteral("确认取消该预点单吗？"));
+    EXPECT_EQ(ask->findChild<DialogHeaderBar*>()->title(), QStringLiteral("取消"));
+    tap(ask->confirmButton());
+    ASSERT_TRUE(waitFor([t] { return t->state.subscribeOrderList.get().empty(); })) << lastToasts().toStdString();
+    EXPECT_TRUE(waitFor([panel] { return panel->texts().contains(QStringLiteral("没有出单前，不会推送厨打和计费")); })) << panel->texts().join('|').toStdString();
+    EXPECT_FALSE(panel->findChild<QLabel*>(QStringLiteral("preOrderBadge")));
+    const auto statusOf = [](const QString& id) {
+        const auto rows = SqlDatabase::current().connection().query(QStringLiteral("SELECT status FROM subOrders WHERE id = ?"), {id.toStdString()});
+        return rows.size() == 1 ? QString::fromStdString(rows[0]["status"].get<std::string>()) : QString();
+    };
+    EXPECT_EQ(statusOf(cancelledId), "cancelled");
+
+    // The next one issued: its rice joins the table's order.
+    preOrder(QStringLiteral("米饭"));
+    ASSERT_FALSE(HasFatalFailure());
+    select(floor, QStringLiteral("rt01"));
+    ASSERT_TRUE(tapPanel(panel, "预点订单"));
+    ASSERT_TRUE(waitFor([&] { return (card = preCard()) != nullptr && card->button("出单"); }));
+    QTest::qWait(50);
+    const QString issuedId = card->order().id;
+    tap(card->button("出单"));
+    ASSERT_TRUE(waitFor([t] { return t->state.subscribeOrderList.get().empty(); })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([t] {
+        double rice = 0;
+        for (const auto& l : t->masterOrderOf("rt01")->cartList)
+            if (l.name == QStringLiteral("米饭"))
+                rice += l.number;
+        return rice == 2;
+    })) << lastToasts().toStdString();
+    EXPECT_EQ(statusOf(issuedId), "closed");
+
+    // "订单记录": the placed batches, each with "退单".
+    ASSERT_TRUE(tapPanel(panel, "订单记录"));
+    ASSERT_TRUE(waitFor([&] {
+        int refundable = 0;
+        for (SubOrderInfo* s : panel->findChildren<SubOrderInfo*>())
+            refundable += s->isVisible() && s->button("退单") ? 1 : 0;
+        return refundable == 2;
+    })) << panel->texts().join('|').toStdString();
+    picture("table_sub_order_cards");
+    EXPECT_EQ(t->masterOrderOf("rt01")->id, master.id);
+}
+

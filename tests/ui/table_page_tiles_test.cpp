@@ -99,10 +99,10 @@ TEST_F(TablePageTilesTest, AReloadRedrawsOnlyTheTablesWhoseFiguresChanged)
     // "空闲(1)": the first tile now shows A03; "全部": A01 again, with its own figures.
     ASSERT_NE(page->statusTabs()->tab(1), nullptr);
     EXPECT_EQ(page->statusTabs()->labels().value(1), QStringLiteral("空闲(1)"));
-    QTest::mouseClick(page->statusTabs()->tab(1), Qt::LeftButton);
+    ASSERT_TRUE(tap(page->statusTabs()->tab(1)));
     ASSERT_TRUE(waitFor([page] { return page->shownTableIds() == QStringList{"rt03"}; }));
     EXPECT_EQ(textsOf(page, "rt03"), (QStringList{"A03", "0/6"}));
-    QTest::mouseClick(page->statusTabs()->tab(0), Qt::LeftButton);
+    ASSERT_TRUE(tap(page->statusTabs()->tab(0)));
     ASSERT_TRUE(waitFor([page] { return page->shownTableIds().size() == 3; }));
     EXPECT_EQ(textsOf(page, "rt01"), (QStringList{"A01", "2/6", "¥36.5", "01时15分"}));
     EXPECT_EQ(textsOf(page, "rt03"), (QStringList{"A03", "0/6"}));

@@ -59,15 +59,15 @@ TEST_F(TableSubscribeManagePageTest, AreasReadBeforeThePageIsBuiltShowAsTabs)
 
     // "包间": only its table; "全部" again: every table.
     ASSERT_NE(page->areaTabs()->tab(2), nullptr);
-    QTest::mouseClick(page->areaTabs()->tab(2), Qt::LeftButton);
+    ASSERT_TRUE(tap(page->areaTabs()->tab(2)));
     EXPECT_EQ(page->areaTabs()->current(), 2);
     ASSERT_TRUE(waitFor([page] { return shownTables(page) == QStringList{"rt03"}; })) << shownTables(page).join(',').toStdString();
     picture(QStringLiteral("reservation_page_area_chosen"));
-    QTest::mouseClick(page->areaTabs()->tab(0), Qt::LeftButton);
+    ASSERT_TRUE(tap(page->areaTabs()->tab(0)));
     ASSERT_TRUE(waitFor([page] { return shownTables(page).size() == 3; })) << shownTables(page).join(',').toStdString();
 
     // Read again (a reservation pushed meanwhile): the chosen tab stays.
-    QTest::mouseClick(page->areaTabs()->tab(1), Qt::LeftButton);
+    ASSERT_TRUE(tap(page->areaTabs()->tab(1)));
     runTask(m->getAreaAllList());
     EXPECT_EQ(page->areaTabs()->labels(), (QStringList{"全部", "大厅", "包间"}));
     EXPECT_EQ(page->areaTabs()->current(), 1);

@@ -7,14 +7,23 @@
 // overlay). Otherwise the press and the release go to the window at that point, so whatever
 // really takes a press there receives it.
 //
+// tapAt taps one point of a widget (a cell of a list's viewport, one half of a switch, the corner
+// of an overlay) and drag presses at one point, moves in steps and releases at another; both check
+// their (first) point as tap checks a centre: inside the widget, inside every ancestor, and not
+// under another widget.
+//
 //   ASSERT_TRUE(tap(button));
 //   tap(tile, TapHow::twice); // a double tap
+//   ASSERT_TRUE(tapAt(list->viewport(), list->visualRect(index).center()));
+//   ASSERT_TRUE(drag(canvas, grip, grip + QPoint(100, 80)));
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <source_location>
 
@@ -36,17 +45,28 @@ inline QString describe(const QWidget* w)
 }
 
 // A finger scrolls a list until the control it wants is in view: each scroll area around w
-// scrolls it whole into its viewport, innermost first.
+// scrolls it whole into its viewport, innermost first. A list that is still filling (tiles added
+// as a member is taken) moves the control again, so the scroll is repeated until it holds.
 inline void scrollIntoView(QWidget* w)
 {
-    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->isWindow() ? nullptr : p->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(p))
-            area->ensureWidgetVisible(w, 0, 0);
+    for (int round = 0; round < 3 && w; ++round) {
+        // Laid out first, so that the control's place is where it will be drawn.
+        QCoreApplication::processEvents();
+        bool moved = false;
+        for (QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+                area->ensureWidgetVisible(w, 0, 0);
+                moved = moved || before != QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+            }
+        if (!moved)
+            break;
+    }
     QCoreApplication::processEvents();
 }
 
-// Why a finger could not press w at its centre; empty when it could.
-inline QString obstacle(QWidget* w)
+// Why no finger could press w at all (hidden, disabled, no size, under a modal); empty when one could.
+inline QString unreachable(QWidget* w)
 {
     if (!w)
         return QStringLiteral("no control");
@@ -57,6 +77,35 @@ inline QString obstacle(QWidget* w)
         return QStringLiteral("%1 is disabled").arg(describe(w));
     if (w->width() <= 0 || w->height() <= 0)
         return QStringLiteral("%1 has no size").arg(describe(w));
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != win && !modal->isAncestorOf(w))
+        return QStringLiteral("%1 lies under the modal %2").arg(describe(w), describe(modal));
+    return {};
+}
+
+// Why a finger could not press w at its point p (w's coordinates): p outside w, outside an
+// ancestor, or under another widget; empty when it could.
+inline QString pointObstacle(QWidget* w, QPoint p)
+{
+    const auto where = [p] { return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y()); };
+    if (!w->rect().contains(p))
+        return QStringLiteral("%1 %2 lies outside its %3x%4").arg(describe(w), where()).arg(w->width()).arg(w->height());
+    for (QWidget* a = w->parentWidget(); a; a = a->isWindow() ? nullptr : a->parentWidget())
+        if (!a->rect().contains(w->mapTo(a, p)))
+            return QStringLiteral("%1 %2 is clipped by %3").arg(describe(w), where(), describe(a));
+    QWidget* win = w->window();
+    QWidget* top = win->childAt(w->mapTo(win, p));
+    if (!top)
+        top = win;
+    if (top != w && !w->isAncestorOf(top))
+        return QStringLiteral("%1 is covered at %2 by %3").arg(describe(w), where(), describe(top));
+    return {};
+}
+
+// Why a finger could not press w at its centre; empty when it could.
+inline QString obstacle(QWidget* w)
+{
+    if (QString why = unreachable(w); !why.isEmpty())
+        return why;
     const QRect full = w->rect();
     for (QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
         const QRect inP(w->mapTo(p, full.topLeft()), full.size());
@@ -68,15 +117,43 @@ inline QString obstacle(QWidget* w)
                 .arg(full.width())
                 .arg(full.height());
     }
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != win && !modal->isAncestorOf(w))
-        return QStringLiteral("%1 lies under the modal %2").arg(describe(w), describe(modal));
-    const QPoint centre = w->mapTo(win, full.center());
-    QWidget* top = win->childAt(centre);
-    if (!top)
-        top = win;
-    if (top != w && !w->isAncestorOf(top))
-        return QStringLiteral("%1 is covered at its centre by %2").arg(describe(w), describe(top));
-    return {};
+    return pointObstacle(w, full.center());
+}
+
+// Why a finger could not press w at p; empty when it could.
+inline QString obstacleAt(QWidget* w, QPoint p)
+{
+    if (QString why = unreachable(w); !why.isEmpty())
+        return why;
+    return pointObstacle(w, p);
+}
+
+// The window handle of w's window, or a failure recorded at the caller's line.
+inline QWindow* handleOf(QWidget* w, const std::source_location& at)
+{
+    QWindow* handle = w->window()->windowHandle();
+    if (!handle)
+        ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << "cannot tap: the window has no handle";
+    return handle;
+}
+
+inline bool refuse(const QString& why, const char* what, const std::source_location& at)
+{
+    if (why.isEmpty())
+        return false;
+    ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << what << why.toStdString();
+    return true;
+}
+
+// Sends a tap (or a double tap) to w's window at w's point p.
+inline void send(QWidget* w, QPoint p, TapHow how, QWindow* handle)
+{
+    const QPoint point = w->mapTo(w->window(), p);
+    if (how == TapHow::twice)
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, point);
+    else
+        QTest::mouseClick(handle, Qt::LeftButton, {}, point);
+    QCoreApplication::processEvents();
 }
 
 } // namespace tap_detail
@@ -86,22 +163,49 @@ inline bool tap(QWidget* w, TapHow how = TapHow::once,
                 std::source_location at = std::source_location::current())
 {
     tap_detail::scrollIntoView(w);
-    const QString why = tap_detail::obstacle(w);
-    if (!why.isEmpty()) {
-        ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << "cannot tap: " << why.toStdString();
+    if (tap_detail::refuse(tap_detail::obstacle(w), "cannot tap: ", at))
         return false;
-    }
-    QWidget* win = w->window();
-    const QPoint point = w->mapTo(win, w->rect().center());
-    QWindow* handle = win->windowHandle();
-    if (!handle) {
-        ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line())) << "cannot tap: the window has no handle";
+    QWindow* handle = tap_detail::handleOf(w, at);
+    if (!handle)
         return false;
+    tap_detail::send(w, w->rect().center(), how, handle);
+    return true;
+}
+
+// Taps w at its point p (w's coordinates), as tap does at a centre.
+inline bool tapAt(QWidget* w, QPoint p, TapHow how = TapHow::once,
+                  std::source_location at = std::source_location::current())
+{
+    if (tap_detail::refuse(tap_detail::obstacleAt(w, p), "cannot tap: ", at))
+        return false;
+    QWindow* handle = tap_detail::handleOf(w, at);
+    if (!handle)
+        return false;
+    tap_detail::send(w, p, how, handle);
+    return true;
+}
+
+// A finger pressed on w at `from`, moved in `steps` even steps to `to` and lifted there (both in
+// w's coordinates; `to` may leave w, as a finger may). Only the start is checked: where the
+// finger goes after it is the widget's affair.
+inline bool drag(QWidget* w, QPoint from, QPoint to, int steps = 5,
+                 std::source_location at = std::source_location::current())
+{
+    if (tap_detail::refuse(tap_detail::obstacleAt(w, from), "cannot drag: ", at))
+        return false;
+    QWindow* handle = tap_detail::handleOf(w, at);
+    if (!handle)
+        return false;
+    const QPoint start = w->mapTo(w->window(), from);
+    const QPoint end = w->mapTo(w->window(), to);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    QCoreApplication::processEvents();
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(handle, start + (end - start) * i / steps, 20);
+        QCoreApplication::processEvents();
     }
-    if (how == TapHow::twice)
-        QTest::mouseDClick(handle, Qt::LeftButton, {}, point);
-    else
-        QTest::mouseClick(handle, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
     QCoreApplication::processEvents();
     return true;
 }
@@ -109,3 +213,4 @@ inline bool tap(QWidget* w, TapHow how = TapHow::once,
 // Whether a finger could press w now (for tests that check a control is out of reach).
 inline bool tappable(QWidget* w) { return tap_detail::obstacle(w).isEmpty(); }
 inline QString whyNotTappable(QWidget* w) { return tap_detail::obstacle(w); }
+inline bool tappableAt(QWidget* w, QPoint p) { return tap_detail::obstacleAt(w, p).isEmpty(); }

@@ -34,10 +34,13 @@
 #include "support/noon_clock.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
+#include "ui/combo_choice.h"
 #include "ui/tap.h"
 #include "utils/cash_config_holder.h"
 #include "utils/order_calc/order_calc_utils.h"
 #include "utils/utils.h"
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -64,7 +67,10 @@ protected:
         backend->useInSettings();
         // The whole road in real time (at a fixed time of day): the data sync's pauses, the
         // debounces, the network.
-        Registry::instance().put<Clock>(std::make_shared<NoonClock>());
+        auto noon = std::make_shared<NoonClock>();
+        Registry::instance().put<Clock>(noon);
+        // The stand-in dates its orders, reservations and payments on the same clock.
+        backend->post(QStringLiteral("clock"), Json{{"offsetMs", noon->offsetMs()}});
         Registry::instance().put<PlatformService>(std::make_shared<TillFlowPlatform>());
         auto steps = AppStartup::serviceSteps();
         std::erase_if(steps, [](const AppStartup::Step& s) { return s.name == "settings" || s.name == "AudioService"; });
@@ -112,6 +118,8 @@ protected:
         pointPrinterAt("rdev02", port);
         pointPrinterAt("mdev01", port, "s2001");
     }
+    // Opens the drop-down and taps the entry of that text, as a finger picks it.
+    void choose(QComboBox* box, const QString& text) { chooseIn(box, text); }
     QString lastToasts() const { return toastSink ? toastSink->toasts.join('|') : QString(); }
     void type(FormTextField* f, const QString& text)
     {
@@ -163,7 +171,8 @@ protected:
         EXPECT_NE(card, nullptr);
         if (!card)
             return false;
-        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        if (!tap(card))
+            return false;
         const bool bound = waitFor([this] { return nav->currentRoute() == "/init-terminal"; });
         EXPECT_TRUE(bound) << lastToasts().toStdString();
         pressEnter();
@@ -220,7 +229,7 @@ protected:
         g->listView()->scrollTo(g->model()->index(row));
         QCoreApplication::processEvents();
         const QRect cell = g->listView()->visualRect(g->model()->index(row));
-        QTest::mouseClick(g->listView()->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(cell.width() / 3, cell.height() / 2));
+        ASSERT_TRUE(tapAt(g->listView()->viewport(), cell.topLeft() + QPoint(cell.width() / 3, cell.height() / 2))) << name.toStdString();
     }
     template <class T> T* waitDialog()
     {

@@ -1,6 +1,7 @@
 'use strict';
 // On-account customers, deposit vouchers and table reservations.
 
+const clock = require('../clock');
 const E = require('../entities');
 const { Refusal } = require('../http');
 const { real, toNumber, clone } = require('../json');
@@ -39,8 +40,8 @@ module.exports = function customerRoutes(router, app) {
       prePayAmount: real(deposit),
       payType: b.payType || 'cash',
       status: 'waitEffectuate',
-      createdAt: toNumber(b.createdAt) || Date.now(),
-      updatedAt: Date.now(),
+      createdAt: toNumber(b.createdAt) || clock.now(),
+      updatedAt: clock.now(),
     });
     shop.reservations.push(r);
     app.channel.pushSync(shop.info.id, 'tableSubscribe', 'add', E.make(E.TableSubscribe, clone(r)));
@@ -111,7 +112,7 @@ module.exports = function customerRoutes(router, app) {
       e.settleStatus = 1;
       e.status = 'settled';
       e.settleAmount = real(e.amount);
-      e.updatedAt = Date.now();
+      e.updatedAt = clock.now();
     }
     return entries.length;
   });
@@ -131,7 +132,7 @@ module.exports = function customerRoutes(router, app) {
       operatorSnap: clerk(d.operatorId),
       creatorSnap: clerk(d.creatorId),
       ...d,
-      status: d.status === 0 && d.expiredAt && d.expiredAt < Date.now() ? -1 : d.status,
+      status: d.status === 0 && d.expiredAt && d.expiredAt < clock.now() ? -1 : d.status,
     });
   }
 
@@ -165,7 +166,7 @@ module.exports = function customerRoutes(router, app) {
     let showCode;
     do showCode = String(600000 + Math.floor(Math.random() * 400000));
     while (ctx.shop.deposits.some((d) => d.showCode === showCode));
-    const now = Date.now();
+    const now = clock.now();
     ctx.shop.deposits.push({
       ...clone(b),
       id,
@@ -202,8 +203,8 @@ module.exports = function customerRoutes(router, app) {
     const d = depositInEffect(ctx);
     d.status = status;
     d.operatorId = ctx.session.cashierId;
-    if (status === 1) d.operatorAt = Date.now();
-    d.updatedAt = Date.now();
+    if (status === 1) d.operatorAt = clock.now();
+    d.updatedAt = clock.now();
     return 1;
   }
 
@@ -233,7 +234,7 @@ module.exports = function customerRoutes(router, app) {
     const r = reservation(ctx);
     if (r.status !== 'waitEffectuate') throw new Refusal(402, 'reservation already used');
     r.status = 'effectuate';
-    r.updatedAt = Date.now();
+    r.updatedAt = clock.now();
     pushReservation(ctx.shop, 'patch', r);
     return 1;
   });
@@ -242,7 +243,7 @@ module.exports = function customerRoutes(router, app) {
     const r = reservation(ctx);
     if (r.status !== 'waitEffectuate') throw new Refusal(419, 'reservation is not waiting');
     r.status = 'cancel';
-    r.updatedAt = Date.now();
+    r.updatedAt = clock.now();
     pushReservation(ctx.shop, 'patch', r);
     return 1;
   });

@@ -1,6 +1,7 @@
 'use strict';
 // The goods library, stock queries and stock documents.
 
+const clock = require('../clock');
 const E = require('../entities');
 const { Refusal } = require('../http');
 const { real, toNumber } = require('../json');
@@ -92,23 +93,37 @@ module.exports = function goodsRoutes(router, app) {
     return out;
   });
 
-  function moveStock(ctx, lines, sign, setTo) {
-    if (!Array.isArray(lines)) throw new Refusal(103, 'a stock document needs a "list"');
-    // Every line is checked before anything moves, so a bad line changes nothing.
-    const resolved = lines.map((line) => {
+  // A document is checked whole before anything moves, so a bad line changes nothing. Stock in
+  // and out move a SKU by a positive "number"; a stocktaking line sets the counted
+  // "inventoryNumber" (0 allowed), and a line of a purchase batch ("purchaseMapId") sets that
+  // batch to the count and moves the SKU by the batch's difference, its other batches untouched.
+  function resolveLines(ctx, lines, counting) {
+    if (!Array.isArray(lines) || lines.length === 0) throw new Refusal(103, 'a stock document needs at least one line in "list"');
+    return lines.map((line) => {
       const found = line && typeof line === 'object' ? store.findSku(ctx.shop, line.skuId) : null;
       if (!found) throw new Refusal(103, `no such SKU ${line && line.skuId}`);
-      return { line, found };
-    });
-    const changed = [];
-    for (const { line, found } of resolved) {
-      const before = toNumber(found.sku.stockNumber) || 0;
-      const after = setTo ? toNumber(line.inventoryNumber) || 0 : before + sign * (toNumber(line.number) || 0);
-      found.sku.stockNumber = real(round2(after));
-      if (setTo && line.purchaseMapId !== undefined && line.purchaseMapId !== null) {
-        const batch = ctx.shop.batches.find((b) => b.id === toNumber(line.purchaseMapId));
-        if (batch) batch.stockNumber = real(round2(after));
+      const n = toNumber(counting ? line.inventoryNumber : line.number);
+      if (n === null || (counting ? n < 0 : n <= 0)) throw new Refusal(103, `SKU ${found.sku.id}: ${counting ? 'a count of 0 or more' : 'a quantity above 0'} is needed`);
+      let batch = null;
+      if (counting && line.purchaseMapId !== undefined && line.purchaseMapId !== null) {
+        batch = ctx.shop.batches.find((b) => b.id === toNumber(line.purchaseMapId));
+        if (!batch || batch.skuId !== found.sku.id) throw new Refusal(103, `no batch ${line.purchaseMapId} of SKU ${found.sku.id}`);
       }
+      return { found, n, batch };
+    });
+  }
+
+  function moveStock(ctx, resolved, sign) {
+    const changed = [];
+    for (const { found, n, batch } of resolved) {
+      const before = toNumber(found.sku.stockNumber) || 0;
+      let after;
+      if (sign !== 0) after = before + sign * n;
+      else if (batch) {
+        after = before + n - (toNumber(batch.stockNumber) || 0);
+        batch.stockNumber = real(round2(n));
+      } else after = n;
+      found.sku.stockNumber = real(round2(after));
       changed.push(found);
     }
     // The tills follow stock changes made here through pushed "stock" records.
@@ -120,19 +135,22 @@ module.exports = function goodsRoutes(router, app) {
 
   router.post('/netty/product-stock-detail/batch-in/:type', opts, (ctx) => {
     const doc = ctx.body || {};
-    ctx.shop.stockDocs.push({ kind: 'in', type: ctx.params.type, doc, at: Date.now() });
-    return moveStock(ctx, doc.list, +1);
+    const lines = resolveLines(ctx, doc.list, false);
+    ctx.shop.stockDocs.push({ kind: 'in', type: ctx.params.type, doc, at: clock.now() });
+    return moveStock(ctx, lines, +1);
   });
 
   router.post('/netty/product-stock-detail/batch-out/:type', opts, (ctx) => {
     const doc = ctx.body || {};
-    ctx.shop.stockDocs.push({ kind: 'out', type: ctx.params.type, doc, at: Date.now() });
-    return moveStock(ctx, doc.list, -1);
+    const lines = resolveLines(ctx, doc.list, false);
+    ctx.shop.stockDocs.push({ kind: 'out', type: ctx.params.type, doc, at: clock.now() });
+    return moveStock(ctx, lines, -1);
   });
 
   router.post('/netty/product-inventory/batch', opts, (ctx) => {
     const doc = ctx.body || {};
-    ctx.shop.stockDocs.push({ kind: 'inventory', doc, at: Date.now() });
-    return moveStock(ctx, doc.list, 0, true);
+    const lines = resolveLines(ctx, doc.list, true);
+    ctx.shop.stockDocs.push({ kind: 'inventory', doc, at: clock.now() });
+    return moveStock(ctx, lines, 0);
   });
 };

@@ -1,6 +1,7 @@
 'use strict';
 // Sign-in, shop choice, terminal binding and the system calls around them.
 
+const clock = require('../clock');
 const { Refusal, HttpError } = require('../http');
 const { decryptPkcs1, md5hex, randomHex } = require('../keys');
 const E = require('../entities');
@@ -29,7 +30,7 @@ module.exports = function loginRoutes(router, app) {
     if (!clerk || clerk.passwordMd5 !== password) throw new Refusal(321, 'wrong account or password');
     if (clerk.status !== 1) throw new Refusal(405, 'account disabled');
     const token = randomHex(16);
-    store.sessions.temporary[token] = { account, macId, createdAt: Date.now() };
+    store.sessions.temporary[token] = { account, macId, createdAt: clock.now() };
     store.saveSessions();
     return {
       token,
@@ -49,7 +50,7 @@ module.exports = function loginRoutes(router, app) {
       cashierId: link.id,
       shopId: link.shopId,
       macId: temp.macId,
-      createdAt: Date.now(),
+      createdAt: clock.now(),
     };
     store.saveSessions();
     return token;

@@ -1,6 +1,7 @@
 'use strict';
 // Members, their wallets and cards (merchant-wide: both demo shops share them).
 
+const clock = require('../clock');
 const E = require('../entities');
 const { Refusal } = require('../http');
 const { real, toNumber } = require('../json');
@@ -108,7 +109,7 @@ module.exports = function memberRoutes(router, app) {
       levelId: store.merchant.memberLevels.length ? store.merchant.memberLevels[0].id : '',
       password: b.password ? String(b.password).toLowerCase() : null,
       registerShopInfo: { id: ctx.shop.info.id, shopName: ctx.shop.info.shopName, address: ctx.shop.info.address, phone: ctx.shop.info.phone },
-      createdAt: Date.now(),
+      createdAt: clock.now(),
       cardList: [],
       couponList: [],
     });
@@ -136,7 +137,7 @@ module.exports = function memberRoutes(router, app) {
       amount: real(0),
       sendAmount: real(0),
       paidAmount: real(0),
-      startAt: Date.now(),
+      startAt: clock.now(),
       expireAt: t.expireAt || null,
       status: 1,
       rechargePerquisite: t.rechargePerquisite || null,

@@ -1,6 +1,7 @@
 'use strict';
 // Order look-ups, clerk list, hand-over history, payment checks and coupons.
 
+const clock = require('../clock');
 const E = require('../entities');
 const { Refusal } = require('../http');
 const { real, toNumber, clone, Real } = require('../json');
@@ -122,7 +123,7 @@ module.exports = function orderRoutes(router, app) {
     const entry = store.merchant.coupons.find((c) => c.code === ctx.params.code);
     if (!entry) throw new Refusal(541, 'coupon invalid');
     if (entry.used) throw new Refusal(540, 'coupon already used');
-    if (entry.coupon.expireTime && entry.coupon.expireTime < Date.now()) throw new Refusal(542, 'coupon expired');
+    if (entry.coupon.expireTime && entry.coupon.expireTime < clock.now()) throw new Refusal(542, 'coupon expired');
     return E.make(E.CouponInfo, entry.coupon);
   });
 };

@@ -8,7 +8,7 @@
 #include "components/shared/flow_layout.h"
 #include "components/shared/image_error_picture.h"
 #include "components/shared/network_image.h"
-#include "components/shared/touch_scroll_behavior.h"
+#include "components/shared/dialog_scroll_body.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/goods_choice/group_goods_selection.h"
 #include "model/enums.h"
@@ -54,16 +54,10 @@ GoodsSellOutDialog::GoodsSellOutDialog(const GoodsInfoEntity& goods, const QStri
     leftCol->addStretch(1);
     row->addWidget(left);
 
-    auto* scroll = new QScrollArea(box);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    body->setObjectName(QStringLiteral("dialogBody"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#dialogBody { background: white; }"));
-    auto* col = new QVBoxLayout(body);
+    const DialogScrollBody scrolling = dialogScrollBody(box);
+    QScrollArea* scroll = scrolling.scroll;
+    QWidget* body = scrolling.body;
+    QVBoxLayout* col = scrolling.col;
     const int pad = Scale::wi(36);
     col->setContentsMargins(pad, Scale::hi(30), pad, Scale::hi(30));
     col->setSpacing(Scale::hi(18));
@@ -160,8 +154,6 @@ GoodsSellOutDialog::GoodsSellOutDialog(const GoodsInfoEntity& goods, const QStri
         }
     }
     col->addStretch(1);
-    scroll->setWidget(body);
-    TouchScrollBehavior::apply(scroll);
     row->addWidget(scroll, 1);
 }
 

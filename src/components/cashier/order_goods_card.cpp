@@ -2,6 +2,7 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/shared/flow_layout.h"
+#include "components/shared/text_label.h"
 #include "controller/cashier/main_controller.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
@@ -19,11 +20,9 @@ const QString kRed = QStringLiteral("#BA5050");
 QLabel* label(const QString& text, QWidget* parent, int size = 24, const QString& color = QStringLiteral("#333333"), int weight = 400,
               const QString& family = QStringLiteral("AimamaPuHuiTi"))
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = textLabel(text, parent, size, color, weight, family);
     // A rich-text label would take the press for its text and the card would never see the tap.
     l->setTextInteractionFlags(Qt::NoTextInteraction);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight, family));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
     return l;
 }
 

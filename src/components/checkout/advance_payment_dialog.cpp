@@ -8,6 +8,7 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/keypad/num_keyboard.h"
+#include "controller/checkout/payment_row_of.h"
 #include "sql/service/pay_type_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
 #include "utils/async_utils.h"
@@ -122,13 +123,7 @@ QCoro::Task<void> AdvancePaymentDialog::confirm()
         co_return;
     }
     const PayTypeInfoEntity& cash = m_types.front();
-    OrderEntityPaymentList row;
-    row.id = Utils::uuid();
-    row.orderId = m_order.id;
-    row.isIdeal = cash.isIdeal;
-    row.payType = cash.payType;
-    row.payTypeId = cash.id;
-    row.payName = cash.payName;
+    OrderEntityPaymentList row = paymentRowOf(cash, m_order.id);
     row.amount = Num(amount->toDouble());
     row.changeFee = Num(0.0);
     row.status = 1;

@@ -83,6 +83,14 @@ QStringList PayTypeTileRow::names() const
     return out;
 }
 
+QWidget* PayTypeTileRow::tile(const QString& name) const
+{
+    for (int i = 0; i < m_tiles->count(); ++i)
+        if (auto* slot = dynamic_cast<TileSlot*>(m_tiles->itemAt(i)->widget()); slot && slot->card->name() == name)
+            return slot->card;
+    return nullptr;
+}
+
 QString PayTypeTileRow::chosenName() const
 {
     for (int i = 0; i < m_tiles->count(); ++i)

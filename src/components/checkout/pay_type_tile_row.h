@@ -19,6 +19,8 @@ public:
     void refreshMarks();
     QStringList names() const;
     QString chosenName() const;
+    // The tile of that name (null when none).
+    QWidget* tile(const QString& name) const;
 
 private:
     QWidget* m_row;

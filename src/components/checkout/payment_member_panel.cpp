@@ -2,7 +2,6 @@
 #include "api/member_api.h"
 #include "common/clock.h"
 #include "common/my_theme_data.h"
-#include "common/registry.h"
 #include "common/screen_scale.h"
 #include "components/checkout/coupon_scan_dialog.h"
 #include "components/checkout/order_discount_dialog.h"
@@ -13,6 +12,7 @@
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/kv_glyph.h"
 #include "components/shared/public_success_dialog.h"
+#include "components/shared/text_label.h"
 #include "controller/checkout/checkout_cashier.h"
 #include "controller/checkout/payment_controller.h"
 #include "utils/async_utils.h"
@@ -30,7 +30,6 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-MemberDialogs* MemberDialogs::find() { return Registry::instance().find<MemberDialogs>(); }
 
 namespace {
 // A row or tile that reports a tap.
@@ -70,9 +69,7 @@ QPixmap svgPixmap(const QString& path, int size)
 
 QLabel* text(const QString& t, double size, const QString& color, QWidget* parent, int weight = 400)
 {
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    auto* l = textLabel(t, parent, size, color, weight);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }
@@ -285,14 +282,7 @@ void PaymentMemberPanel::openDrawer()
     auto* dialogs = MemberDialogs::find();
     if (!m_c || !dialogs)
         return;
-    spawn([](QString id) -> QCoro::Task<void> {
-        ToastUtils::showLoading();
-        auto find = member_api::searchMemberById(id);
-        const std::optional<MemberInfoEntity> member = co_await std::move(find);
-        ToastUtils::dismiss();
-        if (auto* d = MemberDialogs::find(); d && member)
-            d->showMemberDrawer(*member);
-    }(m_c->state.member.get().id.value_or(QString())), "member drawer");
+    MemberDialogs::showFreshDrawer(m_c->state.member.get().id.value_or(QString()));
 }
 
 namespace {

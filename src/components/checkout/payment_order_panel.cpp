@@ -6,6 +6,7 @@
 #include "components/checkout/checkout_order_dialogs.h"
 #include "components/shared/layout_clear.h"
 #include "components/shared/tap_row.h"
+#include "components/shared/text_label.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "controller/checkout/payment_controller.h"
 #include "service/printer/printer_service.h"
@@ -28,10 +29,7 @@ QString currency() { return CashConfigHolder::current().currency; }
 
 QLabel* text(const QString& t, double size, const QString& color, QWidget* parent, int weight = 400)
 {
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
+    return textLabel(t, parent, size, color, weight);
 }
 
 QWidget* card(QWidget* parent, const QString& name)

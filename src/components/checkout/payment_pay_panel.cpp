@@ -9,6 +9,7 @@
 #include "components/shared/layout_clear.h"
 #include "components/shared/message_popup_menu.h"
 #include "components/shared/message_popup_menu_controller.h"
+#include "components/shared/text_label.h"
 #include "controller/checkout/payment_controller.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
@@ -26,12 +27,10 @@
 namespace {
 QString currency() { return CashConfigHolder::current().currency; }
 
-QLabel* label(const QString& text, double size, const QString& color, QWidget* parent, int weight = 400, const QString& family = QString())
+QLabel* label(const QString& text, double size, const QString& color, QWidget* parent, int weight = 400,
+              const QString& family = QStringLiteral("微软雅黑"))
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(family.isEmpty() ? MyThemeData::font(Scale::sp(size), weight) : MyThemeData::font(Scale::sp(size), weight, family));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
+    return textLabel(text, parent, size, color, weight, family);
 }
 
 // A popup's white box of rows; a tap on it (outside its links) closes it.
@@ -383,5 +382,6 @@ QStringList PaymentPayPanel::quickAmounts() const
 }
 
 QStringList PaymentPayPanel::tileNames() const { return m_tileRow->names(); }
+QWidget* PaymentPayPanel::tile(const QString& name) const { return m_tileRow->tile(name); }
 
 QString PaymentPayPanel::chosenTile() const { return m_tileRow->chosenName(); }

@@ -30,6 +30,7 @@ public:
     QString besideText() const;
     QStringList quickAmounts() const;
     QStringList tileNames() const;
+    QWidget* tile(const QString& name) const;
     // The tile shown as chosen.
     QString chosenTile() const;
     void tapTile(int index);

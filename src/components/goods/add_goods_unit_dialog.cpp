@@ -54,18 +54,8 @@ QCoro::Task<void> AddGoodsUnitDialog::confirm()
     map["name"] = toStd(name);
     map["sort"] = m_sort->text().toLongLong();
     map["id"] = toStd(Utils::uuid());
-    QPointer<AddGoodsUnitDialog> self(this);
-    // Once at a time: the button waits for the answer.
-    m_confirm->setEnabled(false);
-    // the callback's captures must outlive the dialog, which may close while it runs
-    const OnConfirm onConfirm = m_onConfirm;
-    auto run = onConfirm(std::move(map));
-    const bool close = co_await std::move(run);
-    if (!self)
-        co_return;
-    m_confirm->setEnabled(true);
-    if (close)
-        DialogHost::finish(this, true);
+    auto run = GoodsDialogFields::confirmForm(this, m_confirm, m_onConfirm, std::move(map));
+    co_await std::move(run);
 }
 
 QCoro::Task<void> addGoodsUnitDialog(QWidget* context, AddGoodsUnitDialog::OnConfirm onConfirm)

@@ -115,17 +115,8 @@ QCoro::Task<void> GoodsCategoryDialog::confirm()
         ToastUtils::toastInfo(QStringLiteral("分类名称不能为空"));
         co_return;
     }
-    QPointer<GoodsCategoryDialog> self(this);
-    m_confirm->setEnabled(false);
-    // the callback's captures must outlive the dialog, which may close while it runs
-    const OnConfirm onConfirm = m_onConfirm;
-    auto run = onConfirm(std::move(*map));
-    const bool close = co_await std::move(run);
-    if (!self)
-        co_return;
-    m_confirm->setEnabled(true);
-    if (close)
-        DialogHost::finish(this, true);
+    auto run = GoodsDialogFields::confirmForm(this, m_confirm, m_onConfirm, std::move(*map));
+    co_await std::move(run);
 }
 
 QCoro::Task<void> addGoodsCategoryDialog(QWidget* context, std::vector<GoodsCategoryInfoEntity> parents, GoodsCategoryDialog::OnConfirm onConfirm,

@@ -1,9 +1,12 @@
 #include "components/goods/goods_dialog_fields.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/shared/dialog_host.h"
 #include "components/shared/primary_button.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -40,3 +43,20 @@ QVBoxLayout* GoodsDialogFields::captioned(const QString& caption, QWidget* field
 }
 
 QPushButton* GoodsDialogFields::confirmButton(QWidget* parent) { return primaryButton(QStringLiteral("确认"), QStringLiteral("confirm"), 80, 28, parent); }
+
+QCoro::Task<void> GoodsDialogFields::confirmForm(QWidget* dialog, QPushButton* confirm, std::function<QCoro::Task<bool>(Json)> onConfirm,
+                                                 Json form)
+{
+    QPointer<QWidget> self(dialog);
+    QPointer<QPushButton> button(confirm);
+    // Once at a time: the button waits for the answer.
+    confirm->setEnabled(false);
+    auto run = onConfirm(std::move(form));
+    const bool close = co_await std::move(run);
+    if (!self)
+        co_return;
+    if (button)
+        button->setEnabled(true);
+    if (close)
+        DialogHost::finish(dialog, true);
+}

@@ -1,7 +1,10 @@
 #pragma once
 // The small form pieces the catalogue's dialogs share: a caption over a field, a one-line field,
-// a digits-only sort field, and a dialog's full-width confirm button.
+// a digits-only sort field, a dialog's full-width confirm button and its confirmation.
+#include "common/json.h"
 #include <QString>
+#include <functional>
+#include <qcoro/qcorotask.h>
 
 class QLineEdit;
 class QPushButton;
@@ -15,4 +18,8 @@ QLineEdit* sortField(QWidget* parent, int maxDigits = 5);
 // The caption above the field, as one column.
 QVBoxLayout* captioned(const QString& caption, QWidget* field);
 QPushButton* confirmButton(QWidget* parent);
+// The confirmation of a form dialog: the confirm button waits (disabled) while onConfirm stores
+// the form, and the dialog closes when it answers true. onConfirm is a copy the call keeps: its
+// captures must outlive the dialog, which may close while it runs.
+QCoro::Task<void> confirmForm(QWidget* dialog, QPushButton* confirm, std::function<QCoro::Task<bool>(Json)> onConfirm, Json form);
 } // namespace GoodsDialogFields

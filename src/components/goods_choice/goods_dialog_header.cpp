@@ -1,14 +1,13 @@
 #include "components/goods_choice/goods_dialog_header.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/shared/dialog_header_bar.h"
 #include "components/shared/image_error_picture.h"
 #include "components/shared/kv_glyph.h"
 #include "components/shared/network_image.h"
 #include "utils/utils.h"
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,13 +66,4 @@ QString GoodsDialogHeader::lineText(int i) const
     return d.toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
 }
 
-void GoodsDialogHeader::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double r = PublicStyle::radius();
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, r), r, r);
-    p.setClipRect(rect());
-    p.fillPath(path, QColor(0xFF3C3F41));
-}
+void GoodsDialogHeader::paintEvent(QPaintEvent*) { DialogHeaderBar::paintBar(this); }

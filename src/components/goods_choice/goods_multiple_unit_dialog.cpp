@@ -2,6 +2,7 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/goods_choice/choice_chip.h"
+#include "components/goods_choice/goods_choice_parts.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
@@ -79,20 +80,9 @@ GoodsMultipleUnitDialog::GoodsMultipleUnitDialog(GoodsInfoEntity goods, Slot out
     goodsRow->setSpacing(Scale::wi(20));
     const QSize pic(Scale::wi(120), Scale::wi(120));
     goodsRow->addWidget(new NetworkImage(m_goods.coverImg.isEmpty() ? QString() : Utils::resizeImg(m_goods.coverImg), imageErrorPicture(pic), pic, box));
-    auto* names = new QVBoxLayout();
-    auto* name = new QLabel(box);
-    name->setObjectName(QStringLiteral("goodsName"));
-    name->setFont(MyThemeData::font(Scale::sp(30), 700, QStringLiteral("AimamaPuHuiTi")));
-    name->setText(name->fontMetrics().elidedText(m_goods.name, Qt::ElideRight, Scale::wi(640)));
-    m_barCode = new QLabel(box);
-    m_barCode->setObjectName(QStringLiteral("barCode"));
-    m_barCode->setFont(MyThemeData::font(Scale::sp(24), 400, QStringLiteral("DIN")));
-    m_barCode->setStyleSheet(QStringLiteral("color: #757575;"));
-    names->addStretch(1);
-    names->addWidget(name);
-    names->addWidget(m_barCode);
-    names->addStretch(1);
-    goodsRow->addLayout(names, 1);
+    const GoodsChoiceParts::NameColumn names = GoodsChoiceParts::nameColumn(m_goods.name, Scale::wi(640), box);
+    m_barCode = names.barCode;
+    goodsRow->addLayout(names.col, 1);
     content->addLayout(goodsRow);
     auto* rule = new QWidget(box);
     rule->setFixedHeight(1);
@@ -120,19 +110,12 @@ GoodsMultipleUnitDialog::GoodsMultipleUnitDialog(GoodsInfoEntity goods, Slot out
     content->addLayout(prices);
     content->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
+    const GoodsChoiceParts::Buttons actions = GoodsChoiceParts::buttons(box, 80);
+    QHBoxLayout* buttons = actions.row;
     buttons->setContentsMargins(pad, Scale::hi(10), pad, Scale::hi(24));
     buttons->setSpacing(Scale::wi(30));
-    m_cancel = new QPushButton(QStringLiteral("取消"), box);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_confirm = new QPushButton(QStringLiteral("确认"), box);
-    m_confirm->setObjectName(QStringLiteral("confirm"));
-    for (auto* b : {m_cancel, m_confirm}) {
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFixedHeight(Scale::hi(80));
-        b->setFont(MyThemeData::font(Scale::sp(28), 400, QStringLiteral("AimamaPuHuiTi")));
-        buttons->addWidget(b, 1);
-    }
+    m_cancel = actions.cancel;
+    m_confirm = actions.confirm;
     m_cancel->setStyleSheet(PublicStyle::getCustomBorderTextButtonStyle(QColor(0xFF187EAD)) + QStringLiteral(" QPushButton { color: #187EAD; }"));
     m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: #187EAD; color: white; border: none; border-radius: %1px; }").arg(Scale::wi(4)));
     box->body()->addLayout(buttons);

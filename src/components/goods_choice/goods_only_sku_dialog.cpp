@@ -1,18 +1,13 @@
 #include "components/goods_choice/goods_only_sku_dialog.h"
 #include "components/goods_choice/goods_sku_dialog.h"
 #include "components/shared/dialog_host.h"
-#include "sql/service/goods_sql_service.h"
-#include "utils/toast_utils.h"
 
 QCoro::Task<std::optional<GoodsInfoSkuList>> goodsOnlySkuDialog(QWidget* context, QString goodsId)
 {
-    GoodsSqlService goodsSql;
-    auto read = goodsSql.getInfoById(goodsId);
+    auto read = GoodsSkuDialog::readGoods(goodsId);
     const std::optional<GoodsInfoEntity> goods = co_await std::move(read);
-    if (!goods || goods->skuList.empty()) {
-        ToastUtils::toastError(QStringLiteral("商品查询失败"));
+    if (!goods)
         co_return std::nullopt;
-    }
     auto out = std::make_shared<std::optional<GoodsSkuSelection::Result>>();
     // The picker takes no preset: it opens on the first SKU.
     auto shown = DialogHost::show<bool>(context, new GoodsSkuDialog(GoodsSkuSelection(*goods, {}), true, out));

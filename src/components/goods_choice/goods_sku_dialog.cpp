@@ -7,7 +7,7 @@
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/flow_layout.h"
-#include "components/shared/touch_scroll_behavior.h"
+#include "components/shared/dialog_scroll_body.h"
 #include "components/shared/triangle_painter.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/goods_choice/goods_choice_dialogs.h"
@@ -146,17 +146,11 @@ GoodsSkuDialog::GoodsSkuDialog(GoodsSkuSelection selection, bool specOnly, Slot 
     connect(m_header, &GoodsDialogHeader::closeClicked, this, [this] { DialogHost::cancel(this); });
     box->body()->addWidget(m_header);
 
-    auto* scroll = new QScrollArea(box);
+    const DialogScrollBody scrolling = dialogScrollBody(box);
+    QScrollArea* scroll = scrolling.scroll;
+    QWidget* body = scrolling.body;
+    QVBoxLayout* col = scrolling.col;
     scroll->setObjectName(QStringLiteral("choices"));
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    body->setObjectName(QStringLiteral("dialogBody"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#dialogBody { background: white; }"));
-    auto* col = new QVBoxLayout(body);
     const int pad = Scale::wi(30);
     col->setContentsMargins(pad, Scale::hi(20), pad, Scale::hi(20));
     col->setSpacing(Scale::hi(14));
@@ -206,8 +200,6 @@ GoodsSkuDialog::GoodsSkuDialog(GoodsSkuSelection selection, bool specOnly, Slot 
         col->addWidget(m_addOns);
     }
     col->addStretch(1);
-    scroll->setWidget(body);
-    TouchScrollBehavior::apply(scroll);
     box->body()->addWidget(scroll, 1);
 
     m_choiceBar = new QWidget(box);
@@ -366,16 +358,25 @@ void GoodsSkuDialog::confirm()
     DialogHost::finish(this, true);
 }
 
-QCoro::Task<std::optional<GoodsSkuChoice>> goodsSkuDialog(QWidget* context, QString goodsId, std::optional<QString> value,
-                                                          std::optional<std::vector<GoodsCartRecipe>> recipeValueList)
+QCoro::Task<std::optional<GoodsInfoEntity>> GoodsSkuDialog::readGoods(QString goodsId)
 {
     GoodsSqlService goodsSql;
     auto read = goodsSql.getInfoById(goodsId);
-    const std::optional<GoodsInfoEntity> goods = co_await std::move(read);
+    std::optional<GoodsInfoEntity> goods = co_await std::move(read);
     if (!goods || goods->skuList.empty()) {
         ToastUtils::toastError(QStringLiteral("商品查询失败"));
         co_return std::nullopt;
     }
+    co_return goods;
+}
+
+QCoro::Task<std::optional<GoodsSkuChoice>> goodsSkuDialog(QWidget* context, QString goodsId, std::optional<QString> value,
+                                                          std::optional<std::vector<GoodsCartRecipe>> recipeValueList)
+{
+    auto read = GoodsSkuDialog::readGoods(goodsId);
+    const std::optional<GoodsInfoEntity> goods = co_await std::move(read);
+    if (!goods)
+        co_return std::nullopt;
     std::vector<GoodsAugmentEntity> groups;
     if (MainController* c = MainController::find())
         groups = c->goodsAugmentList;

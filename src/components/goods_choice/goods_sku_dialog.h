@@ -22,6 +22,8 @@ public:
     using Slot = std::shared_ptr<std::optional<GoodsSkuSelection::Result>>;
     // The confirmed choice is written to out before the dialog closes.
     GoodsSkuDialog(GoodsSkuSelection selection, bool specOnly, Slot out = nullptr, QWidget* parent = nullptr);
+    // The goods the dialog chooses among, with its SKUs; a toast and nothing when there is none.
+    static QCoro::Task<std::optional<GoodsInfoEntity>> readGoods(QString goodsId);
     const Slot& result() const { return m_out; }
 
     GoodsSkuSelection& selection() { return m_sel; }

@@ -2,6 +2,7 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/goods_choice/choice_chip.h"
+#include "components/goods_choice/goods_choice_parts.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
@@ -63,20 +64,9 @@ GoodsWeightDialog::GoodsWeightDialog(std::shared_ptr<GoodsCartEntity> line, std:
     const QSize pic(Scale::wi(110), Scale::wi(110));
     const QString cover = m_line->coverImg.value_or(QString());
     goodsRow->addWidget(new NetworkImage(cover.isEmpty() ? QString() : Utils::resizeImg(cover), imageErrorPicture(pic), pic, box));
-    auto* names = new QVBoxLayout();
-    auto* name = new QLabel(box);
-    name->setObjectName(QStringLiteral("goodsName"));
-    name->setFont(MyThemeData::font(Scale::sp(30), 700, QStringLiteral("AimamaPuHuiTi")));
-    name->setText(name->fontMetrics().elidedText(m_line->name, Qt::ElideRight, Scale::wi(560)));
-    m_barCode = new QLabel(box);
-    m_barCode->setObjectName(QStringLiteral("barCode"));
-    m_barCode->setFont(MyThemeData::font(Scale::sp(24), 400, QStringLiteral("DIN")));
-    m_barCode->setStyleSheet(QStringLiteral("color: #757575;"));
-    names->addStretch(1);
-    names->addWidget(name);
-    names->addWidget(m_barCode);
-    names->addStretch(1);
-    goodsRow->addLayout(names, 1);
+    const GoodsChoiceParts::NameColumn names = GoodsChoiceParts::nameColumn(m_line->name, Scale::wi(560), box);
+    m_barCode = names.barCode;
+    goodsRow->addLayout(names.col, 1);
     content->addLayout(goodsRow);
 
     // The sale units.

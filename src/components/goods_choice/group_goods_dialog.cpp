@@ -2,11 +2,12 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/goods_choice/choice_chip.h"
+#include "components/goods_choice/goods_choice_parts.h"
 #include "components/goods_choice/goods_dialog_header.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/flow_layout.h"
-#include "components/shared/touch_scroll_behavior.h"
+#include "components/shared/dialog_scroll_body.h"
 #include "utils/cash_config_holder.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -36,16 +37,10 @@ GroupGoodsDialog::GroupGoodsDialog(const GoodsInfoEntity& goods, Slot out, QWidg
     connect(m_header, &GoodsDialogHeader::closeClicked, this, [this] { DialogHost::cancel(this); });
     box->body()->addWidget(m_header);
 
-    auto* scroll = new QScrollArea(box);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    body->setObjectName(QStringLiteral("dialogBody"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    body->setStyleSheet(QStringLiteral("#dialogBody { background: white; }"));
-    auto* col = new QVBoxLayout(body);
+    const DialogScrollBody scrolling = dialogScrollBody(box);
+    QScrollArea* scroll = scrolling.scroll;
+    QWidget* body = scrolling.body;
+    QVBoxLayout* col = scrolling.col;
     const int pad = Scale::wi(30);
     col->setContentsMargins(pad, Scale::hi(20), pad, Scale::hi(20));
     col->setSpacing(Scale::hi(14));
@@ -110,23 +105,14 @@ GroupGoodsDialog::GroupGoodsDialog(const GoodsInfoEntity& goods, Slot out, QWidg
         col->addWidget(keys);
     }
     col->addStretch(1);
-    scroll->setWidget(body);
-    TouchScrollBehavior::apply(scroll);
     box->body()->addWidget(scroll, 1);
 
-    auto* buttons = new QHBoxLayout();
+    const GoodsChoiceParts::Buttons actions = GoodsChoiceParts::buttons(box, 90);
+    QHBoxLayout* buttons = actions.row;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    m_cancel = new QPushButton(QStringLiteral("取消"), box);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_confirm = new QPushButton(QStringLiteral("确认"), box);
-    m_confirm->setObjectName(QStringLiteral("confirm"));
-    for (auto* b : {m_cancel, m_confirm}) {
-        b->setCursor(Qt::PointingHandCursor);
-        b->setFixedHeight(Scale::hi(90));
-        b->setFont(MyThemeData::font(Scale::sp(28), 400, QStringLiteral("AimamaPuHuiTi")));
-        buttons->addWidget(b, 1);
-    }
+    m_cancel = actions.cancel;
+    m_confirm = actions.confirm;
     const int r = Scale::wi(8);
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: #EEEEEE; color: #333333; border: none; border-bottom-left-radius: %1px; }").arg(r));
     m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: #187EAD; color: white; border: none; border-bottom-right-radius: %1px; }").arg(r));

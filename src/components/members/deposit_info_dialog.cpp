@@ -5,6 +5,7 @@
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/text_label.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,10 +15,8 @@
 namespace {
 QLabel* label(const QString& t, QWidget* parent, int sp, const QString& color = QStringLiteral("#333333"), int weight = 400)
 {
-    auto* l = new QLabel(t, parent);
+    auto* l = textLabel(t, parent, sp, color, weight);
     l->setObjectName(QStringLiteral("text"));
-    l->setFont(MyThemeData::font(Scale::sp(sp), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
     l->setMinimumWidth(1);
     return l;
 }

@@ -15,6 +15,9 @@ class MemberDialogs {
 public:
     virtual ~MemberDialogs() = default;
     static MemberDialogs* find();
+    // The member fetched afresh (under the busy overlay), then shown in the member drawer;
+    // nothing when the member is not found or no member screens are registered.
+    static void showFreshDrawer(QString memberId);
     // The chosen or newly registered member.
     virtual QCoro::Task<std::optional<MemberInfoEntity>> searchMemberDialog(std::vector<MemberLevelEntity> levels) = 0;
     // The member's stored-value top-up: its record once paid. Every stored top-up is followed up

@@ -5,6 +5,7 @@
 #include "components/orders/order_list_dialog.h"
 #include "components/shared/network_image.h"
 #include "components/shared/tap_row.h"
+#include "components/shared/text_label.h"
 #include "service/printer/printer_service.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -35,10 +36,7 @@ QPixmap defaultHead(int side)
 
 QLabel* MemberViewParts::label(const QString& text, double size, const QString& color, QWidget* parent, int weight)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
+    return textLabel(text, parent, size, color, weight);
 }
 
 QWidget* MemberViewParts::headPicture(const QString& url, double size, QWidget* parent)

@@ -9,6 +9,7 @@
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/paged_list_binding.h"
 #include "components/shared/refresh_list_view.h"
 #include "model/enums.h"
 #include "utils/async_utils.h"
@@ -52,14 +53,9 @@ MemberWalletRecordDialog::MemberWalletRecordDialog(const QString& title, Json qu
     box->body()->addLayout(row, 1);
 
     QPointer<MemberWalletRecordDialog> self(this);
-    connect(m_list, &RefreshListView::refreshRequested, this, [self] {
-        if (self)
-            spawn(self->refresh(), "wallet records refresh");
-    });
-    connect(m_list, &RefreshListView::loadMoreRequested, this, [self] {
-        if (self)
-            spawn(self->loadMore(), "wallet records page");
-    });
+    bindPagedList<MemberWalletRecordEntity>(m_list, m_pages, m_rows, [this](const MemberWalletRecordEntity& r) { return rowFor(r); },
+                                            whileAlive(self, &MemberWalletRecordDialog::refresh, "wallet records refresh"),
+                                            whileAlive(self, &MemberWalletRecordDialog::loadMore, "wallet records page"), false);
 }
 
 QCoro::Task<std::vector<MemberWalletRecordEntity>> MemberWalletRecordDialog::page(int n)
@@ -74,46 +70,14 @@ QCoro::Task<std::vector<MemberWalletRecordEntity>> MemberWalletRecordDialog::pag
 
 QCoro::Task<void> MemberWalletRecordDialog::refresh()
 {
-    QPointer<MemberWalletRecordDialog> self(this);
-    const int generation = ++m_generation;
-    m_page = 1;
-    m_list->setNoMore(false);
-    m_list->beginRefresh();
-    auto ask = page(1);
-    std::vector<MemberWalletRecordEntity> rows = co_await std::move(ask);
-    if (!self || generation != m_generation)
-        co_return;
-    m_rows = std::move(rows);
-    std::vector<QWidget*> widgets;
-    for (const auto& r : m_rows)
-        widgets.push_back(rowFor(r));
-    m_list->setRows(widgets);
-    m_page = 2;
-    m_list->endRefresh();
+    auto t = m_pages.refresh([this](int n) { return page(n); });
+    co_await std::move(t);
 }
 
 QCoro::Task<void> MemberWalletRecordDialog::loadMore()
 {
-    QPointer<MemberWalletRecordDialog> self(this);
-    const int generation = m_generation;
-    auto ask = page(m_page);
-    std::vector<MemberWalletRecordEntity> rows = co_await std::move(ask);
-    if (!self || generation != m_generation)
-        co_return;
-    if (rows.empty()) {
-        m_list->setNoMore(true);
-        m_list->endLoading();
-        co_return;
-    }
-    std::vector<QWidget*> widgets;
-    for (const auto& r : rows)
-        widgets.push_back(rowFor(r));
-    const bool full = int(rows.size()) >= kPageSize;
-    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
-    m_list->appendRows(widgets);
-    m_list->setNoMore(!full);
-    m_list->endLoading();
-    ++m_page;
+    auto t = m_pages.loadMore([this](int n) { return page(n); });
+    co_await std::move(t);
 }
 
 QString MemberWalletRecordDialog::amountText(const std::optional<double>& v) { return v ? YuanText::shortForm(*v) : QStringLiteral("-"); }

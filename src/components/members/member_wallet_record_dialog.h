@@ -3,6 +3,8 @@
 // the order behind a movement on the right on "[查看详情]". Amounts in the short yuan form; a
 // movement missing its amount, balance or time shows "-" there.
 #include "common/json.h"
+#include "common/observable.h"
+#include "controller/shared/paged_list.h"
 #include "model/member_card_info_entity.h"
 #include "model/member_info_entity.h"
 #include "model/member_wallet_record_entity.h"
@@ -24,7 +26,7 @@ public:
     QCoro::Task<void> loadMore();
     QCoro::Task<void> showOrder(QString orderId);
     RefreshListView* list() const { return m_list; }
-    const std::vector<MemberWalletRecordEntity>& rows() const { return m_rows; }
+    const std::vector<MemberWalletRecordEntity>& rows() const { return m_rows.get(); }
     const OrderEntity& shownOrder() const { return m_order; }
     // amount|balance|label|time of each row, as shown.
     QStringList rowTexts() const;
@@ -38,9 +40,8 @@ private:
     void showDetail();
     Json m_query;
     bool m_card;
-    int m_page = 1;
-    int m_generation = 0;
-    std::vector<MemberWalletRecordEntity> m_rows;
+    Observable<std::vector<MemberWalletRecordEntity>> m_rows;
+    PagedList<MemberWalletRecordEntity> m_pages{m_rows, kPageSize};
     OrderEntity m_order;
     RefreshListView* m_list;
     QStackedWidget* m_detail;

@@ -10,6 +10,9 @@
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/message_popup_menu.h"
 #include "components/shared/message_popup_menu_controller.h"
+#include "components/shared/text_label.h"
+#include "controller/checkout/payment_row_of.h"
+#include "model/base/num_or_zero.h"
 #include "service/pay_service.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
@@ -24,14 +27,11 @@
 
 namespace {
 QString currency() { return CashConfigHolder::current().currency; }
-double num(const std::optional<Num>& n) { return n ? n->toDouble() : 0.0; }
 
-QLabel* label(const QString& t, double size, const QString& color, QWidget* parent, int weight = 400, const QString& family = QString())
+QLabel* label(const QString& t, double size, const QString& color, QWidget* parent, int weight = 400,
+              const QString& family = QStringLiteral("微软雅黑"))
 {
-    auto* l = new QLabel(t, parent);
-    l->setFont(family.isEmpty() ? MyThemeData::font(Scale::sp(size), weight) : MyThemeData::font(Scale::sp(size), weight, family));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
+    return textLabel(t, parent, size, color, weight, family);
 }
 
 bool contains(const OrderEntity& o, const OrderEntityPaymentList& row)
@@ -57,7 +57,7 @@ PayCallback PaymentDialog::paidHandler(std::shared_ptr<TopUp> topUp)
             });
         Decimal paid;
         for (const auto& p : topUp->order.paymentList)
-            paid += Decimal::fromDouble(num(p.amount));
+            paid += Decimal::fromDouble(numOrZero(p.amount));
         if (topUp->done || paid < Decimal::fromDouble(topUp->order.payAmount.toDouble()))
             co_return;
         topUp->done = true;
@@ -107,7 +107,7 @@ PaymentDialog::PaymentDialog(OrderEntity order, TopUpCallback callback, QWidget*
             l->setContentsMargins(Scale::wi(20), Scale::hi(12), Scale::wi(20), Scale::hi(12));
             if (auto* pay = PayService::to())
                 for (const auto& p : pay->state.order.get().paymentList)
-                    l->addWidget(label(p.payName.value_or(QString()) + QStringLiteral(":  ") + currency() + Utils::formatMoneyBySystem(num(p.amount)), 24,
+                    l->addWidget(label(p.payName.value_or(QString()) + QStringLiteral(":  ") + currency() + Utils::formatMoneyBySystem(numOrZero(p.amount)), 24,
                                        QStringLiteral("#333333"), list));
             Q_UNUSED(c);
             return list;
@@ -245,13 +245,7 @@ QCoro::Task<void> PaymentDialog::settle()
     const PayTypeInfoEntity tile = pay->state.payType.get();
     const OrderEntity& o = m_topUp->order;
     const bool change = pay->state.difference.get() > 0;
-    OrderEntityPaymentList row;
-    row.id = Utils::uuid();
-    row.payType = tile.payType;
-    row.orderId = o.id;
-    row.payTypeId = tile.id;
-    row.isIdeal = tile.isIdeal;
-    row.payName = tile.payName;
+    OrderEntityPaymentList row = paymentRowOf(tile, o.id);
     row.memberId = o.memberId;
     row.isOpenCashDrawer = tile.isOpenCashDrawer;
     row.received = Num(e.toDouble());
@@ -270,6 +264,7 @@ QCoro::Task<void> PaymentDialog::settle()
 }
 
 QStringList PaymentDialog::tileNames() const { return m_tileRow->names(); }
+QWidget* PaymentDialog::tile(const QString& name) const { return m_tileRow->tile(name); }
 
 QString PaymentDialog::paidText() const { return m_paid->text(); }
 QString PaymentDialog::amountText() const { return m_amount->text(); }

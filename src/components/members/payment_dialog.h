@@ -30,6 +30,7 @@ public:
     QCoro::Task<void> settle();
     void tapTile(int index);
     QStringList tileNames() const;
+    QWidget* tile(const QString& name) const;
     QString paidText() const;
     QString amountText() const;
     QString besideText() const;

@@ -4,6 +4,7 @@
 #include "common/screen_scale.h"
 #include "components/orders/order_list_item_card.h"
 #include "components/orders/order_right_gate.h"
+#include "components/orders/order_view_parts.h"
 #include "components/shared/data_null.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
@@ -28,17 +29,7 @@ BackCheckoutDialog::BackCheckoutDialog(QWidget* parent) : QWidget(parent)
     auto* header = new DialogHeaderBar(QStringLiteral("反结算(只能反结算当班的订单)"), Scale::w(28), Scale::w(36), Scale::w(74), box);
     connect(header, &DialogHeaderBar::closeClicked, this, [this] { DialogHost::cancel(this); });
     box->body()->addWidget(header);
-    auto* warn = new QHBoxLayout();
-    warn->setContentsMargins(Scale::wi(24), Scale::wi(10), Scale::wi(24), Scale::wi(10));
-    auto* icon = new QLabel(box);
-    icon->setPixmap(Utils::cashFontIcon(0xE66E, QColor(0xFFFF5722), Scale::w(28)));
-    warn->addWidget(icon);
-    auto* text = new QLabel(QStringLiteral("反结算订单,回到结算前状态,请谨慎操作!"), box);
-    text->setFont(MyThemeData::font(Scale::w(24)));
-    text->setStyleSheet(QStringLiteral("color: #FF5722;"));
-    warn->addWidget(text);
-    warn->addStretch(1);
-    box->body()->addLayout(warn);
+    box->body()->addLayout(OrderViewParts::warningRow(QStringLiteral("反结算订单,回到结算前状态,请谨慎操作!"), box));
     m_list = new RefreshListView(new DataNull(QStringLiteral("没有符合条件的订单")), box);
     m_list->setContentsMargins(Scale::wi(24), 0, Scale::wi(24), Scale::wi(24));
     box->body()->addWidget(m_list, 1);
@@ -54,14 +45,7 @@ BackCheckoutDialog::BackCheckoutDialog(QWidget* parent) : QWidget(parent)
                 },
                 false);
         },
-        [self] {
-            if (self)
-                spawn(self->refresh(), "back checkout list");
-        },
-        [self] {
-            if (self)
-                spawn(self->loadMore(), "back checkout page");
-        });
+        whileAlive(self, &BackCheckoutDialog::refresh, "back checkout list"), whileAlive(self, &BackCheckoutDialog::loadMore, "back checkout page"));
 }
 
 QCoro::Task<void> BackCheckoutDialog::refresh()

@@ -11,7 +11,6 @@
 #include "controller/orders/refund_order_builder.h"
 #include "model/enums.h"
 #include "utils/async_utils.h"
-#include "utils/cash_config_holder.h"
 #include "utils/utils.h"
 #include "utils/yuan_text.h"
 #include <QGridLayout>
@@ -27,7 +26,6 @@ using namespace OrderViewParts;
 
 namespace {
 bool waits(const OrderEntity& o) { return o.status == QLatin1String("closed") && o.isHandle == 0 && o.refundAmount == 0; }
-QString shopMoney(double v) { return CashConfigHolder::current().currency + Utils::formatMoneyBySystem(v); }
 } // namespace
 
 QStringList NetOrderInfo::buttonsFor(const OrderEntity& o)
@@ -107,32 +105,19 @@ NetOrderInfo::NetOrderInfo(OrderEntity order, QWidget* parent) : QWidget(parent)
     if (o.paymentList.empty())
         b->addWidget(text(QStringLiteral("未支付"), body, 22, theme.grey));
     for (const auto& p : o.paymentList)
-        b->addLayout(pair(body, p.payName.value_or(QString()) + QLatin1Char(':'), shopMoney(p.amount ? p.amount->toDouble() : 0), kDark, 700));
+        b->addLayout(pair(body, p.payName.value_or(QString()) + QLatin1Char(':'), money(p.amount ? p.amount->toDouble() : 0), kDark, 700));
     if (o.refundAmount != 0)
         b->addLayout(pair(body, QStringLiteral("退款: "), YuanText::full(o.refundAmount), kRed));
     b->addWidget(rule(body));
     b->addLayout(pair(body, QStringLiteral("商品条目"), QStringLiteral("%1项").arg(o.cartList.size()), kDark, 600));
-    auto* heads = new QGridLayout();
-    const QStringList titles{QStringLiteral("商品"), QStringLiteral("数量"), QStringLiteral("价格"), QStringLiteral("小计")};
-    for (int i = 0; i < titles.size(); ++i)
-        heads->addWidget(text(titles[i], body, 20, theme.grey600), 0, i, i == 0 ? Qt::AlignLeft : Qt::AlignRight);
-    heads->setColumnStretch(0, 4);
-    for (int i = 1; i < 4; ++i)
-        heads->setColumnStretch(i, 2);
-    b->addLayout(heads);
+    b->addLayout(lineHeads({QStringLiteral("商品"), QStringLiteral("数量"), QStringLiteral("价格"), QStringLiteral("小计")}, body));
     const bool refundOrder = o.status == QLatin1String("refund");
     for (const GoodsCartEntity& l : o.cartList) {
-        auto* grid = new QGridLayout();
-        grid->setColumnStretch(0, 4);
-        for (int i = 1; i < 4; ++i)
-            grid->setColumnStretch(i, 2);
-        QString name = l.name;
-        auto* nameRow = new QHBoxLayout();
-        nameRow->addWidget(text(name, body));
-        if (l.isExtendUnit == 1)
-            nameRow->addWidget(text(QStringLiteral("[") + l.unitName + QStringLiteral("]"), body, 22, kRed));
-        nameRow->addStretch(1);
-        grid->addLayout(nameRow, 0, 0);
+        auto* grid = lineGrid();
+        grid->addLayout(lineNameCell(text(l.name, body), l, body), 0, 0);
+        // The quantity, price and subtotal cells are the online order's own, not the saved
+        // order's (OrderInfo::buildLine): the refund in brackets beside the quantity, the price
+        // and subtotal in the short yuan form, and no discount or guide lines under the line.
         QString qty;
         if (!refundOrder && l.number > 0)
             qty = Utils::endInteger(l.number, 3);
@@ -156,23 +141,8 @@ NetOrderInfo::NetOrderInfo(OrderEntity order, QWidget* parent) : QWidget(parent)
             sub->addWidget(text(QStringLiteral("赠送"), body, 18, kRed));
         grid->addLayout(sub, 0, 3);
         b->addLayout(grid);
-        if (l.typeEnum == QLatin1String("group"))
-            for (const auto& g : l.groupSnap)
-                b->addWidget(text(g.name.value_or(QString()) + QStringLiteral(" x") + Utils::endInteger(double(g.number)) + g.unitName, body, 18,
-                                  theme.grey600));
-        auto* chips = new QHBoxLayout();
-        if (l.typeEnum == QLatin1String("sku") && l.skuValue)
-            for (const QString& v : l.skuValue->split(QLatin1Char(','), Qt::SkipEmptyParts))
-                chips->addWidget(chip(v, body, QColor(0xFFFF5722)));
-        for (const auto& r : l.recipe.value_or(std::vector<GoodsCartRecipe>{}))
-            chips->addWidget(chip(r.name.value_or(QString()) + QStringLiteral(" * ") + QString::number(r.number), body, theme.primary));
-        if (l.isGive == 1)
-            chips->addWidget(text(QStringLiteral("赠送"), body, 18, kRed));
-        if (l.isTakeaway == 1)
-            chips->addWidget(text(QStringLiteral("打包") + (l.totalPackPrice > 0 ? QLatin1Char(' ') + shopMoney(l.totalPackPrice) : QString()), body,
-                                  18, QColor(0xFF00A833)));
-        chips->addStretch(1);
-        b->addLayout(chips);
+        lineGroupDishes(b, l, body);
+        b->addLayout(lineMarks(l, body));
     }
     if (o.addressSnap) {
         b->addWidget(rule(body));

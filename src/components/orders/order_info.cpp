@@ -10,7 +10,6 @@
 #include "controller/orders/refund_order_builder.h"
 #include "model/enums.h"
 #include "utils/async_utils.h"
-#include "utils/cash_config_holder.h"
 #include "utils/utils.h"
 #include "utils/yuan_text.h"
 #include <QDateTime>
@@ -28,7 +27,7 @@ namespace {
 QString qty(double v) { return Utils::endInteger(v, 3); }
 } // namespace
 
-QString OrderInfo::money(double amount) { return CashConfigHolder::current().currency + Utils::formatMoneyBySystem(amount); }
+QString OrderInfo::money(double amount) { return OrderViewParts::money(amount); }
 
 QString OrderInfo::goodsSummary(const OrderEntity& order)
 {
@@ -191,14 +190,7 @@ void OrderInfo::buildBody(QVBoxLayout* col)
     // Goods
     col->addWidget(rule(this));
     col->addLayout(pair(this, QStringLiteral("商品明细"), goodsSummary(o), kDark, 600));
-    auto* heads = new QGridLayout();
-    const QStringList titles{QStringLiteral("商品"), QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("小计")};
-    for (int i = 0; i < titles.size(); ++i)
-        heads->addWidget(text(titles[i], this, 20, theme.grey600), 0, i, i == 0 ? Qt::AlignLeft : Qt::AlignRight);
-    heads->setColumnStretch(0, 4);
-    for (int i = 1; i < 4; ++i)
-        heads->setColumnStretch(i, 2);
-    col->addLayout(heads);
+    col->addLayout(lineHeads({QStringLiteral("商品"), QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("小计")}, this));
     for (const auto& l : o.cartList)
         buildLine(col, l);
     // Delivery
@@ -227,19 +219,11 @@ void OrderInfo::buildLine(QVBoxLayout* col, const GoodsCartEntity& l)
 {
     const ThemeData theme = MyThemeData::lightThemeData();
     const bool refundOrder = m_order.status == QLatin1String("refund");
-    auto* grid = new QGridLayout();
-    grid->setColumnStretch(0, 4);
-    for (int i = 1; i < 4; ++i)
-        grid->setColumnStretch(i, 2);
-    auto* nameBox = new QHBoxLayout();
+    auto* grid = lineGrid();
     auto* name = text(l.name, this, 22);
     name->setObjectName(QStringLiteral("lineName"));
     name->setWordWrap(true);
-    nameBox->addWidget(name);
-    if (l.isExtendUnit == 1)
-        nameBox->addWidget(text(QStringLiteral("[") + l.unitName + QStringLiteral("]"), this, 22, kRed));
-    nameBox->addStretch(1);
-    grid->addLayout(nameBox, 0, 0);
+    grid->addLayout(lineNameCell(name, l, this), 0, 0);
     auto* qtyCol = new QVBoxLayout();
     if (l.number > 0 && !refundOrder)
         qtyCol->addWidget(text(qty(l.number), this), 0, Qt::AlignRight);
@@ -265,26 +249,12 @@ void OrderInfo::buildLine(QVBoxLayout* col, const GoodsCartEntity& l)
         grid->addWidget(sub, 0, 3, Qt::AlignRight | Qt::AlignTop);
     }
     col->addLayout(grid);
-    if (l.typeEnum == QLatin1String("group"))
-        for (const auto& g : l.groupSnap)
-            col->addWidget(text(g.name.value_or(QString()) + QStringLiteral(" x") + QString::number(g.number) + g.unitName,
-                                this, 18, theme.grey600));
+    lineGroupDishes(col, l, this);
     if (l.discountPrice != 0)
         col->addWidget(text(QStringLiteral("优惠:") + money(l.discountPrice), this, 18, theme.grey600), 0, Qt::AlignRight);
-    auto* chips = new QHBoxLayout();
-    chips->setSpacing(Scale::wi(6));
-    if (l.typeEnum == QLatin1String("sku") && l.skuValue)
-        for (const QString& v : l.skuValue->split(QLatin1Char(','), Qt::SkipEmptyParts))
-            chips->addWidget(chip(v, this, QColor(0xFFFF5722)));
-    for (const auto& r : l.recipe.value_or(std::vector<GoodsCartRecipe>{}))
-        chips->addWidget(chip(r.name.value_or(QString()) + QStringLiteral(" * ") + QString::number(r.number), this, theme.primary));
-    if (l.isGive == 1)
-        chips->addWidget(text(QStringLiteral("赠送"), this, 18, kRed));
-    if (l.isTakeaway == 1)
-        chips->addWidget(text(QStringLiteral("打包") + (l.totalPackPrice > 0 ? QLatin1Char(' ') + money(l.totalPackPrice) : QString()), this, 18,
-                              QColor(0xFF00A833)));
-    chips->addStretch(1);
-    col->addLayout(chips);
+    auto* marks = lineMarks(l, this);
+    marks->setSpacing(Scale::wi(6));
+    col->addLayout(marks);
     if (l.guideList && !l.guideList->empty()) {
         QStringList names;
         for (const auto& g : *l.guideList)

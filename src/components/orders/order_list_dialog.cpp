@@ -69,15 +69,8 @@ void OrderListDialog::build(const QString& title, bool paged)
         showChosen();
     });
     if (paged) {
-        bindPagedList<OrderEntity>(
-            m_list, *m_pages, rows, makeRow, [self] {
-                if (self)
-                    spawn(self->refresh(), "member orders");
-            },
-            [self] {
-                if (self)
-                    spawn(self->loadMore(), "member orders page");
-            });
+        bindPagedList<OrderEntity>(m_list, *m_pages, rows, makeRow, whileAlive(self, &OrderListDialog::refresh, "member orders"),
+                                   whileAlive(self, &OrderListDialog::loadMore, "member orders page"));
     } else {
         std::vector<QWidget*> widgets;
         for (const OrderEntity& o : rows.get())

@@ -2,6 +2,7 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/orders/refunded_stamp.h"
+#include "components/shared/text_label.h"
 #include "controller/orders/refund_order_builder.h"
 #include "model/enums.h"
 #include "utils/utils.h"
@@ -15,10 +16,7 @@
 
 QLabel* OrderListItemCard::label(const QString& text, QWidget* parent, double size, const QColor& color, int weight, const QString& family)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(MyThemeData::font(Scale::w(size), weight, family));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
-    return l;
+    return textLabel(text, parent, size, color, weight, family);
 }
 
 void OrderListItemCard::addOrderColumn(const OrderEntity& order, QWidget* row, QVBoxLayout* left, QVBoxLayout* right, QWidget* rightBox)
@@ -34,6 +32,12 @@ void OrderListItemCard::addOrderColumn(const OrderEntity& order, QWidget* row, Q
         left->addLayout(tableRow);
         right->addWidget(label(QString(), rightBox, 24, theme.text));
     }
+    addNumberAndTime(order, row, left);
+}
+
+void OrderListItemCard::addNumberAndTime(const OrderEntity& order, QWidget* row, QVBoxLayout* left)
+{
+    const ThemeData theme = MyThemeData::lightThemeData();
     auto* no = label(order.orderNo, row, 26, QColor(0xFF222222), 500);
     no->setObjectName(QStringLiteral("orderNo"));
     no->setMinimumWidth(1);

@@ -25,13 +25,15 @@ public:
     // The kind after the time, for orders taken away or collected: " [外卖订单]".
     static QString sendTypeSuffix(const QString& sendType);
 
-    // What every order list row is made of, shared with the online orders' rows: a label in the
-    // rows' fonts; the left column (the table with its icon when the order has one, the number,
-    // the time and kind), which puts a blank line at the top of right to keep it level; the
-    // background, filled with fill unless it is invalid, over a light line at the foot.
+    // What every order list row is made of, shared with the online orders' and the pick-up
+    // check's rows: a label in the rows' fonts; the left column (the table with its icon when the
+    // order has one, the number, the time and kind), which puts a blank line at the top of right
+    // to keep it level; the number and time lines alone; the background, filled with fill unless
+    // it is invalid, over a light line at the foot.
     static QLabel* label(const QString& text, QWidget* parent, double size, const QColor& color, int weight = 400,
                          const QString& family = QStringLiteral("微软雅黑"));
     static void addOrderColumn(const OrderEntity& order, QWidget* row, QVBoxLayout* left, QVBoxLayout* right, QWidget* rightBox);
+    static void addNumberAndTime(const OrderEntity& order, QWidget* row, QVBoxLayout* left);
     static void paintRow(QWidget* row, const QColor& fill);
 
 protected:

@@ -12,11 +12,9 @@
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,41 +24,32 @@
 namespace {
 constexpr int kCodeLength = 4;
 
-// One found order; a tap chooses it.
+// One found order, an order list row of its own: no table line, the collection label for the
+// state, always the paid amount, and a stamp over each column; a tap chooses it.
 class PickupRow : public QWidget {
 public:
     PickupRow(const OrderEntity& o, bool selected, std::function<void()> onTap, QWidget* parent)
         : QWidget(parent), m_selected(selected), m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("pickupRow"));
-        const ThemeData theme = MyThemeData::lightThemeData();
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(Scale::wi(20), Scale::wi(14), Scale::wi(20), Scale::wi(14));
         auto* left = new QVBoxLayout();
-        auto* no = new QLabel(o.orderNo, this);
-        no->setFont(MyThemeData::font(Scale::w(26), 500));
-        left->addWidget(no);
-        auto* time = new QLabel(QDateTime::fromMSecsSinceEpoch(o.createdAt.value_or(0)).toString(QStringLiteral("yy-MM-dd HH:mm")) +
-                                    OrderListItemCard::sendTypeSuffix(o.sendType),
-                                this);
-        time->setFont(MyThemeData::font(Scale::w(22)));
-        time->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.grey600)));
-        left->addWidget(time);
+        OrderListItemCard::addNumberAndTime(o, this, left);
         row->addLayout(left, 1);
         auto* rightBox = new QWidget(this);
         rightBox->setFixedWidth(Scale::wi(200));
         auto* right = new QVBoxLayout(rightBox);
         right->setContentsMargins(0, 0, 0, 0);
         const bool collected = o.claimStatus.value_or(0) == 1;
-        auto* state = new QLabel(collected ? QStringLiteral("已提") : QStringLiteral("未提"), rightBox);
+        auto* state = OrderListItemCard::label(collected ? QStringLiteral("已提") : QStringLiteral("未提"), rightBox, 24,
+                                               collected ? QColor(0xFFBA5050) : QColor(0xFF9E9E9E));
         state->setObjectName(QStringLiteral("pickupState"));
         state->setAlignment(Qt::AlignRight);
-        state->setFont(MyThemeData::font(Scale::w(24)));
-        state->setStyleSheet(collected ? QStringLiteral("color: #BA5050;") : QStringLiteral("color: #9E9E9E;"));
         right->addWidget(state);
-        auto* amount = new QLabel(Utils::formatMoneyBySystem(o.payAmount.toDouble()), rightBox);
+        auto* amount = OrderListItemCard::label(Utils::formatMoneyBySystem(o.payAmount.toDouble()), rightBox, 28, QColor(0xFF222222), 500,
+                                                QStringLiteral("DIN"));
         amount->setAlignment(Qt::AlignRight);
-        amount->setFont(MyThemeData::font(Scale::w(28), 500, QStringLiteral("DIN")));
         right->addWidget(amount);
         row->addWidget(rightBox);
         if (RefundOrderBuilder::isFullyRefunded(o)) {
@@ -70,14 +59,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        if (m_selected)
-            p.fillRect(rect(), QColor(0xFFEEEEEE));
-        p.setPen(QColor(0xFFE0E0E0));
-        p.drawLine(0, height() - 1, width(), height() - 1);
-    }
+    void paintEvent(QPaintEvent*) override { OrderListItemCard::paintRow(this, m_selected ? QColor(0xFFEEEEEE) : QColor()); }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (rect().contains(e->position().toPoint()) && m_onTap)

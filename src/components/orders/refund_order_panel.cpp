@@ -3,6 +3,7 @@
 #include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/orders/order_view_parts.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
@@ -26,15 +27,10 @@
 
 namespace {
 constexpr qint64 kLongPressMs = 600;
-const QColor kRed(0xFFBA5050);
+using OrderViewParts::kRed;
 
-QLabel* text(const QString& t, QWidget* parent, double size = 22, const QColor& color = QColor(0xFF222222), int weight = 400)
-{
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::w(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
-    return l;
-}
+// The order panels' text.
+using OrderViewParts::text;
 
 QString qtyText(double v) { return Utils::endInteger(v, 3); }
 
@@ -83,14 +79,7 @@ RefundOrderPanel::RefundOrderPanel(OrderController* controller, const QString& c
             DialogHost::cancel(this);
     });
     box->body()->addWidget(header);
-    auto* warn = new QHBoxLayout();
-    warn->setContentsMargins(Scale::wi(24), Scale::wi(10), Scale::wi(24), Scale::wi(10));
-    auto* icon = new QLabel(box);
-    icon->setPixmap(Utils::cashFontIcon(0xE66E, QColor(0xFFFF5722), Scale::w(28)));
-    warn->addWidget(icon);
-    warn->addWidget(text(QStringLiteral("收款金额会原路退回,请谨慎操作!"), box, 24, QColor(0xFFFF5722)));
-    warn->addStretch(1);
-    box->body()->addLayout(warn);
+    box->body()->addLayout(OrderViewParts::warningRow(QStringLiteral("收款金额会原路退回,请谨慎操作!"), box));
     if (whole) {
         // The quantities are fixed: say so where the steppers would be used.
         auto* why = new QHBoxLayout();

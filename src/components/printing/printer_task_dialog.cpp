@@ -379,15 +379,5 @@ void PrinterTaskDialog::reprint()
 
 void printerTaskDialog(QWidget* context)
 {
-    auto* dialog = new PrinterTaskDialog();
-    spawn([](QPointer<QWidget> ctx, QPointer<PrinterTaskDialog> d) -> QCoro::Task<void> {
-        if (!d)
-            co_return;
-        auto shown = DialogHost::show<bool>(ctx, d);
-        if (d) {
-            auto first = d->refresh();
-            co_await std::move(first);
-        }
-        co_await std::move(shown);
-    }(context, dialog), "print history");
+    spawn(DialogHost::showRefreshed<PrinterTaskDialog>(context, new PrinterTaskDialog()), "print history");
 }

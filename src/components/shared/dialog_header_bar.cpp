@@ -46,13 +46,15 @@ void DialogHeaderBar::resizeEvent(QResizeEvent* e)
     QWidget::resizeEvent(e);
 }
 
-void DialogHeaderBar::paintEvent(QPaintEvent*)
+void DialogHeaderBar::paintBar(QWidget* w)
 {
-    QPainter p(this);
+    QPainter p(w);
     p.setRenderHint(QPainter::Antialiasing);
     const double r = PublicStyle::radius();
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, r), r, r);
-    p.setClipRect(rect());
+    path.addRoundedRect(QRectF(w->rect()).adjusted(0, 0, 0, r), r, r);
+    p.setClipRect(w->rect());
     p.fillPath(path, QColor(0xFF3C3F41));
 }
+
+void DialogHeaderBar::paintEvent(QPaintEvent*) { paintBar(this); }

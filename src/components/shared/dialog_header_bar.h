@@ -15,6 +15,8 @@ public:
     QLabel* titleLabel() const { return m_title; }
     const QString& title() const { return m_fullTitle; }
     void setTitle(const QString& title);
+    // The bar's dark fill with rounded top corners, painted on w (the goods dialogs' header too).
+    static void paintBar(QWidget* w);
 
 Q_SIGNALS:
     void closeClicked();

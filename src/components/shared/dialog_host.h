@@ -57,6 +57,19 @@ public:
         else
             co_return v->template value<R>();
     }
+    // Opens a list dialog and fills it: its first refresh() runs while it is shown; returns once
+    // it has closed.
+    template <class D> static QCoro::Task<void> showRefreshed(QPointer<QWidget> context, QPointer<D> dialog)
+    {
+        if (!dialog)
+            co_return;
+        auto shown = show<bool>(context, dialog);
+        if (dialog) {
+            auto first = dialog->refresh();
+            co_await std::move(first);
+        }
+        co_await std::move(shown);
+    }
     // Called by a dialog's content: closes it with a result / as cancelled.
     static void finish(QWidget* content, const QVariant& result);
     static void cancel(QWidget* content);

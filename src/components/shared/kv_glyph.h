@@ -27,4 +27,9 @@ constexpr unsigned chevronLeft = 0xF105;
 constexpr unsigned chevronRight = 0xF106;
 constexpr unsigned lastPage = 0xF107;
 constexpr unsigned chevronDown = 0xF108;
+constexpr unsigned refund = 0xF109;
+constexpr unsigned hurry = 0xF10A;
+constexpr unsigned moveAcross = 0xF10B;
+constexpr unsigned gift = 0xF10C;
+constexpr unsigned printer = 0xE6EE;
 } // namespace KvGlyph

@@ -6,9 +6,19 @@
 #include "controller/shared/paged_list.h"
 #include "utils/async_utils.h"
 #include <QHBoxLayout>
+#include <QPointer>
 #include <functional>
 
 namespace PagedListBinding {
+template <class T> std::vector<QWidget*> widgetsOf(const std::vector<T>& rows, const std::function<QWidget*(const T& row)>& makeRow)
+{
+    std::vector<QWidget*> widgets;
+    widgets.reserve(rows.size());
+    for (const T& r : rows)
+        widgets.push_back(makeRow(r));
+    return widgets;
+}
+
 // What both bindings share: the widgets built from the rows whenever they change, the list's
 // refreshing / loading / nothing-more state, and the view's asks passed on.
 template <class T>
@@ -42,14 +52,26 @@ void bindPagedList(RefreshListView* view, PagedList<T>& list, Observable<std::ve
                    std::function<QWidget*(const T& row)> makeRow, std::function<void()> refresh, std::function<void()> loadMore,
                    bool refreshNow = true)
 {
-    auto build = [&rows, makeRow] {
-        std::vector<QWidget*> widgets;
-        widgets.reserve(rows.get().size());
-        for (const T& r : rows.get())
-            widgets.push_back(makeRow(r));
-        return widgets;
-    };
+    auto build = [&rows, makeRow] { return PagedListBinding::widgetsOf<T>(rows.get(), makeRow); };
     PagedListBinding::bind<T>(view, list, rows, build, std::move(refresh), std::move(loadMore), refreshNow);
+}
+
+// The rows built again whenever `chosen` changes, so that the chosen row follows the choice.
+// rows and chosen belong to one owner (a controller's state), which outlives the view's listening.
+template <class T, class S>
+void rebuildRowsOn(Observable<S>& chosen, RefreshListView* view, Observable<std::vector<T>>& rows, std::function<QWidget*(const T& row)> makeRow)
+{
+    chosen.listen(view, [view, &rows, makeRow] { view->setRows(PagedListBinding::widgetsOf<T>(rows.get(), makeRow)); });
+}
+
+// A list's refresh or page load as a call of its owner's own coroutine, made only while the owner
+// is there.
+template <class C> std::function<void()> whileAlive(QPointer<C> owner, QCoro::Task<void> (C::*load)(), const char* what)
+{
+    return [owner, load, what] {
+        if (owner)
+            spawn((owner.data()->*load)(), what);
+    };
 }
 
 // The same list as a grid: rows of `columns` cells (the last row filled up with blank room).

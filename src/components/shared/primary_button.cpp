@@ -9,7 +9,9 @@ QPushButton* primaryButton(const QString& text, const QString& objectName, int h
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(Scale::hi(heightUnits));
     b->setFont(MyThemeData::font(Scale::sp(fontSp)));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;%3 }")
+    // a disabled one is grey, so that nobody taps it for nothing
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;%3 }"
+                                    " QPushButton:disabled { background: #BDBDBD; }")
                          .arg(cssColor(MyThemeData::lightThemeData().primary))
                          .arg(PublicStyle::buttonRadius(), 0, 'f', 1)
                          .arg(padded ? QStringLiteral(" padding: 0 30px;") : QString()));

@@ -1,6 +1,6 @@
 #pragma once
 // The filled button in the theme's primary colour with white text (confirm buttons of dialogs,
-// the main action of a card).
+// the main action of a card), grey while disabled.
 #include <QPushButton>
 
 // heightUnits and fontSp are design units; padded gives the text room at the sides.

@@ -44,7 +44,9 @@ RefreshListView::RefreshListView(QWidget* empty, QWidget* parent) : QWidget(pare
     inner->addStretch(1);
     m_scroll->setWidget(m_content);
     col->addWidget(m_scroll, 1);
+    // A pull starts wherever the finger lands: on the viewport, the list's own space or a row.
     m_scroll->viewport()->installEventFilter(this);
+    m_content->installEventFilter(this);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (v > 0 && v == m_scroll->verticalScrollBar()->maximum())
             reachEnd();
@@ -68,6 +70,9 @@ void RefreshListView::appendRows(const std::vector<QWidget*>& rows)
     for (QWidget* w : rows) {
         w->setParent(m_content);
         m_list->addWidget(w);
+        w->installEventFilter(this);
+        for (QWidget* inner : w->findChildren<QWidget*>())
+            inner->installEventFilter(this);
         w->show();
         m_rows.push_back(w);
     }
@@ -119,8 +124,12 @@ void RefreshListView::reachEnd()
 
 bool RefreshListView::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_scroll->viewport()) {
+    auto* watched = qobject_cast<QWidget*>(o);
+    QWidget* viewport = m_scroll->viewport();
+    if (watched && (watched == viewport || viewport->isAncestorOf(watched))) {
         QScrollBar* bar = m_scroll->verticalScrollBar();
+        // The finger's height in the viewport, whichever part of the list took the press.
+        auto yOf = [&](QEvent* ev) { return watched->mapTo(viewport, static_cast<QMouseEvent*>(ev)->position().toPoint()).y(); };
         switch (e->type()) {
         case QEvent::Wheel: {
             const int dy = static_cast<QWheelEvent*>(e)->angleDelta().y();
@@ -131,10 +140,10 @@ bool RefreshListView::eventFilter(QObject* o, QEvent* e)
             break;
         }
         case QEvent::MouseButtonPress:
-            m_dragStartY = bar->value() == bar->minimum() ? int(static_cast<QMouseEvent*>(e)->position().y()) : -1;
+            m_dragStartY = bar->value() == bar->minimum() ? yOf(e) : -1;
             break;
         case QEvent::MouseButtonRelease:
-            if (m_dragStartY >= 0 && static_cast<QMouseEvent*>(e)->position().y() - m_dragStartY > Scale::w(80))
+            if (m_dragStartY >= 0 && yOf(e) - m_dragStartY > Scale::w(80))
                 pullDown();
             m_dragStartY = -1;
             break;

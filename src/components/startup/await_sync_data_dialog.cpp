@@ -7,6 +7,7 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/refresh_list_view.h"
+#include "components/shared/text_label.h"
 #include "controller/cashier/main_controller.h"
 #include "model/enums.h"
 #include "model/order_entity.h"
@@ -29,10 +30,7 @@ QString timeOf(const SyncDataInfoEntity& r)
 
 QLabel* text(const QString& t, QWidget* parent, double size, const QColor& color, int weight = 400)
 {
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::w(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
-    return l;
+    return textLabel(t, parent, size, color, weight);
 }
 
 // A white rounded panel.
@@ -196,15 +194,5 @@ QCoro::Task<void> AwaitSyncDataDialog::loadMore()
 
 void awaitSyncDataDialog(QWidget* context)
 {
-    auto* dialog = new AwaitSyncDataDialog();
-    spawn([](QPointer<QWidget> ctx, QPointer<AwaitSyncDataDialog> d) -> QCoro::Task<void> {
-        if (!d)
-            co_return;
-        auto shown = DialogHost::show<bool>(ctx, d);
-        if (d) {
-            auto first = d->refresh();
-            co_await std::move(first);
-        }
-        co_await std::move(shown);
-    }(context, dialog), "sync list");
+    spawn(DialogHost::showRefreshed<AwaitSyncDataDialog>(context, new AwaitSyncDataDialog()), "sync list");
 }

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Not textLabel: the display's texts take a whole style sheet of their own (a colour and more), or
+// the plain dark text without one.
 QLabel* label(const QString& t, double size, const QString& family, const QString& css, QWidget* parent)
 {
     auto* l = new QLabel(t, parent);

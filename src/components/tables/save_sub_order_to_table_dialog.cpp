@@ -105,7 +105,7 @@ SaveSubOrderToTableDialog::SaveSubOrderToTableDialog(const OrderEntity& subOrder
             order = tables->tableOrderMap.value(id);
         auto* tile = new TableChoiceTile(t, std::move(order), gridHolder);
         tile->setFixedSize(side, side);
-        tile->onTap = [this, id] { tap(id); };
+        tile->onTap = [this, id] { toggleChoice(id); };
         grid->addWidget(tile, n / kPerRow, n % kPerRow, Qt::AlignLeft | Qt::AlignTop);
         m_tiles.push_back(tile);
         ++n;
@@ -127,7 +127,7 @@ SaveSubOrderToTableDialog::SaveSubOrderToTableDialog(const OrderEntity& subOrder
     box->body()->addLayout(col, 1);
 
     if (subOrder.tableId && !m_tables.empty() && m_tables.front().id == subOrder.tableId)
-        tap(*subOrder.tableId);
+        toggleChoice(*subOrder.tableId);
 }
 
 QStringList SaveSubOrderToTableDialog::shownIds() const
@@ -138,7 +138,15 @@ QStringList SaveSubOrderToTableDialog::shownIds() const
     return ids;
 }
 
-void SaveSubOrderToTableDialog::tap(const QString& tableId)
+QWidget* SaveSubOrderToTableDialog::tileOf(const QString& tableId) const
+{
+    for (size_t i = 0; i < m_tiles.size(); ++i)
+        if (m_tables[i].id == std::optional<QString>(tableId))
+            return m_tiles[i];
+    return nullptr;
+}
+
+void SaveSubOrderToTableDialog::toggleChoice(const QString& tableId)
 {
     m_chosen = m_chosen == tableId ? QString() : tableId;
     for (size_t i = 0; i < m_tiles.size(); ++i)

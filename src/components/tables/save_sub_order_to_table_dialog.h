@@ -25,11 +25,13 @@ public:
 
     QStringList shownIds() const;
     QString chosen() const { return m_chosen; }
-    // Taps a tile: chooses it, or clears the choice when it is the chosen one.
-    void tap(const QString& tableId);
+    QWidget* tileOf(const QString& tableId) const;
     QPushButton* confirmButton() const { return m_confirm; }
 
 private:
+    // A tap on a tile chooses it, or clears the choice when it is the chosen one.
+    void toggleChoice(const QString& tableId);
+
     std::vector<TableInfoEntity> m_tables;
     std::vector<TableChoiceTile*> m_tiles;
     QString m_chosen;

@@ -2,23 +2,31 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/shared/flow_layout.h"
+#include "components/shared/kv_glyph.h"
+#include "components/shared/public_confirm_dialog.h"
+#include "components/tables/dish_line_parts.h"
+#include "components/tables/refund_sub_order_dialog.h"
+#include "controller/cashier/main_controller.h"
+#include "controller/tables/table_controller.h"
+#include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
+#include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+using DishLineParts::text;
 
 namespace {
 const QColor kDeepOrange(0xFFE64A19);
-
-QLabel* text(const QString& s, double size, QWidget* parent, const QColor& color = QColor(0xFF333333), int weight = 400)
-{
-    auto* l = new QLabel(s, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-    return l;
-}
+const QColor kGrey(0xFF757575);
+// the order (a receipt) and the payment (a wallet) of the card's first rows
+constexpr unsigned kOrderGlyph = 0xE6D4;
+constexpr unsigned kPaymentGlyph = 0xE68F;
 
 QWidget* rule(QWidget* parent, int thickness)
 {
@@ -28,23 +36,76 @@ QWidget* rule(QWidget* parent, int thickness)
     return w;
 }
 
-QLabel* chip(const QString& s, const QColor& fill, QWidget* parent)
+// A row's icon before its text (order, payment, time).
+QLabel* rowIcon(unsigned glyph, QWidget* parent)
 {
-    auto* l = text(s, 18, parent, Qt::white);
-    l->setObjectName(QStringLiteral("chip"));
-    l->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: %2px; padding: %3px %4px;")
-                         .arg(fill.name())
-                         .arg(Scale::wi(6))
-                         .arg(Scale::wi(2))
-                         .arg(Scale::wi(8)));
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("rowIcon"));
+    l->setPixmap(Utils::cashFontIcon(glyph, kGrey, Scale::sp(22)));
+    l->setStyleSheet(QStringLiteral("background: transparent;"));
     return l;
 }
 
 QString money(double v) { return Utils::formatMoneyBySystem(v); }
 QString currency() { return CashConfigHolder::current().currency; }
+
+QPushButton* actionButton(const QString& t, QWidget* parent)
+{
+    auto* b = new QPushButton(t, parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumSize(Scale::wi(110), Scale::hi(52));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #187EAD; border: 1px solid #187EAD; border-radius: %1px; padding: 0 %2px; font-size: %3px; }")
+                         .arg(Scale::wi(6))
+                         .arg(Scale::wi(12))
+                         .arg(Scale::spi(20)));
+    return b;
+}
+
+// The handlers run as plain coroutines: the panel may rebuild (and drop the card) while one waits.
+QCoro::Task<void> issuePreOrder(OrderEntity preOrder)
+{
+    MainController* main = MainController::find();
+    TableController* tables = TableController::find();
+    if (!main || !tables)
+        co_return;
+    ToastUtils::showLoading();
+    auto confirm = main->confirmSubscribeOrder(preOrder);
+    co_await std::move(confirm);
+    if ((tables = TableController::find())) {
+        auto refresh = tables->refreshSubscribeOrderList(preOrder.masterId.value_or(QString()));
+        co_await std::move(refresh);
+    }
+    ToastUtils::dismiss();
+}
+
+QCoro::Task<void> askAndCancel(QPointer<QWidget> context, OrderEntity preOrder)
+{
+    ConfirmTexts texts;
+    texts.title = QStringLiteral("取消");
+    auto ask = publicConfirmDialog(context, QStringLiteral("确认取消该预点单吗？"), texts);
+    const std::optional<bool> yes = co_await std::move(ask);
+    TableController* tables = TableController::find();
+    if (yes != std::optional<bool>(true) || !tables)
+        co_return;
+    auto cancel = tables->refundSubscribeOrder(preOrder);
+    co_await std::move(cancel);
+}
+
+QCoro::Task<void> authoriseAndRefund(QPointer<QWidget> context, OrderEntity subOrder)
+{
+    TableController* tables = TableController::find();
+    if (!tables)
+        co_return;
+    auto right = tables->authoriseRefund();
+    if (!co_await std::move(right) || !context)
+        co_return;
+    auto refund = refundSubOrderDialog(context, std::move(subOrder));
+    co_await std::move(refund);
+}
 } // namespace
 
-SubOrderInfo::SubOrderInfo(const OrderEntity& order, QWidget* parent) : RoundedPanel(Qt::white, Scale::w(12), parent), m_order(order)
+SubOrderInfo::SubOrderInfo(const OrderEntity& order, Use use, QWidget* parent)
+    : RoundedPanel(Qt::white, Scale::w(12), parent), m_order(order), m_use(use)
 {
     setObjectName(QStringLiteral("subOrderInfo"));
     const bool refund = order.status == QLatin1String("refund");
@@ -54,6 +115,8 @@ SubOrderInfo::SubOrderInfo(const OrderEntity& order, QWidget* parent) : RoundedP
     col->setSpacing(Scale::hi(8));
 
     auto* title = new QHBoxLayout();
+    title->setSpacing(Scale::wi(8));
+    title->addWidget(rowIcon(kOrderGlyph, this));
     title->addWidget(text(order.orderNo, 22, this, QColor(0xFF333333), 700));
     if (refund)
         title->addWidget(text(QStringLiteral("[退]"), 22, this, kDeepOrange, 700));
@@ -65,14 +128,18 @@ SubOrderInfo::SubOrderInfo(const OrderEntity& order, QWidget* parent) : RoundedP
     if (!order.paymentList.empty()) {
         const auto& pay = order.paymentList.front();
         auto* row = new QHBoxLayout();
-        row->addWidget(text(pay.payName.value_or(QString()), 20, this, QColor(0xFF757575)));
+        row->setSpacing(Scale::wi(8));
+        row->addWidget(rowIcon(kPaymentGlyph, this));
+        row->addWidget(text(pay.payName.value_or(QString()), 20, this, kGrey));
         row->addStretch(1);
-        row->addWidget(text(money(pay.amount ? pay.amount->toDouble() : 0.0), 20, this, QColor(0xFF757575)));
+        row->addWidget(text(money(pay.amount ? pay.amount->toDouble() : 0.0), 20, this, kGrey));
         col->addLayout(row);
     }
 
     auto* timeRow = new QHBoxLayout();
-    timeRow->addWidget(text(QDateTime::fromMSecsSinceEpoch(order.createdAt.value_or(0)).toString(QStringLiteral("MM-dd HH:mm")), 20, this, QColor(0xFF757575)));
+    timeRow->setSpacing(Scale::wi(8));
+    timeRow->addWidget(rowIcon(KvGlyph::clock, this));
+    timeRow->addWidget(text(QDateTime::fromMSecsSinceEpoch(order.createdAt.value_or(0)).toString(QStringLiteral("MM-dd HH:mm")), 20, this, kGrey));
     timeRow->addStretch(1);
     if (refund)
         timeRow->addWidget(text(currency() + money(order.refundAmount), 24, this, kDeepOrange, 700));
@@ -99,8 +166,10 @@ SubOrderInfo::SubOrderInfo(const OrderEntity& order, QWidget* parent) : RoundedP
 
     auto* foot = new QHBoxLayout();
     foot->addWidget(text(QStringLiteral("#") + order.serialNo, 20, this));
-    foot->addWidget(text(order.creatorSnap ? order.creatorSnap->nickName.value_or(QString()) : QString(), 20, this, QColor(0xFF757575)));
+    foot->addWidget(text(order.creatorSnap ? order.creatorSnap->nickName.value_or(QString()) : QString(), 20, this, kGrey));
     foot->addStretch(1);
+    if (m_use == Use::panel)
+        addButtons(foot);
     col->addLayout(foot);
     if (order.status == QLatin1String("merge"))
         col->addWidget(text(QStringLiteral("合单订单,来自:") + (order.tableParty ? order.tableParty->tableName.value_or(QString()) : QString()), 20, this));
@@ -111,14 +180,45 @@ SubOrderInfo::SubOrderInfo(const OrderEntity& order, QWidget* parent) : RoundedP
     }
 }
 
+void SubOrderInfo::addButtons(QHBoxLayout* foot)
+{
+    const QString status = m_order.status;
+    if (m_order.amount <= 0)
+        return;
+    if (status == QLatin1String("subscribe")) {
+        auto* issueB = actionButton(QStringLiteral("出单"), this);
+        issueB->setObjectName(QStringLiteral("issue_") + m_order.id);
+        connect(issueB, &QPushButton::clicked, this, [this] { spawn(issue(), "issue a pre-order"); });
+        foot->addWidget(issueB);
+        auto* cancelB = actionButton(QStringLiteral("取消"), this);
+        cancelB->setObjectName(QStringLiteral("cancel_") + m_order.id);
+        connect(cancelB, &QPushButton::clicked, this, [this] { spawn(cancelPreOrder(), "cancel a pre-order"); });
+        foot->addWidget(cancelB);
+    } else if (status == QLatin1String("closed") || status == QLatin1String("merge")) {
+        auto* refundB = actionButton(QStringLiteral("退单"), this);
+        refundB->setObjectName(QStringLiteral("refundSub_") + m_order.id);
+        connect(refundB, &QPushButton::clicked, this, [this] { spawn(refund(), "refund a batch"); });
+        foot->addWidget(refundB);
+    }
+}
+
+QCoro::Task<void> SubOrderInfo::issue() { return issuePreOrder(m_order); }
+
+QCoro::Task<void> SubOrderInfo::cancelPreOrder() { return askAndCancel(QPointer<QWidget>(this), m_order); }
+
+QCoro::Task<void> SubOrderInfo::refund() { return authoriseAndRefund(QPointer<QWidget>(this), m_order); }
+
 void SubOrderInfo::addLine(const GoodsCartEntity& line, QVBoxLayout* col)
 {
     const bool refund = m_order.status == QLatin1String("refund");
+    const bool card = m_use == Use::panel;
     auto* row = new QHBoxLayout();
-    auto* name = text(line.name, 22, this);
+    // the sale unit follows the name in red on the panel's card
+    QLabel* name = DishLineParts::name(line, card && !refund, 22, this);
     name->setWordWrap(true);
     row->addWidget(name, 1);
-    auto* price = text(money(line.salePrice) + QStringLiteral("/") + Utils::endInteger(refund ? line.refundNumber : line.number), 20, this, QColor(0xFF757575));
+    const QString count = refund ? Utils::endInteger(line.refundNumber) : Utils::endInteger(line.number, card ? 3 : 2);
+    auto* price = text(money(line.salePrice) + QStringLiteral("/") + count, 20, this, kGrey);
     price->setFixedWidth(Scale::wi(180));
     row->addWidget(price);
     auto* sum = text(refund ? currency() + money(line.totalPrice) : money(line.totalPrice), 20, this);
@@ -128,36 +228,44 @@ void SubOrderInfo::addLine(const GoodsCartEntity& line, QVBoxLayout* col)
     col->addLayout(row);
 
     if (line.discountDesc && line.discountPrice != 0) {
+        const QString label = card && line.discountDesc->isEmpty() ? QStringLiteral("优惠") : *line.discountDesc;
         auto* d = new QHBoxLayout();
-        d->addWidget(text(QStringLiteral("[") + *line.discountDesc + QStringLiteral("]"), 18, this, kDeepOrange));
+        d->addWidget(text(QStringLiteral("[") + label + QStringLiteral("]"), 18, this, kDeepOrange));
         d->addStretch(1);
         d->addWidget(text(currency() + money(line.discountPrice), 18, this, kDeepOrange));
         col->addLayout(d);
     }
+    if (card)
+        for (const QString& dish : DishLineParts::setMealTexts(line))
+            col->addWidget(text(dish, 18, this, QColor(0xFF9E9E9E)));
     auto* chips = new FlowLayout();
-    if (line.typeEnum == QLatin1String("sku") && line.skuValue)
-        for (const QString& part : line.skuValue->split(QLatin1Char(','), Qt::SkipEmptyParts))
-            chips->addWidget(chip(part, kDeepOrange, this));
-    if (line.recipe)
-        for (const GoodsCartRecipe& r : *line.recipe)
-            chips->addWidget(chip(r.name.value_or(QString()) + QStringLiteral(" * ") + QString::number(r.number), MyThemeData::lightThemeData().primary, this));
+    for (const QString& part : DishLineParts::specTexts(line))
+        chips->addWidget(DishLineParts::chip(part, kDeepOrange, 18, this));
+    for (const QString& r : DishLineParts::recipeTexts(line))
+        chips->addWidget(DishLineParts::chip(r, MyThemeData::lightThemeData().primary, 18, this));
     if (line.isGive == 1)
         chips->addWidget(text(QStringLiteral("赠送"), 18, this, kDeepOrange));
     if (line.isTakeaway == 1)
-        chips->addWidget(text(line.totalPackPrice > 0 ? QStringLiteral("打包 ") + currency() + money(line.totalPackPrice) : QStringLiteral("打包"), 18, this, kDeepOrange));
+        chips->addWidget(text(DishLineParts::takeawayText(line, currency()), 18, this, kDeepOrange));
     if (chips->count() > 0)
         col->addLayout(chips);
     else
         delete chips;
+    if (card && line.guideList && !line.guideList->empty()) {
+        QStringList names;
+        for (const auto& g : *line.guideList)
+            names << g.name.value_or(QString());
+        col->addWidget(text(QStringLiteral("导购: ") + names.join(QLatin1Char(',')), 18, this, kGrey));
+    }
     col->addWidget(rule(this, 1));
 }
 
-QStringList SubOrderInfo::texts() const
-{
-    QStringList out;
-    for (const QLabel* l : findChildren<QLabel*>())
-        if (!l->text().isEmpty())
-            out << l->text();
-    return out;
-}
+QStringList SubOrderInfo::texts() const { return DishLineParts::textsOf(this, true); }
 
+QPushButton* SubOrderInfo::button(const QString& t) const
+{
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == t)
+            return b;
+    return nullptr;
+}

@@ -30,7 +30,7 @@ SubOrderListDialog::SubOrderListDialog(const std::vector<OrderEntity>& orders, Q
     col->setContentsMargins(gap, gap, gap, gap);
     col->setSpacing(gap);
     for (const OrderEntity& o : orders)
-        col->addWidget(new SubOrderInfo(o, column));
+        col->addWidget(new SubOrderInfo(o, SubOrderInfo::Use::records, column));
     col->addStretch(1);
     area->setWidget(column);
     TouchScrollBehavior::apply(area);

@@ -6,11 +6,12 @@
 #include "components/shared/dialog_host.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "controller/tables/table_subscribe_manage_controller.h"
-#include "model/enums.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include <QDateTime>
+#include <QFontMetrics>
+#include <cmath>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -27,29 +28,39 @@ TableSubscribeInfoDialog::TableSubscribeInfoDialog(TableSubscribeEntity reservat
     box->body()->addWidget(header);
     auto* col = new QVBoxLayout();
     col->setContentsMargins(Scale::wi(30), Scale::hi(16), Scale::wi(30), Scale::hi(20));
+    col->setSpacing(Scale::hi(6));
     const auto& r = m_reservation;
-    auto at = [](std::optional<qint64> ms) { return ms ? QDateTime::fromMSecsSinceEpoch(*ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(); };
-    m_lines = {QStringLiteral("联系人：") + r.name.value_or(QString()),
-               QStringLiteral("手机号码：") + r.telephone.value_or(QString()),
-               QStringLiteral("房台：") + r.tableName.value_or(QString()),
-               QStringLiteral("用餐人数：") + QString::number(r.persons.value_or(0)) + QStringLiteral("人"),
-               QStringLiteral("到店时间：") + at(r.accurateTime),
-               QStringLiteral("定金：") + Utils::formatMoneyBySystem(r.prePayAmount.value_or(0.0)),
-               QStringLiteral("备注：") + r.remark.value_or(QString()),
-               QStringLiteral("状态：") + Utils::getEnumDesc<TableSubscribeStatus>(r.status).value_or(QString()),
-               QStringLiteral("创建时间：") + at(r.createdAt)};
-    for (const QString& l : m_lines) {
-        auto* label = new QLabel(l, box);
+    const QString clock = r.accurateTime ? QDateTime::fromMSecsSinceEpoch(*r.accurateTime).toString(QStringLiteral("HH:mm")) : QString();
+    // A deposit reads with at least one decimal (0.0, 100.0, 88.5).
+    const double deposit = r.prePayAmount.value_or(0.0);
+    const QString depositText = deposit == std::floor(deposit) ? QString::number(deposit, 'f', 1) : Utils::endInteger(deposit);
+    const std::vector<std::pair<QString, QString>> rows{
+        {QStringLiteral("房台信息"), r.tableName.value_or(QString())},
+        {QStringLiteral("联系人信息"), r.name.value_or(QString()) + QLatin1Char(' ') + r.telephone.value_or(QString())},
+        {QStringLiteral("预定时间"), r.theDay.value_or(QString()) + QLatin1Char(' ') + clock},
+        {QStringLiteral("顾客人数"), QString::number(r.persons.value_or(0))},
+        {QStringLiteral("订金(结算时会自动抵扣)"), depositText},
+        {QStringLiteral("备注"), r.remark.value_or(QString())},
+    };
+    for (const auto& [title, value] : rows) {
+        m_lines << title << value;
+        auto* head = new QLabel(title, box);
+        head->setFont(MyThemeData::font(Scale::sp(22), 700));
+        col->addWidget(head);
+        auto* label = new QLabel(value, box);
         label->setFont(MyThemeData::font(Scale::sp(22)));
+        label->setStyleSheet(QStringLiteral("color: #555555;"));
         label->setWordWrap(true);
+        label->setMinimumHeight(QFontMetrics(label->font()).height());
         col->addWidget(label);
+        col->addSpacing(Scale::hi(8));
     }
     if (r.status == QLatin1String("waitEffectuate")) {
         m_cancel = new QPushButton(QStringLiteral("取消预订"), box);
         m_cancel->setObjectName(QStringLiteral("cancelReservation"));
         m_cancel->setFixedHeight(Scale::hi(64));
         m_cancel->setFont(MyThemeData::font(Scale::sp(24)));
-        m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #E53935; border: 1px solid #E53935; border-radius: 6px; }"));
+        m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border: none; border-radius: 6px; }"));
         connect(m_cancel, &QPushButton::clicked, this, [this] { spawn(cancelReservation(), "cancel reservation"); });
         col->addWidget(m_cancel);
     }
@@ -59,7 +70,7 @@ TableSubscribeInfoDialog::TableSubscribeInfoDialog(TableSubscribeEntity reservat
 QCoro::Task<void> TableSubscribeInfoDialog::cancelReservation()
 {
     QPointer<TableSubscribeInfoDialog> self(this);
-    auto ask = publicConfirmDialog(this, QStringLiteral("确认取消该预订吗？"));
+    auto ask = publicConfirmDialog(this, QStringLiteral("确认要取消预定吗？如果取消订金将原路退回"));
     const std::optional<bool> yes = co_await std::move(ask);
     if (!self || !yes || !*yes)
         co_return;

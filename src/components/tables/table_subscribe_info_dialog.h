@@ -1,7 +1,7 @@
 #pragma once
-// The detail of one reservation (as the list shows it, its shown state included): contact, table,
-// persons, arrival, deposit, note, made at; a waiting one can be cancelled ("取消预订"), which the
-// backend confirms first.
+// "预订详情": one reservation read-only ("房台信息", "联系人信息", "预定时间", "顾客人数",
+// "订金(结算时会自动抵扣)", "备注"); a waiting one can be cancelled ("取消预订", asked first), which the
+// backend confirms before anything is stored. Closed only by its close icon or a cancellation.
 #include "model/table_subscribe_entity.h"
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -13,6 +13,7 @@ class TableSubscribeInfoDialog : public QWidget {
 public:
     explicit TableSubscribeInfoDialog(TableSubscribeEntity reservation, QWidget* parent = nullptr);
     QPushButton* cancelButton() const { return m_cancel; }
+    // The titles and values shown, in order.
     QStringList lines() const { return m_lines; }
     QCoro::Task<void> cancelReservation();
 

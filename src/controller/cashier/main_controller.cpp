@@ -1,6 +1,7 @@
 // The cashier controller: creation, start, the 30-second refresh, rights, window events, the
 // customer-display window and sign-out. The selling operations are in main_controller_*.cpp.
 #include "controller/cashier/main_controller.h"
+#include "controller/stock/main_stock_controller.h"
 #include "api/system_api.h"
 #include "common/clock.h"
 #include "common/json_parse.h"
@@ -527,7 +528,11 @@ void MainController::searchMemberByCardNumber(const QString& code) { spawn(searc
 
 void MainController::fastScanCodePay(const QString& code) { spawn(fastScanCodePayment(code), "fast scan-code payment"); }
 
-void MainController::stockKeyboardSearchGoods(const QString& code) { Q_EMIT stockCodeScanned(code); }
+void MainController::stockKeyboardSearchGoods(const QString& code)
+{
+    if (MainStockController* stock = MainStockController::find())
+        stock->keyboardSearchGoods(code);
+}
 
 void MainController::openPayment()
 {

@@ -348,8 +348,6 @@ Q_SIGNALS:
     void goodsScrollToTop();
     // The selling page's idle focus takes the keyboard again (so the scanner reaches the hub).
     void requestMainFocus();
-    // Stock tab: a scanned code for the stock page.
-    void stockCodeScanned(const QString& code);
 
 private:
     friend class MainControllerSyncHooks;
@@ -364,6 +362,11 @@ private:
     void orderUpdate(const std::function<void(OrderEntity&)>& change);
     // After a batch went to its table: the counter cart it came from is emptied and the floor shown.
     QCoro::Task<void> leaveBatchForTable(QString batchOrderId);
+    // The counter without a table: no master order, no counts of its lines, a fresh order.
+    QCoro::Task<void> detachTable();
+    // The goods of page goodsPage in the chosen category (its sub-category when one is chosen)
+    // matching the search text.
+    QCoro::Task<std::vector<GoodsInfoEntity>> readGoodsPage();
     std::optional<QString> timeSpanPriceKey(const GoodsInfoEntity& goods) const;
     QCoro::Task<bool> sellOutAllows(QString productId, QString skuId, double wanted);
     QCoro::Task<void> closeFastPaidOrder(OrderEntity order);

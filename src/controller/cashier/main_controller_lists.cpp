@@ -182,6 +182,14 @@ QCoro::Task<std::optional<GoodsCategoryInfoEntity>> MainController::getCategoryI
 
 // ---- The goods grid
 
+QCoro::Task<std::vector<GoodsInfoEntity>> MainController::readGoodsPage()
+{
+    const GoodsCategoryInfoEntity& sub = state.actionSubCategory.get();
+    const QString tree = !sub.id.isEmpty() ? sub.tree : state.actionCategory.get().tree;
+    auto read = goodsSqlService->getListByCash(goodsPage, tree, Utils::cleanInput(searchText.get()));
+    co_return co_await std::move(read);
+}
+
 QCoro::Task<void> MainController::onGoodsRefresh()
 {
     // A page is never asked twice at once: a refresh during a load runs after it.
@@ -193,9 +201,7 @@ QCoro::Task<void> MainController::onGoodsRefresh()
     QPointer<MainController> self(this);
     goodsPage = 1;
     Q_EMIT goodsScrollToTop();
-    const GoodsCategoryInfoEntity& sub = state.actionSubCategory.get();
-    const QString tree = !sub.id.isEmpty() ? sub.tree : state.actionCategory.get().tree;
-    auto read = goodsSqlService->getListByCash(goodsPage, tree, Utils::cleanInput(searchText.get()));
+    auto read = readGoodsPage();
     std::vector<GoodsInfoEntity> list = co_await std::move(read);
     if (!self)
         co_return;
@@ -216,9 +222,7 @@ QCoro::Task<void> MainController::getGoodsList()
         co_return;
     m_goodsLoading = true;
     QPointer<MainController> self(this);
-    const GoodsCategoryInfoEntity& sub = state.actionSubCategory.get();
-    const QString tree = !sub.id.isEmpty() ? sub.tree : state.actionCategory.get().tree;
-    auto read = goodsSqlService->getListByCash(goodsPage, tree, Utils::cleanInput(searchText.get()));
+    auto read = readGoodsPage();
     std::vector<GoodsInfoEntity> list = co_await std::move(read);
     if (!self)
         co_return;

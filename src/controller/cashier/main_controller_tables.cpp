@@ -7,6 +7,7 @@
 #include "controller/cashier/cashier_dialogs.h"
 #include "controller/cashier/cashier_table_hooks.h"
 #include "controller/cashier/main_controller.h"
+#include "controller/stock/main_stock_controller.h"
 #include "model/kitchen_print_entity.h"
 #include "service/core/logger_service.h"
 #include "service/printer/printer_service.h"
@@ -18,6 +19,15 @@
 #include "utils/order_calc/order_calc_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
+
+namespace {
+// A table write that threw: logged with what failed, the cashier told in their words.
+void reportFailure(const QString& what, const std::exception& e, const QString& toast)
+{
+    LoggerService::log(what + QString::fromUtf8(e.what()));
+    ToastUtils::toastError(toast);
+}
+} // namespace
 
 void MainController::printOrder(const OrderEntity& order, bool kitchen)
 {
@@ -89,10 +99,8 @@ QCoro::Task<void> MainController::updateActionOrder(OrderEntity held)
     if (state.actionOrder.get().id.isEmpty())
         setOrderSerial();
     if (!state.masterOrder.get().id.isEmpty()) {
-        state.masterOrder.set(OrderEntity());
-        state.baseGoodsNumber.clear();
-        auto fresh = initOrder();
-        co_await std::move(fresh);
+        auto detach = detachTable();
+        co_await std::move(detach);
     }
     if (!self)
         co_return;
@@ -157,14 +165,23 @@ QCoro::Task<void> MainController::setTabIndex(int index)
             if (!self || yes != std::optional<bool>(true))
                 co_return;
         }
-        state.masterOrder.set(OrderEntity());
-        state.baseGoodsNumber.clear();
-        auto fresh = initOrder();
-        co_await std::move(fresh);
+        auto detach = detachTable();
+        co_await std::move(detach);
         if (!self)
             co_return;
     }
     state.tabIndex = index;
+    if (index == state.stockTabIndex)
+        if (MainStockController* stock = MainStockController::find())
+            stock->tabChosen();
+}
+
+QCoro::Task<void> MainController::detachTable()
+{
+    state.masterOrder.set(OrderEntity());
+    state.baseGoodsNumber.clear();
+    auto fresh = initOrder();
+    co_await std::move(fresh);
 }
 
 QCoro::Task<bool> MainController::saveSubOrder(OrderEntity subOrder, SaveSubOrderArgs args)
@@ -249,8 +266,7 @@ QCoro::Task<bool> MainController::saveSubOrder(OrderEntity subOrder, SaveSubOrde
             printOrder(subOrder, true);
         co_return true;
     } catch (const std::exception& e) {
-        LoggerService::log(QStringLiteral("placing sub-order failed: ") + QString::fromUtf8(e.what()));
-        ToastUtils::toastError(QStringLiteral("子订单数据异常"));
+        reportFailure(QStringLiteral("placing sub-order failed: "), e, QStringLiteral("子订单数据异常"));
         co_return false;
     }
 }
@@ -283,8 +299,7 @@ QCoro::Task<bool> MainController::saveSubscribeOrder(OrderEntity preOrder)
         co_await std::move(leave);
         co_return true;
     } catch (const std::exception& e) {
-        LoggerService::log(QStringLiteral("placing a pre-order failed: ") + QString::fromUtf8(e.what()));
-        ToastUtils::toastError(QStringLiteral("订单数据异常"));
+        reportFailure(QStringLiteral("placing a pre-order failed: "), e, QStringLiteral("订单数据异常"));
         co_return false;
     }
 }
@@ -330,8 +345,7 @@ QCoro::Task<void> MainController::confirmSubscribeOrder(OrderEntity preOrder)
             co_return;
         printOrder(preOrder, true);
     } catch (const std::exception& e) {
-        LoggerService::log(QStringLiteral("confirming a pre-order failed: ") + QString::fromUtf8(e.what()));
-        ToastUtils::toastError(QStringLiteral("订单数据异常"));
+        reportFailure(QStringLiteral("confirming a pre-order failed: "), e, QStringLiteral("订单数据异常"));
     }
 }
 
@@ -347,8 +361,7 @@ QCoro::Task<bool> MainController::saveNetOrder(OrderEntity order)
         printOrder(order, true);
         co_return true;
     } catch (const std::exception& e) {
-        LoggerService::log(QStringLiteral("storing an online order failed: ") + QString::fromUtf8(e.what()));
-        ToastUtils::toastError(QStringLiteral("订单数据异常"));
+        reportFailure(QStringLiteral("storing an online order failed: "), e, QStringLiteral("订单数据异常"));
         co_return false;
     }
 }

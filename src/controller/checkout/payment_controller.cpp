@@ -6,8 +6,11 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "controller/checkout/checkout_cashier.h"
+#include "controller/checkout/payment_row_of.h"
+#include "model/base/num_or_zero.h"
 #include "model/enums.h"
 #include "service/core/logger_service.h"
+#include "service/device/com_led_service.h"
 #include "service/pay_dialogs.h"
 #include "service/pay_service.h"
 #include "service/tender_fields.h"
@@ -28,7 +31,6 @@ const QString kCardPay = QStringLiteral("cardPay");
 
 bool hasId(const std::optional<QString>& id) { return id && !id->isEmpty(); }
 
-double num(const std::optional<Num>& n) { return n ? n->toDouble() : 0.0; }
 
 // A whole update of the order: announced once, which recomputes it.
 template <class F> void updateOrder(PaymentState& s, F&& f) { s.order.update(std::forward<F>(f)); }
@@ -96,6 +98,8 @@ void PaymentController::onClose()
 {
     if (m_cashier)
         m_cashier->resetCurrentLine();
+    if (ComLedService* led = ComLedService::to(); led && led->hasPort())
+        led->clear();
 }
 
 QCoro::Task<void> PaymentController::started()
@@ -160,7 +164,7 @@ QCoro::Task<void> PaymentController::start(OrderEntity order)
     // Paid in full before (the till stopped between the last payment and the closing): close now.
     Decimal paid;
     for (const auto& p : rows)
-        paid += Decimal::fromDouble(num(p.amount));
+        paid += Decimal::fromDouble(numOrZero(p.amount));
     if (!rows.empty() && paid >= Decimal::fromDouble(state.order.get().payAmount.toDouble())) {
         auto check = checkOrderSuccess();
         co_await std::move(check);
@@ -248,6 +252,9 @@ void PaymentController::onOrderChanged()
         amountField = QStringLiteral("0");
         changeField = Utils::formatMoneyBySystem(-rest);
     }
+    // The amount to pay faces the customer at once (the selling screen's debounce is its own).
+    if (ComLedService* led = ComLedService::to(); led && led->hasPort())
+        spawn(led->writeData(Utils::formatMoneyBySystem(o.payAmount.toDouble()), ComLedService::lampPayable), "LED display");
     if (m_cashier) {
         try {
             m_cashier->sendToCustomerDisplay(QStringLiteral("orderEvent"), jsonText(o.toJson()));
@@ -570,7 +577,7 @@ PayCallback PaymentController::payCallback()
             // the checkout was left: the row is stored as paid and comes back when the order
             // is settled again
             ToastUtils::toastInfo(QStringLiteral("已收到一笔%1 %2，请重新结算该订单")
-                                      .arg(row.payName.value_or(QString()), Utils::formatMoneyBySystem(num(row.amount))));
+                                      .arg(row.payName.value_or(QString()), Utils::formatMoneyBySystem(numOrZero(row.amount))));
             co_return;
         }
         auto t = self->callbackOrderPay(row);
@@ -601,13 +608,7 @@ QCoro::Task<void> PaymentController::settle()
     const OrderEntity& order = state.order.get();
     const MemberInfoEntity member = state.member.get();
 
-    OrderEntityPaymentList row;
-    row.id = Utils::uuid();
-    row.orderId = order.id;
-    row.payType = tile.payType;
-    row.payTypeId = tile.id;
-    row.payName = tile.payName;
-    row.isIdeal = tile.isIdeal;
+    OrderEntityPaymentList row = paymentRowOf(tile, order.id);
     row.isOpenCashDrawer = tile.isOpenCashDrawer;
     row.changeFee = Num(0.0);
     if (hasId(member.id)) {

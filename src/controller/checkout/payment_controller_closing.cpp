@@ -8,6 +8,7 @@
 #include "controller/checkout/checkout_cashier.h"
 #include "controller/checkout/payment_controller.h"
 #include "controller/orders/order_settled_hooks.h"
+#include "model/base/num_or_zero.h"
 #include "model/enums.h"
 #include "model/kitchen_print_entity.h"
 #include "service/core/logger_service.h"
@@ -24,13 +25,12 @@
 #include "utils/utils.h"
 
 namespace {
-double num(const std::optional<Num>& n) { return n ? n->toDouble() : 0.0; }
 
 Decimal paidSum(const OrderEntity& o)
 {
     Decimal sum;
     for (const auto& p : o.paymentList)
-        sum += Decimal::fromDouble(num(p.amount));
+        sum += Decimal::fromDouble(numOrZero(p.amount));
     return sum.round(CashConfigHolder::current().decimalsDigits);
 }
 

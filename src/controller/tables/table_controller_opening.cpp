@@ -324,7 +324,8 @@ QCoro::Task<bool> TableController::tableSubscribeOpen(TableInfoEntity table, Tab
         auto create = createTableOrder(table, std::move(party), member, std::nullopt, reservation);
         ok = co_await std::move(create);
     } else {
-        // A counter order named after the table, with the reservation's member and deposit.
+        // A counter order named after the table, with the reservation's member. The deposit
+        // stays with the reservation: a counter order has no stored prepayment to carry it.
         InitOrderArgs args;
         args.serialNo = table.name.value_or(QString());
         args.memberInfoEntity = member;
@@ -340,10 +341,8 @@ QCoro::Task<bool> TableController::tableSubscribeOpen(TableInfoEntity table, Tab
         change.write([reservations, id = reservation.id.value_or(QString())](SqlConnection&) {
             reservations->updateIn(Json{{"status", "effectuate"}}, SqlWhere().eq(QStringLiteral("id"), toStd(id)));
         });
-        change.then([this, tableId, reservation] {
+        change.then([this, tableId] {
             tableSubscribeMap.remove(tableId);
-            if (auto deposit = depositRow(reservation, QString(), Clock::current().nowMs()))
-                m_main->state.actionOrder.update([&](OrderEntity& o) { o.paymentList.push_back(*deposit); });
             refreshTableList();
         });
         ok = commitChange(change, QStringLiteral("opening a reservation"), QStringLiteral("预订状态保存失败"));

@@ -1,20 +1,16 @@
 #include "page/cashier/goods_page.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
-#include "components/cashier/goods_expand_tools.h"
 #include "components/cashier/goods_grid_view.h"
 #include "components/cashier/order_cart_list.h"
 #include "components/shared/category_tab_bar.h"
 #include "components/shared/flow_layout.h"
-#include "components/shared/headers/page_header.h"
 #include "components/shared/message_popup_menu.h"
 #include "components/shared/message_popup_menu_controller.h"
 #include "components/shared/rounded_panel.h"
-#include "components/shared/tap_row.h"
 #include "controller/cashier/main_controller.h"
 #include "page/cashier/selling_page_parts.h"
 #include "utils/async_utils.h"
-#include "utils/cash_config_holder.h"
 #include "utils/utils.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,15 +30,7 @@ const QColor kPrimary(0xFF187EAD);
 
 GoodsPage::GoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainController::find())
 {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    col->addWidget(new PageHeader(HeaderSources::current(), this));
-    auto* row = new QHBoxLayout();
-    const int gap = Scale::wi(10);
-    row->setContentsMargins(gap, gap, gap, gap);
-    row->setSpacing(gap);
-    col->addLayout(row, 1);
+    QHBoxLayout* row = pageRow(this, true);
     if (!m_controller)
         return;
     row->addWidget(buildOrderPanel());
@@ -63,10 +51,6 @@ GoodsPage::GoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainContro
         refreshSubCategories();
     });
     s.actionSubCategory.listen(this, [this] { refreshSubCategories(); });
-    m_controller->searchText.listen(this, [this] {
-        if (m_search->text() != m_controller->searchText.get())
-            m_search->setText(m_controller->searchText.get());
-    });
     refreshOrder();
     refreshCategories();
     refreshSubCategories();
@@ -102,39 +86,18 @@ QWidget* GoodsPage::buildOrderPanel()
     m_table->setStyleSheet(QStringLiteral("color: white; background: #FF9E01; border-radius: %1px; padding: %2px %3px;").arg(Scale::wi(6)).arg(Scale::wi(4)).arg(Scale::wi(16)));
     hrow->addWidget(m_table);
     hrow->addStretch(1);
-    auto* member = new TapRow(header);
-    member->setObjectName(QStringLiteral("memberArea"));
-    member->setCursor(Qt::PointingHandCursor);
-    auto* mrow = new QHBoxLayout(member);
-    mrow->setContentsMargins(0, 0, 0, 0);
-    mrow->setSpacing(Scale::wi(10));
-    m_memberIcon = new QToolButton(member);
+    const MemberRow member = memberRow(m_controller, header);
+    member.row->setObjectName(QStringLiteral("memberArea"));
+    member.layout->setSpacing(Scale::wi(10));
+    m_memberIcon = member.square;
     m_memberIcon->setObjectName(QStringLiteral("memberIcon"));
-    m_memberIcon->setFocusPolicy(Qt::NoFocus);
-    m_memberIcon->setFixedSize(Scale::wi(44), Scale::wi(44));
-    m_memberIcon->setIconSize(QSize(Scale::wi(28), Scale::wi(28)));
-    connect(m_memberIcon, &QToolButton::clicked, this, [this] {
-        if (m_controller->state.actionOrder.get().memberSnap)
-            removeMember(m_controller);
-        else
-            memberTapped(m_controller, this);
-    });
-    mrow->addWidget(m_memberIcon);
-    m_memberText = new QLabel(member);
+    m_memberText = member.text;
     m_memberText->setObjectName(QStringLiteral("memberText"));
     m_memberText->setFont(MyThemeData::font(Scale::sp(26), 400, QStringLiteral("AimamaPuHuiTi")));
-    mrow->addWidget(m_memberText);
-    auto* arrow = new QLabel(member);
-    arrow->setPixmap(Utils::cashFontIcon(0xE688, QColor(0xFF9E9E9E), Scale::w(24)));
-    mrow->addWidget(arrow);
-    member->setOnTap([this] { memberTapped(m_controller, this); });
-    m_member = member;
-    hrow->addWidget(member);
+    m_member = member.row;
+    hrow->addWidget(member.row);
     col->addWidget(header);
-    auto* rule = new QWidget(panel);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-    col->addWidget(rule);
+    col->addWidget(rule(panel));
 
     // The cart with the line tools at its right.
     auto* cartRow = new QHBoxLayout();
@@ -147,54 +110,28 @@ QWidget* GoodsPage::buildOrderPanel()
     cartRow->addWidget(vrule);
     // The line tools (a bar of their own, placed here).
     m_toolsSlot = new QWidget(panel);
-    m_toolsSlot->setObjectName(QStringLiteral("lineToolsSlot"));
-    m_toolsSlot->setFixedWidth(Scale::wi(GoodsExpandTools::designWidth));
-    new QVBoxLayout(m_toolsSlot);
-    m_toolsSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    m_toolsSlot->layout()->addWidget(new GoodsExpandTools(false, m_toolsSlot));
+    fillLineToolsSlot(m_toolsSlot, false);
     cartRow->addWidget(m_toolsSlot);
     col->addLayout(cartRow, 1);
-    auto* rule2 = new QWidget(panel);
-    rule2->setFixedHeight(1);
-    rule2->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-    col->addWidget(rule2);
 
-    // Totals and actions.
-    auto* totals = new QVBoxLayout();
-    totals->setContentsMargins(Scale::wi(16), Scale::hi(12), Scale::wi(16), Scale::hi(16));
-    totals->setSpacing(Scale::hi(12));
+    // Totals and actions: the amounts beside the count; take-away first, the pre-order last.
+    m_totals = totalsBar(m_controller, QStringLiteral("placeOrder"), QStringLiteral("下单"), col, panel);
     auto* line = new QHBoxLayout();
     m_amounts = new QLabel(panel);
     m_amounts->setObjectName(QStringLiteral("amountsLine"));
     m_amounts->setFont(MyThemeData::font(Scale::sp(24), 400, QStringLiteral("DIN")));
     line->addWidget(m_amounts);
     line->addStretch(1);
-    m_count = new QLabel(panel);
-    m_count->setObjectName(QStringLiteral("countLine"));
-    m_count->setFont(MyThemeData::font(Scale::sp(24), 400, QStringLiteral("AimamaPuHuiTi")));
-    line->addWidget(m_count);
-    totals->addLayout(line);
-    auto* actions = new QHBoxLayout();
-    actions->setSpacing(Scale::wi(12));
+    line->addWidget(m_totals.count);
+    m_totals.bar->insertLayout(0, line);
     m_takeaway = squareButton(0xE6F3, QStringLiteral("takeaway"), panel);
     connect(m_takeaway, &QToolButton::clicked, this, [this] {
         m_controller->updateOrderSendType(m_controller->state.actionOrder.get().sendType != QLatin1String("takeaway"));
     });
-    m_remark = squareButton(0xE74E, QStringLiteral("remark"), panel);
-    connect(m_remark, &QToolButton::clicked, this, [this] { spawn(m_controller->orderRemark(), "order remark"); });
-    m_settle = actionButton(QStringLiteral("settle"), QStringLiteral("#187EAD"), panel);
-    connect(m_settle, &QPushButton::clicked, this, [this] { settle(m_controller); });
-    m_place = actionButton(QStringLiteral("placeOrder"), QStringLiteral("#187EAD"), panel);
-    connect(m_place, &QPushButton::clicked, this, [this] { spawn(sendToTable(m_controller, false), "table order"); });
     m_preOrder = actionButton(QStringLiteral("preOrder"), QStringLiteral("#00A833"), panel);
     connect(m_preOrder, &QPushButton::clicked, this, [this] { spawn(sendToTable(m_controller, true), "pre-order"); });
-    actions->addWidget(m_takeaway);
-    actions->addWidget(m_remark);
-    actions->addWidget(m_settle, 1);
-    actions->addWidget(m_place, 1);
-    actions->addWidget(m_preOrder, 1);
-    totals->addLayout(actions);
-    col->addLayout(totals);
+    m_totals.actions->insertWidget(0, m_takeaway);
+    m_totals.actions->addWidget(m_preOrder, 1);
     return panel;
 }
 
@@ -255,33 +192,15 @@ QWidget* GoodsPage::buildGoodsPanel()
     auto* icon = new QLabel(searchBox);
     icon->setPixmap(Utils::cashFontIcon(0xE6D3, QColor(0xFF9E9E9E), Scale::w(30)));
     srow->addWidget(icon);
-    m_search = new QLineEdit(searchBox);
+    const SearchField search = searchField(m_controller->searchText, [c = m_controller] { c->searchGoods(); }, searchBox);
+    m_search = search.field;
     m_search->setObjectName(QStringLiteral("goodsSearch"));
     m_search->setPlaceholderText(QStringLiteral("商品名称或首字母简称"));
     m_search->setFont(MyThemeData::font(Scale::sp(26)));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_controller->searchText = t;
-        m_controller->searchGoods();
-    });
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        m_controller->searchText = m_search->text();
-        m_controller->searchGoods();
-    });
     srow->addWidget(m_search, 1);
-    auto* clear = new QToolButton(searchBox);
-    clear->setObjectName(QStringLiteral("searchClear"));
-    clear->setFocusPolicy(Qt::NoFocus);
-    clear->setIcon(QIcon(Utils::cashFontIcon(0xE6D8, QColor(0xFFBDBDBD), Scale::w(30))));
-    clear->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
-    clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    connect(clear, &QToolButton::clicked, this, [this] {
-        m_search->clear();
-        m_controller->searchText = QString();
-        m_controller->searchGoods();
-    });
-    srow->addWidget(clear);
+    search.clear->setObjectName(QStringLiteral("searchClear"));
+    srow->addWidget(search.clear);
     second->addWidget(searchBox);
     col->addLayout(second);
 
@@ -381,16 +300,12 @@ void GoodsPage::refreshOrder()
     m_table->setVisible(tableOpen);
 
     const bool hasMember = order.memberSnap.has_value();
-    m_memberIcon->setIcon(QIcon(Utils::cashFontIcon(hasMember ? 0xE6ED : 0xE6E6, Qt::white, Scale::w(28))));
-    m_memberIcon->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
-                                    .arg(hasMember ? QStringLiteral("#E53935") : QStringLiteral("#7E57C2"))
-                                    .arg(Scale::wi(6)));
+    paintMemberSquare(m_memberIcon, hasMember);
     m_memberText->setText(hasMember ? order.memberSnap->telephone.value_or(QString()) : QStringLiteral("登录会员"));
 
     const bool discounted = order.discountAmount != 0;
     m_amounts->setText(QStringLiteral("合计: ") + Utils::formatMoneyBySystem(order.originAmount) + QStringLiteral("  优惠: ") + Utils::formatMoneyBySystem(order.discountAmount));
     m_amounts->setStyleSheet(discounted ? QStringLiteral("color: #BA5050;") : QStringLiteral("color: #333333;"));
-    m_count->setText(countText(order));
 
     const bool takeaway = order.sendType == QLatin1String("takeaway");
     const QColor tc = takeaway ? QColor(0xFF00A833) : QColor(0xFF555555);
@@ -399,14 +314,10 @@ void GoodsPage::refreshOrder()
                                   .arg(takeaway ? QStringLiteral("#00A833") : QStringLiteral("#BDBDBD"))
                                   .arg(Scale::wi(6)));
 
-    const QString amount = CashConfigHolder::current().currency + Utils::formatMoneyBySystem(order.payAmount.toDouble());
     const bool attached = !master.id.isEmpty();
     const bool subscribe = order.status == QLatin1String("subscribe");
-    setActionText(m_settle, amount, QStringLiteral("结算"));
-    setActionText(m_place, amount, QStringLiteral("下单"));
+    const QString amount = showTotals(m_totals, order, attached, attached && !subscribe);
     setActionText(m_preOrder, amount, QStringLiteral("预购下单"));
-    m_settle->setVisible(!attached);
-    m_place->setVisible(attached && !subscribe);
     m_preOrder->setVisible(attached && subscribe);
 }
 

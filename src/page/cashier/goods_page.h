@@ -3,6 +3,7 @@
 // table badge, member, cart with the line tools, totals and the settle or table buttons) beside the
 // goods panel (two levels of category tabs, the search box and the goods grid). A view over the
 // cashier controller: every control calls it, every region follows its state.
+#include "page/cashier/selling_totals_bar.h"
 #include <QWidget>
 
 class CategoryTabBar;
@@ -33,11 +34,11 @@ public:
     QWidget* memberArea() const { return m_member; }
     QLabel* memberText() const { return m_memberText; }
     QLabel* amountsLine() const { return m_amounts; }
-    QLabel* countLine() const { return m_count; }
+    QLabel* countLine() const { return m_totals.count; }
     QToolButton* takeawayButton() const { return m_takeaway; }
-    QToolButton* remarkButton() const { return m_remark; }
-    QPushButton* settleButton() const { return m_settle; }
-    QPushButton* placeOrderButton() const { return m_place; }
+    QToolButton* remarkButton() const { return m_totals.remark; }
+    QPushButton* settleButton() const { return m_totals.settle; }
+    QPushButton* placeOrderButton() const { return m_totals.table; }
     QPushButton* preOrderButton() const { return m_preOrder; }
 
 protected:
@@ -68,10 +69,7 @@ private:
     QLabel* m_memberText = nullptr;
     QToolButton* m_memberIcon = nullptr;
     QLabel* m_amounts = nullptr;
-    QLabel* m_count = nullptr;
+    SellingPageParts::TotalsBar m_totals;
     QToolButton* m_takeaway = nullptr;
-    QToolButton* m_remark = nullptr;
-    QPushButton* m_settle = nullptr;
-    QPushButton* m_place = nullptr;
     QPushButton* m_preOrder = nullptr;
 };

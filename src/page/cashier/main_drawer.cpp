@@ -70,15 +70,12 @@ private:
     MainDrawer::Tile m_t;
 };
 
-// Opens a named route, or says the function is not there yet in this build of the till.
+// Opens a named route (the navigator refuses and logs one it does not know).
 std::function<void(QWidget*)> route(const char* name)
 {
     return [r = QString::fromUtf8(name)](QWidget*) {
-        Navigator* nav = Navigator::find();
-        if (nav && nav->hasRoute(r))
+        if (Navigator* nav = Navigator::find())
             nav->push(r);
-        else
-            ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
     };
 }
 } // namespace

@@ -2,8 +2,6 @@
 #include "common/app_ver_type.h"
 #include "common/navigator.h"
 #include "common/screen_scale.h"
-#include "components/shared/data_null.h"
-#include "components/shared/headers/page_header.h"
 #include "components/shared/page_background.h"
 #include "controller/cashier/main_controller.h"
 #include "page/cashier/goods_page.h"
@@ -13,6 +11,7 @@
 #include "page/members/member_page.h"
 #include "page/orders/net_order_page.h"
 #include "page/orders/order_page.h"
+#include "page/stock/main_stock_page.h"
 #include "page/tables/table_page.h"
 #include "service/sync_engine_link.h"
 #include "utils/async_utils.h"
@@ -21,26 +20,6 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-// A tab whose page is not in this build yet: the shared header over the empty view.
-QWidget* placeholder(const QString& text, QWidget* parent)
-{
-    auto* w = new QWidget(parent);
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new PageHeader(HeaderSources::current(), w));
-    auto* body = new QWidget(w);
-    body->setObjectName(QStringLiteral("placeholderBody"));
-    body->setAutoFillBackground(true);
-    auto* bodyCol = new QVBoxLayout(body);
-    bodyCol->addStretch(1);
-    bodyCol->addWidget(new DataNull(text, std::nullopt, body), 0, Qt::AlignHCenter);
-    bodyCol->addStretch(2);
-    col->addWidget(body, 1);
-    return w;
-}
-} // namespace
 
 std::vector<MainPage::Tab> MainPage::pageListFor(const QString& registerType)
 {
@@ -62,7 +41,7 @@ QWidget* MainPage::buildTab(Tab tab, QWidget* parent)
     case Tab::order: return new OrderPage(parent);
     case Tab::netOrder: return new NetOrderPage(parent);
     case Tab::member: return new MemberPage(parent);
-    case Tab::stock: return placeholder(QStringLiteral("库存功能暂未开放"), parent);
+    case Tab::stock: return new MainStockPage(parent);
     case Tab::goods: return new GoodsPage(parent);
     case Tab::marketGoods: return new MarketGoodsPage(parent);
     case Tab::table: return new TablePage(parent);
@@ -109,11 +88,8 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent), m_controller(MainControll
     if (link && link->registerType() == QLatin1String("market"))
         entries.push_back({QStringLiteral("stock"), QStringLiteral("库存"), 59114, at(&MainState::stockTabIndex), false, false, tabEntry(at(&MainState::stockTabIndex))});
     entries.push_back({QStringLiteral("handover"), QStringLiteral("交班"), 59116, -1, false, false, [] {
-                           Navigator* nav = Navigator::find();
-                           if (nav && nav->hasRoute(QStringLiteral("/goods-sale-statistic")))
+                           if (Navigator* nav = Navigator::find())
                                nav->push(QStringLiteral("/goods-sale-statistic"));
-                           else
-                               ToastUtils::toastInfo(QStringLiteral("该功能暂未开放"));
                        }});
     m_drawer = nullptr;
     m_sideBar = new MainSideBar(c, std::move(entries), [this] { m_drawer->open(); }, this);

@@ -1,19 +1,15 @@
 #include "page/cashier/market_goods_page.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
-#include "components/cashier/goods_expand_tools.h"
 #include "components/cashier/goods_grid_view.h"
 #include "components/cashier/order_cart_list.h"
 #include "components/cashier/search_goods_card.h"
 #include "components/goods/category_column.h"
-#include "components/shared/headers/page_header.h"
 #include "components/shared/rounded_panel.h"
-#include "components/shared/tap_row.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "controller/cashier/main_controller.h"
 #include "page/cashier/selling_page_parts.h"
 #include "utils/async_utils.h"
-#include "utils/cash_config_holder.h"
 #include "utils/utils.h"
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -33,25 +29,14 @@ using namespace SellingPageParts;
 
 MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controller(MainController::find())
 {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    col->addWidget(new PageHeader(HeaderSources::current(), this));
-    auto* row = new QHBoxLayout();
-    const int gap = Scale::wi(10);
-    row->setContentsMargins(gap, gap, 0, gap);
-    row->setSpacing(gap);
-    col->addLayout(row, 1);
+    // The category column stands at the right edge.
+    QHBoxLayout* row = pageRow(this, false);
     if (!m_controller)
         return;
     row->addWidget(buildOrderPanel());
     // The line tools, a card of their own (placed here).
     m_toolsSlot = new RoundedPanel(Qt::white, Scale::w(8), this);
-    m_toolsSlot->setObjectName(QStringLiteral("lineToolsSlot"));
-    m_toolsSlot->setFixedWidth(Scale::wi(GoodsExpandTools::designWidth));
-    new QVBoxLayout(m_toolsSlot);
-    m_toolsSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    m_toolsSlot->layout()->addWidget(new GoodsExpandTools(true, m_toolsSlot));
+    fillLineToolsSlot(m_toolsSlot, true);
     row->addWidget(m_toolsSlot);
     m_grid = goodsGrid(m_controller, this, [](GoodsGridView* v, bool image) { image ? v->setShape(4, 0.62) : v->setShape(5, 1.0); });
     row->addWidget(m_grid, 1);
@@ -63,10 +48,6 @@ MarketGoodsPage::MarketGoodsPage(QWidget* parent) : QWidget(parent), m_controlle
     s.searchGoodsList.listen(this, [this] { refreshResults(); });
     s.categoryList.listen(this, [this] { refreshCategories(); });
     s.actionCategory.listen(this, [this] { refreshCategories(); });
-    m_controller->marketSearchText.listen(this, [this] {
-        if (m_field->text() != m_controller->marketSearchText.get())
-            m_field->setText(m_controller->marketSearchText.get());
-    });
     refreshOrder();
     refreshResults();
     refreshCategories();
@@ -93,33 +74,19 @@ QWidget* MarketGoodsPage::buildOrderPanel()
     m_login->setStyleSheet(QStringLiteral("QPushButton { color: #187EAD; background: white; border: 1px solid #187EAD; border-radius: %1px; }").arg(Scale::wi(6)));
     connect(m_login, &QPushButton::clicked, this, [this] { memberTapped(m_controller, this); });
     memberBox->addWidget(m_login);
-    auto* memberRow = new TapRow(panel);
-    memberRow->setObjectName(QStringLiteral("memberRow"));
-    memberRow->setFixedHeight(Scale::hi(60));
-    memberRow->setCursor(Qt::PointingHandCursor);
-    auto* mrow = new QHBoxLayout(memberRow);
-    mrow->setContentsMargins(0, 0, 0, 0);
-    mrow->setSpacing(Scale::wi(12));
-    auto* remove = new QToolButton(memberRow);
-    remove->setObjectName(QStringLiteral("removeMember"));
-    remove->setFocusPolicy(Qt::NoFocus);
-    remove->setFixedSize(Scale::wi(44), Scale::wi(44));
-    remove->setIcon(QIcon(Utils::cashFontIcon(0xE6ED, Qt::white, Scale::w(28))));
-    remove->setIconSize(QSize(Scale::wi(28), Scale::wi(28)));
-    remove->setStyleSheet(QStringLiteral("QToolButton { background: #E53935; border: none; border-radius: %1px; }").arg(Scale::wi(6)));
-    connect(remove, &QToolButton::clicked, this, [this] { removeMember(m_controller); });
-    mrow->addWidget(remove);
-    m_memberPhone = new QLabel(memberRow);
+    // Shown only with a member (the login button stands in for it), so its square always removes.
+    const MemberRow member = SellingPageParts::memberRow(m_controller, panel);
+    member.row->setObjectName(QStringLiteral("memberRow"));
+    member.row->setFixedHeight(Scale::hi(60));
+    member.layout->setSpacing(Scale::wi(12));
+    member.square->setObjectName(QStringLiteral("removeMember"));
+    paintMemberSquare(member.square, true);
+    m_memberPhone = member.text;
     m_memberPhone->setObjectName(QStringLiteral("memberPhone"));
     m_memberPhone->setFont(MyThemeData::font(Scale::sp(28), 500, QStringLiteral("DIN")));
-    mrow->addWidget(m_memberPhone);
-    mrow->addStretch(1);
-    auto* arrow = new QLabel(memberRow);
-    arrow->setPixmap(Utils::cashFontIcon(0xE688, QColor(0xFF9E9E9E), Scale::w(24)));
-    mrow->addWidget(arrow);
-    memberRow->setOnTap([this] { memberTapped(m_controller, this); });
-    m_memberRow = memberRow;
-    memberBox->addWidget(memberRow);
+    member.layout->insertStretch(2, 1);
+    m_memberRow = member.row;
+    memberBox->addWidget(member.row);
     col->addLayout(memberBox);
     col->addSpacing(Scale::hi(20));
 
@@ -132,33 +99,15 @@ QWidget* MarketGoodsPage::buildOrderPanel()
     auto* frow = new QHBoxLayout(fieldBox);
     frow->setContentsMargins(Scale::wi(16), 0, 0, 0);
     frow->setSpacing(Scale::wi(8));
-    m_field = new QLineEdit(fieldBox);
+    const SearchField field = searchField(m_controller->marketSearchText, [c = m_controller] { c->marketSearchGoods(); }, fieldBox);
+    m_field = field.field;
     m_field->setObjectName(QStringLiteral("barCodeField"));
     m_field->setPlaceholderText(QStringLiteral("条码/助记码"));
     m_field->setFont(MyThemeData::font(Scale::sp(28), 400, QStringLiteral("DIN")));
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     m_field->installEventFilter(this);
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_controller->marketSearchText = t;
-        m_controller->marketSearchGoods();
-    });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        m_controller->marketSearchText = m_field->text();
-        m_controller->marketSearchGoods();
-    });
     frow->addWidget(m_field, 1);
-    auto* clear = new QToolButton(fieldBox);
-    clear->setObjectName(QStringLiteral("barCodeClear"));
-    clear->setFocusPolicy(Qt::NoFocus);
-    clear->setIcon(QIcon(Utils::cashFontIcon(0xE6D8, QColor(0xFFBDBDBD), Scale::w(30))));
-    clear->setIconSize(QSize(Scale::wi(30), Scale::wi(30)));
-    clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    connect(clear, &QToolButton::clicked, this, [this] {
-        m_field->clear();
-        m_controller->marketSearchText = QString();
-        m_controller->marketSearchGoods();
-    });
-    frow->addWidget(clear);
+    field.clear->setObjectName(QStringLiteral("barCodeClear"));
+    frow->addWidget(field.clear);
     auto* search = new QLabel(fieldBox);
     search->setFixedSize(Scale::wi(70), Scale::hi(70) - 4);
     search->setAlignment(Qt::AlignCenter);
@@ -203,26 +152,9 @@ QWidget* MarketGoodsPage::buildOrderPanel()
     m_cartArea->installEventFilter(this);
     col->addWidget(m_cartArea, 1);
 
-    // Totals and actions.
-    auto* rule = new QWidget(panel);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-    col->addWidget(rule);
-    auto* totals = new QVBoxLayout();
-    totals->setContentsMargins(Scale::wi(16), Scale::hi(12), Scale::wi(16), Scale::hi(16));
-    totals->setSpacing(Scale::hi(12));
-    m_count = new QLabel(panel);
-    m_count->setObjectName(QStringLiteral("countLine"));
-    m_count->setFont(MyThemeData::font(Scale::sp(24), 400, QStringLiteral("AimamaPuHuiTi")));
-    totals->addWidget(m_count);
-    auto* actions = new QHBoxLayout();
-    actions->setSpacing(Scale::wi(12));
-    m_remark = squareButton(0xE74E, QStringLiteral("remark"), panel);
-    connect(m_remark, &QToolButton::clicked, this, [this] { spawn(m_controller->orderRemark(), "order remark"); });
-    m_settle = actionButton(QStringLiteral("settle"), QStringLiteral("#187EAD"), panel);
-    connect(m_settle, &QPushButton::clicked, this, [this] { settle(m_controller); });
-    m_confirm = actionButton(QStringLiteral("confirmTable"), QStringLiteral("#187EAD"), panel);
-    connect(m_confirm, &QPushButton::clicked, this, [this] { spawn(sendToTable(m_controller, false), "table order"); });
+    // Totals and actions: the count alone over them; the pre-order a square at the end.
+    m_totals = totalsBar(m_controller, QStringLiteral("confirmTable"), QStringLiteral("确认"), col, panel);
+    m_totals.bar->insertWidget(0, m_totals.count);
     m_preOrder = new QToolButton(panel);
     m_preOrder->setObjectName(QStringLiteral("preOrder"));
     m_preOrder->setCursor(Qt::PointingHandCursor);
@@ -232,12 +164,7 @@ QWidget* MarketGoodsPage::buildOrderPanel()
     m_preOrder->setIconSize(QSize(Scale::wi(34), Scale::wi(34)));
     m_preOrder->setStyleSheet(QStringLiteral("QToolButton { background: #FF9E01; border: none; border-radius: %1px; }").arg(Scale::wi(6)));
     connect(m_preOrder, &QToolButton::clicked, this, [this] { spawn(sendToTable(m_controller, true), "pre-order"); });
-    actions->addWidget(m_remark);
-    actions->addWidget(m_settle, 1);
-    actions->addWidget(m_confirm, 1);
-    actions->addWidget(m_preOrder);
-    totals->addLayout(actions);
-    col->addLayout(totals);
+    m_totals.actions->addWidget(m_preOrder);
     return panel;
 }
 
@@ -268,13 +195,8 @@ void MarketGoodsPage::refreshOrder()
     m_login->setVisible(!hasMember);
     m_memberRow->setVisible(hasMember);
     m_memberPhone->setText(hasMember ? order.memberSnap->telephone.value_or(QString()) : QString());
-    m_count->setText(countText(order));
-    const QString amount = CashConfigHolder::current().currency + Utils::formatMoneyBySystem(order.payAmount.toDouble());
     const bool attached = !master.id.isEmpty();
-    setActionText(m_settle, amount, QStringLiteral("结算"));
-    setActionText(m_confirm, amount, QStringLiteral("确认"));
-    m_settle->setVisible(!attached);
-    m_confirm->setVisible(attached);
+    showTotals(m_totals, order, attached, attached);
     m_preOrder->setVisible(attached);
 }
 

@@ -3,6 +3,7 @@
 // and its drop-down of results over the cart, the totals and the settle (or table) buttons; the
 // line tools as a card of their own; the goods grid; and one column of first-level categories at
 // the right edge. A view over the cashier controller, like the selling page.
+#include "page/cashier/selling_totals_bar.h"
 #include <QWidget>
 
 class CategoryColumn;
@@ -29,10 +30,10 @@ public:
     QPushButton* loginMemberButton() const { return m_login; }
     QWidget* memberRow() const { return m_memberRow; }
     QLabel* memberPhone() const { return m_memberPhone; }
-    QLabel* countLine() const { return m_count; }
-    QToolButton* remarkButton() const { return m_remark; }
-    QPushButton* settleButton() const { return m_settle; }
-    QPushButton* confirmButton() const { return m_confirm; }
+    QLabel* countLine() const { return m_totals.count; }
+    QToolButton* remarkButton() const { return m_totals.remark; }
+    QPushButton* settleButton() const { return m_totals.settle; }
+    QPushButton* confirmButton() const { return m_totals.table; }
     QToolButton* preOrderButton() const { return m_preOrder; }
     QScrollArea* categoryColumn() const;
     QPushButton* allCategories() const;
@@ -62,10 +63,7 @@ private:
     QWidget* m_results = nullptr;
     QScrollArea* m_resultScroll = nullptr;
     QVBoxLayout* m_resultCol = nullptr;
-    QLabel* m_count = nullptr;
-    QToolButton* m_remark = nullptr;
-    QPushButton* m_settle = nullptr;
-    QPushButton* m_confirm = nullptr;
+    SellingPageParts::TotalsBar m_totals;
     QToolButton* m_preOrder = nullptr;
     QWidget* m_toolsSlot = nullptr;
     GoodsGridView* m_grid = nullptr;

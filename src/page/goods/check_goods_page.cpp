@@ -14,6 +14,7 @@
 #include "components/shared/layout_clear.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/rounded_panel.h"
+#include "components/shared/text_label.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/goods/check_goods_controller.h"
@@ -30,10 +31,7 @@
 namespace {
 QLabel* text(const QString& t, int size, int weight, const QString& color, QWidget* parent)
 {
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
+    return textLabel(t, parent, size, color, weight);
 }
 
 QCoro::Task<void> cancelAll(QPointer<QWidget> page, CheckGoodsController* controller)

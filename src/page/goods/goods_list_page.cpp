@@ -307,14 +307,7 @@ QWidget* GoodsListPage::buildGoodsColumn()
     QPointer<GoodsListController> c(m_controller);
     bindPagedList<GoodsInfoEntity>(
         m_list, m_controller->goods, m_controller->state.goodsList, [this](const GoodsInfoEntity& g) { return goodsRow(g); },
-        [c] {
-            if (c)
-                spawn(c->onGoodsRefresh(), "goods list refresh");
-        },
-        [c] {
-            if (c)
-                spawn(c->getGoodsList(), "goods list page");
-        },
+        whileAlive(c, &GoodsListController::onGoodsRefresh, "goods list refresh"), whileAlive(c, &GoodsListController::getGoodsList, "goods list page"),
         false);
     return panel;
 }

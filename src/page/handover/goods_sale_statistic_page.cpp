@@ -13,6 +13,7 @@
 #include "components/shared/page_background.h"
 #include "components/shared/ratio_grid.h"
 #include "components/shared/rounded_panel.h"
+#include "components/shared/text_label.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/handover/goods_sale_statistic_controller.h"
 #include "page/handover/work_statistic_card.h"
@@ -34,10 +35,7 @@ QCoro::Task<void> ignoreResult(QCoro::Task<std::optional<bool>> dialog) { co_awa
 
 QLabel* label(const QString& text, int size, int weight, const QString& color, QWidget* parent)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
+    return textLabel(text, parent, size, color, weight);
 }
 
 QFrame* divider(QWidget* parent)

@@ -10,6 +10,7 @@
 #include "components/shared/refresh_list_view.h"
 #include "components/shared/rounded_panel.h"
 #include "components/shared/tap_card.h"
+#include "components/shared/text_label.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/handover/handover_record_controller.h"
 #include "model/enums.h"
@@ -33,10 +34,7 @@ constexpr double kCardRatio = 3.5;
 
 QLabel* label(const QString& text, int size, const QString& color, QWidget* parent, int weight = 400)
 {
-    auto* l = new QLabel(text, parent);
-    l->setFont(MyThemeData::font(Scale::sp(size), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
+    return textLabel(text, parent, size, color, weight);
 }
 
 // One hand-over: when it ended and its takings, its clerk and orders, its span and petty cash.

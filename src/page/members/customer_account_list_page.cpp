@@ -10,6 +10,7 @@
 #include "components/shared/kv_glyph.h"
 #include "components/shared/paged_list_binding.h"
 #include "components/shared/primary_button.h"
+#include "components/shared/text_label.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/members/customer_account_list_controller.h"
 #include "service/keyboard_service.h"
@@ -32,10 +33,7 @@
 namespace {
 QLabel* text(const QString& t, QWidget* parent, int sp = 22, const QString& color = QStringLiteral("#333333"), int weight = 400)
 {
-    auto* l = new QLabel(t, parent);
-    l->setFont(MyThemeData::font(Scale::sp(sp), weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    return l;
+    return textLabel(t, parent, sp, color, weight);
 }
 
 QWidget* whiteBox(QWidget* parent, const char* name)

@@ -12,7 +12,7 @@
 #include "components/shared/data_null.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/headers/header_sources.h"
-#include "components/shared/headers/page_header.h"
+#include "components/shared/headers/header_page_row.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/members/member_list_controller.h"
@@ -29,13 +29,7 @@ namespace P = MemberViewParts;
 
 MemberPage::MemberPage(QWidget* parent) : QWidget(parent), m_main(MainController::find()), m_c(MemberListController::find())
 {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    col->addWidget(new PageHeader(HeaderSources::current(), this));
-    auto* body = new QHBoxLayout();
-    body->setContentsMargins(Scale::wi(16), Scale::hi(16), Scale::wi(16), Scale::hi(16));
-    body->setSpacing(Scale::wi(16));
+    QHBoxLayout* body = headerPageRow(this, QMargins(Scale::wi(16), Scale::hi(16), Scale::wi(16), Scale::hi(16)), Scale::wi(16));
 
     auto* left = new QWidget(this);
     left->setObjectName(QStringLiteral("memberSearch"));
@@ -87,7 +81,6 @@ MemberPage::MemberPage(QWidget* parent) : QWidget(parent), m_main(MainController
     auto* rc = new QVBoxLayout(m_right);
     rc->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_right, 1);
-    col->addLayout(body, 1);
 
     if (m_c) {
         m_c->state.memberList.listen(this, [this] { showList(); });

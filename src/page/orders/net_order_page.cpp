@@ -6,7 +6,7 @@
 #include "components/orders/net_order_list_item_card.h"
 #include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/data_null.h"
-#include "components/shared/headers/page_header.h"
+#include "components/shared/headers/header_page_row.h"
 #include "components/shared/paged_list_binding.h"
 #include "controller/orders/order_cashier.h"
 #include "controller/orders/order_controller.h"
@@ -21,14 +21,7 @@ NetOrderPage::NetOrderPage(QWidget* parent) : QWidget(parent), m_c(OrderControll
 {
     setObjectName(QStringLiteral("netOrderPage"));
     const ThemeData theme = MyThemeData::lightThemeData();
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    col->addWidget(new PageHeader(HeaderSources::current(), this));
-    auto* body = new QHBoxLayout();
-    body->setContentsMargins(Scale::wi(16), Scale::wi(16), Scale::wi(16), Scale::wi(16));
-    body->setSpacing(Scale::wi(16));
-    col->addLayout(body, 1);
+    QHBoxLayout* body = headerPageRow(this, QMargins(Scale::wi(16), Scale::wi(16), Scale::wi(16), Scale::wi(16)), Scale::wi(16));
 
     m_left = new QWidget(this);
     m_left->setObjectName(QStringLiteral("netOrderListCard"));
@@ -117,25 +110,10 @@ void NetOrderPage::buildList()
             },
             selected);
     };
-    bindPagedList<OrderEntity>(
-        m_list, m_c->netOrderRefreshController, m_c->state.netOrderList, makeRow,
-        [c] {
-            if (c)
-                spawn(c->onNetOrderRefresh(), "online orders refresh");
-        },
-        [c] {
-            if (c)
-                spawn(c->getNetOrderList(), "online orders page");
-        });
-    RefreshListView* list = m_list;
-    m_c->state.netOrderInfo.listen(list, [list, c, makeRow] {
-        if (!c)
-            return;
-        std::vector<QWidget*> rows;
-        for (const OrderEntity& o : c->state.netOrderList.get())
-            rows.push_back(makeRow(o));
-        list->setRows(rows);
-    });
+    bindPagedList<OrderEntity>(m_list, m_c->netOrderRefreshController, m_c->state.netOrderList, makeRow,
+                               whileAlive(c, &OrderController::onNetOrderRefresh, "online orders refresh"),
+                               whileAlive(c, &OrderController::getNetOrderList, "online orders page"));
+    rebuildRowsOn<OrderEntity>(m_c->state.netOrderInfo, m_list, m_c->state.netOrderList, makeRow);
 }
 
 void NetOrderPage::showDetail()

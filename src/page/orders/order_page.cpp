@@ -9,7 +9,7 @@
 #include "components/orders/order_list_item_card.h"
 #include "components/orders/order_pickup_check_dialog.h"
 #include "components/shared/data_null.h"
-#include "components/shared/headers/page_header.h"
+#include "components/shared/headers/header_page_row.h"
 #include "components/shared/paged_list_binding.h"
 #include "controller/orders/order_controller.h"
 #include "utils/async_utils.h"
@@ -64,14 +64,7 @@ void clearLayout(QLayout* l)
 OrderPage::OrderPage(QWidget* parent) : QWidget(parent), m_c(OrderController::find())
 {
     setObjectName(QStringLiteral("orderPage"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    col->addWidget(new PageHeader(HeaderSources::current(), this));
-    auto* body = new QHBoxLayout();
-    body->setContentsMargins(Scale::wi(16), Scale::wi(16), Scale::wi(16), Scale::wi(16));
-    body->setSpacing(Scale::wi(16));
-    col->addLayout(body, 1);
+    QHBoxLayout* body = headerPageRow(this, QMargins(Scale::wi(16), Scale::wi(16), Scale::wi(16), Scale::wi(16)), Scale::wi(16));
 
     auto* sections = new QVBoxLayout();
     sections->setSpacing(Scale::wi(12));
@@ -196,22 +189,9 @@ QWidget* OrderPage::buildChargeList(QWidget* parent, bool cards)
     auto& rows = cards ? m_c->state.cardChargeOrderList : m_c->state.chargeOrderList;
     bindPagedList<MemberChargeRecordEntity>(
         m_list, pages, rows, makeRow,
-        [c, cards] {
-            if (c)
-                spawn(cards ? c->onCardChargeOrderRefresh() : c->onChargeOrderRefresh(), "top-up records refresh");
-        },
-        [c, cards] {
-            if (c)
-                spawn(cards ? c->getCardChargeOrderList() : c->getChargeOrderList(), "top-up records page");
-        });
-    // The chosen row follows the choice.
-    RefreshListView* list = m_list;
-    m_c->state.chargeOrderInfo.listen(list, [list, &rows, makeRow] {
-        std::vector<QWidget*> widgets;
-        for (const MemberChargeRecordEntity& r : rows.get())
-            widgets.push_back(makeRow(r));
-        list->setRows(widgets);
-    });
+        whileAlive(c, cards ? &OrderController::onCardChargeOrderRefresh : &OrderController::onChargeOrderRefresh, "top-up records refresh"),
+        whileAlive(c, cards ? &OrderController::getCardChargeOrderList : &OrderController::getChargeOrderList, "top-up records page"));
+    rebuildRowsOn<MemberChargeRecordEntity>(m_c->state.chargeOrderInfo, m_list, rows, makeRow);
     return m_list;
 }
 
@@ -227,24 +207,10 @@ QWidget* OrderPage::buildCardUseList(QWidget* parent)
                 c->setMemberCardVerifyRecord(r);
         });
     };
-    bindPagedList<MemberCardVerifyRecordEntity>(
-        m_list, m_c->memberCardVerifyRecordRefreshController, m_c->state.memberCardVerifyRecordList, makeRow,
-        [c] {
-            if (c)
-                spawn(c->onMemberCardVerifyRecordRefresh(), "card-use records refresh");
-        },
-        [c] {
-            if (c)
-                spawn(c->getMemberCardVerifyRecordList(), "card-use records page");
-        });
-    RefreshListView* list = m_list;
-    auto& rows = m_c->state.memberCardVerifyRecordList;
-    m_c->state.memberCardVerifyRecordInfo.listen(list, [list, &rows, makeRow] {
-        std::vector<QWidget*> widgets;
-        for (const MemberCardVerifyRecordEntity& r : rows.get())
-            widgets.push_back(makeRow(r));
-        list->setRows(widgets);
-    });
+    bindPagedList<MemberCardVerifyRecordEntity>(m_list, m_c->memberCardVerifyRecordRefreshController, m_c->state.memberCardVerifyRecordList, makeRow,
+                                                whileAlive(c, &OrderController::onMemberCardVerifyRecordRefresh, "card-use records refresh"),
+                                                whileAlive(c, &OrderController::getMemberCardVerifyRecordList, "card-use records page"));
+    rebuildRowsOn<MemberCardVerifyRecordEntity>(m_c->state.memberCardVerifyRecordInfo, m_list, m_c->state.memberCardVerifyRecordList, makeRow);
     return m_list;
 }
 
@@ -321,37 +287,14 @@ QWidget* OrderPage::buildOrderSection(QWidget* parent)
             selected);
     };
     if (local) {
-        bindPagedList<OrderEntity>(
-            m_list, m_c->orderRefreshController, m_c->state.orderList, makeRow,
-            [c] {
-                if (c)
-                    spawn(c->onOrderRefresh(), "orders refresh");
-            },
-            [c] {
-                if (c)
-                    spawn(c->getOrderList(), "orders page");
-            });
-        // The chosen row follows the choice.
-        RefreshListView* list = m_list;
-        m_c->state.orderInfo.listen(list, [list, c, makeRow] {
-            if (!c)
-                return;
-            std::vector<QWidget*> rows;
-            for (const OrderEntity& o : c->state.orderList.get())
-                rows.push_back(makeRow(o));
-            list->setRows(rows);
-        });
+        bindPagedList<OrderEntity>(m_list, m_c->orderRefreshController, m_c->state.orderList, makeRow,
+                                   whileAlive(c, &OrderController::onOrderRefresh, "orders refresh"),
+                                   whileAlive(c, &OrderController::getOrderList, "orders page"));
+        rebuildRowsOn<OrderEntity>(m_c->state.orderInfo, m_list, m_c->state.orderList, makeRow);
     } else {
-        bindPagedList<OrderEntity>(
-            m_list, m_c->netApiOrderRefreshController, m_c->state.netApiOrderList, makeRow,
-            [c] {
-                if (c)
-                    spawn(c->onNetApiOrderRefresh(), "order history refresh");
-            },
-            [c] {
-                if (c)
-                    spawn(c->getNetApiOrderList(), "order history page");
-            });
+        bindPagedList<OrderEntity>(m_list, m_c->netApiOrderRefreshController, m_c->state.netApiOrderList, makeRow,
+                                   whileAlive(c, &OrderController::onNetApiOrderRefresh, "order history refresh"),
+                                   whileAlive(c, &OrderController::getNetApiOrderList, "order history page"));
     }
     return w;
 }

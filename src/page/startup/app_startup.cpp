@@ -14,6 +14,7 @@
 #include "service/audio_service.h"
 #include "service/core/logger_service.h"
 #include "service/core/queue_service.h"
+#include "service/device/com_led_service.h"
 #include "service/device/weight_service.h"
 #include "service/espeak_speech_engine.h"
 #include "service/file_download_service.h"
@@ -142,14 +143,28 @@ std::vector<AppStartup::Step> AppStartup::serviceSteps()
                  if (auto* socket = SocketService::to())
                      socket->closeSocket();
              };
-             // The scale's listener slot is there whether or not a scale is set up, so that the
-             // weighing dialogs never miss it; the serial reader comes with the device set-up.
+             // The scale, then the LED display: the first pass registers both (so the weighing
+             // dialogs always find the listener slot, scale or not); a later pass closes each
+             // port and opens it again on what the device table holds now.
              if (!services.devices)
                  services.devices = []() -> QCoro::Task<void> {
                      auto& r = Registry::instance();
-                     if (!r.isRegistered<WeightService>())
-                         r.put(std::make_shared<WeightService>());
-                     co_return;
+                     if (WeightService* scale = r.find<WeightService>()) {
+                         auto stop = scale->delDevice();
+                         co_await std::move(stop);
+                         auto start = scale->initDevice();
+                         co_await std::move(start);
+                     } else {
+                         r.put(WeightService::init());
+                     }
+                     if (ComLedService* led = r.find<ComLedService>()) {
+                         auto stop = led->delDevice();
+                         co_await std::move(stop);
+                         auto start = led->initDevice();
+                         co_await std::move(start);
+                     } else {
+                         r.put(ComLedService::init());
+                     }
                  };
              // After a full download the cashier screen shows the new catalogue.
              services.reloadSellingScreen = [] {

@@ -2,7 +2,9 @@
 #include "common/registry.h"
 #include "components/goods_choice/goods_choice_dialogs_ui.h"
 #include "components/members/member_dialogs_impl.h"
+#include "components/stock/stock_dialogs_ui.h"
 #include "controller/cashier/main_controller.h"
+#include "controller/devices/device_manage_controller.h"
 #include "controller/checkout/payment_controller.h"
 #include "controller/goods/add_goods_controller.h"
 #include "controller/goods/check_goods_controller.h"
@@ -10,6 +12,10 @@
 #include "controller/goods/goods_adjust_price_controller.h"
 #include "controller/goods/goods_list_controller.h"
 #include "controller/handover/goods_sale_statistic_controller.h"
+#include "controller/labels/add_label_print_template_controller.h"
+#include "controller/labels/edit_label_print_template_controller.h"
+#include "controller/labels/label_print_template_list_controller.h"
+#include "controller/labels/label_printer_controller.h"
 #include "controller/handover/handover_record_controller.h"
 #include "controller/members/customer_account_list_controller.h"
 #include "controller/members/deposit_manage_controller.h"
@@ -22,18 +28,28 @@
 #include "controller/sign_in/regedit_controller.h"
 #include "controller/sign_in/setting_controller.h"
 #include "controller/sign_in/system_config_controller.h"
+#include "controller/stock/main_stock_controller.h"
 #include "controller/startup/data_sync_controller.h"
 #include "controller/startup/exit_data_sync_controller.h"
 #include "controller/tables/table_controller.h"
 #include "controller/tables/table_subscribe_manage_controller.h"
 #include "page/cashier/main_page.h"
 #include "page/checkout/payment_page.h"
+#include "page/devices/add_com_led_page.h"
+#include "page/devices/add_weight_page.h"
+#include "page/devices/device_manage_page.h"
+#include "page/devices/price_label_printer_page.h"
+#include "page/devices/printer_setup_page.h"
 #include "page/goods/check_goods_page.h"
 #include "page/goods/goods_adjust_price_page.h"
 #include "page/goods/goods_form_page.h"
 #include "page/goods/goods_list_page.h"
 #include "page/handover/goods_sale_statistic_page.h"
 #include "page/handover/handover_record_page.h"
+#include "page/labels/add_label_printer_template_page.h"
+#include "page/labels/edit_label_printer_template_page.h"
+#include "page/labels/label_print_template_list_page.h"
+#include "page/labels/label_printer_page.h"
 #include "page/members/customer_account_list_page.h"
 #include "page/members/deposit_manage_page.h"
 #include "page/sign_in/clerk_login_page.h"
@@ -55,6 +71,13 @@ template <class Page>
 RouteEntry page(const char* name)
 {
     return RouteEntry{QString::fromUtf8(name), nullptr, [](const QVariant&) -> QObject* { return new Page(); }};
+}
+// A printer set-up page of one kind, to add or to edit (it finds the device page's controller).
+RouteEntry printerPage(PrinterKind kind, PrinterSetupMode mode)
+{
+    const PrinterKindSpec& s = PrinterKindSpec::of(kind);
+    return RouteEntry{mode == PrinterSetupMode::add ? s.addRoute : s.editRoute, nullptr,
+                      [kind, mode](const QVariant&) -> QObject* { return new PrinterSetupPage(kind, mode); }};
 }
 template <class Page, class Ctl>
 RouteEntry pageWith(const char* name)
@@ -88,6 +111,21 @@ std::vector<RouteEntry> RouteConfig::getPages()
         pageWith<GoodsFormPage, EditGoodsController>("/goods/edit"),
         pageWith<CheckGoodsPage, CheckGoodsController>("/goods/check"),
         pageWith<GoodsAdjustPricePage, GoodsAdjustPriceController>("/goods/adjust-price"),
+        pageWith<LabelPrintTemplateListPage, LabelPrintTemplateListController>("/label-template/list"),
+        pageWith<AddLabelPrinterTemplatePage, AddLabelPrintTemplateController>("/label-template/add"),
+        pageWith<EditLabelPrinterTemplatePage, EditLabelPrintTemplateController>("/label-template/edit"),
+        pageWith<LabelPrinterPage, LabelPrinterController>("/label-printer"),
+        // Devices: the page and the scale and display set-up pages it opens (they reuse its controller).
+        pageWith<DeviceManagePage, DeviceManageController>("/device/manage"),
+        page<AddWeightPage>("/device/manage/add-weight"),
+        page<AddComLedPage>("/device/manage/add-com-led"),
+        printerPage(PrinterKind::cash, PrinterSetupMode::add),
+        printerPage(PrinterKind::cash, PrinterSetupMode::edit),
+        printerPage(PrinterKind::kitchen, PrinterSetupMode::add),
+        printerPage(PrinterKind::kitchen, PrinterSetupMode::edit),
+        printerPage(PrinterKind::label, PrinterSetupMode::add),
+        printerPage(PrinterKind::label, PrinterSetupMode::edit),
+        page<PriceLabelPrinterPage>("/device/manage/add-label-price-printer"),
         // The cashier screen: its controllers (the tables' only in the modes with tables; the
         // orders, stock and members controllers with their tabs), and the goods dialogs that the
         // cashier controller opens.
@@ -100,6 +138,8 @@ std::vector<RouteEntry> RouteConfig::getPages()
                        const SyncEngineLink* link = SyncEngineLink::to();
                        TableController::registerForMode(link ? link->registerType() : QStringLiteral("restaurant"));
                        reg.put(std::make_shared<OrderController>());
+                       reg.put<StockDialogs>(std::make_shared<StockDialogsUi>());
+                       reg.put(std::make_shared<MainStockController>());
                        reg.put(std::make_shared<MemberListController>());
                        reg.put<MemberDialogs>(std::make_shared<MemberDialogsImpl>());
                    },

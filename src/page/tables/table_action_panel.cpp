@@ -8,18 +8,23 @@
 #include "components/members/member_dialogs.h"
 #include "components/shared/data_null.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/elided_label.h"
 #include "components/shared/kv_glyph.h"
-#include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "components/tables/master_refund_dialog.h"
-#include "components/tables/refund_sub_order_dialog.h"
 #include "components/tables/reservation_no_row.h"
-#include "components/tables/table_choice_dialog.h"
+#include "components/tables/merge_order_dialog.h"
+#include "components/tables/shift_food_dialog.h"
+#include "components/tables/shift_open_dialog.h"
+#include "components/tables/sub_order_info.h"
+#include "components/tables/table_goods_card.h"
 #include "components/tables/table_open_dialog.h"
+#include "components/tables/update_table_counts_dialog.h"
 #include "controller/cashier/cashier_dialogs.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/checkout/payment_controller.h"
+#include "controller/members/member_list_controller.h"
 #include "controller/tables/table_controller.h"
 #include "model/base/record_copy.h"
 #include "model/enums.h"
@@ -29,12 +34,11 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -91,10 +95,10 @@ void TableActionPanel::scheduleRebuild()
     // several fields change in one step: build once, after it
     if (std::exchange(m_rebuildQueued, true))
         return;
-    QTimer::singleShot(0, this, [this] {
+    QMetaObject::invokeMethod(this, [this] {
         m_rebuildQueued = false;
         rebuild();
-    });
+    }, Qt::QueuedConnection);
 }
 
 QPushButton* TableActionPanel::addButton(QWidget* parent, const QString& t, std::function<void()> onClick, bool filled)
@@ -205,15 +209,30 @@ QWidget* TableActionPanel::buildHeader(const TableInfoEntity& table)
         g->setObjectName(QStringLiteral("guestsButton"));
         third->addWidget(g, 1);
         if (order.memberSnap) {
-            auto* m = addButton(w, QStringLiteral("× ") + order.memberSnap->telephone.value_or(QString()), [this] {
+            // The telephone shows the member in the drawer; the remove icon at its start takes the
+            // member off the order.
+            auto* m = addButton(w, order.memberSnap->telephone.value_or(QString()), [this] { spawn(showMember(), "member drawer"); }, false);
+            m->setObjectName(QStringLiteral("memberButton"));
+            m->setStyleSheet(m->styleSheet() + QStringLiteral(" QPushButton { padding-left: %1px; }").arg(Scale::wi(52)));
+            auto* remove = new QPushButton(m);
+            remove->setObjectName(QStringLiteral("memberRemove"));
+            remove->setCursor(Qt::PointingHandCursor);
+            remove->setIcon(QIcon(Utils::cashFontIcon(KvGlyph::close, kPrimary, Scale::sp(22))));
+            remove->setIconSize(QSize(Scale::spi(22), Scale::spi(22)));
+            remove->setFixedSize(Scale::wi(44), Scale::hi(44));
+            remove->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+            auto* ml = new QHBoxLayout(m);
+            ml->setContentsMargins(Scale::wi(4), 0, 0, 0);
+            ml->addWidget(remove);
+            ml->addStretch(1);
+            connect(remove, &QPushButton::clicked, this, [this] {
                 const QString id = m_controller->state.selectedId();
                 spawn([](TableController* c, QString id) -> QCoro::Task<void> {
                     auto t = c->setMemberInfo(id, MemberInfoEntity());
                     co_await std::move(t);
                 }(m_controller, id),
                       "member off");
-            }, false);
-            m->setObjectName(QStringLiteral("memberButton"));
+            });
             third->addWidget(m, 1);
         } else {
             auto* m = addButton(w, QStringLiteral("登录会员"), [this] { spawn(loginMember(), "member"); }, false);
@@ -240,10 +259,7 @@ QWidget* TableActionPanel::buildOrderArea(const TableInfoEntity& table)
     const int preOrders = int(m_controller->state.subscribeOrderList.get().size());
     const QStringList titles{QStringLiteral("已下订单"), QStringLiteral("订单记录"), QStringLiteral("预点订单"), QStringLiteral("更多功能")};
     for (int i = 0; i < titles.size(); ++i) {
-        QString t = titles[i];
-        if (i == TableState::tabPreOrders && preOrders > 0)
-            t += QStringLiteral(" (") + QString::number(preOrders) + QLatin1Char(')');
-        auto* b = new QPushButton(t, w);
+        auto* b = new QPushButton(titles[i], w);
         b->setObjectName(QStringLiteral("orderTab%1").arg(i));
         b->setFont(MyThemeData::font(Scale::sp(22), i == current ? 700 : 400));
         b->setMinimumHeight(Scale::hi(56));
@@ -251,6 +267,22 @@ QWidget* TableActionPanel::buildOrderArea(const TableInfoEntity& table)
                                       : QStringLiteral("QPushButton { border: none; color: #666666; background: transparent; }"));
         connect(b, &QPushButton::clicked, this, [this, i] { m_controller->setOrderTab(i); });
         tabs->addWidget(b, 1);
+        if (i == TableState::tabPreOrders && preOrders > 0) {
+            // the number of waiting pre-orders in a red circle at the title's corner
+            auto* badge = new QLabel(Utils::endInteger(preOrders), b);
+            badge->setObjectName(QStringLiteral("preOrderBadge"));
+            badge->setAlignment(Qt::AlignCenter);
+            badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+            badge->setFont(MyThemeData::font(Scale::sp(15), 700));
+            const int d = Scale::wi(26);
+            badge->setMinimumSize(d, d);
+            badge->setStyleSheet(QStringLiteral("background: #E53935; color: white; border-radius: %1px; padding: 0 %2px;").arg(d / 2).arg(Scale::wi(3)));
+            badge->adjustSize();
+            auto* corner = new QHBoxLayout(b);
+            corner->setContentsMargins(0, Scale::hi(2), 0, 0);
+            corner->addStretch(1);
+            corner->addWidget(badge, 0, Qt::AlignTop);
+        }
     }
     col->addLayout(tabs);
     switch (current) {
@@ -271,50 +303,46 @@ QWidget* TableActionPanel::buildLinesTab(const TableInfoEntity& table)
     col->setContentsMargins(0, 0, 0, 0);
     if (!order.cartList.empty()) {
         auto* head = new QHBoxLayout();
-        for (auto [t, stretch] : {std::pair{"行", 1}, {"商品", 5}, {"数量", 2}, {"小计", 2}})
-            head->addWidget(text(QString::fromUtf8(t), w, 20, 700, QStringLiteral("#999999")), stretch);
+        // the columns of the dish cards below
+        head->setContentsMargins(Scale::wi(8), 0, Scale::wi(8), 0);
+        head->setSpacing(Scale::wi(8));
+        for (auto [t, stretch] : {std::pair{"行", 1}, {"商品", 5}, {"数量", 2}, {"小计", 2}}) {
+            auto* h = text(QString::fromUtf8(t), w, 20, 700, QStringLiteral("#999999"));
+            if (QString::fromUtf8(t) == QStringLiteral("小计"))
+                h->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            head->addWidget(h, stretch);
+        }
         col->addLayout(head);
         auto* list = new QWidget();
         auto* lc = new QVBoxLayout(list);
         lc->setContentsMargins(0, 0, 0, 0);
+        lc->setSpacing(0);
+        const QString chosen = m_controller->state.actionGoods.get().id;
         for (size_t i = 0; i < order.cartList.size(); ++i) {
             const GoodsCartEntity& line = order.cartList[i];
-            auto* row = new QPushButton(list);
-            row->setObjectName(QStringLiteral("line_") + line.id);
-            row->setMinimumHeight(Scale::hi(64));
-            row->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid #EEEEEE; background: white; text-align: left; }"));
-            auto* rl = new QHBoxLayout(row);
-            rl->setContentsMargins(0, 0, 0, 0);
-            QString name = line.name;
-            if (line.isGive)
-                name += QStringLiteral("(赠)");
-            rl->addWidget(text(QString::number(i + 1), row, 20), 1);
-            rl->addWidget(text(name, row, 20), 5);
-            rl->addWidget(text(Utils::endInteger(line.number) + (line.refundNumber < 0 ? QStringLiteral(" (退") + Utils::endInteger(-line.refundNumber) + QLatin1Char(')') : QString()),
-                               row, 20),
-                          2);
-            rl->addWidget(text(Utils::formatMoneyBySystem(line.totalPrice), row, 20), 2);
-            for (auto* l : row->findChildren<QLabel*>())
-                l->setAttribute(Qt::WA_TransparentForMouseEvents);
             // the dish card's actions, by what the line allows
             QStringList actions;
             if (TableController::lineOffersRefund(line))
                 actions << QStringLiteral("退单");
+            if (TableController::lineOffersReprint(line))
+                actions << QStringLiteral("厨打");
+            if (TableController::lineOffersRefund(line))
+                actions << QStringLiteral("催单");
             if (TableController::lineOffersMove(line))
                 actions << QStringLiteral("转菜");
             if (TableController::lineOffersGive(line))
                 actions << QStringLiteral("赠送");
-            if (TableController::lineOffersRefund(line))
-                actions << QStringLiteral("催单");
-            if (TableController::lineOffersReprint(line))
-                actions << QStringLiteral("厨打");
-            if (!actions.isEmpty()) {
-                auto* menu = new QMenu(row);
-                for (const QString& a : actions)
-                    menu->addAction(a, this, [this, line, a] { spawn(lineAction(line, a), "dish line"); });
-                row->setMenu(menu);
-            }
-            lc->addWidget(row);
+            auto* card = new TableGoodsCard(line, int(i) + 1, actions, list);
+            card->setSelected(!chosen.isEmpty() && line.id == chosen);
+            const QString lineId = line.id;
+            card->onTap = [this, lineId] { selectLine(lineId); };
+            card->onAction = [this, card](const QString& a) { spawn(lineAction(card->line(), a), "dish line"); };
+            // the selection moves without building the panel again (the list keeps its place)
+            m_controller->state.actionGoods.listen(card, [this, card] {
+                const QString id = m_controller->state.actionGoods.get().id;
+                card->setSelected(!id.isEmpty() && card->line().id == id);
+            });
+            lc->addWidget(card);
         }
         lc->addStretch(1);
         col->addWidget(scrolling(list, w), 1);
@@ -379,43 +407,11 @@ QWidget* TableActionPanel::buildSubOrdersTab(bool preOrders)
         auto* body = new QWidget();
         auto* bl = new QVBoxLayout(body);
         bl->setContentsMargins(0, 0, 0, 0);
+        bl->setSpacing(Scale::hi(12));
         for (OrderEntity o : list) {
+            // the card acts on the table it is shown for
             o.tableId = tableId;
-            auto* card = new QWidget(body);
-            card->setObjectName(QStringLiteral("subOrderCard"));
-            card->setAttribute(Qt::WA_StyledBackground);
-            card->setStyleSheet(QStringLiteral("#subOrderCard { border: 1px solid #E6E6E6; border-radius: %1px; background: #FAFAFA; }").arg(Scale::wi(6)));
-            auto* cl = new QVBoxLayout(card);
-            const QString status = o.status;
-            cl->addWidget(text(QStringLiteral("#") + o.serialNo + QStringLiteral("  ") + dateText(o.createdAt.value_or(0), "HH:mm:ss") +
-                                   QStringLiteral("  ") + Utils::getEnumDesc<OrderStatus>(status).value_or(status),
-                               card, 20, 700));
-            for (const auto& l : o.cartList)
-                cl->addWidget(text(l.name + QStringLiteral(" x") + Utils::endInteger(l.number) +
-                                       (l.refundNumber < 0 ? QStringLiteral(" 退") + Utils::endInteger(-l.refundNumber) : QString()),
-                                   card, 20));
-            // A refund shows what it gave back.
-            const double subtotal = status == QLatin1String("refund") ? o.refundAmount : o.payAmount.toDouble();
-            cl->addWidget(text(QStringLiteral("小计 ") + Utils::formatMoneyBySystem(subtotal), card, 20, 400, QStringLiteral("#FF5722")));
-            if (preOrders) {
-                auto* cancel = addButton(card, QStringLiteral("取消"), [this, o] {
-                    spawn([](TableController* c, OrderEntity o) -> QCoro::Task<void> {
-                        auto t = c->refundSubscribeOrder(o);
-                        co_await std::move(t);
-                    }(m_controller, o),
-                          "cancel pre-order");
-                }, false);
-                cl->addWidget(cancel);
-            } else if ((status == QLatin1String("closed") || status == QLatin1String("merge")) && o.amount > 0) {
-                auto* refund = addButton(card, QStringLiteral("退单"), [this, o] { spawn(refundSubOrder(o), "refund a batch"); }, false);
-                refund->setObjectName(QStringLiteral("refundSub_") + o.id);
-                refund->setMinimumWidth(Scale::wi(140));
-                auto* foot = new QHBoxLayout();
-                foot->addStretch(1);
-                foot->addWidget(refund);
-                cl->addLayout(foot);
-            }
-            bl->addWidget(card);
+            bl->addWidget(new SubOrderInfo(o, SubOrderInfo::Use::panel, body));
         }
         bl->addStretch(1);
         col->addWidget(scrolling(body, w), 1);
@@ -428,7 +424,7 @@ QWidget* TableActionPanel::buildSubOrdersTab(bool preOrders)
         const TableInfoEntity table = m_controller->state.actionTable.get();
         bar->addWidget(addButton(w, QStringLiteral("预点单"), [this, table] { spawn(m_controller->createSubscribeOrder(table), "pre-order"); }, false), 1);
         if (!list.empty()) {
-            auto* print = addButton(w, QStringLiteral("打印"), [this] {
+            auto* print = addButton(w, QString(), [this] {
                 spawn([](QPointer<TableActionPanel> self, TableController* c) -> QCoro::Task<void> {
                     auto ask = publicConfirmDialog(self, QStringLiteral("确认打印商品的预结算单吗？"));
                     const std::optional<bool> yes = co_await std::move(ask);
@@ -437,6 +433,10 @@ QWidget* TableActionPanel::buildSubOrdersTab(bool preOrders)
                 }(this, m_controller),
                       "pre-order print");
             }, false);
+            print->setObjectName(QStringLiteral("printPreOrders"));
+            print->setIcon(QIcon(Utils::cashFontIcon(KvGlyph::printer, kPrimary, Scale::sp(28))));
+            print->setIconSize(QSize(Scale::spi(28), Scale::spi(28)));
+            print->setMinimumWidth(Scale::wi(80));
             bar->addWidget(print);
         }
         col->addLayout(bar);
@@ -494,20 +494,46 @@ QWidget* TableActionPanel::buildMoreTab()
 QWidget* TableActionPanel::buildReservations(const TableInfoEntity& table)
 {
     auto* w = new QWidget(m_content);
+    w->setObjectName(QStringLiteral("reservations"));
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(QStringLiteral("#reservations { background: white; }"));
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, 0, 0, 0);
-    for (const TableSubscribeEntity& r : m_controller->tableSubscribeMap.value(table.id.value_or(QString()))) {
-        auto* card = new QWidget(w);
-        card->setObjectName(QStringLiteral("reservationCard"));
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral("#reservationCard { border: 1px solid #00A833; border-radius: %1px; }").arg(Scale::wi(6)));
-        auto* cl = new QHBoxLayout(card);
+    col->setSpacing(0);
+    const auto reservations = m_controller->tableSubscribeMap.value(table.id.value_or(QString()));
+    for (size_t i = 0; i < reservations.size(); ++i) {
+        const TableSubscribeEntity& r = reservations[i];
+        if (i > 0) {
+            // a thin rule between neighbouring entries, indented at both ends
+            auto* divider = new QWidget(w);
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(QStringLiteral("background: #E3E3E3;"));
+            auto* dl = new QHBoxLayout();
+            dl->setContentsMargins(Scale::wi(30), 0, Scale::wi(30), 0);
+            dl->addWidget(divider);
+            col->addLayout(dl);
+        }
+        auto* entry = new QWidget(w);
+        entry->setObjectName(QStringLiteral("reservationEntry"));
+        auto* cl = new QHBoxLayout(entry);
+        cl->setContentsMargins(Scale::wi(8), Scale::hi(12), Scale::wi(8), Scale::hi(12));
         auto* info = new QVBoxLayout();
-        info->addWidget(text(r.name.value_or(QString()) + QStringLiteral("  ") + r.telephone.value_or(QString()), card, 20, 700));
-        info->addWidget(text(QStringLiteral("预计抵达时间：") + dateText(r.accurateTime.value_or(0), "MM/dd HH:mm"), card, 20, 400, QStringLiteral("#9E9E9E")));
-        info->addWidget(text(QStringLiteral("预计人数： ") + QString::number(r.persons.value_or(0)) + QStringLiteral("人"), card, 20, 400, QStringLiteral("#9E9E9E")));
+        auto* who = new ElidedLabel(r.name.value_or(QString()) + QLatin1Char(' ') + r.telephone.value_or(QString()), entry);
+        who->setObjectName(QStringLiteral("reservationGuest"));
+        who->setFont(MyThemeData::font(Scale::sp(22), 700));
+        who->setStyleSheet(QStringLiteral("color: #333333;"));
+        info->addWidget(who);
+        info->addWidget(text(QStringLiteral("预计抵达时间：") + dateText(r.accurateTime.value_or(0), "MM/dd HH:mm"), entry, 20, 400, QStringLiteral("#9E9E9E")));
+        info->addWidget(text(QStringLiteral("预计人数： ") + QString::number(r.persons.value_or(0)) + QStringLiteral("人"), entry, 20, 400, QStringLiteral("#9E9E9E")));
         cl->addLayout(info, 1);
-        cl->addWidget(addButton(card, QStringLiteral("预订开台"), [this, table, r] {
+        auto* open = new QPushButton(QStringLiteral("预订\n开台"), entry);
+        open->setObjectName(QStringLiteral("reservationOpen"));
+        open->setCursor(Qt::PointingHandCursor);
+        open->setFixedSize(Scale::wi(100), Scale::wi(100));
+        open->setStyleSheet(QStringLiteral("QPushButton { background: #00A833; color: white; border: none; border-radius: %1px; font-size: %2px; font-weight: 700; }")
+                                .arg(Scale::wi(8))
+                                .arg(Scale::spi(22)));
+        connect(open, &QPushButton::clicked, this, [this, table, r] {
             // Asked first: the reservation is put into effect at the backend.
             spawn([](QPointer<TableActionPanel> self, QPointer<TableController> c, TableInfoEntity t, TableSubscribeEntity r) -> QCoro::Task<void> {
                 ConfirmTexts texts;
@@ -517,12 +543,13 @@ QWidget* TableActionPanel::buildReservations(const TableInfoEntity& table)
                 const std::optional<bool> yes = co_await std::move(ask);
                 if (yes != std::optional<bool>(true) || !self || !c)
                     co_return;
-                auto open = c->tableSubscribeOpen(t, r);
-                co_await std::move(open);
+                auto opening = c->tableSubscribeOpen(t, r);
+                co_await std::move(opening);
             }(QPointer<TableActionPanel>(this), QPointer<TableController>(m_controller), table, r),
                   "reservation opening");
-        }));
-        col->addWidget(card);
+        });
+        cl->addWidget(open, 0, Qt::AlignVCenter);
+        col->addWidget(entry);
     }
     return w;
 }
@@ -563,30 +590,24 @@ QWidget* TableActionPanel::buildStartArea(const TableInfoEntity& table)
 
 QCoro::Task<void> TableActionPanel::shiftTable()
 {
-    QPointer<TableActionPanel> self(this);
     TableController* c = m_controller;
     const TableInfoEntity from = c->state.actionTable.get();
-    if (!c->masterOrderOf(from.id.value_or(QString()))) {
+    const std::optional<OrderEntity> master = c->masterOrderOf(from.id.value_or(QString()));
+    // An occupied table whose order is not held yet has nothing to move ("查找订单" fetches it).
+    if (!master) {
         ToastUtils::toastInfo(QStringLiteral("订单查找失败"));
         co_return;
     }
-    auto pick = tableChoiceDialog(this, from.name.value_or(QString()) + QStringLiteral("-转台"), c->freeTables(), {}, c->state.areaList.get(), false);
-    std::optional<QStringList> chosen = co_await std::move(pick);
-    if (!self || !chosen)
-        co_return;
-    const auto to = c->tableById(chosen->front());
-    if (!to)
-        co_return;
-    auto move = c->shiftTable(from, *to);
-    co_await std::move(move);
+    auto shown = shiftOpenDialog(this, from, *master, c->state.areaList.get(), c->freeTables());
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> TableActionPanel::mergeTables()
 {
-    QPointer<TableActionPanel> self(this);
     TableController* c = m_controller;
     const TableInfoEntity table = c->state.actionTable.get();
-    if (!c->masterOrderOf(table.id.value_or(QString()))) {
+    const std::optional<OrderEntity> master = c->masterOrderOf(table.id.value_or(QString()));
+    if (!master) {
         ToastUtils::toastInfo(QStringLiteral("订单查找失败"));
         co_return;
     }
@@ -595,16 +616,8 @@ QCoro::Task<void> TableActionPanel::mergeTables()
     for (const auto& t : candidates)
         if (auto o = c->masterOrderOf(t.id.value_or(QString())))
             orders.insert(t.id.value_or(QString()), *o);
-    auto pick = tableChoiceDialog(this, table.name.value_or(QString()) + QStringLiteral("-合单"), candidates, orders, c->state.areaList.get(), true);
-    std::optional<QStringList> chosen = co_await std::move(pick);
-    if (!self || !chosen)
-        co_return;
-    std::vector<TableInfoEntity> tables;
-    for (const QString& id : *chosen)
-        if (auto t = c->tableById(id))
-            tables.push_back(*t);
-    auto merge = c->mergeOrder(table, tables);
-    co_await std::move(merge);
+    auto shown = mergeOrderDialog(this, table, *master, c->state.areaList.get(), candidates, orders);
+    co_await std::move(shown);
 }
 
 QCoro::Task<void> TableActionPanel::settle()
@@ -639,16 +652,13 @@ QCoro::Task<void> TableActionPanel::lineAction(GoodsCartEntity line, QString act
         for (const auto& t : targets)
             if (auto o = c->masterOrderOf(t.id.value_or(QString())))
                 orders.insert(t.id.value_or(QString()), *o);
-        auto pick = tableChoiceDialog(this, line.name + QStringLiteral("-转菜"), targets, orders, c->state.areaList.get(), false);
-        std::optional<QStringList> chosen = co_await std::move(pick);
-        if (!self || !chosen)
-            co_return;
-        const auto to = c->tableById(chosen->front());
-        if (!to)
-            co_return;
-        auto move = c->shiftFood(table, *to, line);
-        co_await std::move(move);
+        auto shown = shiftFoodDialog(this, table, c->state.actionOrder.get(), c->state.areaList.get(), targets, orders, line);
+        co_await std::move(shown);
     } else if (action == QStringLiteral("赠送")) {
+        auto ask = publicConfirmDialog(this, QStringLiteral("确认赠送吗？"));
+        const std::optional<bool> yes = co_await std::move(ask);
+        if (yes != std::optional<bool>(true) || !self)
+            co_return;
         auto give = c->goodsGiveByInfo(line);
         co_await std::move(give);
     } else if (action == QStringLiteral("催单") || action == QStringLiteral("厨打")) {
@@ -657,35 +667,55 @@ QCoro::Task<void> TableActionPanel::lineAction(GoodsCartEntity line, QString act
     }
 }
 
-QCoro::Task<void> TableActionPanel::refundSubOrder(OrderEntity subOrder)
+namespace {
+// The party's new guests and rule stored; what the dialog awaits before it closes.
+QCoro::Task<void> storeParty(QPointer<TableController> c, QString tableId, OrderEntityTableParty party)
 {
-    QPointer<TableActionPanel> self(this);
-    auto right = m_controller->authoriseRefund();
-    if (!co_await std::move(right) || !self)
+    if (!c)
         co_return;
-    auto refund = refundSubOrderDialog(this, std::move(subOrder));
-    co_await std::move(refund);
+    auto update = c->updateTableParty(tableId, party.counts.value_or(0), party.reckonId);
+    co_await std::move(update);
 }
+} // namespace
 
 QCoro::Task<void> TableActionPanel::changeGuests()
 {
-    QPointer<TableActionPanel> self(this);
     TableController* c = m_controller;
-    const OrderEntity order = c->state.actionOrder.get();
-    if (!order.tableParty) {
+    const TableInfoEntity table = c->state.actionTable.get();
+    const QString tableId = table.id.value_or(QString());
+    const std::optional<OrderEntity> master = c->masterOrderOf(tableId);
+    if (!master || !master->tableParty) {
         ToastUtils::toastInfo(QStringLiteral("未开台或订单不存在"));
         co_return;
     }
-    auto ask = numberKeyboardDialog(this, QStringLiteral("用餐人数"), double(order.tableParty->counts.value_or(0)));
-    const std::optional<double> n = co_await std::move(ask);
-    if (!n || !self)
+    QPointer<TableController> controller(c);
+    auto shown = updateTableCountsDialog(this, table, *master->tableParty, c->reckonRules,
+                                         [controller, tableId](OrderEntityTableParty party) { return storeParty(controller, tableId, std::move(party)); });
+    co_await std::move(shown);
+}
+
+QCoro::Task<void> TableActionPanel::showMember()
+{
+    const QString memberId = m_controller->state.actionOrder.get().memberId.value_or(QString());
+    MemberListController* members = MemberListController::find();
+    if (memberId.isEmpty() || !members)
         co_return;
-    if (*n < 1 || *n != qint64(*n)) {
-        ToastUtils::toastInfo(QStringLiteral("请选择人数"));
-        co_return;
+    auto find = members->searchMemberById(memberId);
+    const std::optional<MemberInfoEntity> member = co_await std::move(find);
+    if (MemberDialogs* d = MemberDialogs::find(); d && member)
+        d->showMemberDrawer(*member);
+}
+
+void TableActionPanel::selectLine(const QString& lineId)
+{
+    // a second tap on the chosen card clears the choice
+    if (m_controller->state.actionGoods.get().id == lineId) {
+        m_controller->state.actionGoods.set(GoodsCartEntity());
+        return;
     }
-    auto update = c->updateTableParty(c->state.selectedId(), qint64(*n), order.tableParty->reckonId);
-    co_await std::move(update);
+    for (const GoodsCartEntity& l : m_controller->state.actionOrder.get().cartList)
+        if (l.id == lineId)
+            m_controller->state.actionGoods.set(l);
 }
 
 QCoro::Task<void> TableActionPanel::prepay()

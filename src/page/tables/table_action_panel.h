@@ -30,9 +30,12 @@ public:
     QCoro::Task<void> mergeTables();
     QCoro::Task<void> settle();
     QCoro::Task<void> lineAction(GoodsCartEntity line, QString action);
-    // A batch's "退单" (on its card in "订单记录"): the right, then the refund dialog.
-    QCoro::Task<void> refundSubOrder(OrderEntity subOrder);
+    // The guests button: "-信息修改" on the table's party.
     QCoro::Task<void> changeGuests();
+    // The member button: the order's member fetched by id, shown in the member drawer.
+    QCoro::Task<void> showMember();
+    // A tap on a dish card: its line chosen, or the choice cleared when it was the chosen one.
+    void selectLine(const QString& lineId);
     QCoro::Task<void> prepay();
     QCoro::Task<void> loginMember();
     QCoro::Task<void> issuePreOrders();

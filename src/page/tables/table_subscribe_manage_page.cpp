@@ -6,6 +6,7 @@
 #include "components/shared/data_null.h"
 #include "components/shared/headers/page_sub_header.h"
 #include "components/shared/layout_clear.h"
+#include "components/shared/refresh_list_view.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "components/tables/add_table_subscribe_dialog.h"
 #include "components/tables/table_subscribe_info_dialog.h"
@@ -22,7 +23,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
+#include <QStyle>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,7 +105,8 @@ TableSubscribeManagePage::TableSubscribeManagePage(QWidget* parent) : QWidget(pa
     auto* dayScroll = new QScrollArea(right);
     dayScroll->setFrameShape(QFrame::NoFrame);
     dayScroll->setWidgetResizable(true);
-    dayScroll->setFixedHeight(Scale::hi(120));
+    // the chips and the sideways bar under them
+    dayScroll->setFixedHeight(Scale::hi(100) + dayScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + Scale::hi(8));
     dayScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_dayBox = new QWidget();
     m_days = new QHBoxLayout(m_dayBox);
@@ -111,20 +114,32 @@ TableSubscribeManagePage::TableSubscribeManagePage(QWidget* parent) : QWidget(pa
     dayScroll->setWidget(m_dayBox);
     TouchScrollBehavior::apply(dayScroll);
     rl->addWidget(dayScroll);
-    m_listScroll = new QScrollArea(right);
-    m_listScroll->setFrameShape(QFrame::NoFrame);
-    m_listScroll->setWidgetResizable(true);
-    m_listBox = new QWidget();
-    m_list = new QVBoxLayout(m_listBox);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_listScroll->setWidget(m_listBox);
-    TouchScrollBehavior::apply(m_listScroll);
-    // the end of the list loads the next page
-    connect(m_listScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v > 0 && v == m_listScroll->verticalScrollBar()->maximum() && m_controller->state.hasMore.get())
-            spawn(m_controller->getList(), "reservation list page");
+    // pulled down: the list from its first page; its end: the next page
+    m_list = new RefreshListView(new DataNull(QStringLiteral("当前预订列表为空"), std::nullopt), right);
+    m_list->setObjectName(QStringLiteral("reservationList"));
+    connect(m_list, &RefreshListView::refreshRequested, this, [this] {
+        spawn([](QPointer<TableSubscribeManagePage> self, QPointer<TableSubscribeManageController> c) -> QCoro::Task<void> {
+            if (!c)
+                co_return;
+            auto refresh = c->onRefresh();
+            co_await std::move(refresh);
+            if (self)
+                self->m_list->endRefresh();
+        }(this, m_controller),
+              "reservation list");
     });
-    rl->addWidget(m_listScroll, 1);
+    connect(m_list, &RefreshListView::loadMoreRequested, this, [this] {
+        spawn([](QPointer<TableSubscribeManagePage> self, QPointer<TableSubscribeManageController> c) -> QCoro::Task<void> {
+            if (!c)
+                co_return;
+            auto more = c->getList();
+            co_await std::move(more);
+            if (self)
+                self->m_list->endLoading();
+        }(this, m_controller),
+              "reservation list page");
+    });
+    rl->addWidget(m_list, 1);
     m_add = new QPushButton(QStringLiteral("添加预订"), right);
     m_add->setObjectName(QStringLiteral("addReservation"));
     m_add->setFixedHeight(Scale::hi(70));
@@ -157,6 +172,7 @@ TableSubscribeManagePage::TableSubscribeManagePage(QWidget* parent) : QWidget(pa
         spawn(m_controller->onRefresh(), "reservation list");
     });
     s.subscribeList.listen(this, [this] { refreshList(); });
+    s.hasMore.listen(this, [this] { m_list->setNoMore(!m_controller->state.hasMore.get()); });
     m_add->setVisible(false);
     // The controller may have read the areas before this page was built.
     refreshAreas();
@@ -226,43 +242,55 @@ void TableSubscribeManagePage::refreshDays()
 {
     clearLayoutLater(m_days);
     const QString chosen = m_controller->state.actionDay.get();
-    auto chip = [this, chosen](const QString& id, const QString& t) {
-        auto* b = new QPushButton(t, m_dayBox);
+    // "全部", then each day as three lines: the month, the day in large figures, the weekday
+    auto chip = [this, chosen](const QString& id, const QStringList& lines) {
+        const bool on = id == chosen;
+        auto* b = new QPushButton(lines.size() == 1 ? lines.front() : QString(), m_dayBox);
         b->setObjectName(QStringLiteral("day_") + id);
         b->setFixedSize(Scale::wi(90), Scale::hi(100));
         b->setFont(MyThemeData::font(Scale::sp(18)));
-        b->setStyleSheet(id == chosen ? QStringLiteral("QPushButton { background: #00A833; color: white; border: none; border-radius: 6px; }")
-                                      : QStringLiteral("QPushButton { background: #F3F3F3; color: #333333; border: none; border-radius: 6px; }"));
+        // the button's own font size: the app's sheet would give it the buttons' larger one
+        b->setStyleSheet((on ? QStringLiteral("QPushButton { background: #00A833; color: white; border: none; border-radius: 6px; font-size: %1px; }")
+                             : QStringLiteral("QPushButton { background: #F3F3F3; color: #333333; border: none; border-radius: 6px; font-size: %1px; }"))
+                             .arg(Scale::spi(18)));
+        if (lines.size() == 3) {
+            auto* col = new QVBoxLayout(b);
+            col->setContentsMargins(0, Scale::hi(4), 0, Scale::hi(4));
+            col->setSpacing(0);
+            for (int i = 0; i < 3; ++i) {
+                auto* l = new QLabel(lines[i], b);
+                l->setAlignment(Qt::AlignCenter);
+                l->setFont(MyThemeData::font(Scale::sp(i == 1 ? 30 : 16), i == 1 ? 700 : 400));
+                l->setStyleSheet(on ? QStringLiteral("color: white; background: transparent;") : QStringLiteral("color: #333333; background: transparent;"));
+                l->setAttribute(Qt::WA_TransparentForMouseEvents);
+                col->addWidget(l);
+            }
+        }
         connect(b, &QPushButton::clicked, this, [this, id] {
             if (m_controller->state.actionDay.get() != id)
                 m_controller->state.actionDay = id;
         });
         m_days->addWidget(b);
     };
-    chip(QString(), QStringLiteral("全部"));
+    chip(QString(), {QStringLiteral("全部")});
     for (const Json& d : m_controller->state.dateList.get())
-        chip(QString::fromStdString(d.value("id", std::string())), QString::fromStdString(d.value("month", std::string())) + QStringLiteral("月\n") +
-                                                                       QString::fromStdString(d.value("day", std::string())) + QStringLiteral("\n") +
-                                                                       QString::fromStdString(d.value("weekday", std::string())));
+        chip(QString::fromStdString(d.value("id", std::string())),
+             {QString::fromStdString(d.value("month", std::string())) + QStringLiteral("月"), QString::fromStdString(d.value("day", std::string())),
+              QString::fromStdString(d.value("weekday", std::string()))});
     m_days->addStretch(1);
 }
 
 void TableSubscribeManagePage::refreshList()
 {
-    clearLayoutLater(m_list);
     const auto& list = m_controller->state.subscribeList.get();
-    if (list.empty()) {
-        m_list->addWidget(new DataNull(QStringLiteral("当前预订列表为空"), std::nullopt, m_listBox), 0, Qt::AlignHCenter);
-        m_list->addStretch(1);
-        return;
-    }
+    std::vector<QWidget*> rows;
     const qint64 now = Clock::current().nowMs();
     auto at = [](std::optional<qint64> ms) { return QDateTime::fromMSecsSinceEpoch(ms.value_or(0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
     for (TableSubscribeEntity r : list) {
         // the state shown, in memory only: the record keeps what the backend said
         const TableSubscribeRules::Shown shown = TableSubscribeRules::shown(r, now);
         r.status = shown.status;
-        auto* card = new TapBox(m_listBox);
+        auto* card = new TapBox();
         card->setObjectName(QStringLiteral("reservationCard"));
         card->setAttribute(Qt::WA_StyledBackground);
         card->setStyleSheet(QStringLiteral("#reservationCard { border: 1px solid #E6E6E6; border-radius: 6px; background: white; }"));
@@ -300,9 +328,10 @@ void TableSubscribeManagePage::refreshList()
         foot->addWidget(status);
         cl->addLayout(foot);
         card->onTap = [this, r] { spawn(tableSubscribeInfoDialog(this, r), "reservation detail"); };
-        m_list->addWidget(card);
+        rows.push_back(card);
     }
-    m_list->addStretch(1);
+    m_list->setRows(rows);
+    m_list->setNoMore(!m_controller->state.hasMore.get());
 }
 
 QWidget* TableSubscribeManagePage::tableTile(const QString& tableId) const { return m_tableBox->findChild<QWidget*>(QStringLiteral("table_") + tableId); }
@@ -312,8 +341,7 @@ QPushButton* TableSubscribeManagePage::dayChip(const QString& dayId) const { ret
 QList<QWidget*> TableSubscribeManagePage::cards() const
 {
     QList<QWidget*> out;
-    for (auto* w : m_listBox->findChildren<QWidget*>(QStringLiteral("reservationCard"), Qt::FindDirectChildrenOnly))
-        if (w->parent() == m_listBox && w->isVisibleTo(m_listBox))
-            out << w;
+    for (int i = 0; i < m_list->rowCount(); ++i)
+        out << m_list->row(i);
     return out;
 }

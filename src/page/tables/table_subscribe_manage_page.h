@@ -1,7 +1,8 @@
 #pragma once
 // "预订管理" ("/desk-subscribe/manage"): at the left the tables by dining area (green bar: a
 // waiting reservation later on), at the right the reservations of the chosen table and day with
-// the day strip, and "添加预订" for the chosen table. A card opens the reservation's detail.
+// the day strip (the list pulls down to refresh and loads the next page at its end), and "添加预订"
+// for the chosen table. A card opens the reservation's detail.
 #include <QWidget>
 
 class CategoryTabBar;
@@ -11,6 +12,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
+class RefreshListView;
 class TableSubscribeManageController;
 
 class TableSubscribeManagePage : public QWidget {
@@ -24,6 +26,7 @@ public:
     QPushButton* dayChip(const QString& dayId) const; // "" for "全部"
     QList<QWidget*> cards() const;
     CategoryTabBar* areaTabs() const { return m_areaTabs; }
+    RefreshListView* list() const { return m_list; }
 
 private:
     void refreshAreas();
@@ -36,9 +39,7 @@ private:
     QGridLayout* m_tables;
     QHBoxLayout* m_days;
     QWidget* m_dayBox;
-    QVBoxLayout* m_list;
-    QWidget* m_listBox;
-    QScrollArea* m_listScroll;
+    RefreshListView* m_list;
     QLabel* m_title;
     QPushButton* m_add;
 };

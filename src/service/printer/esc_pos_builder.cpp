@@ -1,5 +1,7 @@
 #include "service/printer/esc_pos_builder.h"
 #include "utils/gbk_codec.h"
+#include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr char ESC = 0x1B;
@@ -100,19 +102,36 @@ QImage greyOf(const QImage& image)
     if (image.format() != QImage::Format_RGB32)
         return image.convertToFormat(QImage::Format_Grayscale8);
     QImage g(image.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y) {
+    const int w = image.width();
+    const int h = image.height();
+    for (int y = 0; y < h; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uchar* out = g.scanLine(y);
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < w; ++x)
             out[x] = uchar(qGray(in[x]));
     }
     return g;
+}
+
+// One row of dots, eight to a byte from the left: a dot where the pixel is darker than mid-grey.
+template <class Dark> void packRow(int w, char* out, Dark dark)
+{
+    for (int x0 = 0; x0 < w; x0 += 8) {
+        uchar byte = 0;
+        const int n = std::min(8, w - x0);
+        for (int b = 0; b < n; ++b)
+            if (dark(x0 + b))
+                byte |= uchar(0x80 >> b);
+        out[x0 >> 3] = char(byte);
+    }
 }
 } // namespace
 
 EscPosBuilder& EscPosBuilder::rasterBand(const QImage& band)
 {
-    const QImage g = greyOf(band);
+    // A drawn ticket (32-bit colour) is read as it is, without a grey copy of each band.
+    const bool rgb = band.format() == QImage::Format_RGB32;
+    const QImage g = rgb ? band : greyOf(band);
     const int w = g.width();
     const int h = g.height();
     const int rowBytes = (w + 7) / 8;
@@ -123,11 +142,28 @@ EscPosBuilder& EscPosBuilder::rasterBand(const QImage& band)
     m_out.append(QByteArray(rowBytes * h, 0));
     char* data = m_out.data() + start;
     for (int y = 0; y < h; ++y) {
-        const uchar* line = g.constScanLine(y);
         char* out = data + y * rowBytes;
-        for (int x = 0; x < w; ++x)
-            if (line[x] < 128)
-                out[x >> 3] = char(uchar(out[x >> 3]) | (0x80 >> (x & 7)));
+        if (rgb) {
+            const auto* in = reinterpret_cast<const QRgb*>(g.constScanLine(y));
+            // Most of a ticket is white paper: eight white pixels make an empty byte at once.
+            int x0 = 0;
+            for (; x0 + 8 <= w; x0 += 8) {
+                quint64 all = ~quint64(0);
+                for (int k = 0; k < 8; k += 2) {
+                    quint64 two;
+                    std::memcpy(&two, in + x0 + k, sizeof two);
+                    all &= two;
+                }
+                if ((all | 0xFF000000FF000000ull) == ~quint64(0))
+                    continue; // the byte stays 0
+                packRow(8, out + (x0 >> 3), [in, x0](int x) { return qGray(in[x0 + x]) < 128; });
+            }
+            if (x0 < w)
+                packRow(w - x0, out + (x0 >> 3), [in, x0](int x) { return qGray(in[x0 + x]) < 128; });
+        } else {
+            const uchar* line = g.constScanLine(y);
+            packRow(w, out, [line](int x) { return line[x] < 128; });
+        }
     }
     return *this;
 }

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -111,7 +112,7 @@ LabelValues LabelValues::priceTag(const PrintContext& ctx, const GoodsInfoEntity
     return v;
 }
 
-LabelValues LabelValues::preview(const PrintContext& ctx, const KitchenPrintEntity& sample, const GoodsCartEntity& line)
+LabelValues LabelValues::preview(const PrintContext& ctx, const KitchenPrintEntity& sample, const GoodsCartEntity& line, QString barcode)
 {
     LabelValues v;
     v.orderNo = u'#' + sample.serialNo;
@@ -122,7 +123,7 @@ LabelValues LabelValues::preview(const PrintContext& ctx, const KitchenPrintEnti
     v.goodsUnit = line.unitName.isEmpty() ? QStringLiteral("kg") : line.unitName;
     v.goodsSku = skuText(line.skuValue, line.recipe);
     v.orderTime = ctx.date(sample.createdAt, QStringLiteral("MM-dd HH:mm"));
-    v.barcode = sampleBarcode();
+    v.barcode = std::move(barcode);
     return v;
 }
 
@@ -143,8 +144,14 @@ void LabelPainter::paint(QPainter& p) const
             continue;
         }
         if (c.type == QLatin1String("barcode")) {
-            const QImage code = Code128::render(m_values.barcode, int(c.width), m_barcodeHeight);
-            if (!code.isNull())
+            // No wider than the largest paper: a bad width from elsewhere makes no huge picture.
+            const int width = int(std::clamp(c.width, 0.0, double(kMaxWidthMm * 8)));
+            const QImage code = Code128::render(m_values.barcode, width, m_barcodeHeight);
+            if (code.isNull())
+                LoggerService::log(QStringLiteral("label bar code \"%1\" left out: it cannot be drawn %2 dots wide as Code 128")
+                                       .arg(m_values.barcode)
+                                       .arg(width));
+            else
                 p.drawImage(QPointF(double(c.x), double(c.y)), code);
             continue;
         }
@@ -155,9 +162,31 @@ void LabelPainter::paint(QPainter& p) const
     p.restore();
 }
 
+bool LabelPainter::sizeInRange(qint64 widthMm, qint64 heightMm)
+{
+    return widthMm >= kMinWidthMm && widthMm <= kMaxWidthMm && heightMm >= kMinHeightMm && heightMm <= kMaxHeightMm;
+}
+
+bool LabelPainter::gapInRange(qint64 gapMm) { return gapMm >= kMinGapMm && gapMm <= kMaxGapMm; }
+
+LabelPrintTemplateConfigEntity LabelPainter::clamped(LabelPrintTemplateConfigEntity tpl)
+{
+    tpl.width = std::clamp<qint64>(tpl.width, kMinWidthMm, kMaxWidthMm);
+    tpl.height = std::clamp<qint64>(tpl.height, kMinHeightMm, kMaxHeightMm);
+    tpl.interValue = std::clamp<qint64>(tpl.interValue, kMinGapMm, kMaxGapMm);
+    return tpl;
+}
+
+QSize LabelPainter::paperSize(const LabelPrintTemplateConfigEntity& tpl, int unitsPerMm)
+{
+    const qint64 w = std::clamp<qint64>(tpl.width, kMinWidthMm, kMaxWidthMm);
+    const qint64 h = std::clamp<qint64>(tpl.height, kMinHeightMm, kMaxHeightMm);
+    return {int(w) * unitsPerMm, int(h) * unitsPerMm};
+}
+
 QImage LabelPainter::render(const LabelPrintTemplateConfigEntity& tpl, const LabelValues& values)
 {
-    QImage img(int(std::max<qint64>(1, tpl.width * 8)), int(std::max<qint64>(1, tpl.height * 8)), QImage::Format_RGB32);
+    QImage img(paperSize(tpl, 8), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     LabelPainter(tpl.content, values).paint(p);

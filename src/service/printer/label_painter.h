@@ -7,6 +7,7 @@
 // is Code 128 over the component's width.
 #include "model/label_print_template_config_entity.h"
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -30,20 +31,32 @@ struct LabelValues {
     // A price tag of a goods item's first SKU.
     static LabelValues priceTag(const PrintContext& ctx, const GoodsInfoEntity& goods);
     // The sample label of the editor and previews (a missing member price shows 66.66, a missing
-    // unit "kg", the bar code a fixed sample number).
-    static LabelValues preview(const PrintContext& ctx, const KitchenPrintEntity& sample, const GoodsCartEntity& line);
-    static QString sampleBarcode() { return QStringLiteral("138878989345"); }
+    // unit "kg"), with the editor's sample bar code.
+    static LabelValues preview(const PrintContext& ctx, const KitchenPrintEntity& sample, const GoodsCartEntity& line, QString barcode);
 };
 
 class LabelPainter {
 public:
     static constexpr unsigned kInk = 0xDD000000; // black at 87 %
+    // The paper sizes a label printer takes (mm) and the gap between labels. The editor refuses
+    // a template outside them; one from elsewhere is drawn clamped into them, so a bad size
+    // never makes an empty or a huge picture.
+    static constexpr int kMinWidthMm = 10, kMaxWidthMm = 120;
+    static constexpr int kMinHeightMm = 10, kMaxHeightMm = 300;
+    static constexpr int kMinGapMm = 0, kMaxGapMm = 20;
+    static bool sizeInRange(qint64 widthMm, qint64 heightMm);
+    static bool gapInRange(qint64 gapMm);
+    // The template with its size (and gap) clamped into the ranges above.
+    static LabelPrintTemplateConfigEntity clamped(LabelPrintTemplateConfigEntity tpl);
+    // Its paper at that many pixels (or dots) per millimetre, clamped.
+    static QSize paperSize(const LabelPrintTemplateConfigEntity& tpl, int unitsPerMm);
 
     LabelPainter(std::vector<LabelPrintComponentsEntity> content, LabelValues values, int barcodeHeight = 70);
     // Draws every component in list order onto the painter (origin: the label's top-left corner).
     void paint(QPainter& p) const;
 
-    // The template on white paper at 8 dots per millimetre, as the label printer prints it.
+    // The template on white paper at 8 dots per millimetre, as the label printer prints it (its
+    // size clamped).
     static QImage render(const LabelPrintTemplateConfigEntity& tpl, const LabelValues& values);
 
 private:

@@ -50,7 +50,10 @@ public:
     // The kitchen labels of a ticket on a label printer (one per line, or one per portion),
     // BEEP and EOP included; empty when no line gets a label.
     static QByteArray createLabelJobBytes(const PrintContext& ctx, const DeviceInfoEntity& device, const KitchenPrintEntity& ticket);
-    // One price tag repeated printNumber times, BEEP and EOP included; empty for a count below 1.
+    // The most tags of one goods in one job: a 60 x 40 mm tag is about 19 KB of bitmap.
+    static constexpr int kMaxPriceTags = 999;
+    // One price tag repeated printNumber times (at most kMaxPriceTags, a count above is logged),
+    // BEEP and EOP included; empty for a count below 1.
     static QByteArray createPriceLabelJobBytes(const PrintContext& ctx, const LabelPrintTemplateConfigEntity& tpl,
                                                const GoodsInfoEntity& goods);
 

@@ -3,6 +3,7 @@
 #include "common/json_parse.h"
 #include "model/kitchen_print_entity.h"
 #include "model/label_print_template_config_entity.h"
+#include "service/core/logger_service.h"
 #include "service/printer/label_painter.h"
 #include "service/printer/printer_data_utils.h"
 #include "service/printer/raster_ticket.h"
@@ -18,8 +19,10 @@ LabelPrintTemplateConfigEntity templateOf(const PrinterDeviceInfoEntity& s)
     return LabelPrintTemplateConfigEntity::fromJson(*map);
 }
 
-QByteArray label(const LabelPrintTemplateConfigEntity& tpl, const LabelValues& v, bool reference)
+QByteArray label(const LabelPrintTemplateConfigEntity& given, const LabelValues& v, bool reference)
 {
+    // The size the bitmap is drawn at, so that the printer's paper and the picture agree.
+    const LabelPrintTemplateConfigEntity tpl = LabelPainter::clamped(given);
     QByteArray out = TsplConfig::bytes(TsplConfig::setSize(tpl.width, tpl.height) + TsplConfig::setGap(tpl.interValue)
                                        + (reference ? TsplConfig::setReference() : QString()) + TsplConfig::clearCache());
     out += TsplConfig::bitmap(LabelPainter::render(tpl, v));
@@ -59,9 +62,16 @@ QByteArray PrinterDataUtils::createPriceLabelJobBytes(const PrintContext& ctx, c
 {
     if (goods.printNumber < 1)
         return {};
+    // The page bounds the count with a toast; whatever else hands one over gets no more either.
+    qint64 count = goods.printNumber;
+    if (count > kMaxPriceTags) {
+        LoggerService::log(QStringLiteral("price tags of %1: %2 asked, %3 printed").arg(goods.name).arg(count).arg(kMaxPriceTags));
+        count = kMaxPriceTags;
+    }
     const QByteArray tag = label(tpl, LabelValues::priceTag(ctx, goods), true);
     QByteArray job;
-    for (qint64 i = 0; i < goods.printNumber; ++i)
+    job.reserve(tag.size() * count + 16);
+    for (qint64 i = 0; i < count; ++i)
         job += tag;
     return job + end();
 }

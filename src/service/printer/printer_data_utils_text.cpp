@@ -1,6 +1,7 @@
 // The slips printed in the printer's own font: a member's top-up, one use of a times card, and
 // a deposit handed back.
 #include "model/deposit_info_entity.h"
+#include "model/base/num_or_zero.h"
 #include "model/member_card_verify_record_entity.h"
 #include "model/member_charge_record_entity.h"
 #include "service/printer/esc_pos_builder.h"
@@ -22,7 +23,6 @@ void finish(B& b, const PrinterDeviceInfoEntity& s)
         b.cut();
 }
 
-double num(const std::optional<Num>& v) { return v ? v->toDouble() : 0.0; }
 } // namespace
 
 QByteArray PrinterDataUtils::createMemberChargeInfoBytes(const PrintContext& ctx, const DeviceInfoEntity& device,
@@ -51,10 +51,10 @@ QByteArray PrinterDataUtils::createMemberChargeInfoBytes(const PrintContext& ctx
         b.text(QStringLiteral("余  额:") + (m && m->walletAmount ? ctx.money(*m->walletAmount) : QStringLiteral("-")));
         if (r.paymentList.size() == 1) {
             const auto& p = r.paymentList.front();
-            b.text(p.payName.value_or(QString()) + u':' + ctx.currency + ctx.money(num(p.amount)));
+            b.text(p.payName.value_or(QString()) + u':' + ctx.currency + ctx.money(numOrZero(p.amount)));
         } else {
             for (const auto& p : r.paymentList)
-                b.row({{p.payName.value_or(QString()), 4, B::body()}, {ctx.currency + ctx.money(num(p.amount)), 8, B::body()}});
+                b.row({{p.payName.value_or(QString()), 4, B::body()}, {ctx.currency + ctx.money(numOrZero(p.amount)), 8, B::body()}});
         }
         b.text(QStringLiteral("提  示:该订单不可退"));
         b.text(QStringLiteral("交易时间:") + ctx.date(r.createdAt));

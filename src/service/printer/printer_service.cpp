@@ -557,25 +557,29 @@ QCoro::Task<std::vector<QString>> PrinterService::spoolerPrinterNames()
 
 // ---- the device set-up and the drawer
 
-QCoro::Task<void> PrinterService::addCashPrintDevice(DeviceInfoEntity device)
+QCoro::Task<bool> PrinterService::addCashPrintDevice(DeviceInfoEntity device, FeedFailure failure)
 {
     QPointer<PrinterService> self(this);
     if (std::any_of(m_deviceList.begin(), m_deviceList.end(), [&](const DeviceInfoEntity& d) { return d.id == device.id; }))
-        co_return;
+        co_return true;
     auto send = m_transports->send(EscPosBuilder().feed(1).bytes(), addressOf(device));
     const PrintSendResult r = co_await std::move(send);
     if (!self)
-        co_return;
-    if (!r.ok)
-        ToastUtils::toastError(QStringLiteral("通信失败，请重试"));
+        co_return r.ok;
+    if (!r.ok) {
+        LoggerService::log(QStringLiteral("feed test of printer %1 failed: %2").arg(device.name, r.error));
+        if (failure == FeedFailure::toast)
+            ToastUtils::toastError(QStringLiteral("通信失败，请重试"));
+    }
     m_deviceList.push_back(std::move(device));
+    co_return r.ok;
 }
 
-QCoro::Task<void> PrinterService::updateCashPrintDevice(DeviceInfoEntity device)
+QCoro::Task<bool> PrinterService::updateCashPrintDevice(DeviceInfoEntity device, FeedFailure failure)
 {
     delCashPrintDeviceById(device.id.value_or(QString()));
-    auto add = addCashPrintDevice(std::move(device));
-    co_await std::move(add);
+    auto add = addCashPrintDevice(std::move(device), failure);
+    co_return co_await std::move(add);
 }
 
 void PrinterService::delCashPrintDeviceById(const QString& id)

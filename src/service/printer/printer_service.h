@@ -106,11 +106,15 @@ public:
     static QImage receiptPicture(const QImage& picture);
     const QImage& footerImage() const { return m_footerImage; }
 
+    // Who tells the user that the feed test of a printer joining the list failed.
+    enum class FeedFailure { toast, callerTells };
     // The device set-up: a printer enabled or created here joins the list after a one-line feed
-    // test ("通信失败，请重试" when it fails); an edited one replaces its entry (at the end);
-    // a disabled or deleted one leaves.
-    QCoro::Task<void> addCashPrintDevice(DeviceInfoEntity device);
-    QCoro::Task<void> updateCashPrintDevice(DeviceInfoEntity device);
+    // test, whatever it gave; an edited one replaces its entry (at the end); a disabled or deleted
+    // one leaves. True when the test reached the printer (or the printer was listed already); a
+    // failure shows "通信失败，请重试" unless the caller says it tells the user itself (a save
+    // says once that it stored the printer but could not reach it).
+    QCoro::Task<bool> addCashPrintDevice(DeviceInfoEntity device, FeedFailure failure = FeedFailure::toast);
+    QCoro::Task<bool> updateCashPrintDevice(DeviceInfoEntity device, FeedFailure failure = FeedFailure::toast);
     void delCashPrintDeviceById(const QString& id);
 
     // The drawer command: only for a clerk with the drawer right "cashBox" (or with a manager's

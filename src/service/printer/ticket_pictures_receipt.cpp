@@ -1,5 +1,6 @@
 // The checkout receipt (结算单): the customer's paper record of a settled order.
 #include "common/decimal.h"
+#include "model/base/num_or_zero.h"
 #include "model/enums.h"
 #include "model/order_entity.h"
 #include "service/printer/canvas_utils.h"
@@ -33,7 +34,6 @@ void goodsLine(CanvasUtils& c, const PrintContext& ctx, bool wide, const GoodsCa
     }
 }
 
-double num(const std::optional<Num>& v) { return v ? v->toDouble() : 0.0; }
 } // namespace
 
 QImage TicketPictures::orderStatement(const PrintContext& ctx, const PrinterDeviceInfoEntity& s, const OrderEntity& o, bool preview)
@@ -89,13 +89,13 @@ QImage TicketPictures::orderStatement(const PrintContext& ctx, const PrinterDevi
     for (const auto& p : o.paymentList) {
         if (p.payType != QLatin1String("cash"))
             continue;
-        received = Money::add(received, num(p.received));
-        change = Money::add(change, num(p.changeFee));
+        received = Money::add(received, numOrZero(p.received));
+        change = Money::add(change, numOrZero(p.changeFee));
     }
     if (change > 0)
         c.row({{QStringLiteral("实收:") + ctx.money(received), A::left, 6, 30}, {QStringLiteral("找零:") + ctx.money(change), A::right, 6, 30}});
     for (const auto& p : o.paymentList)
-        c.text(p.payName.value_or(QString()) + u':' + ctx.money(num(p.amount)), std::nullopt, A::left);
+        c.text(p.payName.value_or(QString()) + u':' + ctx.money(numOrZero(p.amount)), std::nullopt, A::left);
 
     TicketRows::member(c, ctx, o);
     const auto& a = o.addressSnap;

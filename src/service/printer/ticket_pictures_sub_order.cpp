@@ -1,6 +1,7 @@
 // The table sub-order ticket (a batch of dishes, priced) and the refund receipt, which shares
 // its header and columns.
 #include "common/decimal.h"
+#include "model/base/num_or_zero.h"
 #include "model/order_entity.h"
 #include "service/printer/canvas_utils.h"
 #include "service/printer/esc_pos_builder.h"
@@ -40,7 +41,6 @@ void subOrderLine(CanvasUtils& c, const PrintContext& ctx, bool wide, bool group
         c.text(QStringLiteral("  优惠:") + ctx.money(std::abs(l.discountPrice)), std::nullopt, A::left);
 }
 
-double num(const std::optional<Num>& v) { return v ? v->toDouble() : 0.0; }
 } // namespace
 
 QImage TicketPictures::subOrder(const PrintContext& ctx, const PrinterDeviceInfoEntity& s, const OrderEntity& o, bool preview)
@@ -97,7 +97,7 @@ QImage TicketPictures::refund(const PrintContext& ctx, const PrinterDeviceInfoEn
     c.rule(5, 5);
     c.row({{QStringLiteral("退单金额"), A::left, 4}, {ctx.money(o.refundAmount), A::right, 8}});
     for (const auto& p : o.paymentList)
-        c.text(p.payName.value_or(QString()) + u':' + ctx.money(num(p.amount)), std::nullopt, A::left);
+        c.text(p.payName.value_or(QString()) + u':' + ctx.money(numOrZero(p.amount)), std::nullopt, A::left);
     if (!o.remark.isEmpty())
         c.text(QStringLiteral("备注:") + o.remark, std::nullopt, A::left);
     c.rule(5, 5);

@@ -1,8 +1,9 @@
 #pragma once
 // The till's external devices: printers, cloud printers, the scale, the LED display; oldest
-// first. A list read that meets an unreadable row keeps the devices before it. A device without
-// an address (a cloud printer has none) is stored with "" in the column, which older files hold
-// as NOT NULL, and read back without one.
+// first. A list read that meets an unreadable row keeps the devices before it. The backend may
+// leave out columns that are NOT NULL here (a cloud printer has no address): a missing shopId or
+// address is stored as "" and read back absent, a missing status as 0 (switched off), a missing
+// text its record default.
 #include "model/device_info_entity.h"
 #include "sql/sql_record_service.h"
 
@@ -21,6 +22,7 @@ public:
     QCoro::Task<std::vector<DeviceInfoEntity>> getPrinterDeviceAllList();
     QCoro::Task<std::vector<DeviceInfoEntity>> getWeightDeviceAllList();
     QCoro::Task<std::vector<DeviceInfoEntity>> getComLedDeviceAllList();
+    // Rows without an id are left out (logged).
     QCoro::Task<bool> batchAddByList(std::vector<DeviceInfoEntity> list, SqlReplace* replace = nullptr);
 
 protected:

@@ -21,6 +21,11 @@ QCoro::Task<bool> LabelPrintTemplateSqlService::updateInfo(Json values)
     co_return (co_await task) > 0;
 }
 
+int LabelPrintTemplateSqlService::updateRecordIn(const LabelPrintTemplateConfigEntity& t) const
+{
+    return updateIn(rowOf(t), SqlWhere().eq(QStringLiteral("id"), toStd(t.id)));
+}
+
 QCoro::Task<bool> LabelPrintTemplateSqlService::delById(QString id)
 {
     auto task = deleteById(std::move(id));

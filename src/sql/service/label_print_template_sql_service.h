@@ -12,6 +12,9 @@ public:
     // stored as JSON text, an absent one stays as stored.
     QCoro::Task<bool> updateInfo(Json values);
     QCoro::Task<bool> delById(QString id);
+    // Inside a caller's transaction: every column of the stored row with the template's id;
+    // the number of rows changed (throws SqlError).
+    int updateRecordIn(const LabelPrintTemplateConfigEntity& t) const;
     QCoro::Task<std::vector<LabelPrintTemplateConfigEntity>> getAllListByType(QString intervalType);
     QCoro::Task<bool> batchAddByList(std::vector<LabelPrintTemplateConfigEntity> list, SqlReplace* replace = nullptr);
 };

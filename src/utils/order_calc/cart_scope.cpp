@@ -4,18 +4,33 @@
 
 namespace {
 constexpr qsizetype kFew = 8;
+
+quint64 markOf(QStringView k)
+{
+    const unsigned last = k.isEmpty() ? 0u : k.back().unicode();
+    return quint64(1) << ((unsigned(k.size()) * 31u + last) & 63u);
 }
+} // namespace
 
 CartScope::Keys::Keys(QSet<QString> s) : set(std::move(s))
 {
-    if (set.size() <= kFew)
+    if (set.size() <= kFew) {
         few.assign(set.begin(), set.end());
+        for (const QString& k : few)
+            marks |= markOf(k);
+    }
 }
 
 bool CartScope::Keys::contains(QStringView key) const
 {
-    if (set.size() <= kFew)
-        return std::any_of(few.begin(), few.end(), [&](const QString& k) { return key == k; });
+    if (set.size() <= kFew) {
+        if (!(marks & markOf(key)))
+            return false;
+        // Codes of one scope mostly differ in their last character: that is looked at first.
+        return std::any_of(few.begin(), few.end(), [&](const QString& k) {
+            return k.size() == key.size() && (key.isEmpty() || k.back() == key.back()) && key == k;
+        });
+    }
     return set.contains(key.toString());
 }
 

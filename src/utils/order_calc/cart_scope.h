@@ -23,6 +23,7 @@ private:
     struct Keys {
         QSet<QString> set;
         std::vector<QString> few; // the set's keys when it has only a few
+        quint64 marks = 0;        // a bit per length and last character of the few: most misses end here
         explicit Keys(QSet<QString> s);
         bool contains(QStringView key) const;
         bool contains(const QString& key) const;

@@ -1,4 +1,5 @@
 #include "components/shared/keypad/number_add_sub_group_widget.h"
+#include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
@@ -48,10 +49,12 @@ NumberAddSubGroupWidget::NumberAddSubGroupWidget(std::function<void(double)> onC
 
 QWidget* NumberAddSubGroupWidget::valueArea() const { return m_label; }
 
+QString NumberAddSubGroupWidget::textOf(double v) { return Decimal::fromDouble(v).round(3).toQString(); }
+
 void NumberAddSubGroupWidget::setValue(double v)
 {
     m_value = v;
-    m_label->setText(Utils::endInteger(v));
+    m_label->setText(textOf(v));
 }
 
 void NumberAddSubGroupWidget::change(double v)
@@ -63,16 +66,18 @@ void NumberAddSubGroupWidget::change(double v)
 
 void NumberAddSubGroupWidget::plus()
 {
-    if (m_value >= maxValue)
+    const Decimal next = Decimal::fromDouble(m_value) + Decimal(1);
+    if (next > Decimal::fromDouble(maxValue))
         return;
-    change(qMin(maxValue, m_value + 1));
+    change(next.toDouble());
 }
 
 void NumberAddSubGroupWidget::minus()
 {
-    if (m_value <= m_min)
+    const Decimal next = Decimal::fromDouble(m_value) - Decimal(1);
+    if (next < Decimal::fromDouble(m_min))
         return;
-    change(qMax(m_min, m_value - 1));
+    change(next.toDouble());
 }
 
 void NumberAddSubGroupWidget::typeValue()

@@ -1,6 +1,8 @@
 #pragma once
 // A plus / value / minus stepper; the value can also be typed through the number dialog.
-// Values stay between the minimum (0 unless given) and 9999999.
+// Plus and minus step by 1 in exact decimals and do nothing where the step would leave the
+// range from the minimum (0 unless given) to 9999999: a quantity below 1 stays as it is. The
+// value shows up to 3 decimals without trailing zeros, as weights are booked.
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -16,6 +18,8 @@ public:
 
     // The owner's rebuild: the shown value becomes the owner's value.
     void setValue(double v);
+    // "2.125", "0.5", "27".
+    static QString textOf(double v);
     double value() const { return m_value; }
     void plus();
     void minus();

@@ -1,6 +1,18 @@
 #include "components/shared/toggles/kv_checkbox.h"
+#include "components/shared/kv_glyph.h"
+#include "utils/utils.h"
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+
+QWidget* KvCheckbox::tick(double size)
+{
+    auto* tick = new QLabel();
+    tick->setObjectName(QStringLiteral("tick"));
+    tick->setPixmap(Utils::cashFontIcon(KvGlyph::check, Qt::white, size));
+    tick->setStyleSheet(QStringLiteral("background: transparent;"));
+    return tick;
+}
 
 KvCheckbox::KvCheckbox(double size, bool value, std::function<void(bool)> onChanged, QColor inactiveBorderColor, QWidget* activeIcon, QWidget* parent)
     : QWidget(parent), m_value(value), m_onChanged(std::move(onChanged)), m_inactiveBorder(inactiveBorderColor), m_icon(activeIcon)

@@ -10,6 +10,8 @@ class KvCheckbox : public QWidget {
 public:
     static constexpr QRgb activeColor = 0xFF00A833;
     KvCheckbox(double size, bool value, std::function<void(bool)> onChanged, QColor inactiveBorderColor, QWidget* activeIcon = nullptr, QWidget* parent = nullptr);
+    // The white tick shown on the green of a checked box (an activeIcon), size design units.
+    static QWidget* tick(double size);
     void setValue(bool v);
     bool value() const { return m_value; }
     // The form field's value: what the last tap asked for (false at first).

@@ -1,0 +1,134 @@
+#include "components/devices/device_setup_frame.h"
+#include "common/navigator.h"
+#include "common/screen_scale.h"
+#include "components/shared/headers/page_sub_header.h"
+#include "components/shared/page_background.h"
+#include "components/shared/primary_button.h"
+#include "components/devices/right_aligned_choice_box.h"
+#include "components/shared/rounded_panel.h"
+#include "controller/cashier/main_controller.h"
+#include "service/printer/canvas_utils.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DeviceSetupFrame::DeviceSetupFrame(const QString& title, const QString& buttonText, QWidget* parent) : DevicePageBase(parent)
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_header = new PageSubHeader(MainController::find(), title, HeaderSources::current(), this);
+    col->addWidget(m_header);
+    auto* body = new QHBoxLayout;
+    const int gap = Scale::wi(24);
+    body->setContentsMargins(gap, gap, gap, gap);
+    body->setSpacing(gap);
+    col->addLayout(body, 1);
+
+    auto* form = new RoundedPanel(Qt::white, Scale::w(12), this);
+    form->setObjectName(QStringLiteral("setupForm"));
+    auto* formCol = new QVBoxLayout(form);
+    formCol->setContentsMargins(Scale::wi(40), Scale::hi(16), Scale::wi(40), Scale::hi(16));
+    m_form = form;
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(0);
+    formCol->addLayout(m_rows);
+    formCol->addStretch(1);
+    body->addWidget(form, 1);
+
+    auto* side = new RoundedPanel(Qt::white, Scale::w(12), this);
+    side->setFixedWidth(Scale::wi(560));
+    auto* sideCol = new QVBoxLayout(side);
+    sideCol->setContentsMargins(Scale::wi(32), Scale::hi(32), Scale::wi(32), Scale::hi(32));
+    sideCol->addStretch(1);
+    m_button = primaryButton(buttonText, QStringLiteral("saveAndTest"), 80, 28, side);
+    sideCol->addWidget(m_button);
+    body->addWidget(side, 0);
+}
+
+void DeviceSetupFrame::addRow(const QString& label, QWidget* control)
+{
+    auto* row = new QWidget(m_form);
+    row->setMinimumHeight(Scale::hi(96));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(Scale::wi(24));
+    auto* l = new QLabel(label, row);
+    QFont f(CanvasUtils::fontFamily());
+    f.setPixelSize(Scale::spi(26));
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #333333;"));
+    line->addWidget(l);
+    line->addStretch(1);
+    control->setParent(row);
+    control->setMinimumWidth(Scale::wi(520));
+    line->addWidget(control);
+    m_rows->addWidget(row);
+}
+
+void DeviceSetupFrame::addDivider()
+{
+    auto* r = new QWidget(m_form);
+    r->setFixedHeight(1);
+    r->setAttribute(Qt::WA_StyledBackground);
+    r->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    m_rows->addWidget(r);
+}
+
+QCoro::Task<void> DeviceSetupFrame::testThenSave(std::function<QCoro::Task<bool>()> test, std::function<QCoro::Task<bool>()> save)
+{
+    // One press at a time: the test holds the port for a while.
+    if (m_busy)
+        co_return;
+    QPointer<DeviceSetupFrame> self(this);
+    m_busy = true;
+    auto testing = test();
+    const bool online = co_await std::move(testing);
+    if (!self)
+        co_return;
+    bool stored = false;
+    if (online) {
+        auto saving = save();
+        stored = co_await std::move(saving);
+        if (!self)
+            co_return;
+    }
+    m_busy = false;
+    if (stored)
+        if (Navigator* nav = Navigator::find())
+            nav->back();
+}
+
+QComboBox* DeviceSetupFrame::chooser(const QString& name, const QString& hint)
+{
+    auto* c = new RightAlignedChoiceBox(m_form);
+    c->setObjectName(name);
+    c->setPlaceholderText(hint);
+    c->setMinimumHeight(Scale::hi(64));
+    c->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #E0E0E0; border-radius: %1px; padding: 0 %2px; font-size: %3px; background: white; color: #333333; }")
+                         .arg(Scale::wi(6))
+                         .arg(Scale::wi(16))
+                         .arg(Scale::spi(24)) +
+                     RightAlignedChoiceBox::arrowRules(Scale::wi(48)));
+    return c;
+}
+
+QLineEdit* DeviceSetupFrame::textField(const QString& name, const QString& hint, const QString& text)
+{
+    auto* e = new QLineEdit(text, m_form);
+    e->setObjectName(name);
+    e->setPlaceholderText(hint);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setMinimumHeight(Scale::hi(64));
+    e->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E0E0E0; border-radius: %1px; padding: 0 %2px; font-size: %3px; background: white; }"
+                                    "QLineEdit:read-only { background: #F5F5F5; color: #666666; }")
+                         .arg(Scale::wi(6))
+                         .arg(Scale::wi(16))
+                         .arg(Scale::spi(24)));
+    return e;
+}

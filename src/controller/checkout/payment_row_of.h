@@ -1,0 +1,8 @@
+#pragma once
+// A payment row of an order paid by one pay type: a fresh id, the order, and the pay type's own
+// fields (its kind, id and name, whether it is a real payment); the caller adds the amounts and
+// whatever else its kind of payment keeps.
+#include "model/order_entity.h"
+#include "model/pay_type_info_entity.h"
+
+OrderEntityPaymentList paymentRowOf(const PayTypeInfoEntity& type, const QString& orderId);
