@@ -93,6 +93,7 @@ TEST_F(DisconnectNoticeTest, ASignOutClosesTheNotice)
     backend->post(QStringLiteral("emit"), Json{{"event", "tokenFail"}, {"payload", {{"message", "invalid sign"}}}, {"socketId", sid}});
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/clerk/login"; }));
     ASSERT_TRUE(waitFor([] { return notices().empty(); }));
-    EXPECT_FALSE(socket->isShowDialog);
+    // The flag drops once the closed notice's task resumes, which may be a turn of events later.
+    EXPECT_TRUE(waitFor([socket] { return !socket->isShowDialog; }));
     picture("sign_in_after_token_fail");
 }
