@@ -61,6 +61,17 @@ HandoverFigures::Inputs busyShift()
     }
     for (int i = 0; i < 200; ++i) {
         const Json r = {{"id", "mc" + std::to_string(i)},
+                        {"orderNo", "CZ" + std::to_string(100000 + i)},
+                        {"memberId", "m" + std::to_string(i % 50)},
+                        {"memberSnap", {{"name", "会员" + std::to_string(i % 50)}}},
+                        {"amount", 100 + i},
+                        {"remark", ""},
+                        {"cashierId", "c1001"},
+                        {"cashierSnap", {{"name", "王晓明"}}},
+                        {"status", 1},
+                        {"terminalId", "t1"},
+                        {"terminalSnap", {{"name", "一号收银台"}}},
+                        {"updatedAt", 1000 + i},
                         {"createdAt", 1000 + i},
                         {"payAmount", 100 + i},
                         {"paymentList", Json::array({{{"payType", i % 2 ? "bank" : "cash"}, {"payTypeId", i % 2 ? "pt-bank" : "pt-cash"},
@@ -72,6 +83,7 @@ HandoverFigures::Inputs busyShift()
         in.statistics.push_back(SaleStatisticInfoEntity::fromJson({{"id", "s" + std::to_string(i)},
                                                                   {"skuId", "sku" + std::to_string(i % 300)},
                                                                   {"name", "商品" + std::to_string(i % 300)},
+                                                                  {"typeEnum", "normal"},
                                                                   {"isGive", i % 23 == 0 ? 1 : 0},
                                                                   {"number", back ? -1.0 : 1.0 + (i % 3) * 0.5},
                                                                   {"price", (back ? -1 : 1) * (8.8 + (i % 13) * 1.1)}}));
@@ -103,6 +115,9 @@ void BM_ShiftPage(benchmark::State& state)
     BenchTill till;
     const HandoverFigures::Inputs in = busyShift();
     store(in);
+    // The shift began before its orders, as the sign-in stores it; without it the screen starts
+    // a new shift now, which holds none of them.
+    PreferenceUtils::instance().saveInteger(PreferencesKey::workStartTime, 1);
     auto* main = Registry::instance().put(std::make_shared<MainController>());
     till.clock->settle();
     HandoverFigures::Context context;

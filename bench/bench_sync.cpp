@@ -42,7 +42,8 @@ struct Backend {
     QString keyFile;
     bool start()
     {
-        const QString server = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../devbackend/server.js"));
+        // The source folder, not __FILE__: ccache may rewrite the compiled path to a relative one.
+        const QString server = QStringLiteral(KV_SOURCE_DIR "/devbackend/server.js");
         node.start(QStringLiteral("node"), {server, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data.path()});
         if (!node.waitForStarted(10000))
             return false;
