@@ -1,20 +1,28 @@
 #include "common/decimal.h"
+#include <boost/multiprecision/cpp_int.hpp>
 #include <algorithm>
+#include <bit>
+#include <numeric>
 #include <charconv>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
-using Int = Decimal::Int;
+using Int = boost::multiprecision::cpp_int;
+
+struct Decimal::Big {
+    Int v;
+};
 
 namespace {
-// Most amounts have mantissas that fit in 64 bits; those take plain integer paths.
-const Int kMaxSmall = LLONG_MAX;
-const Int kMinSmall = -LLONG_MAX;
+constexpr const long long* kPow10ll = Decimal::kPow10;
 
-bool small(const Int& v, long long& out)
+bool fitsSmall(__int128 v) { return v <= LLONG_MAX && v >= -static_cast<__int128>(LLONG_MAX); }
+
+bool fitsSmall(const Int& v, long long& out)
 {
     if constexpr (sizeof(boost::multiprecision::limb_type) == 8) {
         const auto& be = v.backend();
@@ -26,65 +34,24 @@ bool small(const Int& v, long long& out)
         out = be.sign() ? -static_cast<long long>(limb) : static_cast<long long>(limb);
         return true;
     } else {
-        if (v > kMaxSmall || v < kMinSmall)
+        if (v > Int(LLONG_MAX) || v < -Int(LLONG_MAX))
             return false;
         out = v.convert_to<long long>();
         return true;
     }
 }
 
-constexpr long long kPow10ll[] = {1LL,
-                                  10LL,
-                                  100LL,
-                                  1000LL,
-                                  10000LL,
-                                  100000LL,
-                                  1000000LL,
-                                  10000000LL,
-                                  100000000LL,
-                                  1000000000LL,
-                                  10000000000LL,
-                                  100000000000LL,
-                                  1000000000000LL,
-                                  10000000000000LL,
-                                  100000000000000LL,
-                                  1000000000000000LL,
-                                  10000000000000000LL,
-                                  100000000000000000LL,
-                                  1000000000000000000LL};
-
-bool fitsSmall(__int128 v) { return v <= LLONG_MAX && v >= -static_cast<__int128>(LLONG_MAX); }
-
-// Drops the trailing zeros of a 64-bit mantissa in place, before its one big integer is made
-// (most amounts have none, so this is one remainder).
-inline void stripSmall(long long& x, int& s)
+Int toInt(__int128 v)
 {
-    if (x == 0) {
-        s = 0;
-        return;
-    }
-    while (s > 0 && x % 10 == 0) {
-        x /= 10;
-        --s;
-    }
+    const bool neg = v < 0;
+    const unsigned __int128 u = neg ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+    Int r = static_cast<unsigned long long>(u >> 64);
+    r <<= 64;
+    r += static_cast<unsigned long long>(u);
+    return neg ? Int(-r) : r;
 }
 
-// Both mantissas brought to the larger scale in 128 bits (false when a scale gap is too wide).
-bool alignSmall(long long a, int sa, long long b, int sb, __int128& am, __int128& bm, int& s)
-{
-    s = std::max(sa, sb);
-    if (s - sa > 18 || s - sb > 18)
-        return false;
-    am = static_cast<__int128>(a) * kPow10ll[s - sa];
-    bm = static_cast<__int128>(b) * kPow10ll[s - sb];
-    return true;
-}
-
-constexpr double kPow10d[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-} // namespace
-
-Int Decimal::pow10(int n)
+Int pow10(int n)
 {
     static const std::vector<Int> table = [] {
         std::vector<Int> t(40);
@@ -101,10 +68,180 @@ Int Decimal::pow10(int n)
     return r;
 }
 
+// Drops the trailing zeros of a 64-bit mantissa (most amounts have none, so this is one remainder).
+inline void stripSmall(long long& x, int& s)
+{
+    if (x == 0) {
+        s = 0;
+        return;
+    }
+    while (s >= 4 && x % 10000 == 0) {
+        x /= 10000;
+        s -= 4;
+    }
+    while (s > 0 && x % 10 == 0) {
+        x /= 10;
+        --s;
+    }
+}
+
+// Whether k / 10^p reads back as d (|d| below a million, k the nearest p-place mantissa), found
+// in integers instead of by a division: 1 or 0, or -1 when d is too small for the exact test.
+// With d = M * 2^E, the quotient reads back when it lies within half a step of d, that is when
+// |M * 10^p - |k| * 2^-E| < 10^p / 2 (half that below a power of two, where the steps below d are
+// half as wide). A tie cannot occur: it would need a 54-bit mantissa, more than k can have.
+inline int readsBackAt(double d, long long k, int p)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    const int biased = int((bits >> 52) & 0x7ff);
+    const int shift = 1075 - biased; // -E
+    if (biased == 0 || shift > 73)
+        return -1;
+    const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const unsigned long long ak = k < 0 ? 0ull - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+    const __int128 diff = static_cast<__int128>(m) * kPow10ll[p] - (static_cast<__int128>(ak) << shift);
+    const bool narrowBelow = diff > 0 && m == (std::uint64_t(1) << 52);
+    return (diff < 0 ? -diff : diff) * (narrowBelow ? 4 : 2) < kPow10ll[p] ? 1 : 0;
+}
+
+// The p-place mantissa of d when it reads back as d (|d| below a million).
+inline std::optional<long long> mantissaAt(double d, int p)
+{
+    const double scaled = d * Decimal::kPow10d[p];
+    const double k = (scaled + 0x1.8p52) - 0x1.8p52; // nearest integer, see fromDouble
+    const int read = readsBackAt(d, static_cast<long long>(k), p);
+    if (read >= 0 ? read == 1 : k / Decimal::kPow10d[p] == d)
+        return static_cast<long long>(k);
+    return std::nullopt;
+}
+
+// Both mantissas brought to the larger scale in 128 bits (false when a scale gap is too wide).
+bool alignSmall(long long a, int sa, long long b, int sb, __int128& am, __int128& bm, int& s)
+{
+    s = std::max(sa, sb);
+    if (s - sa > 18 || s - sb > 18)
+        return false;
+    am = static_cast<__int128>(a) * kPow10ll[s - sa];
+    bm = static_cast<__int128>(b) * kPow10ll[s - sb];
+    return true;
+}
+
+// Whether a quotient with a remainder moves one away from zero: by the mode, the sign, how twice
+// the remainder compares with the divisor (below 0, equal 0, above 0), and whether it is odd.
+inline bool roundsAway(RoundingMode mode, bool neg, int twiceVsDivisor, bool oddQuotient)
+{
+    switch (mode) {
+    case RoundingMode::Down: return false;
+    case RoundingMode::Up: return true;
+    case RoundingMode::Floor: return neg;
+    case RoundingMode::Ceiling: return !neg;
+    case RoundingMode::HalfUp: return twiceVsDivisor >= 0;
+    case RoundingMode::HalfEven: return twiceVsDivisor > 0 || (twiceVsDivisor == 0 && oddQuotient);
+    }
+    return false;
+}
+
+// q = n / d rounded to an integer by mode (d > 0).
+long long roundDivSmall(long long n, long long d, RoundingMode mode)
+{
+    long long q = n / d, r = n % d;
+    if (r == 0)
+        return q;
+    const bool neg = n < 0;
+    const unsigned long long twice = 2ull * (unsigned long long)(r < 0 ? -r : r);
+    const unsigned long long ud = (unsigned long long)d;
+    const bool away = roundsAway(mode, neg, twice < ud ? -1 : twice == ud ? 0 : 1, (q % 2) != 0);
+    return away ? q + (neg ? -1 : 1) : q;
+}
+
+Int roundDiv(const Int& n, const Int& d, RoundingMode mode)
+{
+    long long sn, sd;
+    if (fitsSmall(n, sn) && fitsSmall(d, sd))
+        return Int(roundDivSmall(sn, sd, mode));
+    Int q = n / d; // truncates toward zero
+    Int r = n % d; // sign of n
+    if (r == 0)
+        return q;
+    const bool neg = n < 0;
+    Int twice = r * 2;
+    if (twice < 0)
+        twice = -twice;
+    const bool away = roundsAway(mode, neg, twice < d ? -1 : twice == d ? 0 : 1, (q % 2) != 0);
+    if (away)
+        q += neg ? -1 : 1;
+    return q;
+}
+} // namespace
+
+// The two forms' builders and the large mantissa's paths; every result leaves here in its
+// shortest form, in 64 bits whenever it fits.
+struct DecimalAccess {
+    static Decimal small(long long x, int s)
+    {
+        stripSmall(x, s);
+        Decimal d;
+        d.m_x = x;
+        d.m_s = s;
+        return d;
+    }
+    static Decimal big(Int m, int s)
+    {
+        if (m == 0)
+            return Decimal();
+        static const Int ten = 10;
+        while (s > 0 && m % ten == 0) {
+            m /= ten;
+            --s;
+        }
+        long long x;
+        if (fitsSmall(m, x))
+            return small(x, s);
+        Decimal d;
+        d.m_s = s;
+        d.m_big = std::make_shared<const Decimal::Big>(Decimal::Big{std::move(m)});
+        return d;
+    }
+    static Decimal wide(__int128 m, int s) { return fitsSmall(m) ? small(static_cast<long long>(m), s) : big(toInt(m), s); }
+    static Int mantissa(const Decimal& d) { return d.m_big ? d.m_big->v : Int(d.m_x); }
+    static void align(const Decimal& a, const Decimal& b, Int& am, Int& bm, int& s)
+    {
+        s = std::max(a.m_s, b.m_s);
+        am = mantissa(a) * pow10(s - a.m_s);
+        bm = mantissa(b) * pow10(s - b.m_s);
+    }
+    static long long x(const Decimal& d) { return d.m_x; }
+    static int s(const Decimal& d) { return d.m_s; }
+    static bool isSmall(const Decimal& d) { return !d.m_big; }
+};
+
+using A = DecimalAccess;
+
+Decimal Decimal::fromLlongMin() { return A::big(Int(LLONG_MIN), 0); }
+
+int Decimal::bigSign() const { return m_big->v < 0 ? -1 : 1; }
+
 Decimal Decimal::fromDouble(double d)
 {
     if (!std::isfinite(d))
         return Decimal();
+    // Below a million (every price, weight and quantity) the fewest places come from two tests:
+    // whole numbers and money's two places first, else 9 places, where a mantissa that reads back
+    // is the only one and its trailing zeros dropped give the fewest places. When no 2-place
+    // mantissa reads back, no shorter one does either.
+    if (std::fabs(d) < 1e6) {
+        const long long whole = static_cast<long long>(d);
+        if (double(whole) == d)
+            return raw(whole, 0);
+        if (auto k = mantissaAt(d, 2))
+            return A::small(*k, 2);
+        if (auto k = mantissaAt(d, 9))
+            return A::small(*k, 9);
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, d);
+        return parse(std::string_view(buf, size_t(res.ptr - buf))).value_or(Decimal());
+    }
     // Amounts with few decimals: the fewest places p for which k / 10^p reads back as d give the
     // shortest text. Kept well inside 2^53 so that k is the only such mantissa at p.
     for (int p = 0; p <= 9; ++p) {
@@ -115,12 +252,8 @@ Decimal Decimal::fromDouble(double d)
         // call: adding and taking away 1.5 * 2^52 leaves no fraction for |scaled| < 2^51.
         const double shifted = scaled + 0x1.8p52;
         const double k = shifted - 0x1.8p52;
-        if (k / kPow10d[p] == d) {
-            long long x = static_cast<long long>(k);
-            int s = p;
-            stripSmall(x, s);
-            return Decimal(Int(x), s);
-        }
+        if (k / kPow10d[p] == d)
+            return A::small(static_cast<long long>(k), p);
     }
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, d); // shortest round-trip form
@@ -175,6 +308,11 @@ std::optional<Decimal> Decimal::parse(std::string_view t)
     }
     if (i != t.size())
         return std::nullopt;
+    const long s = long(scale) - exp;
+    if (significant <= 18 && s >= 0 && s <= INT_MAX) {
+        const long long m = static_cast<long long>(acc);
+        return A::small(neg ? -m : m, int(s));
+    }
     Int m;
     if (significant <= 18) {
         m = acc;
@@ -188,195 +326,81 @@ std::optional<Decimal> Decimal::parse(std::string_view t)
     }
     if (neg)
         m = -m;
-    long s = long(scale) - exp;
-    if (s < 0) {
-        m *= pow10(int(-s));
-        s = 0;
-    }
-    return Decimal(m, int(s)).normalized();
+    if (s < 0)
+        return A::big(m * pow10(int(-s)), 0);
+    return A::big(std::move(m), int(s));
 }
 
-Decimal Decimal::normalized() const
+Decimal Decimal::plusWide(const Decimal& o) const
 {
-    long long x;
-    if (small(m_m, x)) {
-        if ((m_s == 0 || x % 10 != 0) && (x != 0 || m_s == 0))
-            return *this; // already as short as it gets
-        int s = m_s;
-        stripSmall(x, s);
-        return Decimal(Int(x), s);
-    }
-    Int m = m_m;
-    int s = m_s;
-    static const Int ten = 10;
-    while (s > 0 && m % ten == 0) {
-        m /= ten;
-        --s;
-    }
-    if (m == 0)
-        s = 0;
-    return Decimal(m, s);
-}
-
-void Decimal::align(const Decimal& a, const Decimal& b, Int& am, Int& bm, int& s)
-{
-    s = std::max(a.m_s, b.m_s);
-    am = a.m_m * pow10(s - a.m_s);
-    bm = b.m_m * pow10(s - b.m_s);
-}
-
-Decimal Decimal::operator+(const Decimal& o) const
-{
-    {
-        long long x, y;
-        __int128 a, b;
-        int s;
-        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s) && fitsSmall(a + b)) {
-            long long r = static_cast<long long>(a + b);
-            stripSmall(r, s);
-            return Decimal(Int(r), s);
-        }
-    }
-    Int a, b;
+    __int128 a, b;
     int s;
-    align(*this, o, a, b, s);
-    return Decimal(a + b, s).normalized();
+    if (!m_big && !o.m_big && alignSmall(m_x, m_s, o.m_x, o.m_s, a, b, s))
+        return A::wide(a + b, s);
+    Int am, bm;
+    A::align(*this, o, am, bm, s);
+    return A::big(am + bm, s);
 }
-Decimal Decimal::operator-(const Decimal& o) const
+
+Decimal Decimal::minusWide(const Decimal& o) const
 {
-    {
-        long long x, y;
-        __int128 a, b;
-        int s;
-        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s) && fitsSmall(a - b)) {
-            long long r = static_cast<long long>(a - b);
-            stripSmall(r, s);
-            return Decimal(Int(r), s);
-        }
-    }
-    Int a, b;
+    __int128 a, b;
     int s;
-    align(*this, o, a, b, s);
-    return Decimal(a - b, s).normalized();
+    if (!m_big && !o.m_big && alignSmall(m_x, m_s, o.m_x, o.m_s, a, b, s))
+        return A::wide(a - b, s);
+    Int am, bm;
+    A::align(*this, o, am, bm, s);
+    return A::big(am - bm, s);
 }
-Decimal Decimal::operator*(const Decimal& o) const
-{
-    long long x, y;
-    if (small(m_m, x) && small(o.m_m, y)) {
-        const __int128 p = static_cast<__int128>(x) * y;
-        if (fitsSmall(p)) {
-            long long r = static_cast<long long>(p);
-            int s = m_s + o.m_s;
-            stripSmall(r, s);
-            return Decimal(Int(r), s);
-        }
-    }
-    return Decimal(m_m * o.m_m, m_s + o.m_s).normalized();
-}
-Decimal Decimal::operator-() const { return Decimal(-m_m, m_s); }
 
-int Decimal::compare(const Decimal& o) const
+Decimal Decimal::timesWide(const Decimal& o) const
 {
-    {
-        long long x, y;
-        __int128 a, b;
-        int s;
-        if (small(m_m, x) && small(o.m_m, y) && alignSmall(x, m_s, y, o.m_s, a, b, s))
-            return a < b ? -1 : (a > b ? 1 : 0);
-    }
-    Int a, b;
+    if (!m_big && !o.m_big)
+        return A::wide(static_cast<__int128>(m_x) * o.m_x, m_s + o.m_s);
+    return A::big(A::mantissa(*this) * A::mantissa(o), m_s + o.m_s);
+}
+
+Decimal Decimal::negatedWide() const { return A::big(-m_big->v, m_s); }
+
+Decimal Decimal::stripped(long long x, int s) { return A::small(x, s); }
+
+int Decimal::compareWide(const Decimal& o) const
+{
+    __int128 a, b;
     int s;
-    align(*this, o, a, b, s);
-    return a < b ? -1 : (a > b ? 1 : 0);
+    if (!m_big && !o.m_big && alignSmall(m_x, m_s, o.m_x, o.m_s, a, b, s))
+        return a < b ? -1 : (a > b ? 1 : 0);
+    Int am, bm;
+    A::align(*this, o, am, bm, s);
+    return am < bm ? -1 : (am > bm ? 1 : 0);
 }
 
-namespace {
-// Whether a quotient with a remainder moves one away from zero: by the mode, the sign, how twice
-// the remainder compares with the divisor (below 0, equal 0, above 0), and whether it is odd.
-inline bool roundsAway(RoundingMode mode, bool neg, int twiceVsDivisor, bool oddQuotient)
+Decimal Decimal::roundedWide(int places, RoundingMode mode) const
 {
-    switch (mode) {
-    case RoundingMode::Down: return false;
-    case RoundingMode::Up: return true;
-    case RoundingMode::Floor: return neg;
-    case RoundingMode::Ceiling: return !neg;
-    case RoundingMode::HalfUp: return twiceVsDivisor >= 0;
-    case RoundingMode::HalfEven: return twiceVsDivisor > 0 || (twiceVsDivisor == 0 && oddQuotient);
-    }
-    return false;
-}
-
-// q = n / d rounded to an integer by mode (d > 0).
-long long roundDivSmall(long long n, long long d, RoundingMode mode)
-{
-    long long q = n / d, r = n % d;
-    if (r == 0)
-        return q;
-    const bool neg = n < 0;
-    const unsigned long long twice = 2ull * (unsigned long long)(r < 0 ? -r : r);
-    const unsigned long long ud = (unsigned long long)d;
-    const bool away = roundsAway(mode, neg, twice < ud ? -1 : twice == ud ? 0 : 1, (q % 2) != 0);
-    return away ? q + (neg ? -1 : 1) : q;
-}
-
-Int roundDiv(const Int& n, const Int& d, RoundingMode mode)
-{
-    long long sn, sd;
-    if (small(n, sn) && small(d, sd))
-        return Int(roundDivSmall(sn, sd, mode));
-    Int q = n / d; // truncates toward zero
-    Int r = n % d; // sign of n
-    if (r == 0)
-        return q;
-    const bool neg = n < 0;
-    Int twice = r * 2;
-    if (twice < 0)
-        twice = -twice;
-    const bool away = roundsAway(mode, neg, twice < d ? -1 : twice == d ? 0 : 1, (q % 2) != 0);
-    if (away)
-        q += neg ? -1 : 1;
-    return q;
-}
-} // namespace
-
-Decimal Decimal::round(int places, RoundingMode mode) const
-{
-    if (m_s <= places)
-        return *this;
-    long long x;
-    if (m_s - places <= 18 && small(m_m, x)) {
-        long long r = roundDivSmall(x, kPow10ll[m_s - places], mode);
-        int s = places;
-        stripSmall(r, s);
-        return Decimal(Int(r), s);
-    }
-    Int d = pow10(m_s - places);
-    return Decimal(roundDiv(m_m, d, mode), places).normalized();
+    if (m_s - places <= 18 && !m_big)
+        return A::small(roundDivSmall(m_x, kPow10ll[m_s - places], mode), places);
+    return A::big(roundDiv(A::mantissa(*this), pow10(m_s - places), mode), places);
 }
 
 Decimal Decimal::divide(const Decimal& by, int places, RoundingMode mode) const
 {
-    if (by.m_m == 0)
+    if (by.isZero())
         throw std::domain_error("division by zero");
     // (a/10^sa) / (b/10^sb) = a * 10^(sb + places - sa) / b, scaled by 10^-places
     int shift = by.m_s + places - m_s;
-    long long x, y;
-    if (shift >= -18 && shift <= 18 && small(m_m, x) && small(by.m_m, y)) {
-        const __int128 n = shift >= 0 ? static_cast<__int128>(x) * kPow10ll[shift] : x;
-        const __int128 d = shift >= 0 ? y : static_cast<__int128>(y) * kPow10ll[-shift];
+    if (shift >= -18 && shift <= 18 && !m_big && !by.m_big) {
+        const __int128 n = shift >= 0 ? static_cast<__int128>(m_x) * kPow10ll[shift] : m_x;
+        const __int128 d = shift >= 0 ? by.m_x : static_cast<__int128>(by.m_x) * kPow10ll[-shift];
         if (fitsSmall(n) && fitsSmall(d)) {
             long long sn = static_cast<long long>(n), sd = static_cast<long long>(d);
             if (sd < 0) {
                 sd = -sd;
                 sn = -sn;
             }
-            long long r = roundDivSmall(sn, sd, mode);
-            int s = places;
-            stripSmall(r, s);
-            return Decimal(Int(r), s);
+            return A::small(roundDivSmall(sn, sd, mode), places);
         }
     }
-    Int n = m_m, d = by.m_m;
+    Int n = A::mantissa(*this), d = A::mantissa(by);
     if (shift >= 0)
         n *= pow10(shift);
     else
@@ -385,15 +409,30 @@ Decimal Decimal::divide(const Decimal& by, int places, RoundingMode mode) const
         d = -d;
         n = -n;
     }
-    return Decimal(roundDiv(n, d, mode), places).normalized();
+    return A::big(roundDiv(n, d, mode), places);
 }
 
 std::optional<Decimal> Decimal::exactQuotient(const Decimal& by) const
 {
-    if (by.m_m == 0)
+    if (by.isZero())
         throw std::domain_error("division by zero");
-    long long x, y;
-    if (small(m_m, x) && small(by.m_m, y) && m_s <= 18 && by.m_s <= 18) {
+    if (!m_big && !by.m_big && m_s <= 18 && by.m_s <= 18) {
+        const long long x = m_x, y = by.m_x;
+        const unsigned long long ux = x < 0 ? 0ull - static_cast<unsigned long long>(x) : static_cast<unsigned long long>(x);
+        const unsigned long long uy = y < 0 ? 0ull - static_cast<unsigned long long>(y) : static_cast<unsigned long long>(y);
+        if (m_s <= 9 && by.m_s <= 9 && ux < (1ull << 32) && uy < (1ull << 32)) {
+            // Money mostly: both sides within 64 bits, where a remainder is one instruction.
+            const unsigned long long n = ux * static_cast<unsigned long long>(kPow10ll[by.m_s]);
+            unsigned long long d = uy * static_cast<unsigned long long>(kPow10ll[m_s]);
+            d /= std::gcd(n, d);
+            int twos = std::countr_zero(d), fives = 0;
+            d >>= twos;
+            for (; d % 5 == 0; d /= 5)
+                ++fives;
+            if (d != 1)
+                return std::nullopt;
+            return divide(by, std::max(twos, fives), RoundingMode::Down);
+        }
         // In 128 bits: both operands below 2^63 times 10^18 fit.
         unsigned __int128 n = static_cast<unsigned __int128>(x < 0 ? -static_cast<__int128>(x) : x) * kPow10ll[by.m_s];
         unsigned __int128 d = static_cast<unsigned __int128>(y < 0 ? -static_cast<__int128>(y) : y) * kPow10ll[m_s];
@@ -413,7 +452,7 @@ std::optional<Decimal> Decimal::exactQuotient(const Decimal& by) const
             return std::nullopt;
         return divide(by, std::max(twos, fives), RoundingMode::Down);
     }
-    Int n = m_m * pow10(by.m_s), d = by.m_m * pow10(m_s);
+    Int n = A::mantissa(*this) * pow10(by.m_s), d = A::mantissa(by) * pow10(m_s);
     Int g = boost::multiprecision::gcd(n, d);
     if (g != 0) {
         n /= g;
@@ -442,26 +481,24 @@ bool Decimal::dividesExactly(const Decimal& by) const { return exactQuotient(by)
 
 std::string Decimal::toString() const
 {
-    Decimal n = normalized();
     std::string d;
     bool neg;
-    long long x;
-    if (small(n.m_m, x)) {
-        neg = x < 0;
+    if (!m_big) {
+        neg = m_x < 0;
         char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, neg ? -x : x);
+        auto r = std::to_chars(buf, buf + sizeof buf, neg ? -m_x : m_x);
         d.assign(buf, r.ptr);
     } else {
-        Int m = n.m_m;
+        Int m = m_big->v;
         neg = m < 0;
         if (neg)
             m = -m;
         d = m.str();
     }
-    if (n.m_s > 0) {
-        if (int(d.size()) <= n.m_s)
-            d.insert(0, std::string(size_t(n.m_s - int(d.size()) + 1), '0'));
-        d.insert(d.size() - size_t(n.m_s), ".");
+    if (m_s > 0) {
+        if (int(d.size()) <= m_s)
+            d.insert(0, std::string(size_t(m_s - int(d.size()) + 1), '0'));
+        d.insert(d.size() - size_t(m_s), ".");
     }
     return neg ? "-" + d : d;
 }
@@ -480,14 +517,8 @@ std::string Decimal::toFixed(int places, RoundingMode mode) const
     return s;
 }
 
-double Decimal::toDouble() const
+double Decimal::toDoubleWide() const
 {
-    long long x;
-    if (m_s >= 0 && m_s <= 22 && small(m_m, x) && x < (1ll << 53) && x > -(1ll << 53)) {
-        // Both exact in binary, so one division is correctly rounded.
-        const double d = double(x) / kPow10d[m_s];
-        return d == 0 ? 0.0 : d;
-    }
     std::string s = toString();
     double d = 0;
     std::from_chars(s.data(), s.data() + s.size(), d);
@@ -496,12 +527,10 @@ double Decimal::toDouble() const
 
 long long Decimal::toLongLong() const
 {
-    Int w = round(0, RoundingMode::Down).m_m;
-    if (w > Int(LLONG_MAX))
-        return LLONG_MAX;
-    if (w < Int(LLONG_MIN))
-        return LLONG_MIN;
-    return w.convert_to<long long>();
+    const Decimal whole = round(0, RoundingMode::Down);
+    if (!whole.m_big)
+        return whole.m_x;
+    return whole.m_big->v < 0 ? LLONG_MIN : LLONG_MAX;
 }
 
 namespace Money {

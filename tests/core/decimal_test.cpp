@@ -1,5 +1,7 @@
 #include "common/decimal.h"
 #include <gtest/gtest.h>
+#include <climits>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -85,4 +87,27 @@ TEST(Decimal, AcrossTheSixtyFourBitBoundary)
     EXPECT_EQ(Decimal::fromDouble(123.456).toDouble(), 123.456);
     EXPECT_EQ(Decimal::fromDouble(9007199254740993.0).toString(), "9007199254740992");
     EXPECT_EQ(Decimal::parse("0.1234567890123456789")->toDouble(), 0.1234567890123456789);
+
+    // The shortest text of doubles next to short decimals and next to powers of two, where the
+    // steps between doubles change width.
+    const std::vector<std::pair<double, const char*>> shortest{
+        {std::nextafter(0.1, 1.0), "0.10000000000000002"}, {std::nextafter(0.5, 0.0), "0.49999999999999994"},
+        {std::nextafter(1.0, 0.0), "0.9999999999999999"},  {std::nextafter(1.0, 2.0), "1.0000000000000002"},
+        {std::ldexp(1.0, -20), "0.00000095367431640625"}, {std::nextafter(65536.0, 0.0), "65535.99999999999"},
+        {999999.999999999, "999999.999999999"},           {0.000001, "0.000001"},
+        {12.345678901, "12.345678901"},                   {-1.0 / 1024, "-0.0009765625"},
+    };
+    for (const auto& [d, text] : shortest)
+        EXPECT_EQ(Decimal::fromDouble(d).toString(), text) << text;
+
+    // A large result that comes back within 64 bits is the same value as one that never left.
+    const Decimal over = max + Decimal(1);
+    EXPECT_TRUE((over - over).isZero());
+    EXPECT_EQ(over - Decimal(1), max);
+    EXPECT_EQ((*Decimal::parse("1e25") * *Decimal::parse("1e-25")).toString(), "1");
+    EXPECT_EQ((-over).sign(), -1);
+    EXPECT_EQ(over.toLongLong(), LLONG_MAX) << "saturates";
+    EXPECT_EQ(Decimal(LLONG_MIN).toString(), "-9223372036854775808");
+    EXPECT_EQ(Decimal(LLONG_MIN).toLongLong(), LLONG_MIN);
+    EXPECT_EQ((Decimal(LLONG_MIN) + Decimal(1)).toLongLong(), LLONG_MIN + 1);
 }
