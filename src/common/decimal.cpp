@@ -2,7 +2,6 @@
 #include <boost/multiprecision/cpp_int.hpp>
 #include <algorithm>
 #include <bit>
-#include <numeric>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -421,16 +420,22 @@ std::optional<Decimal> Decimal::exactQuotient(const Decimal& by) const
         const unsigned long long ux = x < 0 ? 0ull - static_cast<unsigned long long>(x) : static_cast<unsigned long long>(x);
         const unsigned long long uy = y < 0 ? 0ull - static_cast<unsigned long long>(y) : static_cast<unsigned long long>(y);
         if (m_s <= 9 && by.m_s <= 9 && ux < (1ull << 32) && uy < (1ull << 32)) {
-            // Money mostly: both sides within 64 bits, where a remainder is one instruction.
+            // Money mostly: both sides within 64 bits. With d = 2^a 5^b d' and d' prime to 10,
+            // n / d ends exactly when d' divides n; the places needed are the twos and fives of
+            // d that n does not cancel. No greatest common divisor is needed.
             const unsigned long long n = ux * static_cast<unsigned long long>(kPow10ll[by.m_s]);
             unsigned long long d = uy * static_cast<unsigned long long>(kPow10ll[m_s]);
-            d /= std::gcd(n, d);
+            if (n == 0)
+                return Decimal();
             int twos = std::countr_zero(d), fives = 0;
             d >>= twos;
             for (; d % 5 == 0; d /= 5)
                 ++fives;
-            if (d != 1)
+            if (n % d != 0)
                 return std::nullopt;
+            twos -= std::min(twos, std::countr_zero(n));
+            for (unsigned long long m = n; fives > 0 && m % 5 == 0; m /= 5)
+                --fives;
             return divide(by, std::max(twos, fives), RoundingMode::Down);
         }
         // In 128 bits: both operands below 2^63 times 10^18 fit.

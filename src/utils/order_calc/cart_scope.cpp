@@ -16,8 +16,10 @@ CartScope::Keys::Keys(QSet<QString> s) : set(std::move(s))
 {
     if (set.size() <= kFew) {
         few.assign(set.begin(), set.end());
-        for (const QString& k : few)
+        for (const QString& k : few) {
             marks |= markOf(k);
+            dotted.push_back(k.contains(QLatin1Char('.')));
+        }
     }
 }
 
@@ -41,6 +43,26 @@ bool CartScope::Keys::contains(const QString& key) const
     return set.contains(key);
 }
 
+bool CartScope::Keys::containsCategory(const QString& id) const
+{
+    if (set.size() > kFew) {
+        if (set.contains(id))
+            return true;
+        const qsizetype dot = id.indexOf(QLatin1Char('.'));
+        return dot >= 0 && set.contains(QStringView(id).left(dot).toString());
+    }
+    // A key without "." that the id starts with, followed by ".", is the id's top-level part:
+    // no scan for the dot is needed.
+    for (size_t i = 0; i < few.size(); ++i) {
+        const QString& k = few[i];
+        if (k.size() == id.size() ? k == id
+                                  : !dotted[i] && k.size() < id.size() && id.at(k.size()) == QLatin1Char('.') &&
+                                        QStringView(id).left(k.size()) == k)
+            return true;
+    }
+    return false;
+}
+
 CartScope CartScope::byBarCodes(QSet<QString> codes)
 {
     CartScope s;
@@ -61,11 +83,7 @@ bool CartScope::contains(const GoodsCartEntity& line) const
         return false;
     if (line.isSalesLock == 1)
         return false;
-    if (m_categoryIds) {
-        if (m_categoryIds->contains(line.categoryId))
-            return true;
-        const qsizetype dot = line.categoryId.indexOf(QLatin1Char('.'));
-        return dot >= 0 && m_categoryIds->contains(QStringView(line.categoryId).left(dot));
-    }
+    if (m_categoryIds)
+        return m_categoryIds->containsCategory(line.categoryId);
     return true;
 }

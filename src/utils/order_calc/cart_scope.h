@@ -25,8 +25,11 @@ private:
         std::vector<QString> few; // the set's keys when it has only a few
         quint64 marks = 0;        // a bit per length and last character of the few: most misses end here
         explicit Keys(QSet<QString> s);
+        std::vector<bool> dotted; // per key of the few: whether it has a "." (never a top-level part)
         bool contains(QStringView key) const;
         bool contains(const QString& key) const;
+        // The category id itself or its top-level part before the first ".".
+        bool containsCategory(const QString& id) const;
     };
     std::optional<Keys> m_barCodes;
     std::optional<Keys> m_categoryIds;
