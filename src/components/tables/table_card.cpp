@@ -119,8 +119,16 @@ QString TableCard::guestsText(const TableInfoEntity& table, const std::optional<
 
 QString TableCard::amountText(double payAmount)
 {
-    const Decimal cents = Decimal::fromDouble(payAmount).truncate(2);
-    return QStringLiteral("¥") + Utils::endInteger(cents.toDouble());
+    // Cut to whole cents, then without trailing zeros ("12.50" is "12.5", "12.00" is "12"):
+    // the floor sets every tile's amount on each reload, and the general helper divides thrice.
+    QString text = QString::fromStdString(Decimal::fromDouble(payAmount).truncate(2).toFixed(2));
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return QStringLiteral("¥") + text;
 }
 
 QString TableCard::elapsedText(const OrderEntity& order, qint64 nowMs)
