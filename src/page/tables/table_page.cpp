@@ -29,8 +29,9 @@ namespace {
 const QColor kPrimary(0xFF187EAD);
 constexpr int kPerRow = 7;
 // How long one turn may paint tile pictures: a reload changes the time on every occupied tile,
-// and the pictures of a screenful together take longer than a third of a frame.
-constexpr qint64 kRenderSliceNs = 1'500'000;
+// and the pictures of a screenful together take longer than a third of a frame. A turn may
+// also hold a slice of the next reload's pricing.
+constexpr qint64 kRenderSliceNs = 1'000'000;
 
 // One tile of the grid: the table's card inside a frame that marks the selected table.
 class FloorTile : public QWidget {
