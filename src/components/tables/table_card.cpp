@@ -77,16 +77,18 @@ void TableCard::paintPicture()
     const qreal dpr = devicePixelRatioF();
     QString elapsed = elapsedNow();
     if (size().isEmpty()) {
-        m_picture = {QPixmap(), dpr, std::move(elapsed), true};
+        m_picture = {QImage(), dpr, std::move(elapsed), true};
         return;
     }
-    // The shared frame, copied once painted on (cheaper than drawing it onto a clear picture).
-    QPixmap pm = framePixmap(size(), m_face.strip, dpr);
-    QPainter p(&pm);
+    // The shared frame's pixels, copied once painted on (cheaper than drawing the frame onto a
+    // clear picture; an image, since a pixmap's copy also looks at every pixel for transparency).
+    QImage picture = framePixmap(size(), m_face.strip, dpr).toImage();
+    picture.setDevicePixelRatio(dpr);
+    QPainter p(&picture);
     paintFace(p, elapsed);
     p.end();
     // The new picture replaces the old one whole: a drawing shows either.
-    m_picture = {std::move(pm), dpr, std::move(elapsed), true};
+    m_picture = {std::move(picture), dpr, std::move(elapsed), true};
 }
 
 void TableCard::hideEvent(QHideEvent*)
@@ -179,7 +181,7 @@ void TableCard::paintEvent(QPaintEvent*)
     if (stale())
         paintPicture();
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture.pixels);
+    p.drawImage(0, 0, m_picture.pixels);
 }
 
 void TableCard::paintFace(QPainter& p, const QString& elapsed)

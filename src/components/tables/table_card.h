@@ -10,7 +10,7 @@
 #include "model/table_info_entity.h"
 #include <QColor>
 #include <QFont>
-#include <QPixmap>
+#include <QImage>
 #include <QStaticText>
 #include <QWidget>
 #include <optional>
@@ -83,7 +83,7 @@ private:
     QString m_elapsed; // the time as last set, to tell a changed minute
     // What the tile shows: painted for its size, pixel ratio, figures and time.
     struct Picture {
-        QPixmap pixels;
+        QImage pixels;
         qreal dpr = 0;
         QString elapsed;
         bool current = false; // false once the figures changed
