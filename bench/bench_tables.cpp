@@ -4,10 +4,11 @@
 // till does every minute and after every pushed table change. What counts is the longest stretch
 // the user-interface thread is held without turning its event loop (a probe timer that fires on
 // every turn measures the gaps) from the start of the reload until the window has drawn the
-// page again; it must stay at most 5 ms (a third of a 16 ms frame, so that a busy till stays
-// within a frame), or the run fails (exit status 1).
+// page again (every tile in view showing its new figures); it must stay at most 5 ms (a third
+// of a 16 ms frame, so that a busy till stays within a frame), or the run fails (exit status 1).
 // The window's longest drawing and a drawing of the whole page at once (outside the probe) are
 // printed beside it. Run with: bash scripts/bench.sh tables
+#include "components/tables/table_card.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/tables/table_controller.h"
 #include "model/area_info_entity.h"
@@ -190,6 +191,13 @@ void BM_ReloadFloor(benchmark::State& state)
         if (!drawn.drawn()) {
             state.SkipWithError("the page was not drawn after the reload");
             benchVerdict().failed("tables", "the page was not drawn after the reload");
+            return;
+        }
+        // Every tile in view shows its new figures by now, not only those of the first drawing.
+        const auto cards = floor.page->findChildren<TableCard*>();
+        if (std::any_of(cards.begin(), cards.end(), [](TableCard* c) { return !c->visibleRegion().isEmpty() && c->stale(); })) {
+            state.SkipWithError("a tile in view still showed its old figures after the reload");
+            benchVerdict().failed("tables", "a tile in view still showed its old figures after the reload");
             return;
         }
         // The whole page drawn at once, for comparison (not part of the figure above).

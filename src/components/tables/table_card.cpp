@@ -44,7 +44,7 @@ TableCard::TableCard(TableInfoEntity table, std::optional<OrderEntity> order, QW
 
 void TableCard::setData(TableInfoEntity table, std::optional<OrderEntity> order) { setData(table, order ? &*order : nullptr); }
 
-bool TableCard::setData(const TableInfoEntity& table, const OrderEntity* order)
+bool TableCard::setData(const TableInfoEntity& table, const OrderEntity* order, Redraw redraw)
 {
     m_table = table;
     Face face = faceOf(table, order);
@@ -54,8 +54,47 @@ bool TableCard::setData(const TableInfoEntity& table, const OrderEntity* order)
     if (sameFace && elapsed == m_elapsed)
         return false;
     m_elapsed = std::move(elapsed);
-    update();
+    m_picture.current = false;
+    if (redraw == Redraw::atDrawing)
+        update();
     return true;
+}
+
+bool TableCard::stale() const
+{
+    const qreal dpr = devicePixelRatioF();
+    return !m_picture.current || m_picture.dpr != dpr || m_picture.pixels.size() != size() * dpr || m_picture.elapsed != elapsedNow();
+}
+
+void TableCard::render()
+{
+    paintPicture();
+    update();
+}
+
+void TableCard::paintPicture()
+{
+    const qreal dpr = devicePixelRatioF();
+    QString elapsed = elapsedNow();
+    if (size().isEmpty()) {
+        m_picture = {QImage(), dpr, std::move(elapsed), true};
+        return;
+    }
+    // The shared frame's pixels, copied once painted on (cheaper than drawing the frame onto a
+    // clear picture; an image, since a pixmap's copy also looks at every pixel for transparency).
+    QImage picture = framePixmap(size(), m_face.strip, dpr).toImage();
+    picture.setDevicePixelRatio(dpr);
+    QPainter p(&picture);
+    paintFace(p, elapsed);
+    p.end();
+    // The new picture replaces the old one whole: a drawing shows either.
+    m_picture = {std::move(picture), dpr, std::move(elapsed), true};
+}
+
+void TableCard::hideEvent(QHideEvent*)
+{
+    // A tile filtered out or on a page not shown keeps no pixels; it paints them when shown again.
+    m_picture = {};
 }
 
 TableCard::Face TableCard::faceOf(const TableInfoEntity& table, const OrderEntity* order)
@@ -119,8 +158,16 @@ QString TableCard::guestsText(const TableInfoEntity& table, const std::optional<
 
 QString TableCard::amountText(double payAmount)
 {
-    const Decimal cents = Decimal::fromDouble(payAmount).truncate(2);
-    return QStringLiteral("¥") + Utils::endInteger(cents.toDouble());
+    // Cut to whole cents, then without trailing zeros ("12.50" is "12.5", "12.00" is "12"):
+    // the floor sets every tile's amount on each reload, and the general helper divides thrice.
+    QString text = QString::fromStdString(Decimal::fromDouble(payAmount).truncate(2).toFixed(2));
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return QStringLiteral("¥") + text;
 }
 
 QString TableCard::elapsedText(const OrderEntity& order, qint64 nowMs)
@@ -130,8 +177,15 @@ QString TableCard::elapsedText(const OrderEntity& order, qint64 nowMs)
 
 void TableCard::paintEvent(QPaintEvent*)
 {
+    // Shown or resized since its figures changed, or the minute turned: painted now.
+    if (stale())
+        paintPicture();
     QPainter p(this);
-    p.drawPixmap(0, 0, framePixmap(size(), m_face.strip, devicePixelRatioF()));
+    p.drawImage(0, 0, m_picture.pixels);
+}
+
+void TableCard::paintFace(QPainter& p, const QString& elapsed)
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal stripH = std::max<qreal>(Scale::h(44), r.height() * 0.24);
@@ -191,6 +245,6 @@ void TableCard::paintEvent(QPaintEvent*)
         p.setPen(QColor(0x8F8F8F));
         p.setFont(MyThemeData::font(Scale::sp(18)));
         const QRectF lower(body.left(), body.top() + body.height() * 0.62, body.width(), body.height() * 0.38);
-        p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, elapsedNow());
+        p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop, elapsed);
     }
 }

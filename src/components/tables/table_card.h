@@ -3,15 +3,19 @@
 // place-order dialogs): a header strip coloured by the table's state with its name and
 // guests/capacity, over a body with the order's amount and the time since the party sat down
 // (occupied), or the free or reserved glyph. It draws only; frames and taps are the caller's.
-// It keeps only what it shows, so a floor of many tiles is set again cheaply, and a tile whose
-// figures did not change is not drawn again.
+// It keeps only what it shows, so a floor of many tiles is set again cheaply, and its picture:
+// a drawing of the window only copies it, and it is painted again only when the figures shown,
+// the time or the size changed.
 #include "model/order_entity.h"
 #include "model/table_info_entity.h"
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QStaticText>
 #include <QWidget>
 #include <optional>
+
+class QPainter;
 
 class TableCard : public QWidget {
     Q_OBJECT
@@ -20,8 +24,15 @@ public:
 
     const TableInfoEntity& table() const { return m_table; }
     void setData(TableInfoEntity table, std::optional<OrderEntity> order);
+    // When a changed tile paints its new picture: at its next drawing, or when its owner calls
+    // render() (a floor of many tiles spreads their pictures over turns of the event loop).
+    enum class Redraw { atDrawing, byOwner };
     // The same with the order read in place (null: none); false when nothing shown changed.
-    bool setData(const TableInfoEntity& table, const OrderEntity* order);
+    bool setData(const TableInfoEntity& table, const OrderEntity* order, Redraw redraw = Redraw::atDrawing);
+    // Whether the picture no longer shows the tile's figures, time or size.
+    bool stale() const;
+    // Paints the picture again and asks for a drawing of this tile alone.
+    void render();
     // The texts the tile shows now: name, guests/capacity, then the amount and the time
     // (occupied, the time empty before the first whole second).
     QStringList shownTexts() const;
@@ -36,6 +47,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     // Everything the tile draws but the time, which is read at drawing.
@@ -51,6 +63,8 @@ private:
     static QString guestsOf(const TableInfoEntity& table, const OrderEntity* order);
     QString elapsedNow() const;
     static QString elapsedSince(qint64 openMs, qint64 nowMs);
+    void paintPicture();
+    void paintFace(QPainter& p, const QString& elapsed);
 
     TableInfoEntity m_table;
     Face m_face;
@@ -67,4 +81,11 @@ private:
         QStaticText laidOut;
     } m_amount;
     QString m_elapsed; // the time as last set, to tell a changed minute
+    // What the tile shows: painted for its size, pixel ratio, figures and time.
+    struct Picture {
+        QImage pixels;
+        qreal dpr = 0;
+        QString elapsed;
+        bool current = false; // false once the figures changed
+    } m_picture;
 };

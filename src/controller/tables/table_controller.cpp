@@ -213,8 +213,9 @@ QCoro::Task<void> TableController::reload()
                     newest.insert(tableId, &o);
             }
 
-            // Short slices: the window's drawing of the floor can fall in the same turn as one.
-            UiSlice slice(4);
+            // Short slices: the page's painting of changed tiles (a reload of its own a moment
+            // ago) and the window's drawing can fall in the same turn as one.
+            UiSlice slice(2);
             for (TableInfoEntity& t : tables) {
                 const QString id = t.id.value_or(QString());
                 if (t.status != kOpening) {

@@ -13,6 +13,7 @@
 #include "page/tables/table_action_panel.h"
 #include "utils/async_utils.h"
 #include "utils/utils.h"
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,11 +22,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const QColor kPrimary(0xFF187EAD);
 constexpr int kPerRow = 7;
+// How long one turn may paint tile pictures: a reload changes the time on every occupied tile,
+// and the pictures of a screenful together take longer than a third of a frame. A turn may
+// also hold a slice of the next reload's pricing.
+constexpr qint64 kRenderSliceNs = 1'000'000;
 
 // One tile of the grid: the table's card inside a frame that marks the selected table.
 class FloorTile : public QWidget {
@@ -37,14 +43,14 @@ public:
     void setData(const TableInfoEntity& t, const OrderEntity* order, bool selected)
     {
         m_table = t;
-        // the card redraws itself only when what it shows changed
-        m_card->setData(t, order);
+        // A changed card paints its new picture when the page asks it to (or at its next drawing).
+        m_card->setData(t, order, TableCard::Redraw::byOwner);
         setSelected(selected);
         const QString name = t.name.value_or(QString());
         if (accessibleName() != name)
             setAccessibleName(name);
     }
-    const TableCard* card() const { return m_card; }
+    TableCard* card() const { return m_card; }
     void setSelected(bool on)
     {
         if (m_selected != on) {
@@ -153,6 +159,10 @@ TablePage::TablePage(QWidget* parent) : QWidget(parent), m_controller(TableContr
 
     m_panel = new TableActionPanel(m_controller, this);
     m_panel->hide();
+    m_renderTimer = new QTimer(this);
+    m_renderTimer->setSingleShot(true);
+    m_renderTimer->setInterval(0);
+    connect(m_renderTimer, &QTimer::timeout, this, &TablePage::renderChangedTiles);
 
     TableState& s = m_controller->state;
     s.tableList.listen(this, [this] { refreshTiles(); });
@@ -309,6 +319,30 @@ void TablePage::refreshTiles()
     }
     m_shown = list.size();
     layoutTiles();
+    // The changed tiles paint their pictures from the next turn on, a slice at a time.
+    m_renderTimer->start();
+}
+
+void TablePage::renderChangedTiles()
+{
+    // Hidden: each tile paints its picture at its next drawing.
+    if (!m_scroll || !isVisible())
+        return;
+    // Only the tiles in view; the others paint theirs when scrolled into it.
+    const QRect view(-m_grid->pos(), m_scroll->viewport()->size());
+    QElapsedTimer slice;
+    slice.start();
+    for (size_t i = 0; i < m_shown; ++i) {
+        auto* tile = static_cast<FloorTile*>(m_tiles[i]);
+        if (!tile->geometry().intersects(view) || !tile->card()->stale())
+            continue;
+        tile->card()->render();
+        // The window copies the tiles done so far in the next turn, while the rest wait.
+        if (slice.nsecsElapsed() >= kRenderSliceNs) {
+            m_renderTimer->start();
+            return;
+        }
+    }
 }
 
 void TablePage::layoutTiles()

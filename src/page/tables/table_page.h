@@ -13,6 +13,7 @@ class CategoryTabBar;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class TableActionPanel;
 class TableController;
 
@@ -49,6 +50,7 @@ private:
     QWidget* buildFilterBox();
     QWidget* buildTotalsBox();
     void refreshTiles();
+    void renderChangedTiles();
     void refreshStatusTabs();
     void refreshAreaTabs();
     void layoutTiles();
@@ -70,4 +72,5 @@ private:
         int side = 0;
     } m_laidOut;
     TableActionPanel* m_panel = nullptr;
+    QTimer* m_renderTimer = nullptr; // the next slice of changed tiles' pictures
 };
