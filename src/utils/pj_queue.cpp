@@ -34,9 +34,8 @@ void PJQueue::startNext()
 {
     if (m_paused || m_holds > 0 || m_waiting.isEmpty() || !m_active.empty())
         return;
-    QueuedFuture f = m_waiting.first();
+    QueuedFuture f = m_waiting.takeFirst();
     m_active.insert(f.id);
-    m_waiting.removeWhere([&](const QueuedFuture& x) { return x.id == f.id; });
     execute(std::move(f)); // runs up to its first suspension now; finishes on its own
 }
 

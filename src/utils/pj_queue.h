@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <set>
@@ -40,6 +41,17 @@ public:
     bool isEmpty() const { return length() == 0; }
     bool isNotEmpty() const { return !isEmpty(); }
     const T& first() const { return (*this)[0]; }
+    // Removes and returns the first item, in constant time (a long queue is taken from its head).
+    T takeFirst()
+    {
+        for (auto& l : m_lists)
+            if (!l.empty()) {
+                T item = std::move(l.front());
+                l.pop_front();
+                return item;
+            }
+        throw std::out_of_range("PJPriorityList is empty");
+    }
     const T& operator[](int i) const
     {
         for (auto& l : m_lists) {
@@ -58,7 +70,7 @@ public:
     }
 
 private:
-    std::array<std::vector<T>, 5> m_lists;
+    std::array<std::deque<T>, 5> m_lists;
 };
 
 class QueueCancelledException : public std::exception {
