@@ -139,6 +139,7 @@ bool SocketIoClient::emitIfConnected(const QString& event, const Json& data)
     if (m_state != State::connected || !m_ws)
         return false;
     sendRaw(QStringLiteral("42") + jsonText(Json::array({toStd(event), data})));
+    m_ws->flush();
     return true;
 }
 

@@ -59,6 +59,8 @@ public:
     // Sends one event now, only while connected; never held for a later connection. False when
     // it did not go out. For what its sender sends again by itself (an upload awaiting its
     // acknowledgement): a held copy flushed on connect would go out beside the sender's own.
+    // It is handed to the network before this returns, not at the event loop's next turn: the
+    // sender's work after the send never holds it back.
     bool emitIfConnected(const QString& event, const Json& data);
     int bufferedCount() const { return int(m_sendBuffer.size()); }
     void clearBuffer() { m_sendBuffer.clear(); }
