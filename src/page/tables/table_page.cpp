@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kPrimary(0xFF187EAD);
+const QColor kFloorPrimary(0xFF187EAD);
 constexpr int kPerRow = 7;
 
 // One tile of the grid: the table's card inside a frame that marks the selected table.
@@ -67,7 +67,7 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kPrimary, Scale::w(3)));
+        p.setPen(QPen(kFloorPrimary, Scale::w(3)));
         p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), Scale::w(10), Scale::w(10));
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
