@@ -20,6 +20,9 @@ set(KV_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
 function(kv_use_unity target)
   if(KV_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH})
+    # Inside a batch each file is an included one, so GCC takes a coroutine frame or a class that
+    # holds a type of the file's anonymous namespace for one that leaks it out of a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
