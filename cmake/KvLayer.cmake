@@ -9,6 +9,23 @@ set(KV_PCH_WIDGETS <QWidget> <QLabel> <QVBoxLayout> <QHBoxLayout> <QPushButton> 
     <QMouseEvent>)
 set(KV_PCH_TESTS <gtest/gtest.h> <QTest>)
 
+# A library's files compiled in batches of KV_UNITY_BATCH, each batch one translation unit: the
+# headers and the templates they instantiate (nlohmann, Qt, QCoro) are then compiled once per batch
+# rather than once per file, which is most of a file's compile time. KV_UNITY=OFF compiles every
+# file alone (to check that each includes what it uses, and that no file-local name of one file
+# clashes with another's).
+option(KV_UNITY "Compile each library's files in batches (unity build)" ON)
+set(KV_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
+
+function(kv_use_unity target)
+  if(KV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH})
+    # Inside a batch each file is an included one, so GCC takes a coroutine frame or a class that
+    # holds a type of the file's anonymous namespace for one that leaks it out of a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 function(kv_use_pch target)
   if(KV_PCH)
     target_precompile_headers(${target} PRIVATE ${KV_PCH_CORE} ${ARGN})
@@ -46,6 +63,7 @@ function(kv_layer name)
   else()
     kv_use_pch(${name})
   endif()
+  kv_use_unity(${name})
 endfunction()
 
 # A test executable per layer: every *.cpp of tests/<dir>, with the shared test main.

@@ -19,7 +19,6 @@
 namespace {
 const QString kCash = QStringLiteral("cash");
 
-CashierSyncHooks* cashier() { return Registry::instance().find<CashierSyncHooks>(); }
 
 // The first two characters of a payment code as a number, or -1.
 int codePrefix(const std::optional<QString>& code)
@@ -96,7 +95,7 @@ QString PayService::onlinePayTypeId(const QString& tileId, const QString& payTyp
 
 bool PayService::voiceOn() const
 {
-    auto* c = cashier();
+    auto* c = CashierSyncHooks::find();
     return c && c->cashConfig().voiceNotification == 1;
 }
 
@@ -142,7 +141,7 @@ QCoro::Task<void> PayService::orderPayEvent(OrderEntityPaymentList row, PayCallb
         body["smsCode"] = toStd(row.authCode.value_or(QString()));
         body["orderId"] = toStd(row.orderId.value_or(QString()));
         body["payAmount"] = row.amount ? row.amount->toJson() : Json(0);
-        const auto* c = cashier();
+        const auto* c = CashierSyncHooks::find();
         const auto terminal = c ? c->terminalInfo() : std::nullopt;
         body["terminalId"] = toStd(terminal ? terminal->id.value_or(QString()) : QString());
         ToastUtils::showLoading();
@@ -479,7 +478,7 @@ void PayService::recalcTopUpOrder()
     const double rest = Money::sub(o.payAmount.toDouble(), o.paidAmount.toDouble());
     if (rest > 0)
         amountField = Utils::formatMoneyBySystem(rest);
-    if (auto* c = cashier())
+    if (auto* c = CashierSyncHooks::find())
         c->sendToCustomerDisplay(QStringLiteral("orderEvent"), jsonText(o.toJson()));
     m_recalculating = false;
 }

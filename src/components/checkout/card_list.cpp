@@ -24,18 +24,6 @@ CardList makeCardList(QWidget* parent, const QString& boxName, int padding)
     return c;
 }
 
-void clearLayoutLater(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 QPushButton* makeChoiceButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);

@@ -1,6 +1,7 @@
 #pragma once
-// Pieces the checkout's card dialogs share: a scrolling column of cards (touch scrolling), its
-// rebuild, and the look of a pair or row of choice buttons (the chosen one in the theme colour).
+// Pieces the checkout's card dialogs share: a scrolling column of cards (touch scrolling) and the
+// look of a pair or row of choice buttons (the chosen one in the theme colour). A rebuilt column is
+// emptied with clearLayoutLater (components/shared/layout_clear.h).
 #include <QString>
 
 class QLayout;
@@ -15,10 +16,6 @@ struct CardList {
     QVBoxLayout* list = nullptr;
 };
 CardList makeCardList(QWidget* parent, const QString& boxName, int padding);
-
-// Empties a layout. Its widgets are deleted later, since one of them may be emitting the tap
-// that led to the rebuild.
-void clearLayoutLater(QLayout* layout);
 
 QPushButton* makeChoiceButton(const QString& text, const QString& name, QWidget* parent);
 void setChoiceButtonChosen(QPushButton* button, bool chosen);

@@ -9,6 +9,7 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/keypad/num_keyboard.h"
+#include "components/shared/layout_clear.h"
 #include "components/shared/public_text_field.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"

@@ -25,9 +25,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString currency() { return CashConfigHolder::current().currency; }
+QString panelCurrency() { return CashConfigHolder::current().currency; }
 
-QLabel* text(const QString& t, double size, const QString& color, QWidget* parent, int weight = 400)
+QLabel* panelText(const QString& t, double size, const QString& color, QWidget* parent, int weight = 400)
 {
     return textLabel(t, parent, size, color, weight);
 }
@@ -93,9 +93,9 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     auto* hc = new QVBoxLayout(head);
     hc->setContentsMargins(Scale::wi(24), Scale::hi(16), Scale::wi(24), Scale::hi(16));
     auto* first = new QHBoxLayout();
-    m_head = text(QString(), 32, QStringLiteral("#333333"), head, 700);
+    m_head = panelText(QString(), 32, QStringLiteral("#333333"), head, 700);
     m_head->setObjectName(QStringLiteral("head"));
-    m_counts = text(QString(), 26, QStringLiteral("#757575"), head);
+    m_counts = panelText(QString(), 26, QStringLiteral("#757575"), head);
     first->addWidget(m_head, 1);
     first->addWidget(m_counts);
     hc->addLayout(first);
@@ -107,12 +107,12 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     auto* clerkTap = new TapRow(head);
     auto* cl = new QHBoxLayout(clerkTap);
     cl->setContentsMargins(0, 0, 0, 0);
-    m_clerk = text(QString(), 26, cssColor(primary), clerkTap);
+    m_clerk = panelText(QString(), 26, cssColor(primary), clerkTap);
     m_clerk->setObjectName(QStringLiteral("clerk"));
     cl->addWidget(m_clerk);
     clerkTap->setOnTap([this] { chooseServiceClerk(); });
     second->addWidget(clerkTap, 1);
-    m_time = text(QString(), 24, QStringLiteral("#9E9E9E"), head);
+    m_time = panelText(QString(), 24, QStringLiteral("#9E9E9E"), head);
     second->addWidget(m_time);
     hc->addLayout(second);
     col->addWidget(head);
@@ -136,13 +136,13 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     rule2->setFixedHeight(1);
     rule2->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
     lc->addWidget(rule2);
-    m_count = text(QString(), 22, QStringLiteral("#9E9E9E"), linesCard);
+    m_count = panelText(QString(), 22, QStringLiteral("#9E9E9E"), linesCard);
     m_count->setObjectName(QStringLiteral("count"));
     m_count->setAlignment(Qt::AlignRight);
     lc->addWidget(m_count);
     col->addWidget(linesCard, 1);
 
-    m_remark = text(QString(), 24, QStringLiteral("#E65100"), this);
+    m_remark = panelText(QString(), 24, QStringLiteral("#E65100"), this);
     m_remark->setObjectName(QStringLiteral("remark"));
     m_remark->setStyleSheet(QStringLiteral("color: #E65100; background: #FFF3E0; border-radius: 6px; padding: 8px 16px;"));
     col->addWidget(m_remark);
@@ -166,7 +166,7 @@ PaymentOrderPanel::PaymentOrderPanel(PaymentController* controller, QWidget* par
     ps->setContentsMargins(0, 0, 0, 0);
     m_printMark = new SwitchMark(printSwitch);
     ps->addWidget(m_printMark);
-    auto* pt = text(QStringLiteral("打印结算小票"), 24, QStringLiteral("#333333"), printSwitch);
+    auto* pt = panelText(QStringLiteral("打印结算小票"), 24, QStringLiteral("#333333"), printSwitch);
     pt->setAttribute(Qt::WA_TransparentForMouseEvents);
     ps->addWidget(pt);
     printSwitch->setOnTap([this] { togglePrint(); });
@@ -234,17 +234,17 @@ void PaymentOrderPanel::rebuildLines()
         bc->setContentsMargins(0, 0, 0, 0);
         bc->setSpacing(Scale::hi(4));
         auto* main = new QHBoxLayout();
-        auto* n = text(QString(), 26, QStringLiteral("#333333"), block);
+        auto* n = panelText(QString(), 26, QStringLiteral("#333333"), block);
         n->setTextFormat(Qt::RichText);
         n->setText(line.isExtendUnit == 1 ? line.name.toHtmlEscaped() + QStringLiteral(" <span style='color:#F44336'>[%1]</span>").arg(line.unitName.toHtmlEscaped())
                                            : line.name.toHtmlEscaped());
         main->addWidget(n, 1);
-        auto* qty = text(line.typeEnum == QLatin1String("timeCharge") ? Utils::numberToTimeCount(line.number)
+        auto* qty = panelText(line.typeEnum == QLatin1String("timeCharge") ? Utils::numberToTimeCount(line.number)
                                                                        : QStringLiteral("x") + Utils::endInteger(line.number),
                          24, QStringLiteral("#757575"), block);
         qty->setFixedWidth(Scale::wi(80));
         main->addWidget(qty);
-        auto* price = text(currency() + Utils::formatMoneyBySystem(line.totalPrice), 26, QStringLiteral("#333333"), block, 600);
+        auto* price = panelText(panelCurrency() + Utils::formatMoneyBySystem(line.totalPrice), 26, QStringLiteral("#333333"), block, 600);
         price->setFixedWidth(Scale::wi(160));
         price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         main->addWidget(price);
@@ -253,14 +253,14 @@ void PaymentOrderPanel::rebuildLines()
             QStringList names;
             for (const auto& g : *line.guideList)
                 names << g.name.value_or(QString());
-            bc->addWidget(text(QStringLiteral("导购: ") + names.join(QLatin1Char(',')), 20, QStringLiteral("#9E9E9E"), block));
+            bc->addWidget(panelText(QStringLiteral("导购: ") + names.join(QLatin1Char(',')), 20, QStringLiteral("#9E9E9E"), block));
         }
         if (line.typeEnum == QLatin1String("group"))
             for (const auto& g : line.groupSnap)
-                bc->addWidget(text(g.name.value_or(QString()) + QStringLiteral(" x") + QString::number(g.number) + g.unitName, 20,
+                bc->addWidget(panelText(g.name.value_or(QString()) + QStringLiteral(" x") + QString::number(g.number) + g.unitName, 20,
                                    QStringLiteral("#9E9E9E"), block));
         if (line.discountPrice != 0) {
-            auto* d = text(QStringLiteral("优惠:") + currency() + Utils::formatMoneyBySystem(std::abs(line.discountPrice)), 20, QStringLiteral("#FF5722"), block);
+            auto* d = panelText(QStringLiteral("优惠:") + panelCurrency() + Utils::formatMoneyBySystem(std::abs(line.discountPrice)), 20, QStringLiteral("#FF5722"), block);
             d->setAlignment(Qt::AlignRight);
             bc->addWidget(d);
         }
@@ -275,7 +275,7 @@ void PaymentOrderPanel::rebuildLines()
         if (line.isGive == 1)
             chips->addWidget(chip(QStringLiteral("赠送"), block, QStringLiteral("#E91E63")));
         if (line.isTakeaway == 1)
-            chips->addWidget(chip(QStringLiteral("打包") + (line.totalPackPrice > 0 ? QStringLiteral(" ") + currency() + Utils::formatMoneyBySystem(line.totalPackPrice)
+            chips->addWidget(chip(QStringLiteral("打包") + (line.totalPackPrice > 0 ? QStringLiteral(" ") + panelCurrency() + Utils::formatMoneyBySystem(line.totalPackPrice)
                                                                                   : QString()),
                                   block, QStringLiteral("#1976D2")));
         if (chips->count() > 0) {

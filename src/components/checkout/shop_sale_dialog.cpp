@@ -5,6 +5,7 @@
 #include "components/checkout/sale_promotion_card.h"
 #include "components/shared/data_null.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/layout_clear.h"
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kCardSide = 150;
+constexpr double kSourceCardSide = 150;
 constexpr double kKeypadMax = 9999;
 
 QPushButton* stepButton(const QString& text, const char* name, QWidget* parent)
@@ -49,10 +49,10 @@ ShiftFoodDialog::ShiftFoodDialog(TableInfoEntity table, OrderEntity order, std::
     auto* cards = new QHBoxLayout();
     auto* source = new TableCard(m_table, std::move(order), this);
     source->setObjectName(QStringLiteral("sourceCard"));
-    source->setFixedSize(Scale::wi(kCardSide), Scale::wi(kCardSide));
+    source->setFixedSize(Scale::wi(kSourceCardSide), Scale::wi(kSourceCardSide));
     cards->addWidget(source);
     cards->addWidget(tableDialogArrow(this, false), 1);
-    m_slot = new TableTargetSlot(kCardSide, this);
+    m_slot = new TableTargetSlot(kSourceCardSide, this);
     cards->addWidget(m_slot);
     f.right->addLayout(cards);
 

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kCardSide = 230;
+constexpr double kMovedCardSide = 230;
 } // namespace
 
 ShiftOpenDialog::ShiftOpenDialog(TableInfoEntity table, OrderEntity order, std::vector<AreaInfoEntity> areas,
@@ -28,10 +28,10 @@ ShiftOpenDialog::ShiftOpenDialog(TableInfoEntity table, OrderEntity order, std::
     f.left->addWidget(m_grid);
     auto* moved = new TableCard(m_table, std::move(order), this);
     moved->setObjectName(QStringLiteral("movedCard"));
-    moved->setFixedSize(Scale::wi(kCardSide), Scale::wi(kCardSide));
+    moved->setFixedSize(Scale::wi(kMovedCardSide), Scale::wi(kMovedCardSide));
     f.right->addWidget(moved, 0, Qt::AlignHCenter);
     f.right->addWidget(tableDialogArrow(this, true));
-    m_slot = new TableTargetSlot(kCardSide, this);
+    m_slot = new TableTargetSlot(kMovedCardSide, this);
     f.right->addWidget(m_slot, 0, Qt::AlignHCenter);
     m_confirm = f.confirm;
     m_confirm->setEnabled(false);

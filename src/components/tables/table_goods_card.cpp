@@ -17,7 +17,7 @@ using DishLineParts::text;
 
 namespace {
 const QColor kPrimary(0xFF187EAD);
-const QColor kDeepOrange(0xFFE64A19);
+const QColor kTagOrange(0xFFE64A19);
 
 uint glyphOf(const QString& action)
 {
@@ -90,7 +90,7 @@ TableGoodsCard::TableGoodsCard(const GoodsCartEntity& line, int number, QStringL
         details->addWidget(text(dish, 16, this, QColor(0xFF9E9E9E)));
     auto* chips = new FlowLayout();
     for (const QString& part : DishLineParts::specTexts(line))
-        chips->addWidget(DishLineParts::chip(part, kDeepOrange, 16, this));
+        chips->addWidget(DishLineParts::chip(part, kTagOrange, 16, this));
     for (const QString& r : DishLineParts::recipeTexts(line))
         chips->addWidget(DishLineParts::chip(r, kPrimary, 16, this));
     if (chips->count() > 0)
@@ -99,9 +99,9 @@ TableGoodsCard::TableGoodsCard(const GoodsCartEntity& line, int number, QStringL
         delete chips;
     auto* tags = new QHBoxLayout();
     if (line.isGive == 1)
-        tags->addWidget(text(QStringLiteral("赠送"), 16, this, kDeepOrange));
+        tags->addWidget(text(QStringLiteral("赠送"), 16, this, kTagOrange));
     if (line.isTakeaway == 1)
-        tags->addWidget(text(DishLineParts::takeawayText(line, currency), 16, this, kDeepOrange));
+        tags->addWidget(text(DishLineParts::takeawayText(line, currency), 16, this, kTagOrange));
     if (tags->count() > 0) {
         tags->addStretch(1);
         details->addLayout(tags);

@@ -5,7 +5,7 @@
 #include "utils/utils.h"
 
 namespace {
-double numberOf(const QString& text)
+double typedNumber(const QString& text)
 {
     auto d = Decimal::parseText(text);
     return d ? d->toDouble() : 0.0;
@@ -24,9 +24,9 @@ ProvisionalGoodsEntry::Outcome ProvisionalGoodsEntry::key(const QString& key)
     if (key == QLatin1String("enter")) {
         if (m_price.isEmpty())
             return {false, QStringLiteral("请输入商品金额")};
-        if (m_number.isEmpty() || numberOf(m_number) == 0)
+        if (m_number.isEmpty() || typedNumber(m_number) == 0)
             return {false, m_weigh ? QStringLiteral("请输入商品重量") : QStringLiteral("请输入商品数量")};
-        if (const QString tooMuch = QuantityBound::refusal(numberOf(m_number), m_weigh); !tooMuch.isEmpty())
+        if (const QString tooMuch = QuantityBound::refusal(typedNumber(m_number), m_weigh); !tooMuch.isEmpty())
             return {false, tooMuch};
         m_result = build();
         return {true, {}};
@@ -54,10 +54,10 @@ GoodsInfoEntity ProvisionalGoodsEntry::build() const
     g.unitName = m_weigh ? QStringLiteral("kg") : QString();
     g.isStock = 0;
     g.typeEnum = m_weigh ? QStringLiteral("weight") : QStringLiteral("normal");
-    g.salesNumber = numberOf(m_number);
+    g.salesNumber = typedNumber(m_number);
     GoodsInfoSkuList sku = m_placeholder.skuList.empty() ? GoodsInfoSkuList() : m_placeholder.skuList.front();
     sku.id = Utils::uuid();
-    sku.salePrice = numberOf(m_price);
+    sku.salePrice = typedNumber(m_price);
     g.skuList = {sku};
     return g;
 }

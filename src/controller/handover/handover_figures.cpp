@@ -4,7 +4,7 @@
 #include <algorithm>
 
 namespace {
-const QString kCash = QStringLiteral("cash");
+const QString kCashPayType = QStringLiteral("cash");
 
 enum class Source { sale, refund, charge };
 
@@ -223,7 +223,7 @@ private:
 
     Bucket& bucketOf(const QString& payType, Source source)
     {
-        if (payType == kCash)
+        if (payType == kCashPayType)
             return m_cash;
         if (payType == QLatin1String("wechatPay"))
             return m_wechat;
@@ -249,11 +249,11 @@ private:
         const QString payType = p.payType.value_or(QString());
         // The change handed back at a sale is a cash row of its own (negative, marked as a
         // pre-payment); a refund gives it back positive. It moves money but is no payment.
-        const bool change = payType == kCash && p.isPrePay == 1 &&
+        const bool change = payType == kCashPayType && p.isPrePay == 1 &&
                             ((source == Source::sale && amount.isNegative()) || (source == Source::refund && amount.sign() > 0));
         const int step = change ? 0 : 1;
 
-        if (p.isIdeal == 1 || payType == kCash)
+        if (p.isIdeal == 1 || payType == kCashPayType)
             m_received += amount;
         Bucket& b = bucketOf(payType, source);
         b.amount += amount;

@@ -7,7 +7,7 @@
 #include "utils/utils.h"
 
 namespace {
-const QString kType = QStringLiteral("labelTemplateConfig");
+const QString kTemplateRecordType = QStringLiteral("labelTemplateConfig");
 }
 
 Json LabelTemplateChanges::recordContent(const LabelPrintTemplateConfigEntity& tpl)
@@ -21,7 +21,7 @@ bool LabelTemplateChanges::add(const LabelPrintTemplateConfigEntity& tpl)
 {
     const LabelPrintTemplateSqlService sql;
     return SyncPublish::commit([&](SqlConnection&) { sql.insertIn(tpl, SqlConflict::replace); },
-                               {SyncPublish::record(kType, QStringLiteral("add"), recordContent(tpl))}, QStringLiteral("label template add"));
+                               {SyncPublish::record(kTemplateRecordType, QStringLiteral("add"), recordContent(tpl))}, QStringLiteral("label template add"));
 }
 
 bool LabelTemplateChanges::patch(const LabelPrintTemplateConfigEntity& tpl)
@@ -32,7 +32,7 @@ bool LabelTemplateChanges::patch(const LabelPrintTemplateConfigEntity& tpl)
             if (sql.updateRecordIn(tpl) < 1)
                 throw SqlError(QStringLiteral("no label template ") + tpl.id);
         },
-        {SyncPublish::record(kType, QStringLiteral("patch"), recordContent(tpl))}, QStringLiteral("label template edit"));
+        {SyncPublish::record(kTemplateRecordType, QStringLiteral("patch"), recordContent(tpl))}, QStringLiteral("label template edit"));
 }
 
 LabelTemplateChanges::Removed LabelTemplateChanges::remove(const QString& id)
@@ -44,7 +44,7 @@ LabelTemplateChanges::Removed LabelTemplateChanges::remove(const QString& id)
             found = sql.deleteIn(SqlWhere().eq(QStringLiteral("id"), toStd(id))) > 0;
             if (!found)
                 return {};
-            return {SyncPublish::record(kType, QStringLiteral("delete"), Json{{"id", toStd(id)}})};
+            return {SyncPublish::record(kTemplateRecordType, QStringLiteral("delete"), Json{{"id", toStd(id)}})};
         },
         QStringLiteral("label template delete"));
     if (!ok)

@@ -23,7 +23,7 @@
 
 namespace {
 // The "all goods" category of the picker's first tab.
-GoodsCategoryInfoEntity allCategory() { return GoodsCategoryInfoEntity(); }
+GoodsCategoryInfoEntity depositAllCategory() { return GoodsCategoryInfoEntity(); }
 
 // Clears a flag when the request that set it ends, however it ends.
 struct BusyScope {
@@ -63,7 +63,7 @@ void DepositManageController::onInit()
                                                                    co_await std::move(t);
                                                                }(this),
                                                                "deposit goods reload"); });
-    state.currentCategory = allCategory();
+    state.currentCategory = depositAllCategory();
     spawn(getCategoryAllList(), "deposit categories");
 }
 
@@ -201,14 +201,14 @@ void DepositManageController::initData()
     state.cartList.set({});
     state.storeMonth = 3;
     state.member = MemberInfoEntity();
-    state.currentCategory = allCategory();
+    state.currentCategory = depositAllCategory();
     m_goodsKeyword.clear();
 }
 
 void DepositManageController::chooseCategoryTab(int tab)
 {
     const auto& list = state.categoryList.get();
-    state.currentCategory = tab >= 1 && tab <= int(list.size()) ? list[size_t(tab - 1)] : allCategory();
+    state.currentCategory = tab >= 1 && tab <= int(list.size()) ? list[size_t(tab - 1)] : depositAllCategory();
     onGoodsRefresh();
 }
 

@@ -10,6 +10,7 @@
 #include "components/handover/handover_texts.h"
 #include "components/handover/handover_work_dialog.h"
 #include "components/shared/headers/page_sub_header.h"
+#include "components/shared/layout_clear.h"
 #include "components/shared/page_background.h"
 #include "components/shared/ratio_grid.h"
 #include "components/shared/rounded_panel.h"

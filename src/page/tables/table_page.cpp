@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kPrimary(0xFF187EAD);
+const QColor kFloorPrimary(0xFF187EAD);
 constexpr int kPerRow = 7;
 // How long one turn may paint tile pictures: a reload changes the time on every occupied tile,
 // and the pictures of a screenful together take longer than a third of a frame. A turn may
@@ -73,7 +73,7 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kPrimary, Scale::w(3)));
+        p.setPen(QPen(kFloorPrimary, Scale::w(3)));
         p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), Scale::w(10), Scale::w(10));
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }

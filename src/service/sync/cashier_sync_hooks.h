@@ -3,6 +3,7 @@
 // lives in a layer above the engine, so it registers itself under this interface while the main
 // screen is up (Registry::put<CashierSyncHooks>, an aliasing pointer to the controller, put while
 // its route is built so that it leaves with the route); absent, the engine skips these calls.
+#include "common/registry.h"
 #include "model/cash_config_entity.h"
 #include "model/goods_cart_entity.h"
 #include "model/member_info_entity.h"
@@ -17,6 +18,8 @@
 class CashierSyncHooks {
 public:
     virtual ~CashierSyncHooks() = default;
+    // The registered hooks, or null while the main screen is not up.
+    static CashierSyncHooks* find() { return Registry::instance().find<CashierSyncHooks>(); }
 
     // Reloads of the selling screen after a pushed change of its data.
     virtual void getCategoryAllList() = 0;

@@ -55,18 +55,15 @@
 #include <stdexcept>
 
 namespace {
-CashierSyncHooks* cashier() { return Registry::instance().find<CashierSyncHooks>(); }
-TableSyncHooks* tables() { return Registry::instance().find<TableSyncHooks>(); }
-
 void refreshNone() {}
-void refreshCategories() { if (auto* c = cashier()) c->getCategoryAllList(); }
-void refreshMemberLevels() { if (auto* c = cashier()) c->getMemberLevelConfig(); }
-void refreshAugments() { if (auto* c = cashier()) c->getGoodsAugment(); }
-void refreshPromotions() { if (auto* c = cashier()) c->getSalePromotion(); }
-void refreshTimeSpans() { if (auto* c = cashier()) c->getGoodsTimeSpanAllList(); }
-void refreshAreas() { if (auto* t = tables()) t->getAreaAllList(); }
-void refreshFloor() { if (auto* t = tables()) t->getAllList(); }
-void refreshReckonRules() { if (auto* t = tables()) t->getTableReckonRules(); }
+void refreshCategories() { if (auto* c = CashierSyncHooks::find()) c->getCategoryAllList(); }
+void refreshMemberLevels() { if (auto* c = CashierSyncHooks::find()) c->getMemberLevelConfig(); }
+void refreshAugments() { if (auto* c = CashierSyncHooks::find()) c->getGoodsAugment(); }
+void refreshPromotions() { if (auto* c = CashierSyncHooks::find()) c->getSalePromotion(); }
+void refreshTimeSpans() { if (auto* c = CashierSyncHooks::find()) c->getGoodsTimeSpanAllList(); }
+void refreshAreas() { if (auto* t = TableSyncHooks::find()) t->getAreaAllList(); }
+void refreshFloor() { if (auto* t = TableSyncHooks::find()) t->getAllList(); }
+void refreshReckonRules() { if (auto* t = TableSyncHooks::find()) t->getTableReckonRules(); }
 void refreshPrinters() { if (auto* p = Registry::instance().find<PrintSyncHooks>()) p->reloadPrinters(); }
 
 QString textOf(const Json& map, const char* key)
@@ -127,7 +124,7 @@ QCoro::Task<void> SyncDataService::syncGoodsData(SyncDataInfoEntity record)
         GoodsSqlService goods;
         auto t = goods.delById(id);
         co_await std::move(t);
-        if (auto* c = cashier())
+        if (auto* c = CashierSyncHooks::find())
             c->delGoodsByList(id);
     } else if (route == QLatin1String("add") || route == QLatin1String("patch")) {
         const GoodsInfoEntity goods = GoodsInfoEntity::fromJson(map);
@@ -138,7 +135,7 @@ QCoro::Task<void> SyncDataService::syncGoodsData(SyncDataInfoEntity record)
         }
         auto t = sql.add(goods);
         co_await std::move(t);
-        if (auto* c = cashier())
+        if (auto* c = CashierSyncHooks::find())
             c->refreshGoodsInfo(textOf(map, "id"));
     }
 }
@@ -151,7 +148,7 @@ QCoro::Task<void> SyncDataService::syncGoodsStockData(SyncDataInfoEntity record)
     GoodsSkuSqlService skus;
     auto t = skus.updateInfoById(textOf(map, "skuId"), columns);
     co_await std::move(t);
-    if (auto* c = cashier())
+    if (auto* c = CashierSyncHooks::find())
         c->refreshGoodsInfo(textOf(map, "productId"));
 }
 
@@ -209,7 +206,7 @@ QCoro::Task<void> SyncDataService::syncShopData(SyncDataInfoEntity record)
 {
     const ShopInfoEntity shop = ShopInfoEntity::fromJson(contentMap(record));
     PreferenceUtils::instance().saveMap(PreferencesKey::storeInfo, shop.toJson());
-    if (auto* c = cashier())
+    if (auto* c = CashierSyncHooks::find())
         c->setShopInfo(shop);
     co_return;
 }
@@ -227,7 +224,7 @@ QCoro::Task<void> SyncDataService::syncCashConfigData(SyncDataInfoEntity record)
 {
     const Json map = contentMap(record);
     PreferenceUtils::instance().saveMap(PreferencesKey::cashConfig, map);
-    if (auto* c = cashier())
+    if (auto* c = CashierSyncHooks::find())
         c->setCashConfig(CashConfigEntity::fromJson(map));
     co_return;
 }
@@ -240,7 +237,7 @@ QCoro::Task<void> SyncDataService::syncTerminalData(SyncDataInfoEntity record)
         PreferenceUtils::instance().saveMap(PreferencesKey::terminal, map);
         const TerminalInfoEntity terminal = TerminalInfoEntity::fromJson(map);
         terminalInfoEntity = terminal;
-        if (auto* c = cashier())
+        if (auto* c = CashierSyncHooks::find())
             c->setTerminalInfo(terminal);
     } else if (route == QLatin1String("delete")) {
         // The backend removed this till. The sign-out empties the tables, so say first how
@@ -252,7 +249,7 @@ QCoro::Task<void> SyncDataService::syncTerminalData(SyncDataInfoEntity record)
             LoggerService::log(text);
             ToastUtils::toastError(text);
         }
-        if (auto* c = cashier()) {
+        if (auto* c = CashierSyncHooks::find()) {
             c->logout();
             co_return;
         }
@@ -291,7 +288,7 @@ QCoro::Task<void> SyncDataService::syncCashExtendRecipeData(SyncDataInfoEntity r
     PreferenceUtils::instance().saveMap(PreferencesKey::cashExtendConfig, map);
     const CashExtendConfigEntity config = CashExtendConfigEntity::fromJson(map);
     if (config.screenConfig)
-        if (auto* c = cashier())
+        if (auto* c = CashierSyncHooks::find())
             c->sendToCustomerDisplay(QStringLiteral("adEvent"), jsonText(config.screenConfig->toJson()));
     co_return;
 }
@@ -300,7 +297,7 @@ QCoro::Task<void> SyncDataService::syncShopScoreConfigData(SyncDataInfoEntity re
 {
     const Json map = contentMap(record);
     PreferenceUtils::instance().saveMap(PreferencesKey::shopScoreConfig, map);
-    if (auto* c = cashier())
+    if (auto* c = CashierSyncHooks::find())
         c->setShopScoreConfig(ShopScoreConfigEntity::fromJson(map));
     co_return;
 }

@@ -30,14 +30,12 @@
 #include <stdexcept>
 
 namespace {
-CashierSyncHooks* cashier() { return Registry::instance().find<CashierSyncHooks>(); }
-TableSyncHooks* tables() { return Registry::instance().find<TableSyncHooks>(); }
 
 // Merging into the cashier screen's open orders needs that screen: without it the record waits
 // in the engine until the screen is up (SyncDataService::CashierNeeded).
 CashierSyncHooks& requireCashier()
 {
-    auto* c = cashier();
+    auto* c = CashierSyncHooks::find();
     if (!c)
         throw SyncDataService::CashierNeeded();
     return *c;
@@ -62,7 +60,7 @@ double decimalOf(const Json& v)
 bool SyncDataService::isAcceptingTill() const
 {
     // The cashier screen's copy when it is up, else the engine's own (loaded at the replay).
-    if (auto* c = cashier()) {
+    if (auto* c = CashierSyncHooks::find()) {
         const auto terminal = c->terminalInfo();
         return terminal && terminal->isAccept != 0;
     }
@@ -71,14 +69,14 @@ bool SyncDataService::isAcceptingTill() const
 
 bool SyncDataService::isAutoAccept() const
 {
-    if (auto* c = cashier())
+    if (auto* c = CashierSyncHooks::find())
         return c->isAutoAccept();
     return PreferenceUtils::instance().getBool();
 }
 
 OrderEntity SyncDataService::memberChargeOrderFor(const MemberInfoEntity& member) const
 {
-    if (auto* c = cashier())
+    if (auto* c = CashierSyncHooks::find())
         return c->initMemberChargeOrder(member);
     // The same order as the cashier screen builds, from the engine's clerk and terminal and the
     // stored shop.
@@ -113,7 +111,7 @@ OrderEntity SyncDataService::memberChargeOrderFor(const MemberInfoEntity& member
 
 bool SyncDataService::voiceOn() const
 {
-    if (auto* c = cashier())
+    if (auto* c = CashierSyncHooks::find())
         return c->cashConfig().voiceNotification == 1;
     return false;
 }
@@ -200,13 +198,13 @@ QCoro::Task<void> SyncDataService::putOnWaitingList(OrderEntity order, bool reco
     auto t = netOrders.add(order, 0);
     co_await std::move(t);
     if (recountFirst)
-        if (auto* c = cashier())
+        if (auto* c = CashierSyncHooks::find())
             c->getWaitOrderNum();
     if (auto* page = Registry::instance().find<OnlineOrderSyncHooks>())
         page->insertNetOrder(order);
     announce([](AudioService& a) { return a.playNewOrder(); });
     if (!recountFirst)
-        if (auto* c = cashier())
+        if (auto* c = CashierSyncHooks::find())
             c->getWaitOrderNum();
 }
 
@@ -216,7 +214,7 @@ QCoro::Task<void> SyncDataService::saveTakeawayOrder(OrderEntity order)
     // keeps the pushed record stored, so that the next replay accepts the order.
     const QString id = order.id;
     auto countSoldOut = [](std::vector<GoodsCartEntity> lines) -> QCoro::Task<void> {
-        if (auto* c = cashier())
+        if (auto* c = CashierSyncHooks::find())
             c->batchUpdateCheckGoods(lines, false);
         co_return;
     };
@@ -260,13 +258,13 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
         auto store = orders.updateInfoById(order);
         co_await std::move(store);
         printReceipt(order);
-        if (auto* t = tables())
+        if (auto* t = TableSyncHooks::find())
             t->closeTable(order.tableId.value_or(QString()), false);
         SaleStatisticSqlService statistics;
         auto sale = statistics.batchAddBySale(order.cartList, order.id);
         co_await std::move(sale);
         leaveCheckoutIfSettling(order.id);
-        if (auto* t = tables())
+        if (auto* t = TableSyncHooks::find())
             t->getAllList();
         co_return;
     }
@@ -295,7 +293,7 @@ QCoro::Task<void> SyncDataService::syncSubOrder(SyncDataInfoEntity record)
             auto t = netOrders.add(order, 1);
             co_await std::move(t);
             publishAcceptance(order, true);
-            if (auto* t = tables())
+            if (auto* t = TableSyncHooks::find())
                 t->getAllList();
             announce([](AudioService& a) { return a.autoOrder(); });
             co_return;
@@ -356,7 +354,7 @@ QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
     if (route == QLatin1String("refund")) {
         auto t = subOrders.add(order);
         co_await std::move(t);
-        if (auto* t = tables())
+        if (auto* t = TableSyncHooks::find())
             t->refundMasterOrder(order);
         if (isAcceptingTill())
             printOrderAndKitchen(order);
@@ -367,7 +365,7 @@ QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
         auto t = requireCashier().saveSubOrder(order, false);
         co_await std::move(t);
     }
-    if (auto* t = tables())
+    if (auto* t = TableSyncHooks::find())
         t->getAllList();
 }
 
@@ -391,12 +389,12 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     if (isAcceptingTill())
         printReceipt(order);
     if (!order.tableId.value_or(QString()).isEmpty())
-        if (auto* t = tables())
+        if (auto* t = TableSyncHooks::find())
             t->closeTable(*order.tableId, false);
     SaleStatisticSqlService statistics;
     auto sale = statistics.batchAddBySale(order.cartList, order.id);
     co_await std::move(sale);
     leaveCheckoutIfSettling(order.id);
-    if (auto* t = tables())
+    if (auto* t = TableSyncHooks::find())
         t->getAllList();
 }

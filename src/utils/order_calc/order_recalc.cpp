@@ -8,7 +8,7 @@
 
 namespace {
 
-const Decimal kOne(1);
+const Decimal kWhole(1);
 
 bool isOneOf(const std::optional<QString>& v, std::initializer_list<const char*> names)
 {
@@ -231,14 +231,14 @@ void OrderRecalc::applyCoupons()
         if (c.type == 1) {
             if (!c.ratio)
                 throw OrderCalcError("ratio coupon " + id.toStdString() + " without ratio");
-            off = total * (kOne - CalcArith::dec(*c.ratio));
+            off = total * (kWhole - CalcArith::dec(*c.ratio));
         } else {
             // An amount coupon takes off at most the goods it applies to.
             off = CalcArith::dec(c.amount);
             if (off > total)
                 off = total.isNegative() ? Decimal() : total;
         }
-        const Decimal f = CalcArith::divAt(total - off, total.isZero() ? kOne : total, 6);
+        const Decimal f = CalcArith::divAt(total - off, total.isZero() ? kWhole : total, 6);
         for (GoodsCartEntity& line : order.cartList) {
             if (!scope.contains(line))
                 continue;
