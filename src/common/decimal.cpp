@@ -142,7 +142,7 @@ inline bool roundsAway(RoundingMode mode, bool neg, int twiceVsDivisor, bool odd
 }
 
 // q = n / d rounded to an integer by mode (d > 0).
-long long roundDivSmall(long long n, long long d, RoundingMode mode)
+[[gnu::always_inline]] inline long long roundDivSmall(long long n, long long d, RoundingMode mode)
 {
     long long q = n / d, r = n % d;
     if (r == 0)
@@ -374,10 +374,25 @@ int Decimal::compareWide(const Decimal& o) const
     return am < bm ? -1 : (am > bm ? 1 : 0);
 }
 
+// n / 10^k rounded by mode (0 < k <= 18): a division by each power as a constant, which the
+// compiler turns into a multiplication; rounding to the cash decimals is among the commonest steps.
+static long long roundDivPow10(long long n, int k, RoundingMode mode)
+{
+    switch (k) {
+#define KV_ROUND_CASE(K) \
+    case K: return roundDivSmall(n, kPow10ll[K], mode);
+        KV_ROUND_CASE(1) KV_ROUND_CASE(2) KV_ROUND_CASE(3) KV_ROUND_CASE(4) KV_ROUND_CASE(5) KV_ROUND_CASE(6)
+        KV_ROUND_CASE(7) KV_ROUND_CASE(8) KV_ROUND_CASE(9) KV_ROUND_CASE(10) KV_ROUND_CASE(11) KV_ROUND_CASE(12)
+        KV_ROUND_CASE(13) KV_ROUND_CASE(14) KV_ROUND_CASE(15) KV_ROUND_CASE(16) KV_ROUND_CASE(17) KV_ROUND_CASE(18)
+#undef KV_ROUND_CASE
+    }
+    return roundDivSmall(n, kPow10ll[k], mode);
+}
+
 Decimal Decimal::roundedWide(int places, RoundingMode mode) const
 {
     if (m_s - places <= 18 && !m_big)
-        return A::small(roundDivSmall(m_x, kPow10ll[m_s - places], mode), places);
+        return A::small(roundDivPow10(m_x, m_s - places, mode), places);
     return A::big(roundDiv(A::mantissa(*this), pow10(m_s - places), mode), places);
 }
 

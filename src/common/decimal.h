@@ -102,6 +102,15 @@ public:
             return m_s == 0 ? double(m_x) : double(m_x) / kPow10d[m_s];
         return toDoubleWide();
     }
+    // What this value reads back as after a trip through a double (fromDouble(toDouble())): the
+    // value itself whenever it has at most 15 significant digits, as no two such values share a
+    // double. Lets a caller that writes a double keep the decimal a later read would give.
+    Decimal viaDouble() const
+    {
+        if (!m_big && m_x < kPow10[15] && m_x > -kPow10[15] && m_s < 290) // well above the subnormals
+            return *this;
+        return fromDouble(toDouble());
+    }
     long long toLongLong() const; // truncated toward zero; saturates
     // Plain decimal text without needless zeros ("12", "12.5", "-0.05").
     std::string toString() const;

@@ -139,6 +139,12 @@ TEST_F(OrderCalcWorked, SaleDiscountIntervalReductionProductDiscount)
          "{'cartList':[{'id':'a','originPrice':10,'number':3}]}",
          "[{'id':'p1','discountType':'productDiscount','conditionRules':[{'minNumberPerOrder':2,'discountRatio':0.9},{'minNumberPerOrder':5,'discountRatio':0.8}]}]",
          "a 9x3=27", "productDiscount -3", "origin 30 pay 27 discount -3"},
+        {"a promotion by category reaches sub-categories, not look-alikes nor a price-locked line",
+         "{'cartList':[{'id':'a','categoryId':'12','originPrice':10,'number':1},{'id':'b','categoryId':'12.7','originPrice':20,'number':1},"
+         "{'id':'c','categoryId':'112','originPrice':30,'number':1},{'id':'d','categoryId':'12','originPrice':10,'number':1,'isSalesLock':1}],"
+         "'paymentList':[{'id':'p','amount':10,'status':1}]}",
+         "[{'id':'p1','discountType':'saleDiscount','specifyType':'ratio','discountRatio':0.5,'relationType':'category','relationSnap':[{'id':'12'},{'id':'99'}]}]",
+         "a 5x1=5, b 10x1=10, c 30x1=30, d 10x1=10", "saleDiscount -15", "origin 70 pay 55 discount -15"},
         {"a member without a price of her kind keeps the promotions",
          "{'memberSnap':{'discountType':'member2'},'cartList':[{'id':'a','originPrice':10,'memberPrice':8,'number':1}]}",
          "[{'id':'p1','discountType':'reduction','conditionRules':[{'limitAmount':10,'discountAmount':2}]}]",
@@ -167,6 +173,10 @@ TEST_F(OrderCalcWorked, CheapestFree)
          "[{'id':'p2','discountType':'cheapFree','minNumberPerOrder':3,'giveNumber':1},"
          "{'id':'p1','discountType':'cheapFree','minNumberPerOrder':2,'giveNumber':1,'relationType':'product','relationSnap':[{'barCode':'A'}]}]",
          "b 4x1=4, a 5x2=10", "cheapFree -10", "origin 24 pay 14 discount -10"},
+        {"lines of one id count as one line",
+         "{'cartList':[{'id':'a','originPrice':9,'number':1},{'id':'b','originPrice':6,'number':1},{'id':'a','originPrice':9,'number':1}]}",
+         "[{'id':'p1','discountType':'cheapFree','minNumberPerOrder':3,'giveNumber':1}]",
+         "a 9x2=18, b 0x1=0", "cheapFree -6", "origin 24 pay 18 discount -6"},
         {"goods sold by weight stay out",
          "{'cartList':[{'id':'w','originPrice':10,'number':2.5},{'id':'a','originPrice':4,'number':1},{'id':'b','originPrice':3,'number':1}]}",
          "[{'id':'p1','discountType':'cheapFree','minNumberPerOrder':2,'giveNumber':1}]",

@@ -111,3 +111,21 @@ TEST(Decimal, AcrossTheSixtyFourBitBoundary)
     EXPECT_EQ(Decimal(LLONG_MIN).toLongLong(), LLONG_MIN);
     EXPECT_EQ((Decimal(LLONG_MIN) + Decimal(1)).toLongLong(), LLONG_MIN + 1);
 }
+
+// A value that goes into a record's double and is read back: up to 15 significant digits it is
+// the value itself; past that it is what the double holds.
+TEST(Decimal, ThroughADouble)
+{
+    const char* same[] = {"0", "12.5", "-0.05", "999999999999999", "0.000000000000123456789012345", "123456.789012345"};
+    for (const char* t : same) {
+        const Decimal d = *Decimal::parse(t);
+        EXPECT_EQ(d.viaDouble().toString(), d.toString()) << t;
+        EXPECT_EQ(Decimal::fromDouble(d.toDouble()).toString(), d.toString()) << t;
+    }
+    const char* longer[] = {"0.12345678901234567", "1234567890.1234567", "99999999999999999999", "-3.14159265358979323846"};
+    for (const char* t : longer) {
+        const Decimal d = *Decimal::parse(t);
+        EXPECT_EQ(d.viaDouble().toString(), Decimal::fromDouble(d.toDouble()).toString()) << t;
+    }
+    EXPECT_EQ(Decimal::parse("99999999999999999999")->viaDouble().toString(), "100000000000000000000");
+}

@@ -17,6 +17,9 @@ public:
 
     bool contains(const GoodsCartEntity& line) const;
     bool isWholeOrder() const { return !m_barCodes && !m_categoryIds; }
+    // The keys of a scope by goods or by category (null when it is not one).
+    const QSet<QString>* barCodes() const { return m_barCodes ? &m_barCodes->set : nullptr; }
+    const QSet<QString>* categoryIds() const { return m_categoryIds ? &m_categoryIds->set : nullptr; }
 
 private:
     // A few keys (most scopes) are compared in place; more are hashed.

@@ -25,8 +25,10 @@ bool isSpreadKind(const std::optional<QString>& type) { return isOneOf(type, {"d
 
 QString label(DiscountType t) { return enumLabel(t).value_or(QString()); }
 
-// The member's unit price of a line, when the member's kind of price applies to it.
-std::optional<Decimal> memberUnitPrice(const GoodsCartEntity& line, const OrderEntityMemberSnap& member)
+// The member's unit price of a line, when the member's kind of price applies to it; extras are
+// what the line adds to a price (recipes, and the pack fee on take-away).
+std::optional<Decimal> memberUnitPrice(const GoodsCartEntity& line, const OrderEntityMemberSnap& member,
+                                       const Decimal& origin, const Decimal& extras)
 {
     const QString kind = member.discountType.value_or(QString());
     const std::optional<double>* price = nullptr;
@@ -39,9 +41,9 @@ std::optional<Decimal> memberUnitPrice(const GoodsCartEntity& line, const OrderE
     else if (kind == QLatin1String("member4"))
         price = &line.memberPrice4;
     if (price)
-        return *price ? std::optional(OrderCalcUtils::packPlus(CalcArith::dec(**price), line)) : std::nullopt;
+        return *price ? std::optional(CalcArith::dec(**price) + extras) : std::nullopt;
     if (kind == QLatin1String("ratio") && member.discountRatio)
-        return OrderCalcUtils::packPlus(CalcArith::dec(line.originPrice) * CalcArith::dec(*member.discountRatio), line);
+        return origin * CalcArith::dec(*member.discountRatio) + extras;
     return std::nullopt;
 }
 
@@ -111,62 +113,76 @@ void OrderRecalc::removeTimeFeeLine()
                cart.end());
 }
 
+// Each line's figures are computed here from its own doubles, read once, and kept for the steps
+// after it.
 void OrderRecalc::priceLines()
 {
     const CalcArith& a = m_s.arith;
     m_s.sendTypeBefore = m_s.order.sendType;
     const auto& member = m_s.order.memberSnap;
+    std::vector<WorkLine> priced;
+    priced.reserve(m_s.order.cartList.size());
     for (GoodsCartEntity& line : m_s.order.cartList) {
         if (line.isTakeaway == 0)
             m_s.allTakeaway = false;
-        const Decimal n = CalcArith::dec(line.number);
-        const Decimal unit = OrderCalcUtils::packPlus(CalcArith::dec(line.originPrice), line);
+        WorkLine& w = priced.emplace_back();
+        w.line = &line;
+        w.number = CalcArith::dec(line.number);
+        w.originPrice = CalcArith::dec(line.originPrice);
+        const Decimal& n = w.number;
+        const Decimal recipe = CalcArith::dec(line.totalRecipePrice);
+        const Decimal pack = CalcArith::dec(line.packFee);
+        const Decimal extras = line.isTakeaway == 1 ? recipe + pack : recipe;
+        const Decimal unit = w.originPrice + extras;
         if (line.isSalesLock == 1) {
             // A locked line keeps its list price and takes part in nothing else.
             const Decimal origin = a.cashD(unit * n);
-            line.totalOriginPrice = origin.toDouble();
-            line.salePrice = unit.toDouble();
+            w.setTotalOriginPrice(origin);
+            w.setSalePrice(unit);
             m_s.originSum += origin;
             m_s.refundSum += unit * CalcArith::dec(line.refundNumber);
             const Decimal total = a.cashD(unit * n);
-            line.totalPrice = total.toDouble();
-            line.discountPrice = (total - origin).toDouble();
+            w.setTotalPrice(total);
+            w.setDiscountPrice(total - origin);
+            w.totalCostPrice = CalcArith::dec(line.totalCostPrice);
             continue;
         }
-        line.discountPrice = 0;
+        w.setDiscountPrice(Decimal());
         line.discountDesc = QString();
-        line.totalCostPrice = (CalcArith::dec(line.costPrice) * n).toDouble();
+        w.setTotalCostPrice(CalcArith::dec(line.costPrice) * n);
         if (line.isGive == 1) {
             line.isGive = 1;
-            line.salePrice = 0;
+            w.setSalePrice(Decimal());
             line.isMemberPrice = false;
-            line.totalPrice = 0;
-            line.totalOriginPrice = 0;
+            w.setTotalPrice(Decimal());
+            w.setTotalOriginPrice(Decimal());
             continue;
         }
         const Decimal origin = a.cashD(unit * n);
-        line.totalOriginPrice = origin.toDouble();
-        line.totalPackPrice = (CalcArith::dec(line.packFee) * n).toDouble();
+        w.setTotalOriginPrice(origin);
+        const Decimal packTotal = pack * n;
+        line.totalPackPrice = packTotal.toDouble();
         Decimal sale = unit;
         Decimal total = origin;
         line.isMemberPrice = false;
         // A member's line is member-priced only when the member's kind of price applies to it, so
         // that members keep the promotions on goods without a member price.
         if (member)
-            if (auto m = memberUnitPrice(line, *member)) {
+            if (auto m = memberUnitPrice(line, *member, w.originPrice, extras)) {
                 sale = *m;
                 total = a.cashD(sale * n);
                 line.isMemberPrice = true;
-                line.discountPrice = (total - origin).toDouble();
+                w.setDiscountPrice(total - origin);
             }
-        line.salePrice = sale.toDouble();
-        line.totalPrice = total.toDouble();
-        m_s.recipeSum += CalcArith::dec(line.totalRecipePrice);
-        m_s.memberPriceSum += CalcArith::dec(line.discountPrice);
-        m_s.packSum += CalcArith::dec(line.totalPackPrice);
+        w.setSalePrice(sale);
+        w.setTotalPrice(total);
+        m_s.recipeSum += recipe;
+        m_s.memberPriceSum += w.discountPrice;
+        m_s.packSum += packTotal.viaDouble();
         m_s.refundSum += sale * CalcArith::dec(line.refundNumber);
         m_s.originSum += origin;
     }
+    m_s.setLines(std::move(priced));
 }
 
 void OrderRecalc::setSendType()
@@ -224,7 +240,8 @@ void OrderRecalc::applyCoupons()
                     cats.insert(*r.id);
             scope = CartScope::byCategories(std::move(cats));
         }
-        const Decimal total = OrderCalcUtils::cartListTotal(order.cartList, false, scope);
+        const std::vector<char> in = m_s.reach(scope);
+        const Decimal total = m_s.sumOf(in, false);
         if (total < CalcArith::dec(c.limitAmount))
             continue;
         Decimal off;
@@ -239,11 +256,13 @@ void OrderRecalc::applyCoupons()
                 off = total.isNegative() ? Decimal() : total;
         }
         const Decimal f = CalcArith::divAt(total - off, total.isZero() ? kWhole : total, 6);
-        for (GoodsCartEntity& line : order.cartList) {
-            if (!scope.contains(line))
+        auto& lines = m_s.lines();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!in[i])
                 continue;
-            m_s.scaleLine(line, f);
-            line.discountPrice = Money::sub(line.totalOriginPrice, line.totalPrice);
+            WorkLine& w = lines[i];
+            m_s.scaleLine(w, f);
+            w.setDiscountPrice(w.totalOriginPrice - w.totalPrice);
         }
         if (off.sign() > 0)
             m_s.addEntry(id, enumName(DiscountType::coupon), c.title.value_or(QString()), -off);
@@ -268,11 +287,11 @@ void OrderRecalc::addMemberPriceEntry()
 // 0, a line of quantity 0) are passed over; the rounding rest below settles the sum.
 void OrderRecalc::spreadOrderDiscounts()
 {
-    auto& cart = m_s.order.cartList;
+    auto& lines = m_s.lines();
     Decimal base;
-    for (const auto& line : cart)
-        if (line.isSalesLock != 1)
-            base += CalcArith::dec(line.totalPrice);
+    for (const WorkLine& w : lines)
+        if (w.line->isSalesLock != 1)
+            base += w.totalPrice;
     for (const auto& e : m_s.entries) {
         if (!e.amount)
             throw OrderCalcError("a discount entry without amount");
@@ -280,17 +299,17 @@ void OrderRecalc::spreadOrderDiscounts()
         m_s.discountSum += amount;
         if (e.isSubOrder == 1 || !isSpreadKind(e.type) || base.isZero())
             continue;
-        for (GoodsCartEntity& line : cart) {
-            if (line.isSalesLock == 1 || line.number == 0)
+        for (WorkLine& w : lines) {
+            if (w.line->isSalesLock == 1 || w.line->number == 0)
                 continue;
-            const Decimal lineTotal = CalcArith::dec(line.totalPrice);
+            const Decimal lineTotal = w.totalPrice;
             const Decimal share = CalcArith::divAt(lineTotal, base, 6);
             const Decimal part = CalcArith::roundAt(amount * share, 6);
             Decimal total = m_s.arith.cashD(lineTotal + part);
             if (total.isNegative() && !lineTotal.isNegative())
                 total = Decimal();
-            line.totalPrice = total.toDouble();
-            line.salePrice = CalcArith::divAt(total, CalcArith::dec(line.number), 4).toDouble();
+            w.setTotalPrice(total);
+            w.setSalePrice(CalcArith::divAt(total, w.number, 4));
         }
     }
 }
@@ -328,23 +347,24 @@ void OrderRecalc::computePayable()
 void OrderRecalc::giveRoundingRest()
 {
     OrderEntity& order = m_s.order;
-    Decimal lines, cost;
-    for (const auto& line : order.cartList) {
-        if (line.isSalesLock == 1)
+    Decimal linesSum, cost;
+    auto& lines = m_s.lines();
+    for (const WorkLine& w : lines) {
+        if (w.line->isSalesLock == 1)
             continue;
-        lines += CalcArith::dec(line.totalPrice);
-        cost += CalcArith::dec(line.totalCostPrice);
+        linesSum += w.totalPrice;
+        cost += w.totalCostPrice;
     }
     order.totalCostPrice = cost.toDouble();
-    const Decimal rest = (m_s.payable - m_s.paidSum) - lines;
+    const Decimal rest = (m_s.payable - m_s.paidSum) - linesSum;
     if (rest.isZero())
         return;
-    for (auto& line : order.cartList) {
-        if (line.isSalesLock == 1)
+    for (WorkLine& w : lines) {
+        if (w.line->isSalesLock == 1)
             continue;
-        const Decimal total = CalcArith::dec(line.totalPrice) + rest;
+        const Decimal total = w.totalPrice + rest;
         if (total.sign() > 0) {
-            line.totalPrice = total.toDouble();
+            w.setTotalPrice(total);
             return;
         }
     }

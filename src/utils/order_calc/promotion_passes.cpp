@@ -2,7 +2,8 @@
 #include "model/sale_promotion_entity.h"
 #include "utils/order_calc/order_calc_error.h"
 #include "utils/order_calc/order_calc_utils.h"
-#include "utils/order_calc/stored_copy.h"
+#include "utils/order_calc/stored_form.h"
+#include "utils/order_calc/string_numbers.h"
 #include <QHash>
 #include <algorithm>
 
@@ -73,22 +74,23 @@ bool PromotionPasses::passesGate(const SalePromotionEntity& p) const
     return true;
 }
 
-CartScope PromotionPasses::scopeOf(const SalePromotionEntity& p) const
+std::vector<char> PromotionPasses::reachOf(const SalePromotionEntity& p) const
 {
     const bool byGoods = p.relationType == QLatin1String("product");
     const bool byCategory = p.relationType == QLatin1String("category");
     if (!byGoods && !byCategory)
-        return CartScope();
+        return m_s.reach(RecalcState::Reach::wholeOrder, {});
     if (!p.relationSnap)
         fail(p, "relationSnap absent");
-    QSet<QString> keys;
+    std::vector<QStringView> keys;
+    keys.reserve(p.relationSnap->size());
     for (const auto& r : *p.relationSnap) {
         const auto& key = byGoods ? r.barCode : r.id;
         if (!key)
             fail(p, byGoods ? "a target without barCode" : "a target without id");
-        keys.insert(*key);
+        keys.push_back(*key);
     }
-    return byGoods ? CartScope::byBarCodes(std::move(keys)) : CartScope::byCategories(std::move(keys));
+    return m_s.reach(byGoods ? RecalcState::Reach::barCodes : RecalcState::Reach::categories, keys);
 }
 
 bool PromotionPasses::takesMemberLine(const SalePromotionEntity& p, const GoodsCartEntity& line)
@@ -107,21 +109,24 @@ void PromotionPasses::applied(const SalePromotionEntity& p, const Decimal& amoun
 // such a line is withdrawn first, whatever the promotion's switches say.
 void PromotionPasses::saleDiscount(const SalePromotionEntity& p)
 {
-    const CartScope scope = scopeOf(p);
+    const std::vector<char> in = reachOf(p);
     const bool byRatio = p.specifyType == QLatin1String("ratio");
-    std::optional<Decimal> ratio;
+    std::optional<Decimal> ratio, special;
     Decimal saved;
-    for (GoodsCartEntity& line : m_s.order.cartList) {
-        if (!scope.contains(line))
+    auto& lines = m_s.lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!in[i])
             continue;
+        WorkLine& w = lines[i];
+        GoodsCartEntity& line = *w.line;
         if (line.isMemberPrice) {
-            m_s.memberPriceSum -= CalcArith::dec(line.discountPrice);
-            line.salePrice = OrderCalcUtils::calcPackPlus(line.originPrice, line);
-            line.discountPrice = 0;
+            m_s.memberPriceSum -= w.discountPrice;
+            w.setSalePrice(OrderCalcUtils::packPlus(w.originPrice, line));
+            w.setDiscountPrice(Decimal());
             line.isMemberPrice = false;
         }
-        const Decimal n = CalcArith::dec(line.number);
-        const Decimal origin = CalcArith::dec(line.originPrice);
+        const Decimal& n = w.number;
+        const Decimal& origin = w.originPrice;
         Decimal sale, b;
         if (byRatio) {
             if (!ratio)
@@ -131,12 +136,14 @@ void PromotionPasses::saleDiscount(const SalePromotionEntity& p)
         } else {
             if (!p.discountAmount)
                 fail(p, "discountAmount absent for a special price");
-            sale = CalcArith::dec(*p.discountAmount);
-            b = (CalcArith::dec(line.salePrice) - sale) * n;
+            if (!special)
+                special = CalcArith::dec(*p.discountAmount);
+            sale = *special;
+            b = (w.salePrice - sale) * n;
         }
-        line.salePrice = sale.toDouble();
-        line.totalPrice = m_s.arith.cash(sale * n);
-        line.discountPrice = b.toDouble();
+        w.setSalePrice(sale);
+        w.setTotalPrice(m_s.arith.cashD(sale * n));
+        w.setDiscountPrice(b);
         saved += b;
     }
     if (saved.sign() > 0)
@@ -147,20 +154,23 @@ void PromotionPasses::saleDiscount(const SalePromotionEntity& p)
 // the line that reached it is discounted. Lines are counted from the end of the cart.
 void PromotionPasses::intervalDiscount(const SalePromotionEntity& p)
 {
-    const CartScope scope = scopeOf(p);
+    const std::vector<char> in = reachOf(p);
     const bool cycle = p.isCycle == 1;
     QHash<QString, Decimal> counts;
     QSet<QString> done; // goods already discounted once (no cycle)
     Decimal total;
-    auto& cart = m_s.order.cartList;
-    for (auto it = cart.rbegin(); it != cart.rend(); ++it) {
-        GoodsCartEntity& line = *it;
-        if (!scope.contains(line) || !takesMemberLine(p, line))
+    const bool specify = p.specifyType == QLatin1String("specify");
+    std::optional<Decimal> off; // the amount, or the ratio taken off
+    auto& lines = m_s.lines();
+    for (size_t i = lines.size(); i-- > 0;) {
+        WorkLine& w = lines[i];
+        GoodsCartEntity& line = *w.line;
+        if (!in[i] || !takesMemberLine(p, line))
             continue;
         const QString key = line.barCode.value_or(QString());
         if (done.contains(key))
             continue;
-        const Decimal n = CalcArith::dec(line.number);
+        const Decimal& n = w.number;
         auto c = counts.find(key);
         Decimal count = c == counts.end() ? n : *c + n;
         if (!p.minNumberPerOrder)
@@ -170,14 +180,15 @@ void PromotionPasses::intervalDiscount(const SalePromotionEntity& p)
             counts.insert(key, count);
             continue;
         }
-        const Decimal sale = CalcArith::dec(line.salePrice);
+        const Decimal& sale = w.salePrice;
+        if (!off)
+            off = specify ? (p.discountAmount ? CalcArith::dec(*p.discountAmount) : Decimal())
+                          : kOne - numberOf(p, p.discountRatio, "discountRatio");
         Decimal v;
-        if (p.specifyType == QLatin1String("specify")) {
-            const Decimal amount = p.discountAmount ? CalcArith::dec(*p.discountAmount) : Decimal();
-            v = p.discountAmount && amount.isZero() ? sale : amount; // an amount of 0 makes the piece free
-        } else {
-            v = sale * (kOne - numberOf(p, p.discountRatio, "discountRatio"));
-        }
+        if (specify)
+            v = p.discountAmount && off->isZero() ? sale : *off; // an amount of 0 makes the piece free
+        else
+            v = sale * *off;
         v = -v;
         if (cycle) {
             if (pieces.isZero())
@@ -189,13 +200,13 @@ void PromotionPasses::intervalDiscount(const SalePromotionEntity& p)
             done.insert(key);
             counts.remove(key);
         }
-        const Decimal lineTotal = CalcArith::dec(line.totalPrice);
+        const Decimal lineTotal = w.totalPrice;
         if (!lineTotal.isNegative() && (lineTotal + v).isNegative())
             v = -lineTotal; // never below 0
-        line.discountPrice = (line.isMemberPrice ? v + CalcArith::dec(line.discountPrice) : v).toDouble();
+        w.setDiscountPrice(line.isMemberPrice ? v + w.discountPrice : v);
         total += v;
         const Decimal f = CalcArith::divAt(lineTotal + v, lineTotal.isZero() ? kOne : lineTotal, 6);
-        m_s.scaleLine(line, f);
+        m_s.scaleLine(w, f);
     }
     if (total.isNegative())
         applied(p, total);
@@ -204,9 +215,9 @@ void PromotionPasses::intervalDiscount(const SalePromotionEntity& p)
 // An amount off when the subtotal in scope reaches a tier, spread over the scoped lines.
 void PromotionPasses::reduction(const SalePromotionEntity& p)
 {
-    const CartScope scope = scopeOf(p);
+    const std::vector<char> in = reachOf(p);
     const bool withMember = p.overlying.memberPrice == 1;
-    const Decimal subtotal = OrderCalcUtils::cartListTotal(m_s.order.cartList, !withMember, scope);
+    const Decimal subtotal = m_s.sumOf(in, !withMember);
     if (!p.conditionRules || p.conditionRules->empty())
         return;
     const SalePromotionConditionRules* tier = nullptr;
@@ -228,11 +239,13 @@ void PromotionPasses::reduction(const SalePromotionEntity& p)
     if (off > subtotal)
         off = subtotal.isNegative() ? Decimal() : subtotal; // at most the goods it applies to
     const Decimal f = CalcArith::divAt(subtotal - off, subtotal.isZero() ? kOne : subtotal, 6);
-    for (GoodsCartEntity& line : m_s.order.cartList) {
-        if (!scope.contains(line) || !takesMemberLine(p, line))
+    auto& lines = m_s.lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        WorkLine& w = lines[i];
+        if (!in[i] || !takesMemberLine(p, *w.line))
             continue;
-        m_s.scaleLine(line, f);
-        line.discountPrice = Money::sub(line.totalOriginPrice, line.totalPrice);
+        m_s.scaleLine(w, f);
+        w.setDiscountPrice(w.totalOriginPrice - w.totalPrice);
     }
     applied(p, -off);
 }
@@ -240,9 +253,9 @@ void PromotionPasses::reduction(const SalePromotionEntity& p)
 // A ratio off the lines in scope when their count of pieces reaches a tier.
 void PromotionPasses::productDiscount(const SalePromotionEntity& p)
 {
-    const CartScope scope = scopeOf(p);
+    const std::vector<char> in = reachOf(p);
     const bool withMember = p.overlying.memberPrice == 1;
-    const Decimal pieces = OrderCalcUtils::cartListTotal(m_s.order.cartList, !withMember, scope, true);
+    const Decimal pieces = m_s.sumOf(in, !withMember, true);
     if (!p.conditionRules)
         return;
     const SalePromotionConditionRules* tier = nullptr;
@@ -257,17 +270,19 @@ void PromotionPasses::productDiscount(const SalePromotionEntity& p)
         fail(p, "a tier without discountRatio");
     const Decimal off = kOne - CalcArith::dec(*tier->discountRatio);
     Decimal total;
-    for (GoodsCartEntity& line : m_s.order.cartList) {
-        if (!scope.contains(line) || !takesMemberLine(p, line))
+    auto& lines = m_s.lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        WorkLine& w = lines[i];
+        if (!in[i] || !takesMemberLine(p, *w.line))
             continue;
-        const Decimal lineTotal = CalcArith::dec(line.totalPrice);
-        Decimal w = lineTotal * off;
-        if (!lineTotal.isNegative() && w > lineTotal)
-            w = lineTotal;
-        const Decimal f = CalcArith::divAt(lineTotal - w, lineTotal.isZero() ? kOne : lineTotal, 6);
-        line.discountPrice = w.toDouble();
-        m_s.scaleLine(line, f);
-        total += w;
+        const Decimal lineTotal = w.totalPrice;
+        Decimal cut = lineTotal * off;
+        if (!lineTotal.isNegative() && cut > lineTotal)
+            cut = lineTotal;
+        const Decimal f = CalcArith::divAt(lineTotal - cut, lineTotal.isZero() ? kOne : lineTotal, 6);
+        w.setDiscountPrice(cut);
+        m_s.scaleLine(w, f);
+        total += cut;
     }
     applied(p, -total);
 }
@@ -277,7 +292,7 @@ void PromotionPasses::productDiscount(const SalePromotionEntity& p)
 // fractional quantity) cannot be counted in pieces and stay out.
 void PromotionPasses::cheapFreeCandidate(const SalePromotionEntity& p)
 {
-    const CartScope scope = scopeOf(p);
+    const std::vector<char> in = reachOf(p);
     // Each line in scope stands for its pieces, all at its unit price.
     struct Pieces {
         size_t line;
@@ -287,15 +302,16 @@ void PromotionPasses::cheapFreeCandidate(const SalePromotionEntity& p)
     Candidate cand;
     cand.promotion = &p;
     const auto& cart = m_s.order.cartList;
+    const auto& work = m_s.lines();
     long long count = 0;
     for (size_t i = 0; i < cart.size(); ++i) {
         const GoodsCartEntity& line = cart[i];
-        if (!scope.contains(line) || !takesMemberLine(p, line))
+        if (!in[i] || !takesMemberLine(p, line))
             continue;
-        const Decimal n = CalcArith::dec(line.number);
+        const Decimal& n = work[i].number;
         if (!CalcArith::isWhole(n) || n.sign() <= 0)
             continue;
-        cand.scopeIds.insert(line.id);
+        cand.scope.push_back(i);
         lines.push_back({i, n.toLongLong()});
         count += lines.back().count;
     }
@@ -315,21 +331,20 @@ void PromotionPasses::cheapFreeCandidate(const SalePromotionEntity& p)
     long long paidLeft = std::clamp<long long>(paidD.toLongLong(), 0, count);
 
     // Merge the pieces back into one line per line id, in the order the sorted pieces meet them.
-    QHash<QString, size_t> index;
+    const std::vector<size_t>& first = firstOfId();
+    std::vector<size_t> slot(cart.size(), SIZE_MAX); // by first line of an id: its merged line
     for (const Pieces& l : lines) {
-        const GoodsCartEntity& src = cart[l.line];
-        const Decimal price = CalcArith::dec(src.salePrice);
+        const Decimal& price = work[l.line].salePrice;
         const long long paid = std::min(paidLeft, l.count);
         paidLeft -= paid;
         const long long free = l.count - paid;
         cand.discount += price * Decimal(free);
-        auto at = index.find(src.id);
-        if (at == index.end()) {
-            index.insert(src.id, cand.merged.size());
+        size_t& at = slot[first[l.line]];
+        if (at == SIZE_MAX) {
+            at = cand.merged.size();
             cand.merged.push_back({l.line, 0, Decimal(), paid == 0, false});
-            at = index.find(src.id);
         }
-        Merged& m = cand.merged[*at];
+        Merged& m = cand.merged[at];
         m.pieces += l.count;
         m.total += price * Decimal(paid);
         m.anyFree = m.anyFree || free > 0;
@@ -338,19 +353,37 @@ void PromotionPasses::cheapFreeCandidate(const SalePromotionEntity& p)
         m_candidates.push_back(std::move(cand));
 }
 
-GoodsCartEntity PromotionPasses::mergedLine(const Merged& m) const
+const std::vector<size_t>& PromotionPasses::firstOfId()
 {
-    const GoodsCartEntity& src = m_s.order.cartList[m.source];
-    GoodsCartEntity line = storedCopy(src);
+    const auto& cart = m_s.order.cartList;
+    if (m_firstOfId.size() != cart.size()) {
+        m_firstOfId.resize(cart.size());
+        StringNumbers ids(cart.size());
+        std::vector<size_t> firstOf; // by id number
+        for (size_t i = 0; i < cart.size(); ++i) {
+            const size_t k = size_t(ids.number(cart[i].id));
+            if (k == firstOf.size())
+                firstOf.push_back(i);
+            m_firstOfId[i] = firstOf[k];
+        }
+    }
+    return m_firstOfId;
+}
+
+void PromotionPasses::merge(const Merged& m)
+{
+    WorkLine& w = m_s.lines()[m.source];
+    GoodsCartEntity& line = *w.line;
+    toStoredForm(line);
+    w.number = Decimal(m.pieces);
     line.number = double(m.pieces);
-    line.totalPrice = m_s.arith.cash(m.total);
+    w.setTotalPrice(m_s.arith.cashD(m.total));
     if (m.pieces == 1)
-        line.discountPrice = m.firstFree ? src.originPrice : src.discountPrice;
+        w.setDiscountPrice(m.firstFree ? w.originPrice : w.discountPrice);
     else
-        line.discountPrice = (Decimal(m.pieces) * CalcArith::dec(src.originPrice) - m.total).toDouble();
+        w.setDiscountPrice(Decimal(m.pieces) * w.originPrice - m.total);
     if (m.anyFree)
-        line.salePrice = CalcArith::divAt(m.total, Decimal(m.pieces), 4).toDouble();
-    return line;
+        w.setSalePrice(CalcArith::divAt(m.total, Decimal(m.pieces), 4));
 }
 
 void PromotionPasses::applyBestCheapFree()
@@ -360,16 +393,23 @@ void PromotionPasses::applyBestCheapFree()
     std::stable_sort(m_candidates.begin(), m_candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.discount > b.discount; });
     Candidate& best = m_candidates.front();
-    auto& cart = m_s.order.cartList;
-    std::vector<GoodsCartEntity> lines;
-    lines.reserve(best.merged.size());
-    for (const Merged& m : best.merged)
-        lines.push_back(mergedLine(m));
-    cart.erase(std::remove_if(cart.begin(), cart.end(),
-                              [&](const GoodsCartEntity& l) { return best.scopeIds.contains(l.id); }),
-               cart.end());
-    for (auto& l : lines)
-        cart.push_back(std::move(l));
+    const auto& cart = m_s.order.cartList;
+    // Every line of an id in scope goes; the merged lines, made from the first line of each, go
+    // to the end.
+    const std::vector<size_t>& first = firstOfId();
+    std::vector<char> hit(cart.size()), drop(cart.size());
+    for (size_t i : best.scope)
+        hit[first[i]] = 1;
+    for (size_t i = 0; i < cart.size(); ++i)
+        drop[i] = hit[first[i]];
+    std::vector<size_t> sources;
+    sources.reserve(best.merged.size());
+    for (const Merged& m : best.merged) {
+        merge(m);
+        sources.push_back(m.source);
+    }
+    m_s.regroupLines(drop, sources);
+    m_firstOfId.clear();
     applied(*best.promotion, -best.discount);
     m_candidates.clear();
 }

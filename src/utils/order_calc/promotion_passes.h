@@ -4,7 +4,6 @@
 // promotions in force; then the best cheapest-free candidate is applied. Every applied promotion
 // adds one discount entry and its id to the applied ids.
 #include "model/goods_cart_entity.h"
-#include "utils/order_calc/cart_scope.h"
 #include "utils/order_calc/recalc_state.h"
 #include <vector>
 
@@ -30,13 +29,17 @@ private:
     struct Candidate {
         const SalePromotionEntity* promotion = nullptr;
         Decimal discount;            // what the free pieces were worth
-        QSet<QString> scopeIds;      // the lines it replaces
+        std::vector<size_t> scope;   // the lines in scope; it replaces every line of their ids
         std::vector<Merged> merged;  // in order of first insertion
     };
-    GoodsCartEntity mergedLine(const Merged& m) const;
+    // Turns the merged line's source line into the merged line, in place.
+    void merge(const Merged& m);
+    // For each cart line, the first line with the same id (lines of one id merge into one).
+    const std::vector<size_t>& firstOfId();
 
     bool passesGate(const SalePromotionEntity& p) const;
-    CartScope scopeOf(const SalePromotionEntity& p) const;
+    // The lines the promotion's goods, categories or whole order reach, by position.
+    std::vector<char> reachOf(const SalePromotionEntity& p) const;
     // Member-priced lines take part only when the promotion stacks with member prices.
     static bool takesMemberLine(const SalePromotionEntity& p, const GoodsCartEntity& line);
 
@@ -50,4 +53,5 @@ private:
 
     RecalcState& m_s;
     std::vector<Candidate> m_candidates;
+    std::vector<size_t> m_firstOfId; // filled by the first cheapest-free pass; the cart keeps its shape until the best is applied
 };
