@@ -73,6 +73,19 @@ public:
     // Awaiting a completer gives its value (or rethrows its error).
     Awaiter operator co_await() const { return Awaiter{m_s}; }
 
+    // The same, but moving the value out instead of copying it: for a completer with a single
+    // waiter, which then owns a large result (rows read on the worker) without a copy on the
+    // user-interface thread.
+    struct Taker : Awaiter {
+        T await_resume()
+        {
+            if (this->s->error)
+                std::rethrow_exception(this->s->error);
+            return std::move(*this->s->value);
+        }
+    };
+    template <class U = T> requires(!std::is_void_v<U>) Taker take() const { return Taker{{m_s}}; }
+
 private:
     void finish()
     {

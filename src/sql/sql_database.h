@@ -51,7 +51,7 @@ public:
             } catch (...) {
                 error = std::current_exception();
             }
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [done, error, value]() mutable {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [done, error, value = std::move(value)]() mutable {
                 if (error)
                     done.completeError(error);
                 else if constexpr (std::is_void_v<R>)
@@ -63,7 +63,7 @@ public:
         if constexpr (std::is_void_v<R>)
             co_await done;
         else
-            co_return co_await done;
+            co_return co_await done.take(); // the only waiter: the rows are moved, not copied
     }
 
     // Blocks until the worker has run every job posted so far (their results are then waiting

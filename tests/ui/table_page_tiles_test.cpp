@@ -9,6 +9,8 @@
 #include "sql/service/table_sql_service.h"
 #include "ui/main_screen_test_env.h"
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 
@@ -53,17 +55,20 @@ protected:
     }
 };
 
-// Counts the drawings of one widget.
+// Counts the drawings of one widget and gathers what they covered.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QObject* watched) { watched->installEventFilter(this); }
     int paints = 0;
+    QRegion drawn;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++paints;
+            drawn += static_cast<QPaintEvent*>(e)->region();
+        }
         return false;
     }
 };
@@ -130,11 +135,21 @@ TEST_F(TablePageTilesTest, AReloadRedrawsOnlyTheTablesWhoseFiguresChanged)
     EXPECT_EQ(page->waitCountLabel()->text(), QStringLiteral("3"));
     picture(QStringLiteral("table_tiles_after"));
 
-    // A minute later every occupied tile shows its new time.
+    // A minute later every occupied tile shows its new time. The window draws again only what
+    // changed on a tile (its time), and shows what the tile drawn whole shows.
+    PaintCounter a02Minute(const_cast<TableCard*>(cardOf(page, "rt02")));
     clock().advance(60 * 1000);
     runTask(t->reload());
     EXPECT_EQ(textsOf(page, "rt01"), (QStringList{"A01", "3/6", "¥48", "01时16分"}));
     EXPECT_EQ(textsOf(page, "rt02"), (QStringList{"A02", "4/6", "¥58", "00时21分"}));
+    ASSERT_TRUE(waitFor([&a02Minute] { return a02Minute.paints > 0; }));
+    QCoreApplication::processEvents();
+    const TableCard* a02Card = cardOf(page, "rt02");
+    EXPECT_LT(a02Minute.drawn.boundingRect().height(), a02Card->height() / 3) << "the whole tile was drawn for a new time";
+    const QRect inner = a02Card->rect().adjusted(12, 12, -12, -12); // inside the rounded corners
+    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = const_cast<TableCard*>(a02Card)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen.copy(inner.translated(a02Card->mapTo(&window, QPoint()))), whole.copy(inner));
 
     EXPECT_EQ(page->statusTabs()->labels().value(1), QStringLiteral("空闲(0)"));
     EXPECT_EQ(page->statusTabs()->labels().value(2), QStringLiteral("使用中(3)"));

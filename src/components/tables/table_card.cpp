@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 // The rounded tile with its coloured strip, drawn once per size and colour: the floor repaints
@@ -68,8 +70,37 @@ bool TableCard::stale() const
 
 void TableCard::render()
 {
+    const QImage before = m_picture.pixels;
     paintPicture();
-    update();
+    const QImage& after = m_picture.pixels;
+    if (before.size() != after.size() || before.format() != after.format() || before.devicePixelRatio() != after.devicePixelRatio()) {
+        update();
+        return;
+    }
+    // Only the rows and columns whose pixels changed (mostly the time): the window then draws
+    // that strip alone, not the panel beneath the whole tile.
+    int top = after.height(), bottom = -1, left = after.width(), right = -1;
+    const int bpp = after.depth() / 8;
+    for (int y = 0; y < after.height(); ++y) {
+        const uchar* a = before.constScanLine(y);
+        const uchar* b = after.constScanLine(y);
+        const qsizetype n = qsizetype(after.width()) * bpp;
+        if (std::memcmp(a, b, size_t(n)) == 0)
+            continue;
+        top = std::min(top, y);
+        bottom = y;
+        int l = 0, r = after.width() - 1;
+        while (std::memcmp(a + l * bpp, b + l * bpp, size_t(bpp)) == 0)
+            ++l;
+        while (std::memcmp(a + r * bpp, b + r * bpp, size_t(bpp)) == 0)
+            --r;
+        left = std::min(left, l);
+        right = std::max(right, r);
+    }
+    if (bottom < 0)
+        return; // the same pixels
+    const qreal dpr = after.devicePixelRatio();
+    update(QRectF(left / dpr, top / dpr, (right - left + 1) / dpr, (bottom - top + 1) / dpr).toAlignedRect());
 }
 
 void TableCard::paintPicture()
@@ -158,16 +189,9 @@ QString TableCard::guestsText(const TableInfoEntity& table, const std::optional<
 
 QString TableCard::amountText(double payAmount)
 {
-    // Cut to whole cents, then without trailing zeros ("12.50" is "12.5", "12.00" is "12"):
-    // the floor sets every tile's amount on each reload, and the general helper divides thrice.
-    QString text = QString::fromStdString(Decimal::fromDouble(payAmount).truncate(2).toFixed(2));
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return QStringLiteral("¥") + text;
+    // Cut to whole cents; a decimal's text has no trailing zeros ("12.50" is "12.5", "12.00" is
+    // "12"). The floor sets every tile's amount on each reload, and the general helper divides thrice.
+    return QStringLiteral("¥") + Decimal::fromDouble(payAmount).truncate(2).toQString();
 }
 
 QString TableCard::elapsedText(const OrderEntity& order, qint64 nowMs)
