@@ -216,7 +216,7 @@ double tillUploadMs(Till& till, int round)
     return double(std::max<qint64>(1, clock.elapsed()));
 }
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5; // medians of five alternate rounds: one round can fall on a busy moment of the machine
 std::vector<double> g_tillMs, g_bareMs;
 
 // The two alternate, so that a change in the machine's load falls on both alike.

@@ -398,10 +398,17 @@ bool SocketService::sendSyncData(const SyncDataInfoEntity& record)
 {
     if (!m_socket || !isConnected.get())
         return false;
-    const auto event = uploadEventOf(record.type.value_or(QString()));
+    return sendSyncWire(record.type.value_or(QString()), wireMap(record));
+}
+
+bool SocketService::sendSyncWire(const QString& type, const Json& wire)
+{
+    if (!m_socket || !isConnected.get())
+        return false;
+    const auto event = uploadEventOf(type);
     if (!event)
         return false;
-    return m_socket->emitIfConnected(*event, wireMap(record));
+    return m_socket->emitIfConnected(*event, wire);
 }
 
 void SocketService::eventNoticeReply(const QString& id, EventNoticeReplyType type)

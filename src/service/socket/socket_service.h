@@ -39,6 +39,9 @@ public:
     // One upload, only while connected and never held for a later connection (the engine sends
     // it again itself); the record's type chooses the event. True when it went out.
     bool sendSyncData(const SyncDataInfoEntity& record);
+    // The same for a record's wire map built beforehand (wireMap), sent again without decoding
+    // its content each time.
+    bool sendSyncWire(const QString& type, const Json& wire);
     // Acknowledges a pushed change; held until connected.
     void eventNoticeReply(const QString& id, EventNoticeReplyType type);
     // A payment request of the checkout (type "payType"); "设备已离线" when not connected.

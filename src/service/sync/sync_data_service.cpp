@@ -1,5 +1,4 @@
 #include "service/sync/sync_data_service.h"
-#include "common/json_parse.h"
 #include "common/clock.h"
 #include "common/registry.h"
 #include "service/core/logger_service.h"
@@ -136,10 +135,15 @@ QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Complet
         LoggerService::log(QStringLiteral("sync: record %1 could not be stored yet (tried again); uploaded meanwhile").arg(id));
     const QString type = record.type.value_or(QString());
     QString fault;
+    Json wire;
     if (!SocketService::uploadEventOf(type))
         fault = QStringLiteral("its type \"%1\" is never uploaded").arg(type);
-    else if (!readJson(record.content.value_or(QString())))
-        fault = QStringLiteral("its content is not JSON");
+    else
+        try {
+            wire = SocketService::wireMap(record);
+        } catch (const std::invalid_argument&) {
+            fault = QStringLiteral("its content is not JSON");
+        }
     if (!fault.isEmpty()) {
         // Sending it would never be acknowledged and would hold every later record back.
         LoggerService::log(QStringLiteral("sync: record %1 set aside, %2; it stays stored").arg(id, fault));
@@ -150,6 +154,7 @@ QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Complet
     m_queue->pause();
     m_currentUploadId = id;
     m_inFlight = std::move(record);
+    m_inFlightWire = std::move(wire);
     sendInFlight();
 }
 
@@ -158,7 +163,7 @@ void SyncDataService::sendInFlight()
     // Out now when connected; either way the resend timer comes back to it a second after this
     // send, so that a copy never follows another sooner.
     if (auto* socket = SocketService::to(); socket && m_inFlight)
-        socket->sendSyncData(*m_inFlight);
+        socket->sendSyncWire(m_inFlight->type.value_or(QString()), m_inFlightWire);
     m_resendTimer->start(resendIntervalMs);
 }
 
@@ -185,6 +190,7 @@ QCoro::Task<void> SyncDataService::delSyncDataInfoById(QString id)
     m_queuedUploads.erase(id);
     m_currentUploadId.clear();
     m_inFlight.reset();
+    m_inFlightWire = Json();
     m_resendTimer->stop();
     m_queue->resume(); // the next record goes out now, not after a pause
 }
@@ -198,6 +204,7 @@ int SyncDataService::stopSync()
     m_resendTimer->stop();
     m_currentUploadId.clear();
     m_inFlight.reset();
+    m_inFlightWire = Json();
     m_queuedUploads.clear();
     m_pendingIncoming.clear();
     m_applyAttempts.clear();

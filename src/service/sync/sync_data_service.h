@@ -188,6 +188,7 @@ private:
     Timer* m_resendTimer = nullptr;
     QString m_currentUploadId;
     std::optional<SyncDataInfoEntity> m_inFlight;
+    Json m_inFlightWire; // its wire map, built once for every send of it
     std::set<QString> m_queuedUploads;   // queued or in flight, not acknowledged
     std::set<QString> m_pendingIncoming; // queued, not applied yet
     std::set<QString> m_appliedIncoming; // applied in this run (a repeated push is not applied again)
