@@ -1,7 +1,6 @@
 #include "utils/order_calc/order_recalc.h"
 #include "model/enums.h"
 #include "model/table_reckon_rules_entity.h"
-#include "utils/order_calc/cart_scope.h"
 #include "utils/order_calc/order_calc_error.h"
 #include "utils/order_calc/order_calc_utils.h"
 #include "utils/utils.h"
@@ -226,21 +225,14 @@ void OrderRecalc::applyCoupons()
         if (ids.contains(id))
             continue; // the same coupon twice counts once
         ids << id;
-        CartScope scope;
-        if (c.classType == QLatin1String("product")) {
-            QSet<QString> codes;
-            for (const auto& r : c.relationList)
-                if (r.barCode)
-                    codes.insert(*r.barCode);
-            scope = CartScope::byBarCodes(std::move(codes));
-        } else if (c.classType == QLatin1String("category")) {
-            QSet<QString> cats;
-            for (const auto& r : c.relationList)
-                if (r.id)
-                    cats.insert(*r.id);
-            scope = CartScope::byCategories(std::move(cats));
-        }
-        const std::vector<char> in = m_s.reach(scope);
+        const bool byGoods = c.classType == QLatin1String("product");
+        const bool byCategory = c.classType == QLatin1String("category");
+        std::vector<QStringView> keys; // targets without a key are passed over
+        for (const auto& r : c.relationList)
+            if (const auto& key = byGoods ? r.barCode : r.id; (byGoods || byCategory) && key)
+                keys.push_back(*key);
+        using Reach = RecalcState::Reach;
+        const std::vector<char> in = m_s.reach(byGoods ? Reach::barCodes : byCategory ? Reach::categories : Reach::wholeOrder, keys);
         const Decimal total = m_s.sumOf(in, false);
         if (total < CalcArith::dec(c.limitAmount))
             continue;

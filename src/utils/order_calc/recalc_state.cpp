@@ -1,5 +1,4 @@
 #include "utils/order_calc/recalc_state.h"
-#include "utils/order_calc/cart_scope.h"
 
 std::vector<WorkLine>& RecalcState::lines()
 {
@@ -63,16 +62,6 @@ void RecalcState::numberKeys()
         if (dot >= 0)
             m_keys[i].top = m_categories.number(category.left(dot));
     }
-}
-
-std::vector<char> RecalcState::reach(const CartScope& scope)
-{
-    auto viewsOf = [](const QSet<QString>& keys) { return std::vector<QStringView>(keys.begin(), keys.end()); };
-    if (const QSet<QString>* codes = scope.barCodes())
-        return reach(Reach::barCodes, viewsOf(*codes));
-    if (const QSet<QString>* categories = scope.categoryIds())
-        return reach(Reach::categories, viewsOf(*categories));
-    return reach(Reach::wholeOrder, {});
 }
 
 std::vector<char> RecalcState::reach(Reach by, const std::vector<QStringView>& keys)

@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <vector>
 
-class CartScope;
-
 struct RecalcState {
     RecalcState(OrderEntity& o, const OrderCalcContext& c) : order(o), ctx(c), arith(c.decimalsDigits) {}
 
@@ -44,11 +42,10 @@ struct RecalcState {
     // line keeps its figures.
     void regroupLines(const std::vector<char>& drop, const std::vector<size_t>& appended);
 
-    // Which lines a scope reaches, by position in lines(): CartScope::contains for each line, but
-    // with the cart's bar codes and categories numbered once, so each test is a lookup.
-    std::vector<char> reach(const CartScope& scope);
-    // The same for a scope given by its keys: bar codes, categories (a line's category or its
-    // top-level part before the first "."), or none for the whole order.
+    // Which lines a coupon's or promotion's keys reach, by position in lines(): bar codes,
+    // categories (a line's category or its top-level part before the first "."), or the whole
+    // order; never a price-locked line. The cart's bar codes and categories are numbered once, so
+    // each test is a lookup.
     enum class Reach { wholeOrder, barCodes, categories };
     std::vector<char> reach(Reach by, const std::vector<QStringView>& keys);
     // The sum of the totals (or of the quantities) of the lines reached, member-priced lines left
