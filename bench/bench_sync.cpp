@@ -16,6 +16,7 @@
 #include "service/socket/socket_service.h"
 #include "service/sync/sync_data_service.h"
 #include "sql/sql_init.h"
+#include "utils/pj_queue.h"
 #include "utils/preference_utils.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -166,17 +167,27 @@ double bareRoundTripMs(Till& till, int round)
     const auto sign = SocketService::buildSign();
     if (!sign)
         return 0;
+    // Without its token the till's connection check cannot bring it back meanwhile.
+    auto& prefs = PreferenceUtils::instance();
+    const QString token = prefs.getString(PreferencesKey::token);
+    prefs.removeKey(PreferencesKey::token);
+    struct Restore {
+        QString token;
+        ~Restore() { PreferenceUtils::instance().saveString(PreferencesKey::token, token); }
+    } restore{token};
     client.setQueryMap(Json{{"sign", toStd(*sign)}, {"path", "APP"}, {"ver", toStd(AppInfo::version)}});
     const QString prefix = QStringLiteral("bare%1-").arg(round);
     int acked = 0;
     QString waitingFor;
-    std::vector<Json> maps;
+    // The frames are made before the clock starts: the baseline is the round trip alone.
+    std::vector<QString> frames;
     for (int i = 0; i < kUploads; ++i)
-        maps.push_back(SocketService::wireMap(record(prefix + QString::number(i), QStringLiteral("orderEvent"), true,
-                                                     Json{{"id", i}, {"status", "closed"}, {"amount", 12.5}})));
+        frames.push_back(SocketService::uploadFrame(QStringLiteral("orderEvent"),
+                                                    record(prefix + QString::number(i), QStringLiteral("orderEvent"), true,
+                                                           Json{{"id", i}, {"status", "closed"}, {"amount", 12.5}})));
     auto sendNext = [&] {
         waitingFor = prefix + QString::number(acked);
-        client.emitIfConnected(QStringLiteral("orderEvent"), maps[size_t(acked)]);
+        client.sendFrameIfConnected(frames[size_t(acked)]);
     };
     client.on(QStringLiteral("eventNoticeReply"), [&](const Json& m) {
         if (!m.is_object() || toQ(m.value("id", std::string())) != waitingFor)
@@ -187,6 +198,11 @@ double bareRoundTripMs(Till& till, int round)
     client.connectToServer();
     if (!till.runUntil([&] { return client.isConnected(); }, 0))
         return 0;
+    // Had the till come back meanwhile, it would store and acknowledge every record the backend
+    // passes on: that round would be the till's work, not bare.
+    bool tillBack = false;
+    QObject context;
+    till.socket->isConnected.listen(&context, [&] { tillBack = tillBack || till.socket->isConnected.get(); });
     QElapsedTimer clock;
     clock.start();
     sendNext();
@@ -194,6 +210,10 @@ double bareRoundTripMs(Till& till, int round)
         return 0;
     const double ms = double(std::max<qint64>(1, clock.elapsed()));
     client.disconnectFromServer();
+    if (tillBack || till.socket->isConnected.get()) {
+        std::fprintf(stderr, "the till came back on line during the baseline round\n");
+        return 0;
+    }
     return ms;
 }
 
@@ -216,7 +236,15 @@ double tillUploadMs(Till& till, int round)
     return double(std::max<qint64>(1, clock.elapsed()));
 }
 
-constexpr int kRounds = 5; // medians of five alternate rounds: one round can fall on a busy moment of the machine
+void quiet(Till& till)
+{
+    QElapsedTimer t;
+    t.start();
+    till.runUntil([&] { return t.elapsed() > PJQueue::delayMs + 100; }, 0);
+}
+
+constexpr int kWarmRounds = 2; // the stand-in's script engine compiles its hot paths over the first thousands
+constexpr int kRounds = 5;     // medians of five alternate rounds: one round can fall on a busy moment of the machine
 std::vector<double> g_tillMs, g_bareMs;
 
 // The two alternate, so that a change in the machine's load falls on both alike.
@@ -228,12 +256,20 @@ void BM_UploadQueued(benchmark::State& state)
         if (!startTill(state, till, false))
             return;
         state.ResumeTiming();
-        for (int round = 0; round < kRounds; ++round) {
-            g_bareMs.push_back(bareRoundTripMs(till, round));
-            g_tillMs.push_back(tillUploadMs(till, round));
-            if (g_bareMs.back() == 0 || g_tillMs.back() == 0) {
+        for (int round = 0; round < kWarmRounds + kRounds; ++round) {
+            // Each round after the same quiet second: the queue's pause after each upload ends a
+            // second later, and would otherwise fall into the next baseline round.
+            quiet(till);
+            const double bare = bareRoundTripMs(till, round);
+            quiet(till);
+            const double mine = tillUploadMs(till, round);
+            if (bare == 0 || mine == 0) {
                 state.SkipWithError("uploads did not finish");
                 return;
+            }
+            if (round >= kWarmRounds) {
+                g_bareMs.push_back(bare);
+                g_tillMs.push_back(mine);
             }
         }
         state.PauseTiming();

@@ -58,6 +58,11 @@ JsonParseResult parseJsonChecked(std::string_view text)
     return r;
 }
 
+bool isJsonText(std::string_view text)
+{
+    return nestingDepth(text, kMaxJsonDepth) <= kMaxJsonDepth && Json::accept(text.begin(), text.end());
+}
+
 JsonParseResult parseJsonChecked(const QString& text)
 {
     const QByteArray u = text.toUtf8();

@@ -19,6 +19,9 @@ struct JsonParseResult {
 JsonParseResult parseJsonChecked(std::string_view text);
 JsonParseResult parseJsonChecked(const QString& text);
 
+// Whether text is JSON within that nesting, without building its value.
+bool isJsonText(std::string_view text);
+
 // The value, or nullopt when the text is not JSON or nests too deep.
 inline std::optional<Json> readJson(std::string_view text) { return parseJsonChecked(text).value; }
 inline std::optional<Json> readJson(const QString& text) { return parseJsonChecked(text).value; }

@@ -2,6 +2,7 @@
 #include "sql/create_table_sql.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
+#include "sql/service/sync_ack_journal.h"
 #include <QDebug>
 #include <QSet>
 
@@ -59,6 +60,12 @@ void SqlInit::init()
         if (missing.contains(name))
             c.exec(statement);
     ensureIndexes(c);
+    // Acknowledged uploads whose rows a kill left behind: gone before the sync table is read.
+    try {
+        SyncAckJournal::settle(c);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("acknowledged uploads left for the next opening: ") + QString::fromUtf8(e.what());
+    }
     if (missing.isEmpty()) {
         qDebug().noquote() << QStringLiteral("表都存在，db已打开");
         return;

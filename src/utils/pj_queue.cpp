@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <utility>
 
 QString PJQueueHelper::getUniqueId()
@@ -48,10 +49,30 @@ QCoro::Task<void> PJQueue::execute(QueuedFuture f)
     m_active.erase(f.id);
     for (auto& w : std::exchange(m_idleWaiters, {}))
         w.complete();
+    // Each task's pause ends on its own, as if each had a timer; one timer stands for them all,
+    // set for the earliest: a timer per task would leave one waiting for every task of the last
+    // second, and a busy upload queue ends thousands a second. Each pause after the first ends
+    // as long after the one before it as its task ended after that one's (so a clock put back
+    // or forward moves none by more than a pause).
+    const qint64 now = Clock::current().nowMs();
+    m_gapSteps.push_back(m_gapSteps.empty() ? delayMs : std::clamp<qint64>(now - m_lastTaskEnd, 0, delayMs));
+    m_lastTaskEnd = now;
     m_inGap = true;
-    co_await Clock::current().sleep(delayMs);
-    if (!self)
-        co_return;
+    if (!m_gapTimer) {
+        m_gapTimer = Clock::current().createTimer(this);
+        connect(m_gapTimer, &Timer::timeout, this, &PJQueue::onGapTimer);
+    }
+    if (m_gapSteps.size() == 1)
+        m_gapTimer->start(delayMs);
+}
+
+void PJQueue::onGapTimer()
+{
+    m_gapSteps.pop_front();
+    while (!m_gapSteps.empty() && m_gapSteps.front() == 0) // ended in the same moment
+        m_gapSteps.pop_front();
+    if (!m_gapSteps.empty())
+        m_gapTimer->start(m_gapSteps.front());
     m_inGap = false;
     emitCount();
     startNext();

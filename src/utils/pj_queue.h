@@ -156,12 +156,18 @@ private:
     void process();
     void startNext();
     QCoro::Task<void> execute(QueuedFuture f);
+    void onGapTimer();
     void emitCount();
 
     PJPriorityList<QueuedFuture> m_waiting;
     std::set<QString> m_active;
     bool m_paused = false;
     bool m_inGap = false;
+    // For each pause still running, earliest first: the first one's length, then how long after
+    // the one before it each ends.
+    std::deque<qint64> m_gapSteps;
+    qint64 m_lastTaskEnd = 0;
+    Timer* m_gapTimer = nullptr; // set for the earliest; made at the first pause, on the clock in force then
     int m_holds = 0;
     std::vector<Completer<void>> m_idleWaiters;
 };

@@ -40,6 +40,7 @@ TEST(JsonDepth, TextNestedPastTheLimitIsRefusedWithItsReason)
         if (c.tooDeep)
             EXPECT_NE(r.error.find("nested deeper than 64"), std::string::npos) << r.error;
         EXPECT_EQ(readJson(QString::fromStdString(c.text)).has_value(), c.read);
+        EXPECT_EQ(isJsonText(c.text), c.read);
     }
 }
 

@@ -156,6 +156,37 @@ TEST_F(SocketServiceTest, UploadEventsByType)
               R"({"id":"h1","type":"handoverWork","syncType":"init","isUp":1,"route":"add","content":{"id":"w1","cash":12.0,"count":3},"createdAt":1767225600000})");
 }
 
+// The upload's text puts the content in as the JSON it holds: the same JSON as the decoded map,
+// byte for byte when the content is compact as the till writes it, wherever the content's key
+// and a look-alike stand.
+TEST(SocketServiceWire, TheContentGoesInAsTheJsonItHolds)
+{
+    const struct {
+        const char* name;
+        std::string content;
+        std::string route;
+        bool compact;
+    } cases[] = {
+        {"a map", R"({"id":"w1","cash":12.0,"count":3})", "add", true},
+        {"nested, with text", R"({"goods":[{"name":"拿铁 \"大\"","n":2}],"memo":"\"content\":null"})", "add", true},
+        {"a look-alike in another field", R"({"a":1})", R"(x"content":null)", true},
+        {"a list", R"([1,2,3])", "add", true},
+        {"spaces as another writer left them", R"({ "a" : [ 1 , 2 ] })", "add", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json r{{"id", "u1"}, {"type", "orderEvent"}, {"route", c.route}, {"content", c.content}, {"createdAt", 1767225600000}};
+        r["isUp"] = 1;
+        const auto record = SyncDataInfoEntity::fromJson(r);
+        const std::string text = SocketService::wireText(record);
+        EXPECT_EQ(Json::parse(text), SocketService::wireMap(record));
+        if (c.compact)
+            EXPECT_EQ(text, toStd(jsonText(SocketService::wireMap(record))));
+    }
+    Json bad{{"id", "u2"}, {"type", "orderEvent"}, {"route", "add"}, {"content", "{not json"}};
+    EXPECT_THROW(SocketService::wireText(SyncDataInfoEntity::fromJson(bad)), std::invalid_argument);
+}
+
 // Payment requests need the connection; the backend's answer reaches the payment service.
 TEST_F(SocketServiceTest, PaymentRequestAndResult)
 {

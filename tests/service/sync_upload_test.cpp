@@ -2,7 +2,9 @@
 // sent every second until acknowledged, deleted by the acknowledgement, replayed after a stop.
 #include "service/sync_test_env.h"
 #include "platform_service/install_settings.h"
+#include "sql/service/sync_ack_journal.h"
 #include "sql/service/sync_data_sql_service.h"
+#include <QDir>
 #include <QProcess>
 #include <csignal>
 
@@ -28,6 +30,30 @@ protected:
         for (const Json& u : up)
             out.emplace_back(toQ(u["id"].get<std::string>()), u["count"].get<int>());
         return out;
+    }
+    // Runs this test program again as a child on this data directory, only the test of the
+    // filter, and kills it with SIGKILL once it prints marker; false when it never did.
+    bool killChildOnceItSays(const char* filter, const char* marker, const std::vector<std::pair<QString, QString>>& extraEnv = {})
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_SYNC_CHILD"), dataDir());
+        for (const auto& [name, value] : extraEnv)
+            env.insert(name, value);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(filter)});
+        if (!child.waitForStarted())
+            return false;
+        QByteArray out;
+        const bool said = waitReal([&] {
+            out += child.readAllStandardOutput();
+            return out.contains(marker);
+        }, 20000);
+        EXPECT_TRUE(said) << out.toStdString();
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        return said;
     }
     SyncDataInfoEntity order(const QString& id, qint64 at)
     {
@@ -185,26 +211,57 @@ TEST_F(SyncUploadTest, ReplayAfterAStop)
     EXPECT_EQ(arrived(), (std::vector<std::pair<QString, int>>{{"r1", 1}, {"r2", 1}}));
 }
 
+// A journal of acknowledgements that cannot be written stops nothing: each row is deleted before
+// the next record goes out instead, and the log says why once.
+TEST_F(SyncUploadTest, WithoutItsJournalUploadsGoOnAndTheLogSaysWhy)
+{
+    ASSERT_TRUE(QDir().mkpath(SyncAckJournal::pathFor(SqlDatabase::current().path()))); // a folder: no file can be made
+    signIn();
+    SyncDataService& engine = startEngine();
+    for (int i = 1; i <= 3; ++i)
+        engine.addSyncDataInfo(order(QStringLiteral("j%1").arg(i), t0 + i));
+    SocketService& socket = startSocket();
+    ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
+    ASSERT_TRUE(waitReal([&] { return engine.currentUploadId().isEmpty() && engine.unsentCount() == 0; }, 10000));
+    EXPECT_EQ(arrived(), (std::vector<std::pair<QString, int>>{{"j1", 1}, {"j2", 1}, {"j3", 1}}));
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(logText().count(QStringLiteral("could not be put on the journal")), 1) << logText().toStdString();
+}
+
+// The till killed in a run of uploads while the rows of two acknowledged records could not be
+// deleted (the database refused, as when another writer holds it): they are not sent again after
+// the next start, and the record in flight is.
+TEST_F(SyncUploadTest, AKillNineInARunSendsNothingAcknowledgedAgain)
+{
+    if (qEnvironmentVariableIsSet("KV_SYNC_CHILD"))
+        GTEST_SKIP();
+    signIn();
+    backend().post(QStringLiteral("socket"), Json{{"ackDelayMs", 300}}); // the parent's time to kill, once k3 is out
+    ASSERT_TRUE(killChildOnceItSays("SyncUploadChild.UploadARunAndWait", "k3 in flight",
+                                    {{QStringLiteral("KV_SYNC_CHILD_TOKEN"), PreferenceUtils::instance().getString(PreferencesKey::token)},
+                                     {QStringLiteral("KV_SYNC_CHILD_BACKEND"), QString::number(backend().port())},
+                                     {QStringLiteral("KV_SYNC_CHILD_KEY"), backend().publicKeyFile()}}));
+    EXPECT_EQ(stored(), (QStringList{"k1", "k2", "k3"})) << "the rows were deleted after all";
+
+    SqlDatabase::current().connection().exec(QStringLiteral("DROP TRIGGER keep")); // the database takes writes again
+    SqlInit::init(); // the next start opens the database
+    backend().post(QStringLiteral("socket"), Json{{"ackDelayMs", 0}});
+    SyncDataService& engine = startEngine();
+    runTask(engine.initData());
+    SocketService& socket = startSocket();
+    ASSERT_TRUE(waitReal([&] { return socket.isConnected.get(); }));
+    ASSERT_TRUE(advanceUntil([&] { return engine.currentUploadId().isEmpty() && engine.unsentCount() == 0; }, 10000));
+    EXPECT_EQ(arrived(), (std::vector<std::pair<QString, int>>{{"k1", 1}, {"k2", 1}, {"k3", 2}}));
+    EXPECT_TRUE(stored().isEmpty());
+}
+
 // The till killed right after a sale was published off line: the sale reaches the backend once
 // after the next start. The child is this test program, re-run on the same data directory.
 TEST_F(SyncUploadTest, SurvivesAKillNine)
 {
     if (qEnvironmentVariableIsSet("KV_SYNC_CHILD"))
         GTEST_SKIP();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KV_SYNC_CHILD"), dataDir());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SyncUploadChild.PublishAndWait")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray out;
-    ASSERT_TRUE(waitReal([&] {
-        out += child.readAllStandardOutput();
-        return out.contains("published");
-    }, 20000)) << out.toStdString();
-    ::kill(pid_t(child.processId()), SIGKILL);
-    child.waitForFinished();
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(killChildOnceItSays("SyncUploadChild.PublishAndWait", "published"));
 
     signIn();
     SyncDataService& engine = startEngine();
@@ -237,6 +294,47 @@ TEST(SyncUploadChild, PublishAndWait)
     Json r{{"id", "sale-1"}, {"type", "orderEvent"}, {"route", "closed"}, {"content", R"({"id":"sale-1","amount":12.5})"}, {"createdAt", 1767225600000}};
     engine->addSyncDataInfo(SyncDataInfoEntity::fromJson(r));
     std::printf("published\n");
+    std::fflush(stdout);
+    QTest::qWait(60000);
+}
+
+// The child of AKillNineInARunSendsNothingAcknowledgedAgain: signed in on the parent's data
+// directory and backend, on a database that refuses deletes from the sync table, uploads three
+// records and waits to be killed once the third is on its way.
+TEST(SyncUploadChild, UploadARunAndWait)
+{
+    const QString dir = qEnvironmentVariable("KV_SYNC_CHILD");
+    if (dir.isEmpty() || !qEnvironmentVariableIsSet("KV_SYNC_CHILD_TOKEN"))
+        GTEST_SKIP() << "run by AKillNineInARunSendsNothingAcknowledgedAgain";
+    Registry::instance().clear();
+    auto settings = std::make_shared<InstallSettings>();
+    settings->dataDir = dir;
+    settings->preferencesDir = dir + QStringLiteral("/child");
+    const QString port = qEnvironmentVariable("KV_SYNC_CHILD_BACKEND");
+    settings->backendUrl = QStringLiteral("http://127.0.0.1:%1/web-netty").arg(port);
+    settings->socketUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    settings->rsaPublicKeyFile = qEnvironmentVariable("KV_SYNC_CHILD_KEY");
+    Registry::instance().put(settings);
+    Registry::instance().put(std::make_shared<LoggerService>());
+    SqlInit::init();
+    SqlDatabase::current().connection().exec(
+        QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON syncData BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    PreferenceUtils::instance().saveString(PreferencesKey::token, qEnvironmentVariable("KV_SYNC_CHILD_TOKEN"));
+    auto engine = std::make_shared<SyncDataService>();
+    engine->init();
+    Registry::instance().put(engine);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string id = "k" + std::to_string(i);
+        Json r{{"id", id}, {"type", "orderEvent"}, {"route", "closed"}, {"content", Json{{"id", id}, {"amount", 12.5}}.dump()},
+               {"createdAt", 1767225600000 + i}};
+        engine->addSyncDataInfo(SyncDataInfoEntity::fromJson(r));
+    }
+    auto socket = std::make_shared<SocketService>();
+    Registry::instance().put(socket);
+    socket->init();
+    if (!QTest::qWaitFor([&] { return engine->currentUploadId() == QLatin1String("k3"); }, 20000))
+        return;
+    std::printf("k3 in flight\n");
     std::fflush(stdout);
     QTest::qWait(60000);
 }

@@ -1,6 +1,9 @@
 #include "common/registry.h"
+#include "sql/service/sync_ack_journal.h"
 #include "sql/service/sync_data_sql_service.h"
 #include "sql_test_env.h"
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 struct SyncQueueTest : SqlTestEnv {
@@ -101,4 +104,55 @@ TEST_F(SyncQueueTest, ADeleteWaitsForThePendingInsertOfItsRecord)
     EXPECT_EQ(queue.pendingInserts(), 0u);
     EXPECT_EQ(queue.pendingDeletes(), 0u);
     EXPECT_EQ(count("syncData"), 0) << "the applied record came back";
+}
+
+// The journal of acknowledged uploads: an id on it is a row the next opening deletes, whatever
+// the program did not get to; only whole lines count, and the file is empty afterwards.
+TEST_F(SyncQueueTest, AcknowledgedIdsOnTheJournalAreDeletedAtTheNextOpening)
+{
+    {
+        SyncDataSqlService queue;
+        for (const char* id : {"sale1", "sale2", "sale3", "sale4"})
+            queue.batchAdd(record(id, 1));
+        EXPECT_TRUE(queue.noteAcknowledged("sale1"));
+        EXPECT_TRUE(queue.noteAcknowledged("sale3"));
+        EXPECT_FALSE(queue.noteAcknowledged("a\nsale4")) << "a line break would make two ids";
+        // Killed before the rows were deleted: nothing else is written.
+    }
+    const QString journal = SyncAckJournal::pathFor(db().path());
+    QFile f(journal);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("sale4"); // a line a power cut left unended is no id
+    f.close();
+    EXPECT_EQ(ids("SELECT id FROM syncData ORDER BY id"), QStringList({"sale1", "sale2", "sale3", "sale4"}));
+
+    SqlInit::init();
+    EXPECT_EQ(ids("SELECT id FROM syncData ORDER BY id"), QStringList({"sale2", "sale4"}));
+    EXPECT_EQ(QFileInfo(journal).size(), 0);
+}
+
+TEST(SyncAckJournal, OnlyWholeLinesAreIds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("j"));
+    const struct {
+        const char* name;
+        QByteArray text;
+        std::vector<QString> ids;
+    } cases[] = {
+        {"two lines", "a1\nb2\n", {"a1", "b2"}},
+        {"the last one cut short", "a1\nb2", {"a1"}},
+        {"empty lines", "\n\na1\n\n", {"a1"}},
+        {"zeros where the disk lost the data", QByteArray("a1\n\0\0\0\n", 7), {"a1"}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        EXPECT_EQ(SyncAckJournal::read(path), c.ids);
+    }
+    EXPECT_TRUE(SyncAckJournal::read(dir.filePath(QStringLiteral("none"))).empty());
 }

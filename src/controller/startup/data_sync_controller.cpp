@@ -9,6 +9,7 @@
 #include "service/sync/sign_in_sync.h"
 #include "service/sync_engine_link.h"
 #include "sql/history_purge.h"
+#include "sql/service/sync_ack_journal.h"
 #include "sql/service/sync_data_sql_service.h"
 #include "sql/sql_init.h"
 #include "sql/sql_service.h"
@@ -187,6 +188,9 @@ QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
     std::vector<SyncDataInfoEntity> kept;
     bool readable = true;
     try {
+        // Acknowledged uploads whose rows still wait for their delete are not kept.
+        if (SqlConnection* c = SqlService::getDb())
+            SyncAckJournal::settle(*c);
         for (const Json& row : SqlService::getDb() ? SqlService::getDb()->query(QStringLiteral("SELECT * FROM syncData")) : std::vector<Json>())
             kept.push_back(SyncDataInfoEntity::fromJson(row));
     } catch (const std::exception& e) {

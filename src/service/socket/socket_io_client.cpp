@@ -138,7 +138,27 @@ bool SocketIoClient::emitIfConnected(const QString& event, const Json& data)
 {
     if (m_state != State::connected || !m_ws)
         return false;
-    sendRaw(QStringLiteral("42") + jsonText(Json::array({toStd(event), data})));
+    return sendFrameIfConnected(eventFrame(event, data.dump(-1, ' ', false, Json::error_handler_t::replace)));
+}
+
+QString SocketIoClient::eventFrame(const QString& event, std::string_view dataJson)
+{
+    const std::string name = Json(toStd(event)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string frame;
+    frame.reserve(name.size() + dataJson.size() + 5);
+    frame += "42[";
+    frame += name;
+    frame += ',';
+    frame += dataJson;
+    frame += ']';
+    return QString::fromUtf8(frame.data(), qsizetype(frame.size()));
+}
+
+bool SocketIoClient::sendFrameIfConnected(const QString& frame)
+{
+    if (m_state != State::connected || !m_ws)
+        return false;
+    sendRaw(frame);
     m_ws->flush();
     return true;
 }

@@ -62,6 +62,10 @@ public:
     // It is handed to the network before this returns, not at the event loop's next turn: the
     // sender's work after the send never holds it back.
     bool emitIfConnected(const QString& event, const Json& data);
+    // The frame of one event whose data argument is given as JSON text, built once for a
+    // sender that sends it again and again; sendFrameIfConnected sends it as emitIfConnected does.
+    static QString eventFrame(const QString& event, std::string_view dataJson);
+    bool sendFrameIfConnected(const QString& frame);
     int bufferedCount() const { return int(m_sendBuffer.size()); }
     void clearBuffer() { m_sendBuffer.clear(); }
 

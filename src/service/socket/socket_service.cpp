@@ -394,21 +394,51 @@ Json SocketService::wireMap(const SyncDataInfoEntity& record)
     return map;
 }
 
+std::string SocketService::wireText(const SyncDataInfoEntity& record)
+{
+    // The content is JSON text already: checked, and put in as it is, instead of decoded into a
+    // value and written out again for every upload.
+    const QByteArray content = record.content.value_or(QString()).toUtf8();
+    const std::string_view contentText(content.constData(), size_t(content.size()));
+    if (!isJsonText(contentText))
+        throw std::invalid_argument("the record's content is not JSON");
+    Json map = record.toJson();
+    map["content"] = nullptr; // where the content goes
+    bool flat = true;
+    for (const auto& [key, value] : map.items())
+        flat = flat && !value.is_structured();
+    std::string out = map.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // In a map of plain values the key is the only place where a quote, "content", a quote and
+    // a colon stand unescaped: a quote inside a string value is escaped, and a value is never
+    // followed by a colon.
+    static constexpr std::string_view placeholder = "\"content\":null";
+    const size_t at = flat ? out.find(placeholder) : std::string::npos;
+    if (at == std::string::npos) // never so today; a record with a value of its own the slow way
+        return wireMap(record).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out.replace(at + placeholder.size() - 4, 4, contentText);
+    return out;
+}
+
+QString SocketService::uploadFrame(const QString& event, const SyncDataInfoEntity& record)
+{
+    return SocketIoClient::eventFrame(event, wireText(record));
+}
+
 bool SocketService::sendSyncData(const SyncDataInfoEntity& record)
 {
     if (!m_socket || !isConnected.get())
         return false;
-    return sendSyncWire(record.type.value_or(QString()), wireMap(record));
+    const auto event = uploadEventOf(record.type.value_or(QString()));
+    if (!event)
+        return false;
+    return sendUploadFrame(uploadFrame(*event, record));
 }
 
-bool SocketService::sendSyncWire(const QString& type, const Json& wire)
+bool SocketService::sendUploadFrame(const QString& frame)
 {
     if (!m_socket || !isConnected.get())
         return false;
-    const auto event = uploadEventOf(type);
-    if (!event)
-        return false;
-    return m_socket->emitIfConnected(*event, wire);
+    return m_socket->sendFrameIfConnected(frame);
 }
 
 void SocketService::eventNoticeReply(const QString& id, EventNoticeReplyType type)

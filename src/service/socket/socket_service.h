@@ -39,9 +39,8 @@ public:
     // One upload, only while connected and never held for a later connection (the engine sends
     // it again itself); the record's type chooses the event. True when it went out.
     bool sendSyncData(const SyncDataInfoEntity& record);
-    // The same for a record's wire map built beforehand (wireMap), sent again without decoding
-    // its content each time.
-    bool sendSyncWire(const QString& type, const Json& wire);
+    // The same for a record's frame built beforehand (uploadFrame), sent again as it is.
+    bool sendUploadFrame(const QString& frame);
     // Acknowledges a pushed change; held until connected.
     void eventNoticeReply(const QString& id, EventNoticeReplyType type);
     // A payment request of the checkout (type "payType"); "设备已离线" when not connected.
@@ -53,6 +52,11 @@ public:
     // The map that goes on the wire: the record's JSON with "content" decoded. Throws
     // std::invalid_argument when the content is not JSON.
     static Json wireMap(const SyncDataInfoEntity& record);
+    // The same as JSON text, the content put in as the JSON text it is (checked, not decoded).
+    // Throws as wireMap.
+    static std::string wireText(const SyncDataInfoEntity& record);
+    // The whole frame of the record's upload under its event (uploadEventOf); throws as wireText.
+    static QString uploadFrame(const QString& event, const SyncDataInfoEntity& record);
     // "sign": the sign-in token under the backend's key, Base64. Null (after a logged error)
     // when there is no token, no key, or the token is too long for the key.
     static std::optional<QString> buildSign();

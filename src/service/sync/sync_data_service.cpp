@@ -57,12 +57,6 @@ Completer<bool> SyncDataService::store(const SyncDataInfoEntity& record)
     return done;
 }
 
-void SyncDataService::removeAcknowledged(const QString& id)
-{
-    // Gone at once: a restart right after the acknowledgement must not send it again.
-    m_syncSql->delAcknowledged(id);
-}
-
 void SyncDataService::removeApplied(const QString& id)
 {
     m_syncSql->batchDelByIds({id});
@@ -135,12 +129,12 @@ QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Complet
         LoggerService::log(QStringLiteral("sync: record %1 could not be stored yet (tried again); uploaded meanwhile").arg(id));
     const QString type = record.type.value_or(QString());
     QString fault;
-    Json wire;
-    if (!SocketService::uploadEventOf(type))
+    QString frame;
+    if (const auto event = SocketService::uploadEventOf(type); !event)
         fault = QStringLiteral("its type \"%1\" is never uploaded").arg(type);
     else
         try {
-            wire = SocketService::wireMap(record);
+            frame = SocketService::uploadFrame(*event, record);
         } catch (const std::invalid_argument&) {
             fault = QStringLiteral("its content is not JSON");
         }
@@ -154,7 +148,7 @@ QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Complet
     m_queue->pause();
     m_currentUploadId = id;
     m_inFlight = std::move(record);
-    m_inFlightWire = std::move(wire);
+    m_inFlightFrame = std::move(frame);
     sendInFlight();
 }
 
@@ -163,7 +157,7 @@ void SyncDataService::sendInFlight()
     // Out now when connected; either way the resend timer comes back to it a second after this
     // send, so that a copy never follows another sooner.
     if (auto* socket = SocketService::to(); socket && m_inFlight)
-        socket->sendSyncWire(m_inFlight->type.value_or(QString()), m_inFlightWire);
+        socket->sendUploadFrame(m_inFlightFrame);
     m_resendTimer->start(resendIntervalMs);
 }
 
@@ -186,13 +180,20 @@ QCoro::Task<void> SyncDataService::delSyncDataInfoById(QString id)
 {
     if (id.isEmpty() || id != m_currentUploadId)
         co_return;
-    removeAcknowledged(id);
+    // On file before anything else goes out, so that a restart never sends it again; its row
+    // is deleted once the next record is on its way, while that one travels. When the journal
+    // cannot be written, the row goes first, as the only record of the acknowledgement.
+    const bool noted = m_syncSql->noteAcknowledged(id);
+    if (!noted)
+        m_syncSql->delAcknowledged(id);
     m_queuedUploads.erase(id);
     m_currentUploadId.clear();
     m_inFlight.reset();
-    m_inFlightWire = Json();
+    m_inFlightFrame.clear();
     m_resendTimer->stop();
     m_queue->resume(); // the next record goes out now, not after a pause
+    if (noted)
+        m_syncSql->delAcknowledged(id);
 }
 
 int SyncDataService::stopSync()
@@ -204,7 +205,7 @@ int SyncDataService::stopSync()
     m_resendTimer->stop();
     m_currentUploadId.clear();
     m_inFlight.reset();
-    m_inFlightWire = Json();
+    m_inFlightFrame.clear();
     m_queuedUploads.clear();
     m_pendingIncoming.clear();
     m_applyAttempts.clear();

@@ -128,7 +128,6 @@ private:
     // Writes the record to the sync queue table; the completer says whether it was stored.
     Completer<bool> store(const SyncDataInfoEntity& record);
     static Completer<bool> alreadyStored();
-    void removeAcknowledged(const QString& id);
     void removeApplied(const QString& id);
     QCoro::Task<std::vector<SyncDataInfoEntity>> storedRecords() const;
     void enqueueUpload(SyncDataInfoEntity record, Completer<bool> stored);
@@ -188,7 +187,7 @@ private:
     Timer* m_resendTimer = nullptr;
     QString m_currentUploadId;
     std::optional<SyncDataInfoEntity> m_inFlight;
-    Json m_inFlightWire; // its wire map, built once for every send of it
+    QString m_inFlightFrame; // its frame, built once for every send of it
     std::set<QString> m_queuedUploads;   // queued or in flight, not acknowledged
     std::set<QString> m_pendingIncoming; // queued, not applied yet
     std::set<QString> m_appliedIncoming; // applied in this run (a repeated push is not applied again)

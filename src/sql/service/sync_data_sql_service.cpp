@@ -2,6 +2,12 @@
 #include "service/core/logger_service.h"
 #include "sql/history_purge.h"
 #include "sql/required_columns.h"
+#include "sql/service/sync_ack_journal.h"
+
+namespace {
+// One statement, prepared once: a run of uploads deletes thousands of rows, one at a time.
+const QString kDeleteById = QStringLiteral("DELETE FROM \"syncData\" WHERE \"id\"=?");
+} // namespace
 
 SyncDataSqlService::SyncDataSqlService()
     : SqlRecordService(QStringLiteral("syncData")),
@@ -38,7 +44,7 @@ void SyncDataSqlService::deleteIds(const std::vector<QString>& ids) const
     SqlConnection& c = db();
     c.transaction([&] {
         for (const QString& id : ids)
-            table().remove(c, SqlWhere().eq(QStringLiteral("id"), toStd(id)));
+            c.execute(kDeleteById, {toStd(id)});
     });
 }
 
@@ -59,20 +65,47 @@ void SyncDataSqlService::batchAdd(SyncDataInfoEntity record)
 
 void SyncDataSqlService::batchDelById(QString id) { m_deletes.add(std::move(id)); }
 
+bool SyncDataSqlService::noteAcknowledged(const QString& id)
+{
+    if (!m_journal)
+        m_journal = std::make_unique<SyncAckJournal>(db().path());
+    if (m_journal->append(id)) {
+        m_noted.insert(id);
+        return true;
+    }
+    if (!m_journalFailureLogged) {
+        // Once: a journal that cannot be written fails for every upload of a run.
+        m_journalFailureLogged = true;
+        LoggerService::log(QStringLiteral("sync: the acknowledgement of %1 could not be put on the journal %2; its row is deleted "
+                                          "before the next upload instead (logged once)")
+                               .arg(id, m_journal->path()));
+    }
+    return false;
+}
+
 void SyncDataSqlService::delAcknowledged(QString id)
 {
+    m_noted.erase(id);
     // A record whose insert still waits is deleted after it, by the batch.
     if (m_inserts.pending().empty()) {
         try {
             SqlConnection& c = db();
             SqlConnection::RelaxedSync relaxed(c);
-            table().remove(c, SqlWhere().eq(QStringLiteral("id"), toStd(id)));
+            c.execute(kDeleteById, {toStd(id)});
+            compactJournal(false);
             return;
         } catch (const std::exception& e) {
             logError("delAcknowledged", e);
         }
     }
     m_deletes.add(std::move(id));
+}
+
+void SyncDataSqlService::compactJournal(bool force)
+{
+    // An acknowledged id whose delete failed waits in the batch, and its line with it.
+    if (m_journal && m_noted.empty() && m_deletes.pending().empty() && (force || m_journal->size() >= kJournalCompactBytes))
+        m_journal->clear();
 }
 
 void SyncDataSqlService::markSetAside(QString id)
@@ -133,5 +166,7 @@ bool SyncDataSqlService::flush()
 {
     const bool a = m_inserts.flushNow();
     const bool b = m_deletes.flushNow();
+    if (b)
+        compactJournal(true);
     return a && b;
 }

@@ -9,6 +9,10 @@
 #include "sql/sql_record_service.h"
 #include "sql/sync_row_counts.h"
 #include <QStringList>
+#include <memory>
+#include <set>
+
+class SyncAckJournal;
 
 class SyncDataSqlService : public SqlRecordService<SyncDataInfoEntity> {
 public:
@@ -16,6 +20,8 @@ public:
     static constexpr qint64 kDeleteDelayMs = 2000;
     static constexpr qint64 kDeleteIdsDelayMs = 500;
     static constexpr int kPageSize = 20;
+    // The journal is emptied when it holds this much and nothing acknowledged waits for its delete.
+    static constexpr qint64 kJournalCompactBytes = 64 * 1024;
 
     SyncDataSqlService();
     ~SyncDataSqlService() override;
@@ -24,9 +30,13 @@ public:
     void batchAdd(SyncDataInfoEntity record);
     // The backend acknowledged this outgoing record: deleted 2 s after the last acknowledgement.
     void batchDelById(QString id);
-    // The same, at once, in a short write that waits for no disk flush: it is on file before
-    // the next send, so a kill right after sends nothing acknowledged again (a power cut may
-    // undo it, and the backend keeps a repeated id once). Batched when it cannot be written now.
+    // The backend acknowledged this outgoing record: its id goes on the journal beside the
+    // database (one short write), so that a kill from here on sends it never again. False when
+    // that failed: delAcknowledged must then come before anything else is sent.
+    bool noteAcknowledged(const QString& id);
+    // The acknowledged record's row, deleted now in a short write that waits for no disk flush
+    // (batched when it cannot be written now). The journal is emptied once it has grown and
+    // every id in it is deleted.
     void delAcknowledged(QString id);
     // Applied incoming records: deleted 500 ms later.
     void batchDelByIds(QStringList ids);
@@ -54,7 +64,11 @@ public:
 private:
     void writeRecords(const std::vector<SyncDataInfoEntity>& records) const;
     void deleteIds(const std::vector<QString>& ids) const;
+    void compactJournal(bool force);
 
     SqlDelayedBatch<SyncDataInfoEntity> m_inserts;
     SqlDelayedBatch<QString> m_deletes;
+    std::unique_ptr<SyncAckJournal> m_journal; // opened at the first acknowledgement
+    std::set<QString> m_noted; // on the journal, the row still to delete
+    bool m_journalFailureLogged = false;
 };
