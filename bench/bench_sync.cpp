@@ -1,8 +1,10 @@
 // The sync engine against the stand-in backend, on the real clock.
 // - upload: 1,000 queued records uploaded and acknowledged, one in flight at a time, against
 //   its baseline measured in the same process on the same stand-in: a bare socket.io client
-//   sending the same records one by one, each on the previous one's "eventNoticeReply". The goal
-//   is within 1.5x of that round trip.
+//   sending the same records one by one, their frames made beforehand, each on the previous
+//   one's "eventNoticeReply", with the till off line meanwhile. The goal is within 1.5x of that
+//   round trip. Two rounds of each warm the stand-in up first; then five of each alternate,
+//   each after the same quiet second, and their medians are compared.
 // - apply: 10,000 pushed goods records applied; the engine's pause between applied records runs
 //   on a virtual clock there, so the rate is what the code, the database and the network cost.
 // Needs node; run with: bash scripts/bench.sh sync. Exits 1 when the upload misses its goal.

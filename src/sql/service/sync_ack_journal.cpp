@@ -89,5 +89,5 @@ void SyncAckJournal::settle(SqlConnection& c)
         });
     // Only now: an id still on file when the delete failed is deleted by the next opening.
     if (QFile::exists(path))
-        ::truncate(QFile::encodeName(path).constData(), 0);
+        QFile::resize(path, 0);
 }
