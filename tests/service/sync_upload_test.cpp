@@ -7,9 +7,25 @@
 #include <QDir>
 #include <QProcess>
 #include <csignal>
+#include <functional>
 
 namespace {
 const qint64 t0 = 1767225600000;
+
+// A killed child's start: its registry on the parent's data directory, with preferences of its
+// own (the parent's stay the parent's), and its database opened; more settings go in first.
+void openChild(const QString& dir, const std::function<void(InstallSettings&)>& more = {})
+{
+    Registry::instance().clear();
+    auto settings = std::make_shared<InstallSettings>();
+    settings->dataDir = dir;
+    settings->preferencesDir = dir + QStringLiteral("/child");
+    if (more)
+        more(*settings);
+    Registry::instance().put(settings);
+    Registry::instance().put(std::make_shared<LoggerService>());
+    SqlInit::init();
+}
 } // namespace
 
 class SyncUploadTest : public SyncTestEnv {
@@ -281,13 +297,7 @@ TEST(SyncUploadChild, PublishAndWait)
     const QString dir = qEnvironmentVariable("KV_SYNC_CHILD");
     if (dir.isEmpty())
         GTEST_SKIP() << "run by SurvivesAKillNine";
-    Registry::instance().clear();
-    auto settings = std::make_shared<InstallSettings>();
-    settings->dataDir = dir;
-    settings->preferencesDir = dir + QStringLiteral("/child"); // the parent's preferences stay its own
-    Registry::instance().put(settings);
-    Registry::instance().put(std::make_shared<LoggerService>());
-    SqlInit::init();
+    openChild(dir);
     auto engine = std::make_shared<SyncDataService>();
     engine->init();
     Registry::instance().put(engine);
@@ -306,17 +316,12 @@ TEST(SyncUploadChild, UploadARunAndWait)
     const QString dir = qEnvironmentVariable("KV_SYNC_CHILD");
     if (dir.isEmpty() || !qEnvironmentVariableIsSet("KV_SYNC_CHILD_TOKEN"))
         GTEST_SKIP() << "run by AKillNineInARunSendsNothingAcknowledgedAgain";
-    Registry::instance().clear();
-    auto settings = std::make_shared<InstallSettings>();
-    settings->dataDir = dir;
-    settings->preferencesDir = dir + QStringLiteral("/child");
-    const QString port = qEnvironmentVariable("KV_SYNC_CHILD_BACKEND");
-    settings->backendUrl = QStringLiteral("http://127.0.0.1:%1/web-netty").arg(port);
-    settings->socketUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    settings->rsaPublicKeyFile = qEnvironmentVariable("KV_SYNC_CHILD_KEY");
-    Registry::instance().put(settings);
-    Registry::instance().put(std::make_shared<LoggerService>());
-    SqlInit::init();
+    openChild(dir, [](InstallSettings& settings) {
+        const QString port = qEnvironmentVariable("KV_SYNC_CHILD_BACKEND");
+        settings.backendUrl = QStringLiteral("http://127.0.0.1:%1/web-netty").arg(port);
+        settings.socketUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        settings.rsaPublicKeyFile = qEnvironmentVariable("KV_SYNC_CHILD_KEY");
+    });
     SqlDatabase::current().connection().exec(
         QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON syncData BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
     PreferenceUtils::instance().saveString(PreferencesKey::token, qEnvironmentVariable("KV_SYNC_CHILD_TOKEN"));

@@ -1,5 +1,5 @@
 #include "sql/service/sync_ack_journal.h"
-#include "common/json.h"
+#include "sql/service/sync_data_sql_service.h"
 #include "sql/sql_connection.h"
 #include <QFile>
 #include <cerrno>
@@ -83,10 +83,7 @@ void SyncAckJournal::settle(SqlConnection& c)
     const QString path = pathFor(c.path());
     const std::vector<QString> ids = read(path);
     if (!ids.empty() && c.hasTable(QStringLiteral("syncData")))
-        c.transaction([&] {
-            for (const QString& id : ids)
-                c.execute(QStringLiteral("DELETE FROM \"syncData\" WHERE \"id\"=?"), {toStd(id)});
-        });
+        SyncDataSqlService::deleteIds(c, ids);
     // Only now: an id still on file when the delete failed is deleted by the next opening.
     if (QFile::exists(path))
         QFile::resize(path, 0);

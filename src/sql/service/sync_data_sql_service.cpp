@@ -17,7 +17,7 @@ SyncDataSqlService::SyncDataSqlService()
           // the delete waits too (else the late insert would bring it back after it was done).
           if (!m_inserts.flushNow())
               throw std::runtime_error("pending inserts were not written; the deletes wait for them");
-          deleteIds(ids);
+          deleteIds(db(), ids);
       })
 {
 }
@@ -39,9 +39,8 @@ void SyncDataSqlService::writeRecords(const std::vector<SyncDataInfoEntity>& rec
     });
 }
 
-void SyncDataSqlService::deleteIds(const std::vector<QString>& ids) const
+void SyncDataSqlService::deleteIds(SqlConnection& c, const std::vector<QString>& ids)
 {
-    SqlConnection& c = db();
     c.transaction([&] {
         for (const QString& id : ids)
             c.execute(kDeleteById, {toStd(id)});

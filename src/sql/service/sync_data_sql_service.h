@@ -38,6 +38,9 @@ public:
     // (batched when it cannot be written now). The journal is emptied once it has grown and
     // every id in it is deleted.
     void delAcknowledged(QString id);
+    // The rows of these ids deleted in one transaction, on any connection (the opening's settle
+    // of the journal has no service yet).
+    static void deleteIds(SqlConnection& c, const std::vector<QString>& ids);
     // Applied incoming records: deleted 500 ms later.
     void batchDelByIds(QStringList ids);
     // A pushed record that could not be applied: kept, marked by this "syncType", and passed
@@ -63,7 +66,6 @@ public:
 
 private:
     void writeRecords(const std::vector<SyncDataInfoEntity>& records) const;
-    void deleteIds(const std::vector<QString>& ids) const;
     void compactJournal(bool force);
 
     SqlDelayedBatch<SyncDataInfoEntity> m_inserts;
