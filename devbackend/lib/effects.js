@@ -5,7 +5,7 @@
 // edited at a till join the catalogue of the next full download.
 
 const clock = require('./clock');
-const { real, toNumber, clone } = require('./json');
+const { real, isReal, toNumber, clone } = require('./json');
 const { round2 } = require('./store');
 const { md5hex } = require('./keys');
 
@@ -107,8 +107,11 @@ class Effects {
     const found = this.store.findSku(shop, content.id);
     if (!found) return;
     if (route === 'add') {
-      const n = Number(content.pauseNumber);
-      if (typeof content.pauseNumber !== 'number' || !Number.isFinite(n) || n < 0) throw new Error('a sell-out limit must be a number of 0 or more');
+      // A JSON number either way: the till writes its limits as reals (2.0), which the codec
+      // reads as a Real; a text is no number.
+      const v = content.pauseNumber;
+      const n = isReal(v) || typeof v === 'number' ? toNumber(v) : null;
+      if (n === null || !Number.isFinite(n) || n < 0) throw new Error('a sell-out limit must be a number of 0 or more');
       found.sku.pauseNumber = real(n);
     } else if (route === 'delete') found.sku.pauseNumber = null;
   }

@@ -4,6 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { serveTests, connectTill } = require('./helpers');
+const { real } = require('../lib/json');
 
 let server;
 let session;
@@ -25,17 +26,21 @@ test('sell-out limits are set, cleared one by one and cancelled all at once', as
   const skus = page.json.data.list.flatMap((g) => (g.skuList || []).map((s) => ({ id: s.id, productId: g.id })));
   assert.ok(skus.length >= 2);
   const seeded = await limits();
-  const [a, b] = skus.filter((s) => !(s.id in seeded));
+  const [a, b, c] = skus.filter((s) => !(s.id in seeded));
   const sock = await connectTill(server, session.token);
-  sock.emit('shopSyncEvent', pause('p1', 'add', { pauseNumber: 5, productId: a.productId, id: a.id }));
-  sock.emit('shopSyncEvent', pause('p2', 'add', { pauseNumber: 0, productId: b.productId, id: b.id }));
-  sock.emit('shopSyncEvent', pause('p3', 'add', { pauseNumber: -1, productId: b.productId, id: b.id }));
-  await sock.wait((e) => e.name === 'eventNoticeReply' && e.data.id === 'p3');
-  assert.deepEqual(await limits(), { ...seeded, [a.id]: 5, [b.id]: 0 });
+  // The till writes its limits as reals ("pauseNumber":5.0); a plain integer is a number too.
+  sock.emit('shopSyncEvent', pause('p1', 'add', { pauseNumber: real(5), productId: a.productId, id: a.id }));
+  sock.emit('shopSyncEvent', pause('p2', 'add', { pauseNumber: real(2.5), productId: b.productId, id: b.id }));
+  sock.emit('shopSyncEvent', pause('p2b', 'add', { pauseNumber: 0, productId: c.productId, id: c.id }));
+  // Neither a negative limit nor a text is taken: both leave the limits as they were.
+  sock.emit('shopSyncEvent', pause('p3', 'add', { pauseNumber: real(-1), productId: b.productId, id: b.id }));
+  sock.emit('shopSyncEvent', pause('p3b', 'add', { pauseNumber: '3', productId: b.productId, id: b.id }));
+  await sock.wait((e) => e.name === 'eventNoticeReply' && e.data.id === 'p3b');
+  assert.deepEqual(await limits(), { ...seeded, [a.id]: 5, [b.id]: 2.5, [c.id]: 0 });
 
   sock.emit('shopSyncEvent', pause('p4', 'delete', { id: b.id, productId: b.productId }));
   await sock.wait((e) => e.name === 'eventNoticeReply' && e.data.id === 'p4');
-  assert.deepEqual(await limits(), { ...seeded, [a.id]: 5 });
+  assert.deepEqual(await limits(), { ...seeded, [a.id]: 5, [c.id]: 0 });
 
   sock.emit('shopSyncEvent', pause('p5', 'cancelled', {}));
   await sock.wait((e) => e.name === 'eventNoticeReply' && e.data.id === 'p5');

@@ -43,6 +43,36 @@ test('counting batch 7001 of 每日坚果 as 8 leaves that batch at 8 and the SK
   assert.equal(await stockOf('ms131'), 0);
 });
 
+test('the stock of goods kept in batches is always the sum of its batches', async () => {
+  const batchesOf = async (skuId) => (await server.control('GET', '/data/s2001/batches')).filter((b) => b.skuId === skuId);
+  const figures = async () => {
+    const list = await batchesOf('ms101');
+    const stock = await stockOf('ms101');
+    assert.equal(list.reduce((sum, b) => sum + num(b.stockNumber), 0), stock, JSON.stringify(list));
+    return [stock, list.map((b) => num(b.stockNumber))];
+  };
+  const post = async (path, body) => assert.equal((await api('POST', path, body)).json.code, 200);
+  assert.deepEqual(await figures(), [30, [30]]);
+  // 冷鲜鸡腿: a stock-in of 20 is a purchase batch of its own, named after the day.
+  await post('/netty/product-stock-detail/batch-in/other', { type: 'other', list: [{ skuId: 'ms101', productId: 'ms101', number: 20.0, manufactureDate: null }] });
+  assert.deepEqual(await figures(), [50, [30, 20]]);
+  const fresh = (await batchesOf('ms101'))[1];
+  assert.match(fresh.thisBatch, /^B\d{8}$/);
+  assert.equal(num(fresh.actualNumber), 20);
+  assert.ok(fresh.expireDate > fresh.manufactureDate, 'the goods shelf life gives the expiry');
+  // Counting B20231113 (book 30) as 29 moves that batch alone.
+  await post('/netty/product-inventory/batch', { list: [{ skuId: 'ms101', inventoryNumber: 29.0, purchaseMapId: 7005, thisBatch: 'B20231113', originNumber: 30.0 }] });
+  assert.deepEqual(await figures(), [49, [29, 20]]);
+  // A stock-out takes from the batch that expires first.
+  await post('/netty/product-stock-detail/batch-out/other-out', { type: 'other-out', list: [{ skuId: 'ms101', number: 5.0 }] });
+  assert.deepEqual(await figures(), [44, [24, 20]]);
+  // A count without a batch: a surplus joins the newest batch, a shortfall leaves the first to expire.
+  await post('/netty/product-inventory/batch', { list: [{ skuId: 'ms101', inventoryNumber: 50.0, originNumber: 44.0 }] });
+  assert.deepEqual(await figures(), [50, [24, 26]]);
+  await post('/netty/product-inventory/batch', { list: [{ skuId: 'ms101', inventoryNumber: 10.0, originNumber: 50.0 }] });
+  assert.deepEqual(await figures(), [10, [0, 10]]);
+});
+
 test('stock in and out move the SKU by the line quantity and keep the document', async () => {
   const line = (number) => ({ skuId: 'ms201', productId: 'ms201', number });
   assert.equal((await api('POST', '/netty/product-stock-detail/batch-in/other', { type: 'other', list: [line(27.0)] })).json.code, 200);

@@ -240,9 +240,11 @@ TEST_F(CashierOrderTest, QuantitiesOnLines)
     for (double n : {0.0, -3.0})
         runTask(c.updateGoodsNumber(cart(c).front(), n)); // ignored
     EXPECT_EQ(cart(c).front().number, 1.0);
-    dialogs->number = {12000.0};
+    // The keypad's 999999 is cut to the bound, and the cashier is told so.
+    dialogs->number = {999999.0};
     runTask(c.editGoodsNumber(cart(c).front()));
     EXPECT_EQ(cart(c).front().number, 9999.0);
+    EXPECT_TRUE(toasts().toasts.contains("info: 数量不能超过9999，已改为9999")) << toasts().toasts.join(" | ").toStdString();
     runTask(c.updateGoodsNumber(cart(c).front(), 1));
     c.onSubtractGoods(id); // a line of 1 goes
     EXPECT_TRUE(cart(c).empty());

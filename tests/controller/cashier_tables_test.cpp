@@ -171,6 +171,25 @@ TEST_F(CashierTablesTest, SellOutCountsAreStoredAndPublishedTogether)
     EXPECT_EQ(syncRecords().size(), 4u) << "no record for the unlimited SKU";
 }
 
+// A pushed online order and a local sale counted at the same moment: each takes its share of
+// the remainder, so the limit of 5 is left at 2 and not oversold.
+TEST_F(CashierTablesTest, SellOutCountsOfTwoSalesAtOnceTakeBothShares)
+{
+    storeGoods({{"id", "g1"}, {"name", "鲈鱼"}, {"skuList", {{{"id", "a"}, {"salePrice", 58.0}, {"pauseNumber", 5.0}}}}});
+    MainController& c = start();
+    auto line = [](double n) { return GoodsCartEntity::fromJson(Json{{"id", "a"}, {"skuId", "a"}, {"productId", "g1"}, {"number", n}}); };
+    auto online = c.batchUpdateCheckGoods({line(2)}, false);
+    auto local = c.batchUpdateCheckGoods({line(1)}, false);
+    runTask(online);
+    runTask(local);
+    EXPECT_EQ(rows("SELECT pauseNumber FROM goodsSku WHERE id = 'a'")[0]["pauseNumber"], 2.0);
+    EXPECT_EQ(c.state.checkGoodsMap.get().value("g1"), 2.0);
+    const auto records = syncRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["content"]["pauseNumber"], 3.0);
+    EXPECT_EQ(records[1]["content"]["pauseNumber"], 2.0);
+}
+
 class CashierFastPayTest : public CashierTestEnv {
 protected:
     void SetUp() override

@@ -123,6 +123,16 @@ TEST_F(GoodsCatalogueTest, OneSaveCheckForEveryGoodsForm)
         {"its own code on an edit", [](auto& f) { f.barCode = QStringLiteral("6901"); }, "g1", ""},
         {"another goods' code on an edit", [](auto& f) { f.barCode = QStringLiteral("6903"); }, "g1", GoodsFormCheck::kDuplicateCode},
         {"an orphan SKU's code", [](auto& f) { f.barCode = QStringLiteral("6902"); }, "", ""},
+        // Figures beyond what their fields hold are refused by name, not stored as 1e20 or 0.
+        {"the largest price", [](auto& f) { f.salePrice = QStringLiteral("99999999.99"); }, "", ""},
+        {"a 20-digit price", [](auto& f) { f.salePrice = QStringLiteral("99999999999999999999"); }, "", "单价不能超过99999999.99"},
+        {"a price a fen beyond", [](auto& f) { f.salePrice = QStringLiteral("100000000"); }, "", "单价不能超过99999999.99"},
+        {"a member price beyond", [](auto& f) { f.memberPrice = QStringLiteral("123456789"); }, "", "会员价不能超过99999999.99"},
+        {"a cost price beyond", [](auto& f) { f.costPrice = QStringLiteral("123456789."); }, "", "成本价不能超过99999999.99"},
+        {"a pack fee beyond", [](auto& f) { f.packFee = QStringLiteral("1000000000"); }, "", "打包费不能超过99999999.99"},
+        {"the largest stock and sort", [](auto& f) { f.stock = f.sort = QStringLiteral("99999999"); }, "", ""},
+        {"a 20-digit stock", [](auto& f) { f.stock = QStringLiteral("12345678901234567890"); }, "", "库存不能超过99999999"},
+        {"a 23-digit sort", [](auto& f) { f.sort = QStringLiteral("12345678901234567890123"); }, "", "排序不能超过99999999"},
     };
     for (const Case& c : cases) {
         GoodsFormFields f = ok;

@@ -112,11 +112,14 @@ TEST_F(WeightServiceTest, TheFakeScalesFramesReachTheListenerCappedAlsoAfterSoca
 
     std::vector<double> weights;
     service().setWeightListener([&](double kg) { weights.push_back(kg); });
-    ASSERT_TRUE(cable.deviceWrite("01234\r"));
+    // Lines ended by CR LF, one write each: the LF never shifts the next frame.
+    ASSERT_TRUE(cable.deviceWrite("01234\r\n"));
     ASSERT_TRUE(waitFor([&] { return weights.size() == 1; }));
-    ASSERT_TRUE(cable.deviceWrite("20500\r")); // above maxWeight
+    ASSERT_TRUE(cable.deviceWrite("12345\r\n"));
     ASSERT_TRUE(waitFor([&] { return weights.size() == 2; }));
-    EXPECT_EQ(weights, (std::vector<double>{1.234, 15.0}));
+    ASSERT_TRUE(cable.deviceWrite("20500\r\n")); // above maxWeight
+    ASSERT_TRUE(waitFor([&] { return weights.size() == 3; }));
+    EXPECT_EQ(weights, (std::vector<double>{1.234, 12.345, 15.0}));
 
     // Unplugged and plugged in again: the read error closes the port, the retry opens it anew.
     ASSERT_TRUE(cable.restart());
@@ -125,7 +128,7 @@ TEST_F(WeightServiceTest, TheFakeScalesFramesReachTheListenerCappedAlsoAfterSoca
     clock().advance(WeightService::retryMs);
     ASSERT_TRUE(advanceUntil([&] { return service().hasPort(); }, 1000, 10));
     ASSERT_TRUE(cable.deviceWrite("00500\r"));
-    ASSERT_TRUE(waitFor([&] { return weights.size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return weights.size() == 4; }));
     EXPECT_DOUBLE_EQ(weights.back(), 0.5);
     EXPECT_EQ(logCount(QStringLiteral("电子称读取失败")), 1);
 
@@ -135,7 +138,7 @@ TEST_F(WeightServiceTest, TheFakeScalesFramesReachTheListenerCappedAlsoAfterSoca
     runTask(release);
     ASSERT_TRUE(cable.deviceWrite("00700\r"));
     QTest::qWait(200);
-    EXPECT_EQ(weights.size(), 3u);
+    EXPECT_EQ(weights.size(), 4u);
     EXPECT_FALSE(service().hasPort());
 }
 

@@ -100,13 +100,13 @@ TEST_F(DeviceManageFlowTest, DevicesAreSetUpSwitchedAndDeletedOnTheirPages)
     EXPECT_EQ(page->card("电子称")->addressText(), scalePort.tillEnd());
     EXPECT_EQ(page->addAction("weight"), nullptr);
 
-    // Its weights reach the dialog's listener.
+    // Its weights reach the dialog's listener, each line of the scale's CR LF stream whole.
     auto weights = std::make_shared<std::vector<double>>();
     WeightService::to()->setWeightListener([weights](double kg) { weights->push_back(kg); });
     ASSERT_TRUE(scalePort.openDevice());
-    ASSERT_TRUE(scalePort.deviceWrite("01250\r"));
-    ASSERT_TRUE(waitFor([weights] { return !weights->empty(); }));
-    EXPECT_DOUBLE_EQ(weights->back(), 1.25);
+    ASSERT_TRUE(scalePort.deviceWrite("01250\r\n12345\r\n"));
+    ASSERT_TRUE(waitFor([weights] { return weights->size() >= 2; }));
+    EXPECT_EQ(*weights, (std::vector<double>{1.25, 12.345}));
 
     // The display: the port is the only check; the test clears it.
     ASSERT_TRUE(tap(page->addAction("comLed")));

@@ -8,6 +8,7 @@
 #include "components/goods/goods_adjust_price_dialog.h"
 #include "components/goods/goods_form_widget.h"
 #include "components/cashier/goods_grid_delegate.h"
+#include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/toggles/check_select_box.h"
 #include "components/shared/headers/page_sub_header.h"
 #include "components/shared/keypad/num_keyboard.h"
@@ -74,6 +75,18 @@ protected:
     {
         const Json up = b->get(QStringLiteral("uploads?type=%1&route=%2").arg(QLatin1String(type), QLatin1String(route)));
         return up.is_array() ? int(up.size()) : 0;
+    }
+    // The price-adjust page opened and that goods' tile tapped: its dialog.
+    GoodsAdjustPriceDialog* adjustPriceOf(const QString& goods, GoodsAdjustPricePage** page = nullptr)
+    {
+        nav->push(QStringLiteral("/goods/adjust-price"));
+        auto* adjust = qobject_cast<GoodsAdjustPricePage*>(nav->currentPage());
+        if (page)
+            *page = adjust;
+        if (!adjust || !waitFor([adjust] { return adjust->grid()->model()->rowCount() > 0; }))
+            return nullptr;
+        tapTileIn(adjust->grid(), goods);
+        return waitDialog<GoodsAdjustPriceDialog>();
     }
     void confirmQuestion()
     {
@@ -149,12 +162,8 @@ TEST_F(GoodsCatalogueFlowTest, AWeighedGoodsFromAddToDelete)
     ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "product", "patch") == 1; }));
 
     // The price-adjust page.
-    nav->push(QStringLiteral("/goods/adjust-price"));
-    auto* adjust = qobject_cast<GoodsAdjustPricePage*>(nav->currentPage());
-    ASSERT_NE(adjust, nullptr);
-    ASSERT_TRUE(waitFor([adjust] { return adjust->grid()->model()->rowCount() > 0; }));
-    tapTileIn(adjust->grid(), QStringLiteral("黑麦面包"));
-    auto* price = waitDialog<GoodsAdjustPriceDialog>();
+    GoodsAdjustPricePage* adjust = nullptr;
+    auto* price = adjustPriceOf(QStringLiteral("黑麦面包"), &adjust);
     ASSERT_NE(price, nullptr);
     for (const char* k : {"2", "1", ".", "5", "enter"})
         ASSERT_TRUE(tap(price->keyboard()->keyButton(QString::fromLatin1(k)))) << k;
@@ -180,6 +189,15 @@ TEST_F(GoodsCatalogueFlowTest, AWeighedGoodsFromAddToDelete)
     picture("check_goods");
     const QString pausedSql = QStringLiteral("SELECT s.pauseNumber FROM goodsSku s JOIN goods g ON g.id = s.productId WHERE g.name = '黑麦面包'");
     EXPECT_EQ(rowsOf(pausedSql), Json::array({{{"pauseNumber", 5.0}}}));
+    // The limit (a real, 5.0) reaches the backend too.
+    auto standInLimit = [this] {
+        for (const Json& g : backend->get(QStringLiteral("data/s2001/goods")))
+            if (g.value("name", std::string()) == "黑麦面包")
+                for (const Json& s : g.value("skuList", Json::array()))
+                    return s.value("pauseNumber", Json());
+        return Json();
+    };
+    ASSERT_TRUE(waitFor([&] { return standInLimit() == Json(5.0); }, 10000)) << standInLimit().dump();
     ASSERT_TRUE(tap(check->cancelAllButton()));
     confirmQuestion();
     ASSERT_TRUE(waitFor([check] { return check->limitRows().isEmpty(); }));
@@ -203,6 +221,75 @@ TEST_F(GoodsCatalogueFlowTest, AWeighedGoodsFromAddToDelete)
     EXPECT_FALSE(sellingTile("黑麦面包"));
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT COUNT(*) AS n FROM goods WHERE name = '黑麦面包'"))[0]["n"], 0);
     ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "product", "delete") == 1; }));
+}
+
+// A price, a stock or a sort number beyond what its field holds is refused by name and the form
+// keeps what was typed; nothing is stored until each is within its bound. The price-adjust
+// dialog takes the same bound.
+TEST_F(GoodsCatalogueFlowTest, FiguresBeyondTheirFieldsAreRefusedWithTheirReason)
+{
+    ASSERT_NE(signInAndOpen(1), nullptr);
+    auto* list = openFromDrawer<GoodsListPage>("goodsList", "/goods/list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([list] { return !list->goodsRows().isEmpty(); })) << lastToasts().toStdString();
+    ASSERT_TRUE(tap(list->addGoodsButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/add"; }));
+    auto* add = qobject_cast<GoodsFormPage*>(nav->currentPage());
+    ASSERT_TRUE(waitFor([add] { return add->form() != nullptr; }));
+    GoodsFormWidget* form = add->form();
+    typeInto(form->field("name"), QStringLiteral("礼盒"));
+    choose(form->unitChooser(), QStringLiteral("盒"));
+    choose(form->categoryChooser(), QStringLiteral("水果"));
+    auto* stockSwitch = form->findChild<AnimatedToggle*>(QStringLiteral("stockToggle"));
+    ASSERT_NE(stockSwitch, nullptr);
+    ASSERT_TRUE(tapAt(stockSwitch, QPoint(stockSwitch->width() / 5, stockSwitch->height() / 2)));
+    ASSERT_TRUE(waitFor([form] { return !form->field("stock")->isReadOnly(); }));
+    const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM goods WHERE name = '礼盒'");
+    struct Step {
+        const char* field;
+        const char* typed;
+        const char* refusal; // the toast of a save after typing, or none: typed only
+    };
+    const Step steps[] = {
+        {"salePrice", "99999999999999999999", "单价不能超过99999999.99"},
+        {"salePrice", "128", nullptr},
+        {"stock", "12345678901234567890", "库存不能超过99999999"},
+        {"stock", "100", nullptr},
+        {"sort", "12345678901234567890123", "排序不能超过99999999"},
+    };
+    for (const Step& st : steps) {
+        typeInto(form->field(QString::fromLatin1(st.field)), QString::fromLatin1(st.typed));
+        if (!st.refusal)
+            continue;
+        toastSink->toasts.clear();
+        ASSERT_TRUE(tap(add->saveButton()));
+        const QString want = QStringLiteral("info: ") + QString::fromUtf8(st.refusal);
+        ASSERT_TRUE(waitFor([this, want] { return toastSink->toasts.contains(want); })) << st.typed << ": " << lastToasts().toStdString();
+        EXPECT_EQ(nav->currentRoute(), "/goods/add");
+        EXPECT_EQ(form->field(QString::fromLatin1(st.field))->text(), QString::fromLatin1(st.typed));
+        EXPECT_EQ(rowsOf(count)[0]["n"], 0);
+        if (QByteArray(st.field) == "salePrice")
+            picture("goods_add_price_beyond");
+    }
+    typeInto(form->field("sort"), QStringLiteral("5"));
+    ASSERT_TRUE(tap(add->saveButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/list"; })) << lastToasts().toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT g.sort, s.salePrice, s.stockNumber FROM goods g JOIN goodsSku s ON s.productId = g.id WHERE g.name = '礼盒'")),
+              Json::array({{{"sort", 5}, {"salePrice", 128.0}, {"stockNumber", 100.0}}}));
+
+    // The price-adjust dialog: nine nines are beyond a price.
+    ASSERT_TRUE(tap(list->header()->backButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
+    auto* price = adjustPriceOf(QStringLiteral("礼盒"));
+    ASSERT_NE(price, nullptr);
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(tap(price->keyboard()->keyButton(QStringLiteral("9"))));
+    ASSERT_TRUE(tap(price->keyboard()->keyButton(QStringLiteral("enter"))));
+    ASSERT_TRUE(waitFor([this] { return toastSink->toasts.contains("info: 价格不能超过99999999.99"); })) << lastToasts().toStdString();
+    EXPECT_EQ(DialogHost::openDialogs().size(), 1);
+    picture("goods_adjust_price_beyond");
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT s.salePrice FROM goodsSku s JOIN goods g ON g.id = s.productId WHERE g.name = '礼盒'")),
+              Json::array({{{"salePrice", 128.0}}}));
 }
 
 TEST_F(GoodsCatalogueFlowTest, AnUnknownScannedCodeOpensTheQuickNewGoodsDialog)

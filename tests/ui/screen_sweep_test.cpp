@@ -6,6 +6,8 @@
 // one table.
 #include "components/checkout/payment_pay_panel.h"
 #include "components/shared/keypad/num_keyboard.h"
+#include "components/shared/tap_row.h"
+#include "components/stock/goods_stock_out_in_dialog.h"
 #include "controller/checkout/payment_controller.h"
 #include "page/cashier/main_drawer.h"
 #include "page/cashier/main_side_bar.h"
@@ -538,6 +540,45 @@ const std::vector<Screen>& sweepScreens()
              s.waitFor([&] { g = s.child<GoodsGridView>(page, QStringLiteral("stockGoodsGrid")); return g && g->model()->rowCount() > 0; }, 5000);
              s.tapTileIn(g, g->model()->goodsAt(0)->name);
              return s.waitTopDialog();
+         }},
+        // A count of a batch of 冷鲜鸡腿: its line shows the batch and its book figure.
+        {"stocktaking_line", "market",
+         [](ScreenSweepTest& s) -> QWidget* {
+             QWidget* page = s.openTab(QStringLiteral("stock"));
+             s.tap(s.child<QPushButton>(page, QStringLiteral("stockTab3")));
+             QPushButton* fresh = nullptr;
+             s.waitFor([&] {
+                 for (QPushButton* b : page->findChildren<QPushButton*>(QStringLiteral("categoryRow")))
+                     if (b->isVisible() && b->text().contains(QStringLiteral("生鲜")))
+                         fresh = b;
+                 return fresh != nullptr;
+             }, 5000);
+             s.tap(fresh);
+             GoodsGridView* g = nullptr;
+             s.waitFor([&] {
+                 g = s.child<GoodsGridView>(page, QStringLiteral("stockGoodsGrid"));
+                 if (!g)
+                     return false;
+                 for (int i = 0; i < g->model()->rowCount(); ++i)
+                     if (g->model()->goodsAt(i)->name == QStringLiteral("冷鲜鸡腿"))
+                         return true;
+                 return false;
+             }, 5000);
+             s.tapTileIn(g, QStringLiteral("冷鲜鸡腿"));
+             QWidget* batches = s.waitTopDialog();
+             TapRow* row = nullptr;
+             s.waitFor([&] { return (row = s.child<TapRow>(batches, QStringLiteral("batchRow"))) != nullptr; }, 5000);
+             s.tap(row);
+             s.tap(s.buttonWithText(batches, QStringLiteral("确认")));
+             GoodsStockOutInDialog* quantity = nullptr;
+             s.waitFor([&] { return (quantity = qobject_cast<GoodsStockOutInDialog*>(s.topDialog())) != nullptr; }, 5000);
+             if (!quantity)
+                 return nullptr;
+             s.tap(quantity->keyboard()->keyButton(QStringLiteral("2")));
+             s.tap(quantity->keyboard()->keyButton(QStringLiteral("enter")));
+             s.waitFor([&] { return s.topDialog() == nullptr && page->findChild<QWidget*>(QStringLiteral("stockLine")); }, 5000);
+             QTest::qWait(300);
+             return page;
          }},
         {"deposits", "both", [](ScreenSweepTest& s) -> QWidget* { return s.openDeposits(); }},
         {"deposit_new", "both",

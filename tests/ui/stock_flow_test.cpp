@@ -212,7 +212,7 @@ TEST_F(StockFlowTest, QueryScanBatchesAndTheThreeDocuments)
     ASSERT_TRUE(waitFor([out] { return out->resultRows().size() == 1; }, 3000));
     picture("stock_out_search");
     ASSERT_TRUE(tap(out->resultRows()[0]));
-    enterQuantity({{"", "5"}}, "变动小计：5 袋");
+    enterQuantity({{"袋", "5"}}, "变动小计：5 袋");
     EXPECT_TRUE(out->searchField()->text().isEmpty());
     EXPECT_FALSE(out->results()->isVisible());
     const double driedBefore = stockAt("ms141");
@@ -241,7 +241,7 @@ TEST_F(StockFlowTest, QueryScanBatchesAndTheThreeDocuments)
     ASSERT_TRUE(waitFor([&] { return batchRow(choose, "B20231001") && batchRow(choose, "B20231001")->property("chosen").toBool(); }));
     picture("stock_batch_choice");
     ASSERT_TRUE(tap(choose->confirmButton()));
-    enterQuantity({{"", "8"}}, "变动小计：8 盒");
+    enterQuantity({{"盒", "8"}}, "变动小计：8 盒");
     picture("stocktaking_line");
     submit("盘点成功，详情请查看后台");
     const Json counted = calls(QStringLiteral("/netty/product-inventory/batch"));
@@ -252,6 +252,50 @@ TEST_F(StockFlowTest, QueryScanBatchesAndTheThreeDocuments)
     EXPECT_EQ(line["inventoryNumber"], 8.0);
     EXPECT_EQ(stockAt("ms131"), 22.0);
     EXPECT_TRUE(waitFor([this] { return localStock("ms131") == 22.0; }));
+}
+
+// 冷鲜鸡腿 is kept in batches. Its stock-in asks for no batch (the stand-in makes the 20 a batch
+// of their own), so the count then chooses between two batches, and its line shows the batch
+// counted and its book figure: B20231113 counted as 29 leaves the goods at 49, not 69.
+TEST_F(StockFlowTest, GoodsKeptInBatchesAreCountedByTheBatchTheyAreIn)
+{
+    openStockTab();
+    // The tab chosen, then 冷鲜鸡腿 from the grid of 生鲜.
+    auto pick = [this](int tab) {
+        chooseTab(tab);
+        chooseCategory(QStringLiteral("生鲜"), QStringLiteral("冷鲜鸡腿"));
+        tapTileIn(documentTab()->grid(), QStringLiteral("冷鲜鸡腿"));
+    };
+    pick(MainStockController::stockInTab);
+    // The quantity comes at once, asked in the goods' unit.
+    auto* quantity = waitDialog<GoodsStockOutInDialog>();
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->findChild<DialogHeaderBar*>()->title(), "商品变动数量");
+    EXPECT_EQ(quantity->findChild<QLabel*>(QStringLiteral("boxLabel"))->text(), "请输入变动数量(袋)");
+    EXPECT_EQ(quantity->box(0)->findChild<QLabel*>(QStringLiteral("suffix"))->text(), "袋");
+    enterQuantity({{"袋", "20"}}, "变动小计：20 袋", "stock_in_batch_goods");
+    submit("入库成功，详情请查看后台");
+    EXPECT_EQ(stockAt("ms101"), 50.0);
+
+    pick(MainStockController::stocktakingTab);
+    StockDocumentTab* counting = documentTab();
+    auto* choose = waitDialog<GoodsStockDistributionDialog>();
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(waitFor([choose] { return choose->rows().size() == 2; })) << "the stock-in is a batch of its own";
+    TapRow* older = batchRow(choose, "B20231113");
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(rowTexts(older)[2], "30");
+    picture("stocktaking_two_batches");
+    ASSERT_TRUE(tap(older));
+    ASSERT_TRUE(waitFor([&] { return batchRow(choose, "B20231113") && batchRow(choose, "B20231113")->property("chosen").toBool(); }));
+    ASSERT_TRUE(tap(choose->confirmButton()));
+    enterQuantity({{"袋", "29"}}, "变动小计：29 袋");
+    ASSERT_EQ(counting->lineCards().size(), 1);
+    EXPECT_EQ(counting->lineCards()[0]->findChild<QLabel*>(QStringLiteral("book"))->text(), "批次 B20231113 · 账面 30袋");
+    picture("stocktaking_batch_line");
+    submit("盘点成功，详情请查看后台");
+    EXPECT_EQ(stockAt("ms101"), 49.0);
+    EXPECT_TRUE(waitFor([this] { return localStock("ms101") == 49.0; })) << localStock("ms101");
 }
 
 TEST_F(StockFlowTest, UndatedBatchesAndADeclinedTabSwitch)
@@ -290,12 +334,14 @@ TEST_F(StockFlowTest, UndatedBatchesAndADeclinedTabSwitch)
     // A scan on the stock-in tab picks the goods of its bar code; its stepper shows the three
     // decimals booked, steps by 1 exactly, and minus leaves a quantity below 1 as it is.
     scan(QStringLiteral("2020019010003"));
-    enterQuantity({{"", "0.125"}}, "变动小计：0.125 袋");
+    enterQuantity({{"袋", "0.125"}}, "变动小计：0.125 袋");
     ASSERT_EQ(in->lineCards().size(), 1);
     auto booked = [this] { return stock->state.selectedGoodsList.get().empty() ? -1.0 : stock->state.selectedGoodsList.get()[0].stockNumber.toDouble(); };
     auto stepper = [in] { return in->lineCards().isEmpty() ? nullptr : in->lineCards()[0]->findChild<NumberAddSubGroupWidget*>(); };
     auto shown = [stepper] { return stepper() ? stepper()->valueArea()->property("text").toString() : QString(); };
     EXPECT_EQ(shown(), "0.125");
+    // Plus at the left end, minus at the right, as the shared stepper is drawn everywhere.
+    EXPECT_LT(stepper()->plusButton()->geometry().right(), stepper()->minusButton()->geometry().left());
     ASSERT_TRUE(tap(stepper()->plusButton()));
     ASSERT_TRUE(waitFor([&] { return booked() == 1.125 && shown() == "1.125"; })) << booked();
     ASSERT_TRUE(tap(stepper()->minusButton()));

@@ -109,13 +109,77 @@ module.exports = function goodsRoutes(router, app) {
         batch = ctx.shop.batches.find((b) => b.id === toNumber(line.purchaseMapId));
         if (!batch || batch.skuId !== found.sku.id) throw new Refusal(103, `no batch ${line.purchaseMapId} of SKU ${found.sku.id}`);
       }
-      return { found, n, batch };
+      return { found, n, batch, line };
     });
+  }
+
+  // Goods kept in batches (shelf-life goods): their SKU's stock is always the sum of its batches.
+  // A stock-in is a purchase batch of its own, a stock-out takes from the batches that expire
+  // first, and a count without a batch moves them by its difference the same way (a surplus
+  // joins the newest batch).
+  const DAY = 24 * 3600 * 1000;
+  const numberOf = (v) => toNumber(v) || 0;
+  function batchesOf(shop, skuId) {
+    return shop.batches
+      .filter((b) => b.skuId === skuId)
+      .sort((a, b) => numberOf(a.expireDate) - numberOf(b.expireDate) || a.id - b.id);
+  }
+  function newBatch(shop, found, n, line) {
+    const now = clock.now();
+    const made = toNumber(line.manufactureDate) || now;
+    const life = numberOf(found.goods.shelfLife);
+    const day = new Date(now);
+    const stamp = `${day.getFullYear()}${String(day.getMonth() + 1).padStart(2, '0')}${String(day.getDate()).padStart(2, '0')}`;
+    const sameDay = shop.batches.filter((b) => String(b.thisBatch || '').startsWith(`B${stamp}`)).length;
+    const id = shop.batches.reduce((m, b) => Math.max(m, b.id), 7000) + 1;
+    const cost = numberOf(found.sku.costPrice);
+    const batch = {
+      id,
+      skuId: found.sku.id,
+      orderNumber: `RK${stamp}${String(id).slice(-3)}`,
+      price: real(cost),
+      totalAmount: real(round2(cost * n)),
+      planNumber: real(n),
+      actualNumber: real(n),
+      stockNumber: real(n),
+      manufactureDate: made,
+      expireDate: made + life * DAY,
+      expireWarnDate: made + Math.max(0, life - numberOf(found.goods.shelfWarnLine)) * DAY,
+      thisBatch: sameDay ? `B${stamp}-${sameDay + 1}` : `B${stamp}`,
+      remainDays: life,
+      createdAt: now,
+    };
+    shop.batches.push(batch);
+    return batch;
+  }
+  function takeFromBatches(shop, skuId, n) {
+    const list = batchesOf(shop, skuId);
+    let left = n;
+    for (const b of list) {
+      if (left <= 0) break;
+      const take = Math.min(left, Math.max(0, numberOf(b.stockNumber)));
+      b.stockNumber = real(round2(numberOf(b.stockNumber) - take));
+      left = round2(left - take);
+    }
+    // More out than the batches hold: the last batch goes below 0, as the SKU does.
+    if (left > 0 && list.length) {
+      const last = list[list.length - 1];
+      last.stockNumber = real(round2(numberOf(last.stockNumber) - left));
+    }
+  }
+  function moveBatches(shop, found, delta, line, counting) {
+    if (delta < 0) return takeFromBatches(shop, found.sku.id, -delta);
+    if (delta === 0) return;
+    const list = batchesOf(shop, found.sku.id);
+    if (counting && list.length) {
+      const newest = list[list.length - 1];
+      newest.stockNumber = real(round2(numberOf(newest.stockNumber) + delta));
+    } else newBatch(shop, found, delta, line);
   }
 
   function moveStock(ctx, resolved, sign) {
     const changed = [];
-    for (const { found, n, batch } of resolved) {
+    for (const { found, n, batch, line } of resolved) {
       const before = toNumber(found.sku.stockNumber) || 0;
       let after;
       if (sign !== 0) after = before + sign * n;
@@ -123,6 +187,7 @@ module.exports = function goodsRoutes(router, app) {
         after = before + n - (toNumber(batch.stockNumber) || 0);
         batch.stockNumber = real(round2(n));
       } else after = n;
+      if (found.goods.shelfSwitch === 1 && !batch) moveBatches(ctx.shop, found, round2(after - before), line, sign === 0);
       found.sku.stockNumber = real(round2(after));
       changed.push(found);
     }

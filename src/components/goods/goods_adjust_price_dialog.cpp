@@ -1,6 +1,7 @@
 #include "components/goods/goods_adjust_price_dialog.h"
 #include "components/shared/dialog_host.h"
 #include "controller/goods/goods_form_check.h"
+#include "controller/shared/figure_bound.h"
 #include "utils/cash_config_holder.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -26,6 +27,10 @@ bool GoodsAdjustPriceDialog::accept(const QString& text)
     const std::optional<double> price = GoodsFormCheck::price(text, CashConfigHolder::current().decimalsDigits);
     if (!price) {
         ToastUtils::toastInfo(QStringLiteral("请输入商品价格"));
+        return false;
+    }
+    if (const QString beyond = FigureBound::refusal(FigureBound::Kind::price, QStringLiteral("价格"), text); !beyond.isEmpty()) {
+        ToastUtils::toastInfo(beyond);
         return false;
     }
     *m_out = *price;

@@ -6,6 +6,7 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/keypad/num_keyboard.h"
+#include "controller/shared/figure_bound.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
 #include <QLineEdit>
@@ -58,6 +59,10 @@ void SeasonalPriceDialog::onKey(const QString& key)
         }
         if (v->isNegative()) {
             ToastUtils::toastInfo(QStringLiteral("金额错误"));
+            return;
+        }
+        if (const QString beyond = FigureBound::refusal(FigureBound::Kind::price, QStringLiteral("价格"), text); !beyond.isEmpty()) {
+            ToastUtils::toastInfo(beyond);
             return;
         }
         m_sku.salePrice = v->toDouble();

@@ -18,7 +18,8 @@ QLabel* grey(const QString& text, const char* name, QWidget* parent)
 }
 } // namespace
 
-StockLineCard::StockLineCard(const GoodsInfoEntity& line, std::function<void(double)> onNumber, std::function<void()> onRemove, QWidget* parent)
+StockLineCard::StockLineCard(const GoodsInfoEntity& line, const QString& book, std::function<void(double)> onNumber, std::function<void()> onRemove,
+                             QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("stockLine"));
@@ -40,7 +41,13 @@ StockLineCard::StockLineCard(const GoodsInfoEntity& line, std::function<void(dou
     grid->addWidget(m_stepper, 0, 1, Qt::AlignRight);
     grid->addWidget(grey(sku.barCode.value_or(QString()), "barCode", this), 1, 0);
     grid->addWidget(grey(sku.skuUnitName.value_or(QString()), "unit", this), 1, 1, Qt::AlignRight);
-    grid->addWidget(grey(sku.specSnap.value_or(QString()), "spec", this), 2, 0);
+    int row = 2;
+    if (!book.isEmpty()) {
+        QLabel* counted = grey(book, "book", this);
+        counted->setStyleSheet(QStringLiteral("color: #666666; background: transparent;"));
+        grid->addWidget(counted, row++, 0, 1, 2);
+    }
+    grid->addWidget(grey(sku.specSnap.value_or(QString()), "spec", this), row, 0);
     m_remove = new QPushButton(QStringLiteral("移除"), this);
     m_remove->setObjectName(QStringLiteral("remove"));
     m_remove->setCursor(Qt::PointingHandCursor);
@@ -48,6 +55,6 @@ StockLineCard::StockLineCard(const GoodsInfoEntity& line, std::function<void(dou
     m_remove->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: #E53935; font-size: %1px; padding: 4px 8px; }")
                                 .arg(int(Scale::sp(22))));
     connect(m_remove, &QPushButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
-    grid->addWidget(m_remove, 2, 1, Qt::AlignRight);
+    grid->addWidget(m_remove, row, 1, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
 }

@@ -189,71 +189,63 @@ QCoro::Task<void> MainController::batchUpdateCheckGoods(std::vector<GoodsCartEnt
 {
     if (state.checkGoodsMap.get().isEmpty())
         co_return;
-    QPointer<MainController> self(this);
-    const qint64 now = Clock::current().nowMs();
     struct Change {
         QString id;
         QString productId;
         double pauseNumber = 0;
     };
     std::vector<Change> changes;
-    for (const GoodsCartEntity& line : lines) {
-        if (!state.checkGoodsMap.get().contains(line.productId))
-            continue;
-        std::optional<double> old;
-        bool exists = false;
-        auto earlier = std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.id == line.skuId; });
-        if (earlier != changes.end()) {
-            exists = true;
-            old = earlier->pauseNumber;
-        } else {
-            auto read = goodsSkuSqlService->getInfoById(line.skuId);
-            const std::optional<GoodsInfoSkuList> sku = co_await std::move(read);
-            if (!self)
-                co_return;
-            // Only an SKU with a limit counts down (or back up); one without stays unlimited.
-            if (sku && sku->pauseNumber) {
-                exists = true;
-                old = sku->pauseNumber;
-            }
-        }
-        if (!exists)
-            continue;
-        double next = 0;
-        if (isRefund) {
-            const double q = line.number != 0 ? std::abs(line.number) : std::abs(line.refundNumber);
-            state.checkGoodsMap.update([&](QMap<QString, double>& m) { m[line.productId] = Money::add(m.value(line.productId), q); });
-            next = Money::add(old.value_or(0.0), q);
-        } else {
-            state.checkGoodsMap.update([&](QMap<QString, double>& m) {
-                m[line.productId] = std::max(0.0, Money::sub(m.value(line.productId), line.number));
-            });
-            next = Money::sub(old.value_or(0.0), line.number);
-        }
-        if (earlier != changes.end())
-            earlier->pauseNumber = next;
-        else
-            changes.push_back({line.skuId, line.productId, next});
-    }
-    if (changes.empty())
-        co_return;
-    // The new remainders and their records are written together: a restart never publishes a
-    // count that was not stored, nor stores one that is never published.
-    std::vector<SyncDataInfoEntity> records;
-    for (const Change& c : changes) {
-        SyncDataInfoEntity r =
-            SyncPublish::record(QStringLiteral("productPause"), QStringLiteral("add"), GoodsChanges::pauseAddContent(c.pauseNumber, c.productId, c.id));
-        r.createdAt = now;
-        records.push_back(std::move(r));
-    }
+    std::vector<std::pair<QString, double>> counted; // goods and quantity of each line that counted
+    const QMap<QString, double> limited = state.checkGoodsMap.get();
     GoodsSkuSqlService* skus = goodsSkuSqlService.get();
-    const bool ok = SyncPublish::commit(
+    // Each remainder is read and written in one transaction, which takes the write lock before
+    // it reads: a pushed online order and a sale closing at the same moment each count down from
+    // what the other left, so neither oversells a limit. The records go with the rows: a restart
+    // never publishes a count that was not stored, nor stores one that is never published.
+    const bool ok = SyncPublish::commitBuilt(
         [&](SqlConnection&) {
-            for (const Change& c : changes)
+            changes.clear();
+            counted.clear();
+            for (const GoodsCartEntity& line : lines) {
+                if (!limited.contains(line.productId))
+                    continue;
+                auto earlier = std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.id == line.skuId; });
+                std::optional<double> old;
+                if (earlier != changes.end()) {
+                    old = earlier->pauseNumber;
+                } else {
+                    // Only an SKU with a limit counts down (or back up); one without stays unlimited.
+                    const std::vector<GoodsInfoSkuList> rows = skus->listIn(SqlWhere().eq(QStringLiteral("id"), line.skuId.toStdString()));
+                    if (!rows.empty())
+                        old = rows.front().pauseNumber;
+                }
+                if (!old)
+                    continue;
+                const double q = !isRefund ? line.number : line.number != 0 ? std::abs(line.number) : std::abs(line.refundNumber);
+                const double next = isRefund ? Money::add(*old, q) : Money::sub(*old, q);
+                counted.emplace_back(line.productId, q);
+                if (earlier != changes.end())
+                    earlier->pauseNumber = next;
+                else
+                    changes.push_back({line.skuId, line.productId, next});
+            }
+            std::vector<SyncDataInfoEntity> records;
+            for (const Change& c : changes) {
                 skus->updateIn(Json{{"pauseNumber", c.pauseNumber}}, SqlWhere().eq(QStringLiteral("id"), c.id.toStdString()));
+                records.push_back(SyncPublish::record(QStringLiteral("productPause"), QStringLiteral("add"),
+                                                      GoodsChanges::pauseAddContent(c.pauseNumber, c.productId, c.id)));
+            }
+            return records;
         },
-        records, QStringLiteral("sell-out counts"));
-    if (!ok)
+        QStringLiteral("sell-out counts"));
+    if (!ok) {
         LoggerService::log(QStringLiteral("the sell-out counts could not be stored"));
-    state.checkGoodsMap.refresh();
+        co_return;
+    }
+    if (counted.empty())
+        co_return;
+    state.checkGoodsMap.update([&](QMap<QString, double>& m) {
+        for (const auto& [goods, q] : counted)
+            m[goods] = isRefund ? Money::add(m.value(goods), q) : std::max(0.0, Money::sub(m.value(goods), q));
+    });
 }

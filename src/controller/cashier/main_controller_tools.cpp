@@ -248,8 +248,9 @@ QCoro::Task<void> MainController::editGoodsNumber(GoodsCartEntity info)
     const std::optional<double> n = co_await std::move(ask);
     if (!self || !n)
         co_return;
-    // The keypad's quantity is cut to the line's bound; other entries refuse one beyond it.
-    auto set = updateGoodsNumber(line, std::min(*n, QuantityBound::max));
+    // The keypad's quantity is cut to the line's bound, and the cashier told; other entries
+    // refuse one beyond it.
+    auto set = updateGoodsNumber(line, QuantityBound::cut(*n));
     co_await std::move(set);
 }
 

@@ -1,5 +1,6 @@
 #include "controller/goods/goods_form_check.h"
 #include "common/decimal.h"
+#include "controller/shared/figure_bound.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include <QRegularExpression>
 
@@ -33,6 +34,15 @@ QString GoodsFormCheck::fieldFault(const GoodsFormFields& f, int decimals)
     for (const QString& optional : {f.memberPrice, f.costPrice, f.packFee})
         if (!optional.trimmed().isEmpty() && !price(optional, decimals))
             return kBadPrice;
+    using Kind = FigureBound::Kind;
+    const std::pair<Kind, std::pair<QString, QString>> bounded[] = {
+        {Kind::price, {QStringLiteral("单价"), f.salePrice}},   {Kind::price, {QStringLiteral("会员价"), f.memberPrice}},
+        {Kind::price, {QStringLiteral("成本价"), f.costPrice}}, {Kind::price, {QStringLiteral("打包费"), f.packFee}},
+        {Kind::stock, {QStringLiteral("库存"), f.stock}},       {Kind::sort, {QStringLiteral("排序"), f.sort}},
+    };
+    for (const auto& [kind, field] : bounded)
+        if (const QString beyond = FigureBound::refusal(kind, field.first, field.second); !beyond.isEmpty())
+            return beyond;
     return {};
 }
 

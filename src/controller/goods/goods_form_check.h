@@ -1,7 +1,8 @@
 #pragma once
 // The one check of a goods form before it is stored, for the add and edit pages and the quick
-// new-goods dialog alike: what must be filled in, what a price may be, and a bar code that
-// another goods item already carries.
+// new-goods dialog alike: what must be filled in, what a price may be (its format and its
+// bound, FigureBound), the bound of the stock and sort numbers, and a bar code that another
+// goods item already carries.
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -16,6 +17,8 @@ struct GoodsFormFields {
     QString memberPrice; // optional
     QString costPrice;   // optional
     QString packFee;     // optional
+    QString stock;       // the opening stock, digits; empty where it is not typed
+    QString sort;        // digits, optional
 };
 
 class GoodsFormCheck {

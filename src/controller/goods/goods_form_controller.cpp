@@ -162,7 +162,10 @@ GoodsFormFields GoodsFormController::fields() const
                            state.salePrice.get(),
                            state.memberPrice.get(),
                            state.costPrice.get(),
-                           state.packFee.get()};
+                           state.packFee.get(),
+                           // The stock of goods being edited is the backend's, never typed here.
+                           mode() == Mode::add ? state.stock.get() : QString(),
+                           state.sort.get()};
 }
 
 GoodsInfoEntity GoodsFormController::buildGoods() const

@@ -16,3 +16,12 @@ bool QuantityBound::allows(double q, bool weight)
     ToastUtils::toastInfo(why);
     return false;
 }
+
+double QuantityBound::cut(double q, bool weight)
+{
+    const QString why = refusal(q, weight);
+    if (why.isEmpty())
+        return q;
+    ToastUtils::toastInfo(why + QStringLiteral("，已改为%1").arg(max));
+    return max;
+}

@@ -10,4 +10,7 @@ public:
     static QString refusal(double q, bool weight = false);
     // True when q is within the bound; otherwise shows the refusal as an info toast.
     static bool allows(double q, bool weight = false);
+    // q cut to the bound, where an entry takes the bound instead of refusing; the cut is told
+    // ("数量不能超过9999，已改为9999"), so 999999 never turns into 9999 without a word.
+    static double cut(double q, bool weight = false);
 };

@@ -1,4 +1,5 @@
 #include "controller/stock/stock_documents.h"
+#include "utils/utils.h"
 
 namespace {
 const GoodsInfoSkuList& firstSku(const GoodsInfoEntity& line)
@@ -73,6 +74,18 @@ std::vector<GoodsStocktakingEntity> StockDocuments::stocktaking(const std::vecto
         out.push_back(std::move(l));
     }
     return out;
+}
+
+QString StockDocuments::bookText(const GoodsInfoEntity& line, const BatchMap& batches)
+{
+    const GoodsInfoSkuList& sku = firstSku(line);
+    auto it = batches.find(sku.id.value_or(QString()));
+    if (it == batches.end() || !it->second.stockNumber)
+        return QString();
+    const QString unit = sku.skuUnitName.value_or(QString()).isEmpty() ? line.unitName : *sku.skuUnitName;
+    const QString book = QStringLiteral("账面 %1%2").arg(Utils::endInteger(*it->second.stockNumber, 3), unit);
+    const QString batch = it->second.thisBatch.value_or(QString());
+    return batch.isEmpty() ? book : QStringLiteral("批次 %1 · %2").arg(batch, book);
 }
 
 std::optional<QString> StockDocuments::refusal(const std::vector<GoodsInfoEntity>& lines, bool counting)

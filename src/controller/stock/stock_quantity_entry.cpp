@@ -51,7 +51,15 @@ void StockQuantityEntry::key(const QString& key)
 
 QString StockQuantityEntry::label(int i) const { return QStringLiteral("请输入变动数量(%1)").arg(suffix(i)); }
 
-QString StockQuantityEntry::suffix(int i) const { return m_goods.skuList[size_t(i)].skuUnitName.value_or(QString()); }
+QString StockQuantityEntry::suffix(int i) const
+{
+    const GoodsInfoSkuList& s = m_goods.skuList[size_t(i)];
+    if (s.skuUnitName && !s.skuUnitName->isEmpty())
+        return *s.skuUnitName;
+    // A base SKU without a unit of its own is counted in the goods' unit; an extra unit's name
+    // cannot be guessed.
+    return s.isExtendUnit == 0 ? m_goods.unitName : QString();
+}
 
 QString StockQuantityEntry::ratioNote(int i) const
 {

@@ -31,7 +31,8 @@ public:
 
     Decimal total() const { return calcStockNumber(m_goods.skuList, m_texts); }
     const QString& baseUnitName() const { return m_baseUnit; }
-    // "请输入变动数量(箱)", the suffix "箱", and under an extra unit "1箱 = 12袋" (else empty).
+    // "请输入变动数量(箱)", the suffix "箱", and under an extra unit "1箱 = 12袋" (else empty). A
+    // base SKU without a unit name of its own takes the goods' unit.
     QString label(int i) const;
     QString suffix(int i) const;
     QString ratioNote(int i) const;

@@ -194,7 +194,8 @@ void StockDocumentTab::refreshLines()
     MainStockController* c = m_c;
     for (const GoodsInfoEntity& line : lines) {
         const QString id = line.id;
-        m_linesCol->addWidget(new StockLineCard(line, [c, id](double v) { c->setLineNumber(id, v); }, [c, id] { c->removeLine(id); }, m_linesList));
+        const QString book = m_look.stocktaking ? StockDocuments::bookText(line, c->skuBatchMap()) : QString();
+        m_linesCol->addWidget(new StockLineCard(line, book, [c, id](double v) { c->setLineNumber(id, v); }, [c, id] { c->removeLine(id); }, m_linesList));
     }
     m_linesCol->addStretch(1);
     m_linesScroll->setVisible(!lines.empty());

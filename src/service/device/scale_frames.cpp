@@ -1,5 +1,6 @@
 #include "service/device/scale_frames.h"
 #include "common/decimal.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -46,28 +47,56 @@ std::vector<double> dahua(QByteArray& buffer, QByteArrayView chunk, QString* err
         // Grams to kilograms on the decimal text, so 1234 g is exactly 1.234 kg.
         return Money::div(readNumber(text), 1000.0, 6);
     };
+    auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
     buffer.append(chunk.data(), chunk.size());
     std::vector<double> weights;
     // Every frame the buffer completes: two frames may come in one chunk, and the next one's
     // start may come with this one's end.
     for (;;) {
-        if (const qsizetype cr = buffer.indexOf('\r'); cr >= 0) {
-            const QByteArray frame = buffer.left(cr + 1);
-            buffer.remove(0, cr + 1);
-            if (frame.size() < 5) {
-                if (error)
-                    *error = QStringLiteral("dahua frame too short: %1").arg(QString::fromLatin1(frame.toHex(' ')));
-                continue;
-            }
-            weights.push_back(grams(QByteArrayView(frame).sliced(0, 5)));
+        if (buffer.startsWith('\r')) {
+            // The CR the last frame ended with: an LF right after it belongs to the same line
+            // end (CR LF), not to a line-feed frame. Until the next byte comes it is unknown.
+            if (buffer.size() < 2)
+                break;
+            buffer.remove(0, buffer[1] == '\n' ? 2 : 1);
             continue;
         }
-        if (buffer.startsWith('\n') && buffer.size() >= 7) {
+        if (buffer.startsWith('\n')) {
+            // A line end within the next six bytes: this LF ends a line whose start was missed
+            // (a CR LF cut before we listened), no line-feed frame.
+            bool stray = false;
+            for (qsizetype i = 1; i < std::min<qsizetype>(buffer.size(), 7) && !stray; ++i)
+                stray = isLineEnd(buffer[i]);
+            if (stray) {
+                buffer.remove(0, 1);
+                continue;
+            }
+            if (buffer.size() < 7)
+                break;
             weights.push_back(grams(QByteArrayView(buffer).sliced(2, 5)));
             buffer.remove(0, 7);
             continue;
         }
-        break;
+        qsizetype end = 0;
+        while (end < buffer.size() && !isLineEnd(buffer[end]))
+            ++end;
+        if (end == buffer.size())
+            break;
+        if (buffer[end] == '\r') {
+            if (end < 4) {
+                if (error)
+                    *error = QStringLiteral("dahua frame too short: %1").arg(QString::fromLatin1(buffer.left(end + 1).toHex(' ')));
+            } else {
+                weights.push_back(grams(QByteArrayView(buffer).sliced(0, 5)));
+            }
+            buffer.remove(0, end); // the CR stays until we know whether an LF follows it
+            continue;
+        }
+        // A line ended by LF alone: its first five characters, like a CR's; a shorter one is
+        // the tail of a line picked up midway and gives nothing.
+        if (end >= 5)
+            weights.push_back(grams(QByteArrayView(buffer).sliced(0, 5)));
+        buffer.remove(0, end + 1);
     }
     if (buffer.size() > dahuaMaxBuffer)
         buffer.clear();
