@@ -378,6 +378,13 @@ TEST_F(GoodsDialogsTest, TheSeasonalPriceStartsFromTheLastPrice)
         d->onKey("clear");
         d->onKey("enter");
         EXPECT_EQ(toasts().toasts.last(), "info: 请输入实收金额");
+        // Thirteen nines are no price: refused, the dialog stays.
+        for (int i = 0; i < 13; ++i)
+            d->onKey("9");
+        d->onKey("enter");
+        EXPECT_EQ(toasts().toasts.last(), "info: 价格不能超过99999999.99");
+        ASSERT_EQ(top<SeasonalPriceDialog>(), d);
+        d->onKey("clear");
         for (const char* k : {"9", "6", ".", "5", "0", "1"})
             d->onKey(k);
         EXPECT_EQ(d->amount()->text(), "96.5") << "two decimals at most";
