@@ -62,7 +62,7 @@ QLabel* caption(const QString& text, const QString& name, QWidget* parent)
     return l;
 }
 
-QWidget* rule(QWidget* parent)
+QWidget* actionRule(QWidget* parent)
 {
     auto* r = new QWidget(parent);
     r->setFixedHeight(1);
@@ -193,7 +193,7 @@ void DeviceManagePage::rebuildActions()
         if (!a.shown)
             continue;
         if (!first)
-            m_actionCol->addWidget(rule(m_actions));
+            m_actionCol->addWidget(actionRule(m_actions));
         first = false;
         // The price-label printer is drawn as a label printer.
         auto* row = new DeviceAddAction(a.kind, a.title, a.hint, a.onTap, m_actions);
