@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 struct GoodsCatalogueTest : CashierTestEnv {
@@ -198,8 +199,22 @@ TEST_F(GoodsCatalogueTest, NewGoodsFromTheFormAreStoredWithTheirRecord)
     form->state.salePrice.set(QStringLiteral("12.5"));
     form->state.spuCode.set(QStringLiteral("C12345678"));
     form->state.barCode.set(QStringLiteral("200017"));
-    auto save = form->saveGoods();
-    ASSERT_TRUE(runTask(save));
+    // The rows and the record are stored at once; the spinner stays 2 s before the result shows.
+    std::optional<bool> saved;
+    auto saving = [](AddGoodsController* f, std::optional<bool>* out) -> QCoro::Task<void> {
+        auto t = f->saveGoods();
+        *out = co_await std::move(t);
+    }(form, &saved);
+    ASSERT_TRUE(QTest::qWaitFor([] { return count("goods") == 1; }));
+    const qint64 writtenAt = clock().nowMs();
+    clock().advance(GoodsFormController::kAddedWaitMs - 100);
+    QTest::qWait(20);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(toasts().loading);
+    EXPECT_FALSE(toasts().toasts.join('|').contains("更新成功"));
+    ASSERT_TRUE(advanceUntil([&saved] { return saved.has_value(); }, 200, 50));
+    EXPECT_TRUE(*saved);
+    EXPECT_FALSE(toasts().loading);
     EXPECT_EQ(toasts().toasts.last(), "info: 更新成功");
     const std::string id = toStd(form->state.goodsInfo.id);
     const Json row = rows("SELECT name, shopId, categoryId, searchWord, status, createdAt, updatedAt, lowPrice FROM goods WHERE id=?", {id}).front();
@@ -207,8 +222,8 @@ TEST_F(GoodsCatalogueTest, NewGoodsFromTheFormAreStoredWithTheirRecord)
     EXPECT_EQ(row["shopId"], "s1001");
     EXPECT_EQ(row["categoryId"], "bake.toast");
     EXPECT_EQ(row["searchWord"], "全麦吐司|qmts|C12345678");
-    EXPECT_EQ(row["createdAt"], clock().nowMs());
-    EXPECT_EQ(row["updatedAt"], clock().nowMs());
+    EXPECT_EQ(row["createdAt"], writtenAt);
+    EXPECT_EQ(row["updatedAt"], writtenAt);
     const Json sku = rows("SELECT id, barCode, salePrice, memberPrice, costPrice FROM goodsSku WHERE productId=?", {id}).front();
     EXPECT_EQ(sku["id"], id);
     EXPECT_EQ(sku["barCode"], "200017");

@@ -28,7 +28,8 @@ TEST(QuickGoodsEntryTest, TheUnitOfALibraryRecord)
         {units({"克", "千克", "袋"}), "每千克", "千克"}, // the longest name contained
         {units({"个", "瓶"}), "箱", "个"},             // none contained: the first
         {units({}), "袋", ""},
-        {units({"个"}), "", ""},
+        {units({"个", "瓶"}), "", "个"},  // a record without a unit name: the first
+        {units({"个", "瓶"}), "  ", "个"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QuickGoodsEntry::unitFor(c.units, QString::fromUtf8(c.library)), QString::fromUtf8(c.unit)) << c.library;

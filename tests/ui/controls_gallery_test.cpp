@@ -4,6 +4,7 @@
 #include "common/screen_scale.h"
 #include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/toggles/check_select_box.h"
+#include "components/shared/busy_ring.h"
 #include "components/shared/data_null.h"
 #include "components/shared/date_picker/date_picker.h"
 #include "components/shared/dialog_host.h"
@@ -174,6 +175,7 @@ TEST_F(ControlsGalleryTest, EveryControlOnOneScreen)
     vr->setFixedHeight(300);
     grid->addWidget(vr, 3, 3, 2, 1);
     grid->addWidget(new DataNull(), 3, 2, 2, 1);
+    grid->addWidget(new BusyRing(72), 2, 3, Qt::AlignCenter);
 
     window.show();
     const QString path = saveScreenshot(&window, QStringLiteral("controls_gallery"));

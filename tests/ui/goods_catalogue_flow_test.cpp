@@ -6,6 +6,7 @@
 #include "components/goods/add_goods_unit_dialog.h"
 #include "components/goods/check_goods_dialog.h"
 #include "components/goods/goods_adjust_price_dialog.h"
+#include "components/goods/goods_category_dialog.h"
 #include "components/goods/goods_form_widget.h"
 #include "components/cashier/goods_grid_delegate.h"
 #include "components/shared/toggles/animated_toggle.h"
@@ -19,12 +20,18 @@
 #include "page/goods/goods_adjust_price_page.h"
 #include "page/goods/goods_form_page.h"
 #include "page/goods/goods_list_page.h"
+#include "components/shared/category_tab_bar.h"
+#include "components/shared/data_null.h"
+#include "components/shared/dialog_header_bar.h"
 #include "components/shared/refresh_list_view.h"
+#include "components/goods/category_column.h"
+#include "controller/goods/goods_list_controller.h"
 #include "sql/sql_database.h"
 #include "till_flow_env.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -119,6 +126,11 @@ TEST_F(GoodsCatalogueFlowTest, AWeighedGoodsFromAddToDelete)
     ASSERT_TRUE(tap(form->newUnitButton()));
     auto* unit = waitDialog<AddGoodsUnitDialog>();
     ASSERT_NE(unit, nullptr);
+    // 100 design units below the window's top, centred across it.
+    const QRect placed(unit->mapTo(app->window(), QPoint()), unit->size());
+    EXPECT_EQ(placed.top(), Scale::hi(100));
+    EXPECT_NEAR(placed.center().x(), app->window()->width() / 2, 1);
+    picture("goods_new_unit_dialog");
     typeInto(unit->nameField(), QStringLiteral("斤"));
     ASSERT_TRUE(tap(unit->confirmButton()));
     ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
@@ -128,7 +140,11 @@ TEST_F(GoodsCatalogueFlowTest, AWeighedGoodsFromAddToDelete)
     picture("goods_add_form");
     const QString barCode = form->field("barCode")->text();
     ASSERT_TRUE(tap(add->saveButton()));
+    // The row is there at once; the spinner stays a while before "更新成功" and the way back.
+    ASSERT_TRUE(waitFor([] { return rowsOf(QStringLiteral("SELECT id FROM goods WHERE name = '黑麦面包'")).size() == 1; }));
+    const qint64 written = Clock::current().nowMs();
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/goods/list"; })) << lastToasts().toStdString();
+    EXPECT_GE(Clock::current().nowMs() - written, GoodsFormController::kAddedWaitMs - 100);
     EXPECT_TRUE(lastToasts().contains("更新成功")) << lastToasts().toStdString();
     ASSERT_TRUE(waitFor([list] {
         const auto rows = list->goodsRows();
@@ -320,6 +336,209 @@ TEST_F(GoodsCatalogueFlowTest, AnUnknownScannedCodeOpensTheQuickNewGoodsDialog)
     // The code is the catalogue's now: a second scan adds the goods.
     scan("2900001000017");
     ASSERT_TRUE(waitFor([c] { return cart(c) == QStringList{"全麦吐司面包 x1"}; })) << cart(c).join(',').toStdString() << lastToasts().toStdString();
+
+    // A library record without a unit name: the first unit is chosen. The required fields'
+    // captions start with a red mark.
+    scan("2900001000048");
+    auto* bare = waitDialog<AddGoodsDialog>();
+    ASSERT_NE(bare, nullptr) << lastToasts().toStdString();
+    EXPECT_EQ(bare->field("name")->text(), "散装核桃仁");
+    ASSERT_FALSE(c->goodsUnitList.empty());
+    const QString firstUnit = c->goodsUnitList.front().name.value_or(QString());
+    EXPECT_EQ(bare->unitChooser()->currentIndex(), 0);
+    EXPECT_EQ(bare->unitChooser()->currentText(), firstUnit);
+    QMap<QString, QString> captions;
+    for (QLabel* l : bare->findChildren<QLabel*>("caption")) {
+        QTextDocument doc;
+        doc.setHtml(l->text());
+        captions[doc.toPlainText()] = l->text();
+    }
+    for (const char* required : {"* 商品名称", "* 零售价", "* 条形码"})
+        EXPECT_TRUE(captions.value(QString::fromUtf8(required)).contains("color:#FF1744'>*</span>")) << required;
+    for (const char* plain : {"成本价", "单位", "类别"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(plain))) << plain;
+    picture("quick_new_goods_without_unit");
+    ASSERT_TRUE(tap(bare->suggestionChip()));
+    ASSERT_TRUE(tap(bare->saveButton()));
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT unitName FROM goods WHERE name = '散装核桃仁'")), Json::array({{{"unitName", toStd(firstUnit)}}}));
+}
+
+// The management page's tree as drawn: rows 70 high, an arrow pointing down while a row is
+// collapsed and up while it is expanded, children indented; only the ring while the tree is
+// built, and every row collapsed again after a category is added or deleted. The add dialog's
+// parent carries a clear mark; a tap beside the controls takes the keyboard from the search.
+TEST_F(GoodsCatalogueFlowTest, TheManagementTreeAsDrawn)
+{
+    ASSERT_NE(signInAndOpen(1), nullptr);
+    auto* list = openFromDrawer<GoodsListPage>("goodsList", "/goods/list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([list] { return list->treeRow("生鲜") && !list->goodsRows().isEmpty(); }));
+    auto* controller = Registry::instance().find<GoodsListController>();
+    ASSERT_NE(controller, nullptr);
+    // What the page shows the moment a rebuild of the tree starts: the ring, not the columns.
+    QObject watcher;
+    QStringList whileBuilding;
+    controller->state.isLoading.listen(&watcher, [&] {
+        if (!controller->state.isLoading.get())
+            return;
+        whileBuilding << QStringLiteral("ring %1, columns %2").arg(list->loadingView()->isVisible()).arg(list->columns()->isVisible());
+        list->layout()->activate();
+        list->loadingView()->layout()->activate();
+        QDir().mkpath(QStringLiteral("screenshots"));
+        app->window()->grab().save(QStringLiteral("screenshots/goods_list_building%1_%2.png").arg(whileBuilding.size()).arg(app->window()->width()));
+    });
+
+    auto arrowOf = [](QPushButton* row) { return row->findChild<QLabel*>("arrow")->pixmap().toImage(); };
+    auto glyph = [](int code, QColor ink) { return Utils::cashFontIcon(code, ink, Scale::w(26)).toImage(); };
+    const QColor dark(0xFF333333), white(Qt::white);
+    QPushButton* fresh = list->treeRow("生鲜");
+    EXPECT_EQ(fresh->height(), Scale::hi(70));
+    EXPECT_EQ(arrowOf(fresh), glyph(GoodsListPage::kArrowDown, dark));
+    EXPECT_TRUE(arrowOf(list->treeRow("全部")).isNull()) << "a row without children has a blank";
+    EXPECT_FALSE(list->treeRow("水果"));
+    ASSERT_TRUE(tap(fresh));
+    ASSERT_TRUE(waitFor([list] { return list->treeRow("水果") != nullptr; }));
+    fresh = list->treeRow("生鲜");
+    EXPECT_EQ(arrowOf(fresh), glyph(GoodsListPage::kArrowUp, white)) << "chosen and expanded";
+    QPushButton* fruit = list->treeRow("水果");
+    EXPECT_EQ(fruit->height(), Scale::hi(70));
+    const auto nameX = [](QPushButton* row) { return row->findChild<QLabel*>("name")->x(); };
+    EXPECT_EQ(nameX(fruit), nameX(fresh) + Scale::wi(24)) << "a child's name is indented";
+    picture("goods_list_expanded");
+
+    // A tap beside the controls: the search field loses the keyboard.
+    ASSERT_TRUE(tap(list->searchField()));
+    ASSERT_EQ(QApplication::focusWidget(), list->searchField());
+    auto* treePanel = list->findChild<QWidget*>("treePanel");
+    ASSERT_TRUE(tapAt(list->columns(), treePanel->geometry().topRight() + QPoint(Scale::wi(8), Scale::hi(40))));
+    EXPECT_NE(QApplication::focusWidget(), list->searchField());
+
+    // "新建" under the chosen 生鲜: the parent is preselected, with its clear mark after its name.
+    ASSERT_TRUE(tap(list->newCategoryButton()));
+    auto* add = waitDialog<GoodsCategoryDialog>();
+    ASSERT_NE(add, nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(add->parentChooser()->currentText(), "生鲜");
+    ASSERT_TRUE(add->clearParentMark()->isVisible());
+    EXPECT_LT(add->clearParentMark()->x(), add->parentChooser()->width() / 3) << "the mark follows the name";
+    picture("goods_new_category_parent");
+    ASSERT_TRUE(tap(add->clearParentMark()));
+    EXPECT_EQ(add->parentChooser()->currentIndex(), -1);
+    EXPECT_EQ(add->parentChooser()->placeholderText(), "不选择，则为一级分类");
+    EXPECT_FALSE(add->clearParentMark()->isVisible());
+    picture("goods_new_category_cleared");
+    typeInto(add->nameField(), QStringLiteral("坚果炒货"));
+    ASSERT_TRUE(tap(add->confirmButton()));
+    ASSERT_TRUE(waitFor([list] { return DialogHost::openDialogs().isEmpty() && list->treeRow("坚果炒货"); })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "category", "add") == 1; }));
+    EXPECT_EQ(backend->get(QStringLiteral("uploads?type=category&route=add")).front()["content"]["pid"], "");
+    EXPECT_EQ(whileBuilding, QStringList{"ring 1, columns 0"});
+    EXPECT_FALSE(list->treeRow("水果")) << "the rebuilt tree is collapsed";
+    EXPECT_EQ(arrowOf(list->treeRow("生鲜")), glyph(GoodsListPage::kArrowDown, white));
+    ASSERT_TRUE(waitFor([list] { return list->columns()->isVisible() && !list->goodsRows().isEmpty(); }));
+
+    // Deleting a category collapses it again.
+    ASSERT_TRUE(tap(list->treeRow("生鲜")));
+    ASSERT_TRUE(waitFor([list] { return list->treeRow("水果") != nullptr; }));
+    ASSERT_TRUE(tap(list->treeRow("坚果炒货")));
+    ASSERT_TRUE(waitFor([list] { return list->treeRow("坚果炒货") && list->treeRow("坚果炒货")->property("id") == Registry::instance().find<GoodsListController>()->state.currentCategory.get().id; }));
+    ASSERT_TRUE(tap(list->deleteCategoryButton()));
+    confirmQuestion();
+    ASSERT_TRUE(waitFor([this] { return lastToasts().contains("删除成功"); }));
+    ASSERT_TRUE(waitFor([list] { return !list->treeRow("坚果炒货"); }));
+    EXPECT_EQ(whileBuilding.size(), 2);
+    EXPECT_FALSE(list->treeRow("水果"));
+    ASSERT_TRUE(waitFor([list] { return list->columns()->isVisible() && !list->goodsRows().isEmpty(); }));
+    QTest::qWait(1000);
+    picture("goods_list_after_delete");
+}
+
+// The price-adjust page in the restaurant: "没有沽清的商品" beneath the search while nothing is sold
+// out, "全部取消沽清" taking every limit off, a category's children narrowing the grid, a scanned
+// code finding its goods, the dialog's own texts, and Escape leaving the page.
+TEST_F(GoodsCatalogueFlowTest, ThePriceAdjustPage)
+{
+    MainController* c = signInAndOpen(0);
+    ASSERT_NE(c, nullptr);
+    ASSERT_FALSE(c->state.checkGoodsMap.get().isEmpty()) << "the demo restaurant sells 清蒸鲈鱼 and 北京烤鸭 with limits";
+    nav->push(QStringLiteral("/goods/adjust-price"));
+    auto* page = qobject_cast<GoodsAdjustPricePage*>(nav->currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([page] { return page->grid()->model()->rowCount() > 0; }));
+    // The search field draws the search glyph.
+    auto* icon = page->findChild<QLabel*>("searchIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->pixmap().toImage(), Utils::cashFontIcon(0xE6D3, QColor(0xFF999999), Scale::w(30)).toImage());
+    EXPECT_FALSE(page->emptyView()->isVisible()) << "limits are set: the area stays blank";
+    EXPECT_FALSE(page->subCategories()->isVisible());
+
+    ASSERT_TRUE(tap(page->cancelAllButton()));
+    auto* q = waitDialog<PublicConfirmDialog>();
+    ASSERT_NE(q, nullptr);
+    QStringList texts;
+    for (QLabel* l : q->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains("确认取消所有沽清商品吗?")) << texts.join('|').toStdString();
+    ASSERT_TRUE(tap(q->confirmButton()));
+    ASSERT_TRUE(waitFor([page] { return page->emptyView()->isVisible(); }));
+    EXPECT_EQ(qobject_cast<DataNull*>(page->emptyView())->text(), "没有沽清的商品");
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT COUNT(*) AS n FROM goodsSku WHERE pauseNumber IS NOT NULL"))[0]["n"], 0);
+    ASSERT_TRUE(waitFor([this] { return uploadsOf(backend, "productPause", "cancelled") == 1; }));
+    picture("adjust_price_nothing_sold_out");
+
+    // 饮品 and its child 酒水: only that child's goods.
+    CategoryColumn* column = page->categories();
+    QPushButton* drinks = nullptr;
+    for (QPushButton* b : column->rows())
+        if (b->toolTip() == "饮品")
+            drinks = b;
+    ASSERT_TRUE(tap(drinks));
+    ASSERT_TRUE(waitFor([page] { return page->subCategories()->isVisible(); }));
+    EXPECT_EQ(page->subCategories()->labels(), (QStringList{"全部", "酒水", "茶饮"})) << "in the categories' order";
+    ASSERT_TRUE(tap(page->subCategories()->tab(1)));
+    auto shownCategories = [page] {
+        QSet<QString> out;
+        for (int i = 0; i < page->grid()->model()->rowCount(); ++i)
+            out << page->grid()->model()->goodsAt(i)->categoryId;
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return shownCategories() == QSet<QString>{"rc4.rc42"}; })) << QStringList(shownCategories().values()).join(',').toStdString();
+    EXPECT_EQ(page->subCategories()->current(), 1);
+    picture("adjust_price_sub_category");
+    ASSERT_TRUE(tap(page->subCategories()->tab(0)));
+    ASSERT_TRUE(waitFor([&] { return shownCategories() == QSet<QString>{"rc4.rc41", "rc4.rc42"}; }));
+    ASSERT_TRUE(tap(column->allButton()));
+    ASSERT_TRUE(waitFor([page] { return !page->subCategories()->isVisible(); }));
+
+    // A scanned code: the field shows it and its goods is found; a tap asks for the new price.
+    scan("2010029010001");
+    EXPECT_EQ(page->searchField()->text(), "2010029010001");
+    ASSERT_TRUE(waitFor([page] { return page->searchResults()->isVisible() && page->searchResults()->findChild<SearchGoodsCard*>(); }));
+    picture("adjust_price_scanned");
+    ASSERT_TRUE(tap(page->searchResults()->findChild<SearchGoodsCard*>()));
+    auto* price = waitDialog<GoodsAdjustPriceDialog>();
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->findChild<DialogHeaderBar*>()->title(), "商品改价");
+    EXPECT_EQ(price->findChild<QLineEdit*>("goodsName")->text(), "江畔纯生啤酒");
+    EXPECT_EQ(price->number()->placeholderText(), "请输入商品数量");
+    QStringList labels;
+    for (QLabel* l : price->findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains("瓶")) << labels.join('|').toStdString();
+    ASSERT_TRUE(tap(price->keyboard()->keyButton("enter")));
+    EXPECT_TRUE(lastToasts().contains("info: 请输入商品数量")) << lastToasts().toStdString();
+    for (const char* k : {"1", "2", "3", "4", "5", "6", "7"})
+        ASSERT_TRUE(tap(price->keyboard()->keyButton(QString::fromLatin1(k))));
+    EXPECT_EQ(price->number()->text(), "123456") << "six characters at most";
+    picture("adjust_price_dialog");
+    // Escape closes the dialog and leaves the page where it is; a second Escape leaves the page.
+    QTest::keyClick(app->window()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(nav->currentRoute(), "/goods/adjust-price");
+    QTest::keyClick(app->window()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
 }
 
 // The catalogue's screens built at the till's smaller size: nothing a clerk needs is cut off.

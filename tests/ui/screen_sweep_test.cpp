@@ -13,6 +13,12 @@
 #include "page/cashier/main_side_bar.h"
 #include "page/checkout/payment_page.h"
 #include "page/handover/goods_sale_statistic_page.h"
+#include "components/goods/category_column.h"
+#include "components/goods/goods_form_widget.h"
+#include "components/shared/category_tab_bar.h"
+#include "page/goods/goods_adjust_price_page.h"
+#include "page/goods/goods_form_page.h"
+#include "page/goods/goods_list_page.h"
 #include "page/members/deposit_manage_page.h"
 #include "common/clock.h"
 #include "page/tables/table_page.h"
@@ -312,6 +318,52 @@ struct Screen {
     Open open;
     QStringList mayElide = {};
 };
+
+// Goods management with its first category that has children chosen and expanded.
+GoodsListPage* openGoodsList(ScreenSweepTest& s)
+{
+    s.nav->push(QStringLiteral("/goods/list"));
+    auto* list = qobject_cast<GoodsListPage*>(s.nav->currentPage());
+    if (!list || !s.waitFor([list] { return list->treeRows().size() > 1 && !list->goodsRows().isEmpty(); }, 10000))
+        return nullptr;
+    QPushButton* root = list->treeRows().value(1);
+    s.tap(root);
+    s.waitFor([list] { return list->treeRows().size() > 5; }, 5000);
+    QTest::qWait(300);
+    return list;
+}
+
+// The add-goods form as goods management opens it.
+GoodsFormPage* openGoodsAdd(ScreenSweepTest& s)
+{
+    GoodsListPage* list = openGoodsList(s);
+    if (!list)
+        return nullptr;
+    s.tap(list->addGoodsButton());
+    auto* add = s.waitPage<GoodsFormPage>();
+    if (!add || !s.waitFor([add] { return add->form() != nullptr; }, 10000))
+        return nullptr;
+    QTest::qWait(300);
+    return add;
+}
+
+// The price-adjust page with a category that has children chosen: its children above the grid.
+GoodsAdjustPricePage* openAdjustPrice(ScreenSweepTest& s)
+{
+    s.nav->push(QStringLiteral("/goods/adjust-price"));
+    auto* page = qobject_cast<GoodsAdjustPricePage*>(s.nav->currentPage());
+    if (!page || !s.waitFor([page] { return page->grid()->model()->rowCount() > 0 && !page->categories()->rows().isEmpty(); }, 10000))
+        return nullptr;
+    const QString parent = s.restaurant() ? QStringLiteral("饮品") : QStringLiteral("生鲜");
+    for (QPushButton* row : page->categories()->rows())
+        if (row->toolTip() == parent) {
+            s.tap(row); // the column is built again
+            break;
+        }
+    s.waitFor([page] { return page->subCategories()->isVisible(); }, 5000);
+    QTest::qWait(300);
+    return page;
+}
 
 // A printer set-up page as the device page opens it (the route's argument: an edit page's printer).
 Open printerSetup(const char* route, const char* argument = nullptr)
@@ -641,6 +693,40 @@ const std::vector<Screen>& sweepScreens()
         {"printer_add_kitchen", "restaurant", printerSetup("/device/manage/add-kitchen-printer")},
         {"printer_add_label", "both", printerSetup("/device/manage/add-label-printer")},
         {"printer_add_price_label", "both", printerSetup("/device/manage/add-label-price-printer")},
+        {"goods_list", "both", [](ScreenSweepTest& s) -> QWidget* { return openGoodsList(s); }},
+        {"goods_new_category", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             GoodsListPage* list = openGoodsList(s);
+             return list ? s.dialogFrom(list->newCategoryButton()) : nullptr;
+         }},
+        {"goods_add", "both", [](ScreenSweepTest& s) -> QWidget* { return openGoodsAdd(s); }},
+        {"goods_new_unit", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             GoodsFormPage* add = openGoodsAdd(s);
+             return add ? s.dialogFrom(add->form()->newUnitButton()) : nullptr;
+         }},
+        {"goods_check", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.nav->push(QStringLiteral("/goods/check"));
+             s.waitFor([&s] { return s.nav->currentPage() && s.nav->currentPage()->findChild<GoodsGridView*>() &&
+                                     s.nav->currentPage()->findChild<GoodsGridView*>()->model()->rowCount() > 0; }, 10000);
+             QTest::qWait(300);
+             return qobject_cast<QWidget*>(s.nav->currentPage());
+         }},
+        {"goods_adjust_price", "both", [](ScreenSweepTest& s) -> QWidget* { return openAdjustPrice(s); }},
+        {"goods_adjust_price_dialog", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             GoodsAdjustPricePage* page = openAdjustPrice(s);
+             if (!page)
+                 return nullptr;
+             s.tapTileIn(page->grid(), page->grid()->model()->goodsAt(0)->name);
+             return s.waitTopDialog();
+         }},
+        {"quick_new_goods", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             s.scan(QStringLiteral("2900001000017"));
+             return s.waitTopDialog();
+         }},
         {"shift", "both", [](ScreenSweepTest& s) -> QWidget* { return s.openShift(); }},
         {"handover", "both",
          [](ScreenSweepTest& s) -> QWidget* {

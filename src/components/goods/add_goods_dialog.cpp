@@ -83,7 +83,7 @@ AddGoodsDialog::AddGoodsDialog(std::optional<GoodsInfoEntity> library, QWidget* 
     form->addLayout(kindCol);
 
     m_name = GoodsDialogFields::field(box, QStringLiteral("name"), QStringLiteral("请输入商品名称"));
-    form->addLayout(GoodsDialogFields::captioned(QStringLiteral("* 商品名称"), m_name));
+    form->addLayout(GoodsDialogFields::captioned(QStringLiteral("商品名称"), m_name, true));
 
     m_price = GoodsDialogFields::field(box, QStringLiteral("salePrice"), QStringLiteral("请输入零售价"));
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -99,7 +99,7 @@ AddGoodsDialog::AddGoodsDialog(std::optional<GoodsInfoEntity> library, QWidget* 
     m_chip->setFixedHeight(Scale::hi(56));
     connect(m_chip, &QPushButton::clicked, this, [this] { m_price->setText(Utils::endInteger(m_suggested)); });
     auto* priceRow = new QHBoxLayout();
-    priceRow->addLayout(GoodsDialogFields::captioned(QStringLiteral("* 零售价"), m_price), 1);
+    priceRow->addLayout(GoodsDialogFields::captioned(QStringLiteral("零售价"), m_price, true), 1);
     auto* chipCol = new QVBoxLayout();
     chipCol->addStretch(1);
     chipCol->addWidget(m_chip);
@@ -110,7 +110,7 @@ AddGoodsDialog::AddGoodsDialog(std::optional<GoodsInfoEntity> library, QWidget* 
     m_cost = GoodsDialogFields::field(box, QStringLiteral("costPrice"), QStringLiteral("请输入成本价"));
     auto* codeRow = new QHBoxLayout();
     codeRow->setSpacing(Scale::wi(20));
-    codeRow->addLayout(GoodsDialogFields::captioned(QStringLiteral("* 条形码"), m_barCode), 1);
+    codeRow->addLayout(GoodsDialogFields::captioned(QStringLiteral("条形码"), m_barCode, true), 1);
     codeRow->addLayout(GoodsDialogFields::captioned(QStringLiteral("成本价"), m_cost), 1);
     form->addLayout(codeRow);
 

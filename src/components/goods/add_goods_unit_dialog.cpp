@@ -60,6 +60,9 @@ QCoro::Task<void> AddGoodsUnitDialog::confirm()
 
 QCoro::Task<void> addGoodsUnitDialog(QWidget* context, AddGoodsUnitDialog::OnConfirm onConfirm)
 {
-    auto shown = DialogHost::show<bool>(context, new AddGoodsUnitDialog(std::move(onConfirm)));
-    co_await std::move(shown);
+    DialogMask* mask = DialogHost::open(context, new AddGoodsUnitDialog(std::move(onConfirm)), false);
+    // Near the top, so that the keyboard below leaves its fields in view.
+    mask->setTopOffset(Scale::hi(100));
+    auto done = mask->completer();
+    co_await done;
 }

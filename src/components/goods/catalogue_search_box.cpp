@@ -16,7 +16,8 @@ CatalogueSearchBox::CatalogueSearchBox(std::function<void(const QString&)> onSea
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(Scale::wi(14), 0, Scale::wi(10), 0);
     auto* icon = new QLabel(this);
-    icon->setPixmap(Utils::cashFontIcon(0xE6DD, QColor(0xFF999999), Scale::w(30)));
+    icon->setObjectName(QStringLiteral("searchIcon"));
+    icon->setPixmap(Utils::cashFontIcon(0xE6D3, QColor(0xFF999999), Scale::w(30)));
     row->addWidget(icon);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("search"));

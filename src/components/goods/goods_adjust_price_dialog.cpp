@@ -4,15 +4,13 @@
 #include "controller/shared/figure_bound.h"
 #include "utils/cash_config_holder.h"
 #include "utils/toast_utils.h"
-#include "utils/utils.h"
 
 namespace {
+// The dialog's own texts: the number field "请输入商品数量" with the goods' unit after it, at most
+// 6 characters; no more decimals than the shop keeps in its prices (3 at most).
 GoodsKeypadDialog::Look priceLook(const GoodsInfoEntity& goods)
 {
-    const double now = goods.skuList.empty() ? goods.lowPrice : goods.skuList.front().salePrice.value_or(goods.lowPrice);
-    const CashConfigHolder& cash = CashConfigHolder::current();
-    return {QStringLiteral("商品改价"), QStringLiteral("请输入商品价格 (现价 %1)").arg(Utils::formatMoneyBySystem(now)),
-            cash.currency + QStringLiteral("/") + goods.unitName, cash.decimalsDigits, 9};
+    return {QStringLiteral("商品改价"), QStringLiteral("请输入商品数量"), goods.unitName, qMin(3, CashConfigHolder::current().decimalsDigits), 6};
 }
 } // namespace
 
@@ -26,7 +24,7 @@ bool GoodsAdjustPriceDialog::accept(const QString& text)
 {
     const std::optional<double> price = GoodsFormCheck::price(text, CashConfigHolder::current().decimalsDigits);
     if (!price) {
-        ToastUtils::toastInfo(QStringLiteral("请输入商品价格"));
+        ToastUtils::toastInfo(QStringLiteral("请输入商品数量"));
         return false;
     }
     if (const QString beyond = FigureBound::refusal(FigureBound::Kind::price, QStringLiteral("价格"), text); !beyond.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
-// "商品改价": the new price of a goods on the keypad or the keys, with the shop's decimals. The
-// price when confirmed, else nothing; the caller stores it.
+// "商品改价": the new price of a goods on the keypad or the keys ("请输入商品数量", the goods'
+// unit after it). The price when confirmed, else nothing; the caller stores it.
 #include "components/goods/goods_keypad_dialog.h"
 #include <memory>
 #include <optional>

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 GoodsCategoryDialog::GoodsCategoryDialog(std::vector<GoodsCategoryInfoEntity> parents, QString preselected,
@@ -53,11 +54,21 @@ GoodsCategoryDialog::GoodsCategoryDialog(std::vector<GoodsCategoryInfoEntity> pa
         m_parent->setFixedHeight(Scale::hi(64));
         m_parent->setPlaceholderText(QStringLiteral("不选择，则为一级分类"));
         m_parent->setStyleSheet(QStringLiteral("QComboBox { font-size: %1px; padding: 0 %2px; }").arg(int(Scale::sp(24))).arg(Scale::wi(12)));
-        m_parent->addItem(QStringLiteral("不选择，则为一级分类"), QString());
         for (const GoodsCategoryInfoEntity& c : m_parents)
             m_parent->addItem(c.name, c.id);
-        const int pre = m_parent->findData(preselected);
-        m_parent->setCurrentIndex(preselected.isEmpty() || pre < 0 ? 0 : pre);
+        m_parent->setCurrentIndex(preselected.isEmpty() ? -1 : m_parent->findData(preselected));
+        // The chosen parent's grey clear mark, just after its name: back to none, the hint again.
+        m_clearParent = new QToolButton(m_parent);
+        m_clearParent->setObjectName(QStringLiteral("clearParent"));
+        m_clearParent->setCursor(Qt::PointingHandCursor);
+        m_clearParent->setFocusPolicy(Qt::NoFocus);
+        m_clearParent->setIcon(QIcon(Utils::cashFontIcon(0xE6D8, QColor(0xFFBDBDBD), Scale::w(26))));
+        m_clearParent->setIconSize(QSize(Scale::wi(26), Scale::wi(26)));
+        m_clearParent->setFixedSize(Scale::wi(44), Scale::wi(44));
+        m_clearParent->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        connect(m_clearParent, &QToolButton::clicked, this, [this] { m_parent->setCurrentIndex(-1); });
+        connect(m_parent, &QComboBox::currentIndexChanged, this, [this] { placeClearMark(); });
+        m_parent->installEventFilter(this);
         form->addLayout(GoodsDialogFields::captioned(QStringLiteral("上级分类"), m_parent));
         auto* shows = new QHBoxLayout();
         shows->setSpacing(Scale::wi(20));
@@ -77,6 +88,30 @@ GoodsCategoryDialog::GoodsCategoryDialog(std::vector<GoodsCategoryInfoEntity> pa
     form->addWidget(m_confirm);
     box->body()->addLayout(form);
     connect(m_confirm, &QPushButton::clicked, this, [this] { spawn(confirm(), "category dialog"); });
+    placeClearMark();
+}
+
+bool GoodsCategoryDialog::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_parent && e->type() == QEvent::Resize)
+        placeClearMark();
+    return QWidget::eventFilter(o, e);
+}
+
+void GoodsCategoryDialog::placeClearMark()
+{
+    if (!m_clearParent)
+        return;
+    const bool chosen = m_parent->currentIndex() >= 0;
+    m_clearParent->setVisible(chosen);
+    if (!chosen)
+        return;
+    // The name starts after the box's padding; the mark follows it, never over the arrow.
+    m_parent->ensurePolished();
+    const int textWidth = QFontMetrics(m_parent->font()).horizontalAdvance(m_parent->currentText());
+    const int arrow = Scale::wi(60);
+    const int x = qMin(Scale::wi(12) + textWidth + Scale::wi(8), m_parent->width() - arrow - m_clearParent->width());
+    m_clearParent->move(qMax(0, x), (m_parent->height() - m_clearParent->height()) / 2);
 }
 
 std::optional<Json> GoodsCategoryDialog::categoryMap() const

@@ -15,6 +15,7 @@ class CheckSelectBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class GoodsCategoryDialog : public QWidget {
     Q_OBJECT
@@ -26,18 +27,25 @@ public:
     QLineEdit* nameField() const { return m_name; }
     QLineEdit* sortField() const { return m_sort; }
     QComboBox* parentChooser() const { return m_parent; }
+    // The grey mark after the chosen parent's name (shown only while one is chosen).
+    QToolButton* clearParentMark() const { return m_clearParent; }
     QPushButton* confirmButton() const { return m_confirm; }
     // The map confirm would hand over (a fresh id for a new category each time), or nothing.
     std::optional<Json> categoryMap() const;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     QCoro::Task<void> confirm();
+    void placeClearMark();
     std::vector<GoodsCategoryInfoEntity> m_parents;
     std::optional<GoodsCategoryInfoEntity> m_editing;
     OnConfirm m_onConfirm;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_sort = nullptr;
     QComboBox* m_parent = nullptr;
+    QToolButton* m_clearParent = nullptr;
     CheckSelectBox* m_cash = nullptr;
     CheckSelectBox* m_mall = nullptr;
     QPushButton* m_confirm = nullptr;

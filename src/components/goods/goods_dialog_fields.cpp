@@ -31,11 +31,15 @@ QLineEdit* GoodsDialogFields::sortField(QWidget* parent, int maxDigits)
     return f;
 }
 
-QVBoxLayout* GoodsDialogFields::captioned(const QString& caption, QWidget* field)
+QVBoxLayout* GoodsDialogFields::captioned(const QString& caption, QWidget* field, bool required)
 {
     auto* col = new QVBoxLayout();
     col->setSpacing(Scale::hi(8));
-    auto* label = new QLabel(caption, field->parentWidget());
+    // The same red mark as the till's other forms (PublicTextField, TableInputBox).
+    const QString star = required ? QStringLiteral("<span style='color:#FF1744'>*</span> ") : QString();
+    auto* label = new QLabel(star + caption.toHtmlEscaped(), field->parentWidget());
+    label->setObjectName(QStringLiteral("caption"));
+    label->setTextFormat(Qt::RichText);
     label->setFont(MyThemeData::font(Scale::sp(24)));
     col->addWidget(label);
     col->addWidget(field);

@@ -15,8 +15,8 @@ namespace GoodsDialogFields {
 QLineEdit* field(QWidget* parent, const QString& objectName, const QString& hint);
 // Digits only, at most maxDigits.
 QLineEdit* sortField(QWidget* parent, int maxDigits = 5);
-// The caption above the field, as one column.
-QVBoxLayout* captioned(const QString& caption, QWidget* field);
+// The caption above the field, as one column; a required field's caption starts with a red "*".
+QVBoxLayout* captioned(const QString& caption, QWidget* field, bool required = false);
 QPushButton* confirmButton(QWidget* parent);
 // The confirmation of a form dialog: the confirm button waits (disabled) while onConfirm stores
 // the form, and the dialog closes when it answers true. onConfirm is a copy the call keeps: its

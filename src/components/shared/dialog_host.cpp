@@ -37,8 +37,15 @@ void DialogMask::place()
     } else if (m_content) {
         m_content->adjustSize();
         QSize s = m_content->size().boundedTo(size());
-        m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+        const int top = m_top >= 0 ? qMin(m_top, height() - s.height()) : (height() - s.height()) / 2;
+        m_content->setGeometry(QRect(QPoint((width() - s.width()) / 2, top), s));
     }
+}
+
+void DialogMask::setTopOffset(int y)
+{
+    m_top = y;
+    place();
 }
 
 void DialogMask::setLeftPanel(QColor shade)

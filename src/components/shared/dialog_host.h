@@ -24,6 +24,8 @@ public:
     void setLeftPanel(QColor shade = QColor(0, 0, 0, 40));
     // Whether Escape closes the dialog (default yes; a wait that must not be left says no).
     void setEscapeCloses(bool on) { m_escapeCloses = on; }
+    // The content at that distance below the window's top (centred across it), not in the middle.
+    void setTopOffset(int y);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -37,6 +39,7 @@ private:
     bool m_barrier;
     bool m_leftPanel = false;
     bool m_escapeCloses = true;
+    int m_top = -1;
     QColor m_shade{0, 0, 0, 128};
     Completer<std::optional<QVariant>> m_done;
 };

@@ -32,20 +32,39 @@ QCoro::Task<void> CatalogueGrid::getCategoryAllList()
     GoodsCategorySqlService sql;
     auto read = sql.getAllList();
     std::vector<GoodsCategoryInfoEntity> all = co_await std::move(read);
+    QMap<QString, std::vector<GoodsCategoryInfoEntity>> children;
+    for (const GoodsCategoryInfoEntity& c : all)
+        if (!c.pid.isEmpty())
+            children[c.pid].push_back(c);
     std::erase_if(all, [](const GoodsCategoryInfoEntity& c) { return !c.pid.isEmpty(); });
+    m_state.subCategoryMap = std::move(children);
     m_state.categoryList.set(std::move(all));
 }
 
 QCoro::Task<void> CatalogueGrid::setCategoryActionId(GoodsCategoryInfoEntity category)
 {
+    m_state.selectedSubCategory.set(GoodsCategoryInfoEntity());
     m_state.selectedCategory.set(std::move(category));
     auto refresh = onGoodsRefresh();
     co_await std::move(refresh);
 }
 
+QCoro::Task<void> CatalogueGrid::setSubCategoryActionId(GoodsCategoryInfoEntity category)
+{
+    m_state.selectedSubCategory.set(std::move(category));
+    auto refresh = onGoodsRefresh();
+    co_await std::move(refresh);
+}
+
+QString CatalogueGrid::filterTree() const
+{
+    const GoodsCategoryInfoEntity& sub = m_state.selectedSubCategory.get();
+    return sub.id.isEmpty() ? m_state.selectedCategory.get().tree : sub.tree;
+}
+
 QCoro::Task<void> CatalogueGrid::onGoodsRefresh()
 {
-    const QString tree = m_state.selectedCategory.get().tree;
+    const QString tree = filterTree();
     auto t = pages.refresh([tree](int page) {
         GoodsSqlService sql;
         return sql.getList(page, tree, QString());
@@ -55,7 +74,7 @@ QCoro::Task<void> CatalogueGrid::onGoodsRefresh()
 
 QCoro::Task<void> CatalogueGrid::getGoodsList()
 {
-    const QString tree = m_state.selectedCategory.get().tree;
+    const QString tree = filterTree();
     auto t = pages.loadMore([tree](int page) {
         GoodsSqlService sql;
         return sql.getList(page, tree, QString());
@@ -86,11 +105,8 @@ QCoro::Task<void> CatalogueGrid::search()
     }
     static const QRegularExpression code(QStringLiteral("^-?[0-9.]+$"));
     if (code.match(text).hasMatch() && text.size() >= m_codeMinLength) {
-        GoodsSkuSqlService skus;
-        auto find = skus.getInfoByCode(text);
-        std::optional<GoodsInfoEntity> found = co_await std::move(find);
-        if (self && found)
-            m_state.searchGoodsList.update([&](std::vector<GoodsInfoEntity>& l) { l.push_back(std::move(*found)); });
+        auto add = addByCode(text);
+        co_await std::move(add);
         co_return;
     }
     GoodsSqlService goods;
@@ -98,4 +114,16 @@ QCoro::Task<void> CatalogueGrid::search()
     std::vector<GoodsInfoEntity> rows = co_await std::move(read);
     if (self)
         m_state.searchGoodsList.set(std::move(rows));
+}
+
+QCoro::Task<bool> CatalogueGrid::addByCode(QString code)
+{
+    QPointer<CatalogueGrid> self(this);
+    GoodsSkuSqlService skus;
+    auto find = skus.getInfoByCode(code);
+    std::optional<GoodsInfoEntity> found = co_await std::move(find);
+    if (!self || !found)
+        co_return false;
+    m_state.searchGoodsList.update([&](std::vector<GoodsInfoEntity>& l) { l.push_back(std::move(*found)); });
+    co_return true;
 }

@@ -23,14 +23,21 @@ public:
     // The categories, then page 1 (a page's opening).
     QCoro::Task<void> loadFirst();
     QCoro::Task<void> getCategoryAllList();
+    // A top-level category (blank: all goods); no child of it stays chosen.
     QCoro::Task<void> setCategoryActionId(GoodsCategoryInfoEntity category);
+    // A child of the chosen category (blank: the whole category).
+    QCoro::Task<void> setSubCategoryActionId(GoodsCategoryInfoEntity category);
     QCoro::Task<void> onGoodsRefresh();
     QCoro::Task<void> getGoodsList();
     void marketSearchGoods(const QString& text);
     void clearSearch();
+    // The goods with exactly that bar code added to the results; false when no goods has it.
+    QCoro::Task<bool> addByCode(QString code);
 
 private:
     QCoro::Task<void> search();
+    // The prefix of the goods shown: the chosen child's path, else the chosen category's.
+    QString filterTree() const;
     CatalogueGridState& m_state;
     int m_codeMinLength;
     Timer* m_searchTimer;

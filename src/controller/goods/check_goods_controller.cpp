@@ -81,13 +81,19 @@ QCoro::Task<bool> CheckGoodsController::cancelCheckGoods(QString skuId, QString 
     co_return ok;
 }
 
-QCoro::Task<bool> CheckGoodsController::cancelAllCheckGoods()
+bool CheckGoodsController::cancelAllLimits()
 {
-    ToastUtils::showLoading();
     const bool ok = GoodsChanges::cancelAllLimits();
     if (ok)
         if (MainController* main = MainController::find())
             main->state.checkGoodsMap.set({});
+    return ok;
+}
+
+QCoro::Task<bool> CheckGoodsController::cancelAllCheckGoods()
+{
+    ToastUtils::showLoading();
+    const bool ok = cancelAllLimits();
     QPointer<CheckGoodsController> self(this);
     auto limits = getLimitGoodsAllList();
     co_await std::move(limits);

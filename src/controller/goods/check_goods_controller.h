@@ -24,6 +24,9 @@ public:
     QCoro::Task<bool> setLimitGoodsInfo(GoodsInfoEntity goods);
     QCoro::Task<bool> cancelCheckGoods(QString skuId, QString goodsId);
     QCoro::Task<bool> cancelAllCheckGoods();
+    // Every limit off: the rows with their "cancelled" record, then the selling screen's counts.
+    // False when the database refused it (nothing changed).
+    static bool cancelAllLimits();
 
 private:
     QCoro::Task<void> afterChange(bool ok);

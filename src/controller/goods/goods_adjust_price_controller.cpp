@@ -1,5 +1,7 @@
 #include "controller/goods/goods_adjust_price_controller.h"
+#include "common/clock.h"
 #include "controller/cashier/main_controller.h"
+#include "controller/goods/check_goods_controller.h"
 #include "controller/goods/goods_changes.h"
 #include "sql/service/goods_sql_service.h"
 #include "utils/async_utils.h"
@@ -46,4 +48,27 @@ QCoro::Task<bool> GoodsAdjustPriceController::adjustPrice(GoodsInfoEntity goods,
         co_await std::move(refresh);
     }
     co_return true;
+}
+
+QCoro::Task<bool> GoodsAdjustPriceController::cancelAllCheckGoods()
+{
+    ToastUtils::showLoading();
+    const bool ok = CheckGoodsController::cancelAllLimits();
+    ToastUtils::dismiss();
+    if (!ok)
+        ToastUtils::toastError(QStringLiteral("操作失败"));
+    co_return ok;
+}
+
+std::optional<QString> GoodsAdjustPriceController::scanKey(const KeyEvent& e) { return m_scan.key(e, Clock::current().nowMs()); }
+
+QCoro::Task<bool> GoodsAdjustPriceController::scanned(QString code)
+{
+    grid.clearSearch();
+    state.searchText = code;
+    auto add = grid.addByCode(code);
+    const bool found = co_await std::move(add);
+    if (!found)
+        ToastUtils::toastInfo(QStringLiteral("没有找到该商品"));
+    co_return found;
 }

@@ -1,4 +1,5 @@
 #include "controller/goods/goods_form_controller.h"
+#include "common/clock.h"
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "controller/cashier/main_controller.h"
@@ -217,6 +218,13 @@ QCoro::Task<bool> GoodsFormController::saveGoods()
         co_return false;
     }
     const std::optional<GoodsInfoEntity> stored = store(buildGoods());
+    if (mode() == Mode::add) {
+        // New goods keep the spinner up a while after the write before the result shows.
+        auto pause = Clock::current().sleep(kAddedWaitMs);
+        co_await std::move(pause);
+        if (!self)
+            co_return stored.has_value();
+    }
     ToastUtils::dismiss();
     if (!stored) {
         ToastUtils::toastInfo(QStringLiteral("更新失败"));

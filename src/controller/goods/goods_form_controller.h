@@ -13,6 +13,8 @@ class GoodsFormController : public Controller {
     Q_OBJECT
 public:
     enum class Mode { add, edit };
+    // How long the add form waits after its write before it tells the result.
+    static constexpr qint64 kAddedWaitMs = 2000;
     GoodsFormState state;
 
     virtual Mode mode() const = 0;

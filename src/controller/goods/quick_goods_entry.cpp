@@ -3,15 +3,18 @@
 
 QString QuickGoodsEntry::unitFor(const std::vector<UnitInfoEntity>& units, const QString& libraryUnit)
 {
-    if (units.empty() || libraryUnit.isEmpty())
+    if (units.empty())
         return {};
+    // A record without a unit name gets the first unit, as one whose name matches none.
     const QString text = libraryUnit.trimmed();
     QString best;
     for (const UnitInfoEntity& u : units) {
         const QString name = u.name.value_or(QString());
+        if (name.isEmpty())
+            continue;
         if (name == text)
             return name;
-        if (!name.isEmpty() && text.contains(name) && name.size() > best.size())
+        if (text.contains(name) && name.size() > best.size())
             best = name;
     }
     return best.isEmpty() ? units.front().name.value_or(QString()) : best;

@@ -12,7 +12,7 @@ class QuickGoodsEntry {
 public:
     static constexpr int kMaxCode = 15;
     // The unit of that exact name, else the one with the longest name the text contains, else
-    // the first; empty without units or text. "千克" never picks "克".
+    // the first (an empty text too); empty without units. "千克" never picks "克".
     static QString unitFor(const std::vector<UnitInfoEntity>& units, const QString& libraryUnit);
 
     // One key (nowMs: its own time when it has one). The code when an Enter ends a burst.

@@ -4,12 +4,15 @@
 #include "components/goods/category_column.h"
 #include "components/shared/headers/page_sub_header.h"
 #include "components/shared/page_background.h"
+#include "components/shared/public_confirm_dialog.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/goods/catalogue_grid.h"
 #include "utils/async_utils.h"
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -54,6 +57,40 @@ QScrollArea* CataloguePage::resultList(QWidget* parent, QVBoxLayout*& rows)
     results->setWidget(list);
     TouchScrollBehavior::apply(results);
     return results;
+}
+
+void CataloguePage::placeResults(QWidget* results, QWidget* area, int rowCount)
+{
+    results->setVisible(rowCount > 0);
+    if (rowCount == 0)
+        return;
+    const int h = qMin(Scale::hi(540), rowCount * Scale::hi(110) + 2);
+    results->setGeometry(0, 0, area->width(), h);
+    results->raise();
+}
+
+QPushButton* CataloguePage::makeCancelAllButton(QWidget* parent, std::function<QCoro::Task<bool>()> cancelAll)
+{
+    auto* b = new QPushButton(QStringLiteral("全部取消沽清"), parent);
+    b->setObjectName(QStringLiteral("cancelAll"));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedHeight(Scale::hi(80));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #187EAD; color: white; border: none; border-radius: %1px; font-size: %2px; }")
+                         .arg(Scale::wi(8))
+                         .arg(int(Scale::sp(28))));
+    connect(b, &QPushButton::clicked, this, [this, cancelAll] {
+        auto run = [](QPointer<QWidget> page, std::function<QCoro::Task<bool>()> cancelAll) -> QCoro::Task<void> {
+            auto ask = publicConfirmDialog(page, QStringLiteral("确认取消所有沽清商品吗?"));
+            const std::optional<bool> yes = co_await std::move(ask);
+            if (!page || !yes || !*yes)
+                co_return;
+            auto cancel = cancelAll();
+            co_await std::move(cancel);
+        };
+        spawn(run(this, cancelAll), "cancel all limits");
+    });
+    return b;
 }
 
 void CataloguePage::paintEvent(QPaintEvent*)

@@ -34,15 +34,6 @@ QLabel* text(const QString& t, int size, int weight, const QString& color, QWidg
     return textLabel(t, parent, size, color, weight);
 }
 
-QCoro::Task<void> cancelAll(QPointer<QWidget> page, CheckGoodsController* controller)
-{
-    auto ask = publicConfirmDialog(page, QStringLiteral("确认取消所有沽清商品吗?"));
-    const std::optional<bool> yes = co_await std::move(ask);
-    if (!page || !yes || !*yes)
-        co_return;
-    auto run = controller->cancelAllCheckGoods();
-    co_await std::move(run);
-}
 } // namespace
 
 CheckGoodsPage::CheckGoodsPage(QWidget* parent)
@@ -106,15 +97,7 @@ QWidget* CheckGoodsPage::buildLimitPanel()
     m_results = results;
     m_results->hide();
 
-    m_cancelAll = new QPushButton(QStringLiteral("全部取消沽清"), panel);
-    m_cancelAll->setObjectName(QStringLiteral("cancelAll"));
-    m_cancelAll->setCursor(Qt::PointingHandCursor);
-    m_cancelAll->setFocusPolicy(Qt::NoFocus);
-    m_cancelAll->setFixedHeight(Scale::hi(80));
-    m_cancelAll->setStyleSheet(QStringLiteral("QPushButton { background: #187EAD; color: white; border: none; border-radius: %1px; font-size: %2px; }")
-                                   .arg(Scale::wi(8))
-                                   .arg(int(Scale::sp(28))));
-    connect(m_cancelAll, &QPushButton::clicked, this, [this] { spawn(cancelAll(this, m_controller), "cancel all limits"); });
+    m_cancelAll = makeCancelAllButton(panel, m_controller);
     col->addWidget(m_cancelAll);
     return panel;
 }
@@ -174,12 +157,7 @@ void CheckGoodsPage::refreshResults()
         m_resultCol->addWidget(card);
     }
     m_resultCol->addStretch(1);
-    m_results->setVisible(!list.empty());
-    if (!list.empty()) {
-        const int h = qMin(Scale::hi(540), int(list.size()) * Scale::hi(110) + 2);
-        m_results->setGeometry(0, 0, m_limitArea->width(), h);
-        m_results->raise();
-    }
+    placeResults(m_results, m_limitArea, int(list.size()));
 }
 
 void CheckGoodsPage::choose(GoodsInfoEntity goods, bool fromSearch)

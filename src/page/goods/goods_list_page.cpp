@@ -6,6 +6,7 @@
 #include "components/goods/goods_category_dialog.h"
 #include "components/shared/data_null.h"
 #include "components/shared/headers/page_sub_header.h"
+#include "components/shared/busy_ring.h"
 #include "components/shared/image_error_picture.h"
 #include "components/shared/layout_clear.h"
 #include "components/shared/network_image.h"
@@ -21,9 +22,11 @@
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
 #include "utils/utils.h"
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -107,22 +110,34 @@ GoodsListPage::GoodsListPage(QWidget* parent) : QWidget(parent), m_controller(Re
     col->setSpacing(0);
     m_header = new PageSubHeader(MainController::find(), QStringLiteral("商品管理"), HeaderSources::current(), this);
     col->addWidget(m_header);
-    auto* body = new QHBoxLayout();
+    m_columns = new QWidget(this);
+    m_columns->setObjectName(QStringLiteral("columns"));
+    auto* body = new QHBoxLayout(m_columns);
     const int gap = Scale::wi(16);
     body->setContentsMargins(gap, gap, gap, gap);
     body->setSpacing(gap);
     body->addWidget(buildTreeColumn());
     body->addWidget(buildGoodsColumn(), 1);
-    col->addLayout(body, 1);
+    col->addWidget(m_columns, 1);
+    // While the tree is built the area below the header shows only the ring.
+    m_loading = new QWidget(this);
+    m_loading->setObjectName(QStringLiteral("treeLoading"));
+    auto* centre = new QHBoxLayout(m_loading);
+    centre->addWidget(new BusyRing(Scale::wi(72), m_loading), 0, Qt::AlignCenter);
+    col->addWidget(m_loading, 1);
 
     GoodsListState& s = m_controller->state;
     s.treeNodes.listen(this, [this] { refreshTree(); });
     s.currentCategory.listen(this, [this] { refreshTree(); });
-    // The list follows every rebuild of the tree.
     s.isLoading.listen(this, [this] {
-        if (!m_controller->state.isLoading.get())
+        showLoading();
+        // A rebuilt tree comes back with every row collapsed; the list follows it.
+        if (m_controller->state.isLoading.get())
+            m_expanded.clear();
+        else
             spawn(m_controller->onGoodsRefresh(), "goods list");
     });
+    showLoading();
     s.stockMap.listen(this, [this] {
         std::vector<QWidget*> rows;
         for (const GoodsInfoEntity& g : m_controller->state.goodsList.get())
@@ -133,6 +148,21 @@ GoodsListPage::GoodsListPage(QWidget* parent) : QWidget(parent), m_controller(Re
     // The tree may be built already (a local read): the list's first page then comes now.
     if (!s.isLoading.get())
         spawn(m_controller->onGoodsRefresh(), "goods list");
+}
+
+void GoodsListPage::showLoading()
+{
+    const bool loading = m_controller->state.isLoading.get();
+    m_columns->setVisible(!loading);
+    m_loading->setVisible(loading);
+}
+
+void GoodsListPage::mousePressEvent(QMouseEvent* e)
+{
+    // A tap beside the controls takes the keyboard from the search field.
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
+        f->clearFocus();
+    QWidget::mousePressEvent(e);
 }
 
 bool GoodsListPage::canEdit() const
@@ -429,7 +459,7 @@ QList<QPushButton*> GoodsListPage::treeRows() const { return m_tree->findChildre
 QPushButton* GoodsListPage::treeRow(const QString& name) const
 {
     for (QPushButton* b : treeRows())
-        if (b->text().trimmed() == name)
+        if (b->property("name").toString() == name)
             return b;
     return nullptr;
 }
@@ -445,22 +475,39 @@ void GoodsListPage::refreshTree()
         sheet.replace(any ? QStringLiteral("#BBBBBB;") : QStringLiteral("#333333;"), any ? QStringLiteral("#333333;") : QStringLiteral("#BBBBBB;"));
         b->setStyleSheet(sheet);
     }
+    const QFont nameFont = MyThemeData::font(Scale::sp(26));
     auto addRow = [&](const TreeNode& node, bool child) {
         auto* b = new QPushButton(m_tree);
         b->setObjectName(QStringLiteral("treeRow"));
         b->setProperty("id", node.id);
+        b->setProperty("name", node.name);
         b->setCursor(Qt::PointingHandCursor);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedHeight(Scale::hi(80));
+        b->setFixedHeight(Scale::hi(70));
         const bool on = node.id == chosen;
-        QString text = (child ? QStringLiteral("        ") : QStringLiteral("  ")) + node.name;
-        if (!node.children.empty())
-            text += m_expanded.contains(node.id) ? QStringLiteral("  ▾") : QStringLiteral("  ▸");
-        b->setText(text);
-        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; font-size: %1px; color: %2; background: %3; }")
-                             .arg(int(Scale::sp(26)))
-                             .arg(on ? QStringLiteral("white") : QStringLiteral("#333333"))
+        const QColor ink = on ? QColor(Qt::white) : QColor(0xFF333333);
+        b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: %1; }")
                              .arg(on ? QStringLiteral("#187EAD") : child ? QStringLiteral("#F5F5F5") : QStringLiteral("white")));
+        // Indent (children), the arrow or its blank, then the name on one line.
+        auto* lay = new QHBoxLayout(b);
+        lay->setContentsMargins(Scale::wi(16) + (child ? Scale::wi(24) : 0), 0, Scale::wi(16), 0);
+        lay->setSpacing(Scale::wi(8));
+        auto* arrow = new QLabel(b);
+        arrow->setObjectName(QStringLiteral("arrow"));
+        arrow->setStyleSheet(QStringLiteral("background: transparent;"));
+        arrow->setFixedWidth(Scale::wi(30));
+        arrow->setAlignment(Qt::AlignCenter);
+        if (!node.children.empty())
+            arrow->setPixmap(Utils::cashFontIcon(m_expanded.contains(node.id) ? kArrowUp : kArrowDown, ink, Scale::w(26)));
+        lay->addWidget(arrow);
+        const int nameWidth = Scale::wi(380) - lay->contentsMargins().left() - lay->contentsMargins().right() - Scale::wi(30) - lay->spacing();
+        auto* name = new QLabel(QFontMetrics(nameFont).elidedText(node.name, Qt::ElideRight, nameWidth), b);
+        name->setObjectName(QStringLiteral("name"));
+        name->setFont(nameFont);
+        name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
+        lay->addWidget(name, 1);
+        for (QLabel* l : {arrow, name})
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
         const QString id = node.id;
         const bool hasChildren = !node.children.empty();
         connect(b, &QPushButton::clicked, this, [this, id, hasChildren] {

@@ -16,12 +16,19 @@ class RefreshListView;
 class GoodsListPage : public QWidget {
     Q_OBJECT
 public:
+    // The tree rows' arrows: down while collapsed, up while expanded.
+    static constexpr int kArrowDown = 0xE68B;
+    static constexpr int kArrowUp = 0xE687;
+
     explicit GoodsListPage(QWidget* parent = nullptr);
 
     PageSubHeader* header() const { return m_header; }
     // The shown tree rows ("全部" first), each named "treeRow" with the category id as "id".
     QList<QPushButton*> treeRows() const;
     QPushButton* treeRow(const QString& name) const;
+    // The two columns, and what stands in their place while the tree is built.
+    QWidget* columns() const { return m_columns; }
+    QWidget* loadingView() const { return m_loading; }
     QPushButton* newCategoryButton() const { return m_newCategory; }
     QPushButton* editCategoryButton() const { return m_editCategory; }
     QPushButton* deleteCategoryButton() const { return m_deleteCategory; }
@@ -34,17 +41,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QWidget* buildTreeColumn();
     QWidget* buildGoodsColumn();
     void refreshTree();
+    void showLoading();
     QWidget* goodsRow(const GoodsInfoEntity& g);
     bool canEdit() const;
     GoodsListController* m_controller;
     QPixmap m_background;
     QSet<QString> m_expanded;
     PageSubHeader* m_header = nullptr;
+    QWidget* m_columns = nullptr;
+    QWidget* m_loading = nullptr;
     QWidget* m_tree = nullptr;
     QVBoxLayout* m_treeCol = nullptr;
     QPushButton* m_newCategory = nullptr;
