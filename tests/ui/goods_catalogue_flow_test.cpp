@@ -293,19 +293,22 @@ TEST_F(GoodsCatalogueFlowTest, FiguresBeyondTheirFieldsAreRefusedWithTheirReason
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT g.sort, s.salePrice, s.stockNumber FROM goods g JOIN goodsSku s ON s.productId = g.id WHERE g.name = '礼盒'")),
               Json::array({{{"sort", 5}, {"salePrice", 128.0}, {"stockNumber", 100.0}}}));
 
-    // The price-adjust dialog: nine nines are beyond a price.
+    // The price-adjust dialog takes six characters: nine nines type as the largest price it can
+    // take, which is within a price's bound and stored.
     ASSERT_TRUE(tap(list->header()->backButton()));
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
     auto* price = adjustPriceOf(QStringLiteral("礼盒"));
     ASSERT_NE(price, nullptr);
     for (int i = 0; i < 9; ++i)
         ASSERT_TRUE(tap(price->keyboard()->keyButton(QStringLiteral("9"))));
+    EXPECT_EQ(price->number()->text(), "999999");
+    picture("goods_adjust_price_six_nines");
     ASSERT_TRUE(tap(price->keyboard()->keyButton(QStringLiteral("enter"))));
-    ASSERT_TRUE(waitFor([this] { return toastSink->toasts.contains("info: 价格不能超过99999999.99"); })) << lastToasts().toStdString();
-    EXPECT_EQ(DialogHost::openDialogs().size(), 1);
-    picture("goods_adjust_price_beyond");
-    EXPECT_EQ(rowsOf(QStringLiteral("SELECT s.salePrice FROM goodsSku s JOIN goods g ON g.id = s.productId WHERE g.name = '礼盒'")),
-              Json::array({{{"salePrice", 128.0}}}));
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([this] {
+        return rowsOf(QStringLiteral("SELECT s.salePrice FROM goodsSku s JOIN goods g ON g.id = s.productId WHERE g.name = '礼盒'"))
+            == Json::array({{{"salePrice", 999999.0}}});
+    })) << lastToasts().toStdString();
 }
 
 TEST_F(GoodsCatalogueFlowTest, AnUnknownScannedCodeOpensTheQuickNewGoodsDialog)
