@@ -1,7 +1,7 @@
 // The self-update dialog's action area follows the download: "取消"/"确认", the bar while it
 // runs, then "重新下载"/"安装".
 #include "components/shared/dialog_host.h"
-#include "components/shared/linear_progress_bar.h"
+#include "components/shared/progress/linear_progress_bar.h"
 #include "components/startup/app_update_dialog.h"
 #include "controller/startup/app_update_controller.h"
 #include "support/test_env.h"

@@ -4,7 +4,7 @@
 #include "common/screen_scale.h"
 #include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/toggles/check_select_box.h"
-#include "components/shared/busy_ring.h"
+#include "components/shared/progress/busy_ring.h"
 #include "components/shared/data_null.h"
 #include "components/shared/date_picker/date_picker.h"
 #include "components/shared/dialog_host.h"

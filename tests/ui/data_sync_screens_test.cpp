@@ -4,7 +4,7 @@
 #include "components/shared/data_null.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
-#include "components/shared/linear_progress_bar.h"
+#include "components/shared/progress/linear_progress_bar.h"
 #include "components/shared/refresh_list_view.h"
 #include "components/startup/await_sync_data_dialog.h"
 #include "components/startup/down_system_data_dialog.h"

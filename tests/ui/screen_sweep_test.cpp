@@ -43,7 +43,9 @@ namespace {
 struct SweepCase {
     const char* shop; // "restaurant" (the demo shop at 0) or "market" (at 1)
     QSize size;
+    int part = 0; // the table's screens are shared out over kSweepParts runs, each within its time
 };
+constexpr int kSweepParts = 3;
 
 class ScreenSweepTest : public TillFlowEnv, public ::testing::WithParamInterface<SweepCase> {
 public:
@@ -756,9 +758,14 @@ TEST_P(ScreenSweepTest, EveryScreenIsShownWhole)
         ASSERT_TRUE(waitFor([&c] { return (c = MainController::find()) && !c->state.goodsList.get().empty(); }));
     }
     ASSERT_EQ(app->window()->size(), GetParam().size);
+    // Each run starts where a screen of the table leaves the till: the selling page, settled.
+    leave();
+    int index = -1;
     for (const Screen& screen : sweepScreens()) {
         const QString shops = QString::fromLatin1(screen.shops);
         if (shops != QLatin1String("both") && shops != QLatin1String(GetParam().shop))
+            continue;
+        if (++index % kSweepParts != GetParam().part)
             continue;
         SCOPED_TRACE(screen.name);
         QWidget* root = screen.open(*this);
@@ -778,10 +785,18 @@ TEST_P(ScreenSweepTest, EveryScreenIsShownWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sweep, ScreenSweepTest,
-                         ::testing::Values(SweepCase{"restaurant", QSize(1920, 1080)}, SweepCase{"restaurant", QSize(1366, 768)},
-                                           SweepCase{"market", QSize(1920, 1080)}, SweepCase{"market", QSize(1366, 768)}),
+static std::vector<SweepCase> sweepCases()
+{
+    std::vector<SweepCase> cases;
+    for (const char* shop : {"restaurant", "market"})
+        for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)})
+            for (int part = 0; part < kSweepParts; ++part)
+                cases.push_back({shop, size, part});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, ScreenSweepTest, ::testing::ValuesIn(sweepCases()),
                          [](const ::testing::TestParamInfo<SweepCase>& info) {
                              return std::string(info.param.shop) + "_" + std::to_string(info.param.size.width()) + "x" +
-                                    std::to_string(info.param.size.height());
+                                    std::to_string(info.param.size.height()) + "_part" + std::to_string(info.param.part + 1);
                          });

@@ -5,7 +5,7 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/headers/header_sources.h"
-#include "components/shared/linear_progress_bar.h"
+#include "components/shared/progress/linear_progress_bar.h"
 #include "controller/startup/app_update_controller.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"

@@ -6,7 +6,7 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/kv_glyph.h"
-#include "components/shared/linear_progress_bar.h"
+#include "components/shared/progress/linear_progress_bar.h"
 #include "service/master_data_download.h"
 #include "service/startup_services.h"
 #include "service/sync_engine_link.h"

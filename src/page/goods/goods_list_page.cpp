@@ -6,7 +6,7 @@
 #include "components/goods/goods_category_dialog.h"
 #include "components/shared/data_null.h"
 #include "components/shared/headers/page_sub_header.h"
-#include "components/shared/busy_ring.h"
+#include "components/shared/progress/busy_ring.h"
 #include "components/shared/image_error_picture.h"
 #include "components/shared/layout_clear.h"
 #include "components/shared/network_image.h"

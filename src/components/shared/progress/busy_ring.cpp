@@ -1,4 +1,4 @@
-#include "components/shared/busy_ring.h"
+#include "components/shared/progress/busy_ring.h"
 #include "common/clock.h"
 #include "common/my_theme_data.h"
 #include <QPainter>

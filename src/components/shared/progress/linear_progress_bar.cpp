@@ -1,4 +1,4 @@
-#include "components/shared/linear_progress_bar.h"
+#include "components/shared/progress/linear_progress_bar.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include <QPainter>
