@@ -189,7 +189,9 @@ TEST_F(HandoverClosingTest, BadRowsAreCountedAsFarAsTheyGoAndReportedOnce)
     SaleStatisticSqlService().insertIn(SaleStatisticInfoEntity::fromJson({{"id", "x"}, {"name", "无SKU"}, {"typeEnum", "normal"}, {"number", 1}}));
     const auto r = figures();
     EXPECT_EQ(r.cashPayAmount, 12);
-    EXPECT_EQ(toasts().toasts, QStringList{"info: 有2条交班数据不完整，已按0计入或跳过，详见日志"});
+    // A line without a SKU is no fault: it is counted under its name.
+    EXPECT_TRUE(std::any_of(r.productList.begin(), r.productList.end(), [](const SaleStatisticInfoEntity& g) { return g.name == "无SKU" && g.number == 1; }));
+    EXPECT_EQ(toasts().toasts, QStringList{"info: 有1条交班数据不完整，已按0计入或跳过，详见日志"});
 }
 
 TEST_F(HandoverClosingTest, AnUnreadableStatisticsTableEndsTheFiguresWithAMessage)

@@ -174,11 +174,32 @@ const std::vector<Shift>& shifts()
                                      }(), pay("cash", "pt-cash", 12)},
                                      {{{"type", "wipeZero"}}})},
                      .recharges = {{{"id", "mc1"}, {"paymentList", {pay("cash", "pt-cash", 10)}}}},
-                     .statistics = {{{"name", "无SKU"}, {"number", 1}, {"price", 3}}, goods("A", 1, 12)},
+                     .statistics = {goods("A", 1, 12)},
                      .expect = {{"totalTurnoverAmount", 9.0}, {"cashPayAmount", 19.0}, {"cashPayNumber", 4},
-                                {"paymentList", {{{"id", "cash"}, {"refundAmount", -3.0}}, {{"id", "pt-cash"}, {"payAmount", 22.0}, {"payNumber", 3}}}},
+                                {"paymentList", {{{"id", "pt-cash"}, {"payAmount", 22.0}, {"payNumber", 3}, {"refundAmount", -3.0}, {"refundNumber", 1}}}},
                                 {"productList", {{{"skuId", "A"}}}}},
-                     .problems = 5});
+                     .problems = 4});
+        // A reservation's deposit written under the bare kind "cash", its change and a later cash
+        // sale: one cash entry, the change no payment of its own.
+        v.push_back({.name = "a deposit keyed by its kind",
+                     .orders = {sale("o2", 84, {pay("cash", "cash", 100, 0, 1), pay("cash", "pt-cash", -16, 1, 1)}),
+                                sale("o1", 50, {pay("cash", "pt-cash", 50)})},
+                     .expect = {{"cashPayAmount", 134.0}, {"cashPayNumber", 2}, {"receivedAmount", 134.0},
+                                {"paymentList", {{{"id", "pt-cash"}, {"totalAmount", 134.0}, {"totalNumber", 2}, {"payAmount", 134.0}, {"payNumber", 2}}}}}});
+        // Lines without a SKU (a table's bound tea fee, its time fee) count under their goods and
+        // name: the report adds up to what was sold.
+        v.push_back({.name = "lines without a SKU",
+                     .statistics = {{{"goodsId", "rg37"}, {"name", "茶位费"}, {"number", 4}, {"price", 8}},
+                                    {{"name", "房台费"}, {"number", 1}, {"price", 20}},
+                                    {{"goodsId", "rg37"}, {"name", "茶位费"}, {"number", 3}, {"price", 6}},
+                                    {{"goodsId", "rg37"}, {"name", "茶位费"}, {"number", 2}, {"price", 0}, {"isGive", 1}},
+                                    {{"name", "B2房台费"}, {"number", 0.5}, {"price", 10}},
+                                    goods("A", 1, 12)},
+                     .expect = {{"productList", {{{"name", "茶位费"}, {"isGive", 0.0}, {"number", 7.0}, {"price", 14.0}},
+                                                 {{"name", "茶位费"}, {"isGive", 1.0}, {"number", 2.0}, {"price", 0.0}},
+                                                 {{"name", "房台费"}, {"number", 1.0}, {"price", 20.0}},
+                                                 {{"skuId", "A"}, {"number", 1.0}, {"price", 12.0}},
+                                                 {{"name", "B2房台费"}, {"number", 0.5}, {"price", 10.0}}}}}});
         return v;
     }();
     return all;

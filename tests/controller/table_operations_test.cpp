@@ -218,6 +218,26 @@ TEST_F(TableOperationsTest, MergingIsOneTransactionWithPaymentsMovedOnce)
     EXPECT_DOUBLE_EQ(t.masterOrderOf("t2")->paidAmount.toDouble(), 30.0);
 }
 
+// A3's prepayment was taken at another till: it is in A3's order only, with no row here. The
+// merge carries it all the same, held in the master order as it came.
+TEST_F(TableOperationsTest, MergingCarriesAPrepaymentHeldOnlyInTheOrder)
+{
+    TableController& t = floor();
+    SqlDatabase::current().connection().execute(QStringLiteral("DELETE FROM paymentList"));
+    ASSERT_TRUE(await(t.mergeOrder(table(t, "t2"), {table(t, "t3")})));
+    const OrderEntity master = stored("o2");
+    ASSERT_EQ(master.paymentList.size(), 1u);
+    EXPECT_EQ(master.paymentList[0].id, "pay3");
+    EXPECT_EQ(master.paymentList[0].orderId, "o2");
+    EXPECT_DOUBLE_EQ(t.masterOrderOf("t2")->paidAmount.toDouble(), 30.0);
+    EXPECT_EQ(count("SELECT count(*) FROM paymentList"), 0);
+    EXPECT_TRUE(stored("o3").paymentList.empty());
+    // The master order the backend receives last holds it.
+    const auto sent = rows("SELECT content FROM syncData WHERE type = 'orderEvent' ORDER BY rowid");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(Json::parse(sent.back()["content"].get<std::string>())["paymentList"].size(), 1u);
+}
+
 TEST_F(TableOperationsTest, ADishRefundIsBookedOnTheNewestBatchFirst)
 {
     TableController& t = floor();

@@ -13,9 +13,12 @@
 #include "service/printer/print_context.h"
 #include "service/printer/print_samples.h"
 #include "service/printer/printer_data_utils.h"
+#include "service/printer/ticket_pictures.h"
 #include "service/printer/ticket_texts.h"
+#include "model/handover_work_record_entity.h"
 #include "utils/gbk_codec.h"
 #include <QPainter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,4 +266,50 @@ TEST_F(PrintTickets, CanvasRowsAndTallPictures)
     for (int y = 20 * 384; y < img.height(); y += 37)
         EXPECT_EQ(img.pixel(383, y), qRgb(255, 255, 255)) << y;
     EXPECT_EQ(img.pixel(200, img.height() - 1), qRgb(255, 255, 255));
+}
+
+// What the receipt and the hand-over slip say of cash: the change handed back prints as 找零, a
+// change row never as a payment of its own; the slip's cash is every cash entry's, as on screen.
+TEST_F(PrintTickets, CashLinesOfTheReceiptAndTheSlip)
+{
+    const auto lines = [](const QImage& picture) { return picture.text(QStringLiteral("lines")).split(u'\n'); };
+    const auto cash = [](const char* id, double amount, double received, double change, int prePay) {
+        return OrderEntityPaymentList::fromJson({{"id", id}, {"payType", "cash"}, {"payTypeId", "s1-cash"}, {"payName", "现金支付"},
+                                                 {"amount", amount}, {"received", received}, {"changeFee", change}, {"status", 1}, {"isPrePay", prePay}});
+    };
+    PrinterDeviceInfoEntity paper;
+    paper.width = 80;
+    paper.model = QStringLiteral("normal");
+    struct Case {
+        const char* what;
+        std::vector<OrderEntityPaymentList> rows;
+        QStringList shown; // from 实收 on, up to the member block
+    };
+    const std::vector<Case> cases{
+        {"a deposit of 100 for 84", {cash("d", 100, 100, 0, 1), cash("c", -16, -16, 0, 1)}, {"实收:100.00\t找零:16.00", "现金支付:100.00"}},
+        {"cash of 100 for 84 at the checkout", {cash("p", 84, 100, 16, 0)}, {"实收:100.00\t找零:16.00", "现金支付:84.00"}},
+        {"a prepayment of 30 and the rest", {cash("a", 30, 30, 0, 1), cash("p", 54, 54, 0, 0)}, {"现金支付:30.00", "现金支付:54.00"}},
+    };
+    for (const Case& c : cases) {
+        OrderEntity o = PrintSamples::paidOrder(1);
+        o.payAmount = Num(84.0);
+        o.paymentList = c.rows;
+        const QStringList all = lines(TicketPictures::orderStatement(ctx, paper, o, false));
+        const qsizetype due = all.indexOf(QRegularExpression(QStringLiteral("应收\t.*")));
+        ASSERT_GE(due, 0) << c.what << ": " << all.join('|').toStdString();
+        EXPECT_EQ(all.mid(due + 1, c.shown.size()), c.shown) << c.what << ": " << all.join('|').toStdString();
+        EXPECT_FALSE(all.join('\n').contains(QStringLiteral("-16.00"))) << c.what;
+    }
+
+    // Two cash entries (the shop's and one keyed by the kind alone): the slip's cash is both.
+    HandoverWorkRecordEntity r = PrintSamples::handover();
+    r.prepareAmount = 200;
+    r.paymentList = {SaleStatisticPaymentInfo::fromJson({{"id", "s1-cash"}, {"payType", "cash"}, {"payName", "现金支付"}, {"totalNumber", 2},
+                                                         {"totalAmount", 199.0}, {"payAmount", 199.0}, {"isIdeal", 1}}),
+                     SaleStatisticPaymentInfo::fromJson({{"id", "cash"}, {"payType", "cash"}, {"payName", "现金支付"}, {"totalNumber", 1},
+                                                         {"totalAmount", 100.0}, {"payAmount", 100.0}, {"isIdeal", 1}})};
+    for (const bool preview : {false, true}) {
+        const QStringList slip = lines(TicketPictures::handover(ctx, paper, r, preview));
+        EXPECT_TRUE(slip.contains(QStringLiteral("现金支付(含备用金): 499.00"))) << slip.join('|').toStdString();
+    }
 }

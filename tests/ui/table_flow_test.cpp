@@ -52,6 +52,15 @@
 #include "page/tables/table_action_panel.h"
 #include "page/tables/table_page.h"
 #include "page/tables/table_subscribe_manage_page.h"
+#include "page/handover/goods_sale_statistic_page.h"
+#include "page/handover/work_statistic_card.h"
+#include "controller/handover/goods_sale_statistic_controller.h"
+#include "components/shared/public_success_dialog.h"
+#include "components/shared/page_background.h"
+#include <QPainter>
+#include "components/handover/goods_sale_statistic_dialog.h"
+#include "support/print_devices.h"
+#include <QDir>
 #include "platform_service/platform_service.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
@@ -228,6 +237,15 @@ protected:
     {
         for (const char* key : keys)
             ASSERT_TRUE(::tap(k->keyButton(QString::fromLatin1(key)))) << key;
+    }
+    // A booking made at the backend for the table, arriving now, its deposit paid in cash.
+    Json bookArrivingNow(const char* tableId, int persons, double deposit)
+    {
+        const QDateTime now = Clock::current().now();
+        return backend->post(QStringLiteral("reservation"), Json{{"tableId", tableId}, {"theDay", now.toString("yyyy-MM-dd").toStdString()},
+                                                                  {"accurateTime", now.toMSecsSinceEpoch()}, {"name", "林女士"},
+                                                                  {"telephone", "13900000002"}, {"persons", persons}, {"prePayAmount", deposit},
+                                                                  {"payType", "cash"}});
     }
     // The table's uploads as "event/route", in the order the backend received them.
     QStringList uploadKinds()
@@ -814,10 +832,7 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
 
     // Booked by telephone at the backend for A04, arriving now, 80 paid in cash ahead.
     const QDateTime now = Clock::current().now();
-    const Json made = backend->post(QStringLiteral("reservation"), Json{{"tableId", "rt04"}, {"theDay", now.toString("yyyy-MM-dd").toStdString()},
-                                                                         {"accurateTime", now.toMSecsSinceEpoch()}, {"name", "林女士"},
-                                                                         {"telephone", "13900000002"}, {"persons", 3}, {"prePayAmount", 80.0},
-                                                                         {"payType", "cash"}});
+    const Json made = bookArrivingNow("rt04", 3, 80.0);
     const QString reservationId = QString::fromStdString(made.value("id", std::string()));
     ASSERT_FALSE(reservationId.isEmpty()) << made.dump();
 
@@ -838,6 +853,8 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
     picture("table_panel_reservation");
     EXPECT_TRUE(panel->texts().contains(QStringLiteral("预计抵达时间：") + arrival)) << panel->texts().join('|').toStdString();
     EXPECT_TRUE(panel->texts().contains(QStringLiteral("预计人数： 3人"))) << panel->texts().join('|').toStdString();
+    // No party sits there yet: the header says the table is free.
+    EXPECT_TRUE(panel->texts().contains(QStringLiteral("空闲"))) << panel->texts().join('|').toStdString();
     ASSERT_TRUE(tapPanel(panel, "预订\n开台"));
     // Asked first, with the table and the time of the booking.
     auto* ask = waitDialog<PublicConfirmDialog>();
@@ -900,6 +917,185 @@ TEST_F(TableFlowTest, APushedReservationIsShownReservedAndOpenedWithItsDeposit)
     EXPECT_TRUE(effectuated) << "the backend still holds the reservation waiting";
 }
 
+// A reservation's deposit of 100 paid in cash, a bill of 84: "结算" opens the checkout with the
+// deposit paid and 16 to give back; the order closes only when the cashier settles, with the change
+// booked once, and the shift counts the deposit as the shop's cash, in one tile.
+TEST_F(TableFlowTest, ADepositThatCoversTheBillIsSettledAtTheCheckoutWithItsChange)
+{
+    KitchenSink receipts;
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"), Json{{"id", "rdev01"}, {"fields", {{"port", receipts.port()}}}});
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    TableController* t = TableController::find();
+    bookArrivingNow("rt04", 4, 100.0);
+    ASSERT_TRUE(waitFor([t] { return t->tableById("rt04") && t->tableById("rt04")->status == QStringLiteral("subscribe"); }, 30000));
+    select(floor, QStringLiteral("rt04"));
+    TableActionPanel* panel = floor->panel();
+    ASSERT_TRUE(waitFor([panel] { return panel->button("预订\n开台") != nullptr; })) << panel->texts().join('|').toStdString();
+    ASSERT_TRUE(tapPanel(panel, "预订\n开台"));
+    auto* ask = waitDialog<PublicConfirmDialog>();
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(::tap(ask->confirmButton()));
+    ASSERT_TRUE(waitFor([t] { return t->masterOrderOf("rt04").has_value(); })) << lastToasts().toStdString();
+
+    // "点单", then a beef stew and duck feet: 56 + 28.
+    ASSERT_TRUE(tapPanel(floor->panel(), "点单"));
+    ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; })) << lastToasts().toStdString();
+    orderBatch(c, QStringLiteral("rt04"), {QStringLiteral("土豆炖牛腩"), QStringLiteral("卤鸭掌")});
+    ASSERT_FALSE(HasFatalFailure());
+    const OrderEntity due = *t->masterOrderOf("rt04");
+    ASSERT_DOUBLE_EQ(due.payAmount.toDouble(), 84.0);
+
+    // "结算": the checkout, the deposit paid, 16 to hand back in cash; nothing closed yet.
+    select(floor, QStringLiteral("rt04"));
+    PaymentPage* pay = openCheckout(floor->panel());
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(nav->currentRoute(), PaymentController::route);
+    EXPECT_EQ(pay->payPanel()->dueText(), "84.00");
+    EXPECT_EQ(pay->payPanel()->paidText(), QStringLiteral("已付:") + CashConfigHolder::current().currency + QStringLiteral("100.00 ▾"));
+    EXPECT_EQ(pay->payPanel()->chosenTile(), QStringLiteral("现金支付"));
+    EXPECT_EQ(pay->payPanel()->besideText(), QStringLiteral("找零 16.00"));
+    EXPECT_TRUE(t->masterOrderOf("rt04").has_value()) << "the table stays open until the cashier settles";
+    picture("table_deposit_checkout");
+
+    // "enter": the order closes, the change is named.
+    QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
+    press(pay->payPanel()->keyboard(), {"enter"});
+    auto* change = waitDialog<PublicSuccessDialog>();
+    ASSERT_NE(change, nullptr) << lastToasts().toStdString();
+    EXPECT_EQ(change->findChild<QLabel*>(QStringLiteral("change"))->text(), QStringLiteral("顾客需找零") + CashConfigHolder::current().currency + "16.00");
+    picture("table_deposit_change");
+    tap(change->confirmButton());
+    ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt04"); })) << lastToasts().toStdString();
+
+    // Stored and sent: the deposit under the shop's cash pay type, and one change row of -16.
+    const auto stored = SqlDatabase::current().connection().query(QStringLiteral("SELECT status, paymentList FROM orders WHERE id = ?"), {due.id.toStdString()});
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["status"], "closed");
+    QStringList rows;
+    for (const Json& p : Json::parse(stored[0]["paymentList"].get<std::string>()))
+        rows << QString::fromStdString(p.value("payTypeId", std::string()) + " " + p.value("payName", std::string())) + QLatin1Char(' ') +
+                    QString::number(p.value("amount", 0.0)) + QStringLiteral(" prepay ") + QString::number(p.value("isPrePay", 0));
+    EXPECT_EQ(rows, (QStringList{"s1001-cash 现金支付 100 prepay 1", "s1001-cash 现金支付 -16 prepay 1"}));
+    ASSERT_TRUE(waitFor([this] { return uploadKinds().contains("orderEvent/closed"); }, 30000)) << uploadKinds().join(',').toStdString();
+    const std::vector<Json> closed = uploadsOf(QStringLiteral("orderEvent/closed"));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["paymentList"].size(), 2u);
+    EXPECT_TRUE(waitFor([&receipts] { return !receipts.jobs.empty(); })) << "no receipt";
+    if (!receipts.jobs.empty()) {
+        const auto pictures = decodeEscPosRaster(receipts.jobs.back());
+        ASSERT_EQ(pictures.size(), 1u);
+        QDir(QDir::currentPath()).mkpath(QStringLiteral("screenshots"));
+        pictures.front().save(QStringLiteral("screenshots/table_deposit_receipt.png"));
+    }
+
+    // The shift: one cash tile, and the cash the drawer holds is the 84 the table paid.
+    tap(mainPage()->sideBar()->entry(QStringLiteral("handover")));
+    GoodsSaleStatisticPage* shift = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (shift = qobject_cast<GoodsSaleStatisticPage*>(nav->currentPage())) && shift->controller()->isLoaded(); }));
+    EXPECT_EQ(shift->payTypeTiles(), QStringList{"现金支付"});
+    const double petty = c->cashConfig.prepareAmount;
+    const auto cards = shift->figureCards();
+    ASSERT_EQ(cards.size(), 4);
+    EXPECT_EQ(cards[2]->titleText(), "应有现金");
+    EXPECT_EQ(cards[2]->amountText(), Utils::formatMoneyBySystem(84.0 + petty));
+    picture("table_deposit_shift");
+}
+
+// A03, opened at another till for three with 30.00 prepaid there (the prepayment is only inside its
+// order, this till has no row of it), merged into 牡丹厅 opened here for four with its bound tea
+// fee: the merged order keeps the 30.00 and its own four guests, the checkout asks only the rest,
+// and the shift's goods-sales report adds up to what the table paid, tea fee and table fee included.
+TEST_F(TableFlowTest, AMergedTableKeepsItsPrepaymentAndTheReportCountsEveryLine)
+{
+    KitchenSink receipts;
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/devices"), Json{{"id", "rdev01"}, {"fields", {{"port", receipts.port()}}}});
+    const Json prepaid = {{"id", "or0006pp"}, {"orderId", "or0006"}, {"payType", "cash"}, {"payTypeId", "s1001-cash"}, {"payName", "现金支付"},
+                          {"amount", 30.0}, {"received", 30.0}, {"changeFee", 0.0}, {"status", 1}, {"isIdeal", 1}, {"isPrePay", 1}};
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/orders"),
+                     Json{{"id", "or0006"}, {"fields", {{"paymentList", Json::array({prepaid})}, {"paidAmount", 30.0}}}});
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    TableController* t = TableController::find();
+    ASSERT_EQ(t->masterOrderOf("rt03")->paymentList.size(), 1u);
+    EXPECT_EQ(SqlDatabase::current().connection().query(QStringLiteral("SELECT id FROM paymentList")).size(), 0u);
+
+    // 牡丹厅 for four: the batch starts with the bound tea fee, four of it; "下单".
+    openByDoubleTap(floor, c, QStringLiteral("rt11"), "4");
+    ASSERT_FALSE(HasFatalFailure());
+    auto* selling = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
+    ASSERT_NE(selling, nullptr);
+    ASSERT_TRUE(waitFor([c] {
+        const auto& lines = c->state.actionOrder.get().cartList;
+        return lines.size() == 1 && lines[0].name == QStringLiteral("茶位费") && lines[0].number == 4;
+    }));
+    tap(selling->placeOrderButton());
+    ASSERT_TRUE(waitFor([t] { return t->masterOrderOf("rt11") && !t->masterOrderOf("rt11")->cartList.empty(); })) << lastToasts().toStdString();
+
+    // "合单" with A03.
+    select(floor, QStringLiteral("rt11"));
+    TableActionPanel* panel = floor->panel();
+    ASSERT_TRUE(tapPanel(panel, "更多功能"));
+    ASSERT_TRUE(tapPanel(panel, "合单"));
+    auto* merge = waitDialog<MergeOrderDialog>();
+    ASSERT_NE(merge, nullptr);
+    ASSERT_TRUE(::tap(merge->grid()->tileOf("rt03")));
+    tap(merge->confirmButton());
+    ASSERT_TRUE(waitFor([this] { return lastToasts().contains(QStringLiteral("合单成功")); })) << lastToasts().toStdString();
+    ASSERT_FALSE(t->masterOrderOf("rt03"));
+    const OrderEntity merged = *t->masterOrderOf("rt11");
+    EXPECT_DOUBLE_EQ(merged.paidAmount.toDouble(), 30.0);
+    EXPECT_EQ(merged.tableParty->counts, 4) << "the party size is the surviving table's own";
+
+    // The panel: four guests of ten, 30.00 prepaid.
+    select(floor, QStringLiteral("rt11"));
+    panel = floor->panel();
+    ASSERT_TRUE(waitFor([panel] { return panel->findChild<QPushButton*>(QStringLiteral("prepayButton")) != nullptr; }));
+    EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("guestsButton"))->text(), QStringLiteral("4/10"));
+    EXPECT_EQ(panel->findChild<QPushButton*>(QStringLiteral("prepayButton"))->text(), QStringLiteral("已预付 (30.00)"));
+    picture("table_merged_prepaid_panel");
+
+    // The checkout: 30.00 paid, the rest in cash.
+    PaymentPage* pay = openCheckout(panel);
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->payPanel()->paidText(), QStringLiteral("已付:") + CashConfigHolder::current().currency + QStringLiteral("30.00 ▾"));
+    EXPECT_EQ(pay->payPanel()->amountText(), Utils::formatMoneyBySystem(merged.payAmount.toDouble() - 30.0));
+    picture("table_merged_prepaid_checkout");
+    payInCash(pay);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt11"); })) << lastToasts().toStdString();
+    const auto stored = SqlDatabase::current().connection().query(QStringLiteral("SELECT payAmount, paymentList FROM orders WHERE id = ?"), {merged.id.toStdString()});
+    ASSERT_EQ(stored.size(), 1u);
+    const double total = stored[0]["payAmount"].get<double>();
+    double paid = 0;
+    QStringList ids;
+    for (const Json& p : Json::parse(stored[0]["paymentList"].get<std::string>())) {
+        paid += p.value("amount", 0.0);
+        ids << QString::fromStdString(p.value("id", std::string()));
+    }
+    EXPECT_TRUE(ids.contains(QStringLiteral("or0006pp"))) << ids.join(',').toStdString();
+    EXPECT_DOUBLE_EQ(paid, total) << "paid once, not twice";
+
+    // The shift's goods-sales report: every line of the bill, the tea fee among them.
+    tap(mainPage()->sideBar()->entry(QStringLiteral("handover")));
+    GoodsSaleStatisticPage* shift = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (shift = qobject_cast<GoodsSaleStatisticPage*>(nav->currentPage())) && shift->controller()->isLoaded(); }));
+    tap(shift->reportButton());
+    auto* report = waitDialog<GoodsSaleStatisticDialog>();
+    ASSERT_NE(report, nullptr);
+    QStringList names;
+    for (QWidget* row : report->rows())
+        for (QLabel* l : row->findChildren<QLabel*>())
+            names << l->text();
+    EXPECT_TRUE(names.contains(QStringLiteral("茶位费"))) << names.join('|').toStdString();
+    EXPECT_EQ(report->totalLabel()->text(), QStringLiteral("总计:") + Utils::formatMoneyBySystem(total) + QStringLiteral("元"));
+    picture("table_merged_goods_report");
+}
+
 TEST_F(TableFlowTest, AReservationIsBookedOnTheReservationPage)
 {
     MainController* c = signIn();
@@ -918,6 +1114,15 @@ TEST_F(TableFlowTest, AReservationIsBookedOnTheReservationPage)
     ASSERT_TRUE(waitFor([page] { return page->addButton()->isVisible(); }));
     EXPECT_EQ(page->titleLabel()->text(), "A05");
     picture("reservation_page");
+    // Its title bar stands on the pages' background picture, as on the other pages.
+    QImage drawn(page->size(), QImage::Format_RGB32);
+    {
+        QPainter p(&drawn);
+        p.drawPixmap(drawn.rect(), PageBackground::load());
+    }
+    const QImage shown = page->grab().toImage();
+    for (const QPoint at : {QPoint(page->width() / 2, Scale::hi(4)), QPoint(page->width() - Scale::wi(4), Scale::hi(30))})
+        EXPECT_EQ(shown.pixelColor(at).name(), drawn.pixelColor(at).name()) << at.x() << "," << at.y();
     tap(page->addButton());
     auto* add = waitDialog<AddTableSubscribeDialog>();
     ASSERT_NE(add, nullptr);

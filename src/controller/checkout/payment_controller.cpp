@@ -158,14 +158,14 @@ QCoro::Task<void> PaymentController::start(OrderEntity order)
     if (isClosed())
         co_return;
     if (!rows.empty())
-        updateOrder(state, [&](OrderEntity& o) { o.paymentList = rows; });
+        updateOrder(state, [&](OrderEntity& o) { o.paymentList = joinedPayments(rows, o.paymentList); });
     m_started.complete();
 
-    // Paid in full before (the till stopped between the last payment and the closing): close now.
-    Decimal paid;
-    for (const auto& p : rows)
-        paid += Decimal::fromDouble(numOrZero(p.amount));
-    if (!rows.empty() && paid >= Decimal::fromDouble(state.order.get().payAmount.toDouble())) {
+    // Paid in full at an earlier checkout (the till stopped between the last payment and the
+    // closing): close now. Prepayments alone (a deposit, a table's prepayment) close nothing
+    // unseen: the checkout shows them and the change, and the cashier settles.
+    const bool paidHere = std::any_of(rows.begin(), rows.end(), [](const OrderEntityPaymentList& p) { return p.isPrePay != 1; });
+    if (paidHere && restDue() <= 0) {
         auto check = checkOrderSuccess();
         co_await std::move(check);
         co_return;
@@ -590,6 +590,13 @@ QCoro::Task<void> PaymentController::settle()
     auto self = shared_from_this();
     if (m_settled || m_closing || m_refused || !m_permitted)
         co_return;
+    // Paid already (a deposit or prepayment above the bill): nothing more is taken; the closing
+    // books what goes back as the change.
+    if (!state.order.get().paymentList.empty() && restDue() <= 0) {
+        auto check = checkOrderSuccess();
+        co_await std::move(check);
+        co_return;
+    }
     const int decimals = CashConfigHolder::current().decimalsDigits;
     const QString amountText = amountField.get().trimmed();
     std::optional<Decimal> entered = amountText.isEmpty() ? std::optional<Decimal>(Decimal()) : Decimal::parseText(amountText);

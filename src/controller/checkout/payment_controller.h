@@ -56,7 +56,8 @@ public:
     bool cashChosen = false;
 
     // One payment step from the amount typed (the keypad's "结算", the scan-code and
-    // charge-to-account tiles).
+    // charge-to-account tiles); an order its payments cover already (a deposit above the bill)
+    // is closed instead, its excess booked as the change.
     QCoro::Task<void> settle();
     // settle, dropped while one runs and for 2 s after it (a double press pays once).
     QCoro::Task<void> settleThrottled();

@@ -141,12 +141,13 @@ QCoro::Task<void> PaymentController::closeOrder(double paid)
         OrderEntityPaymentList c;
         c.id = Utils::md5(closed.id);
         c.orderId = closed.id;
-        const auto& tiles = state.payTypeList.get();
-        const auto cash = std::find_if(tiles.begin(), tiles.end(), [](const PayTypeInfoEntity& t) { return t.payType == QLatin1String("cash"); });
-        c.payType = cash != tiles.end() ? cash->payType : QStringLiteral("cash");
-        c.payTypeId = cash != tiles.end() ? cash->id : QStringLiteral("cash");
-        c.payName = cash != tiles.end() ? cash->payName : QStringLiteral("cash");
-        c.isIdeal = cash != tiles.end() ? cash->isIdeal : 0;
+        // the shop's cash pay type, shown as a tile or not: the change is counted with its cash
+        const auto& types = allPayTypes;
+        const auto cash = std::find_if(types.begin(), types.end(), [](const PayTypeInfoEntity& t) { return t.payType == QLatin1String("cash"); });
+        c.payType = cash != types.end() ? cash->payType : QStringLiteral("cash");
+        c.payTypeId = cash != types.end() ? cash->id : QStringLiteral("cash");
+        c.payName = cash != types.end() ? cash->payName : QStringLiteral("cash");
+        c.isIdeal = cash != types.end() ? cash->isIdeal : 0;
         c.amount = Num((-excess).toDouble());
         c.received = Num((-excess).toDouble());
         c.changeFee = Num(0.0);

@@ -6,3 +6,8 @@
 #include "model/pay_type_info_entity.h"
 
 OrderEntityPaymentList paymentRowOf(const PayTypeInfoEntity& type, const QString& orderId);
+
+// An order's payments: the rows this till stored for it first, in their order, then the rows the
+// order holds that are not among them (a prepayment taken at another till or by the backend has
+// no row here). A stored row stands for its payment as this till recorded it.
+std::vector<OrderEntityPaymentList> joinedPayments(std::vector<OrderEntityPaymentList> stored, const std::vector<OrderEntityPaymentList>& held);

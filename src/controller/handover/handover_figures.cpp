@@ -16,6 +16,7 @@ struct Bucket {
 struct PayTypeTotals {
     SaleStatisticPaymentInfo info;
     Decimal total, pay, refund;
+    bool folded = false;
 };
 
 struct SaleTypeTotals {
@@ -89,11 +90,11 @@ public:
 
     void goods(const SaleStatisticInfoEntity& row)
     {
-        if (!present(row.skuId)) {
-            problem(QStringLiteral("goods row %1 (%2) has no skuId, left out").arg(row.id.value_or(QString()), row.name.value_or(QString())));
-            return;
-        }
-        const QString key = row.isGive == 1.0 ? *row.skuId + QStringLiteral("_give") : *row.skuId;
+        // A line without a SKU (a table's bound tea fee, its time fee) is counted under its goods
+        // and name, apart from every SKU.
+        const QString base = present(row.skuId) ? *row.skuId
+                                                : QStringLiteral("noSku:") + row.goodsId.value_or(QString()) + u':' + row.name.value_or(QString());
+        const QString key = row.isGive == 1.0 ? base + QStringLiteral("_give") : base;
         const auto it = m_goodsIndex.constFind(key);
         if (it == m_goodsIndex.cend()) {
             m_goodsIndex.insert(key, int(m_goods.size()));
@@ -143,8 +144,11 @@ public:
         if (m_charge.info.totalNumber > 0)
             m_r.saleTypeList.push_back(m_charge.done());
 
+        foldBareCash();
         m_r.paymentList.reserve(m_payTypes.size());
         for (const PayTypeTotals& t : m_payTypes) {
+            if (t.folded)
+                continue;
             SaleStatisticPaymentInfo p = t.info;
             p.totalAmount = t.total.toDouble();
             p.payAmount = t.pay.toDouble();
@@ -290,6 +294,31 @@ private:
         } else {
             t->pay += amount;
             t->info.payNumber += step;
+        }
+    }
+
+    // Cash keyed by its kind alone (no pay type's id: a reservation's deposit as it was once
+    // written, an older till's sale) is the shop's cash: it joins the cash pay type's entry, so
+    // the shift shows one cash figure.
+    void foldBareCash()
+    {
+        const auto bare = m_payTypeIndex.constFind(kCashPayType);
+        if (bare == m_payTypeIndex.cend())
+            return;
+        PayTypeTotals& from = m_payTypes[size_t(*bare)];
+        if (from.info.payType != kCashPayType)
+            return;
+        for (PayTypeTotals& into : m_payTypes) {
+            if (&into == &from || into.info.payType != kCashPayType)
+                continue;
+            into.total += from.total;
+            into.pay += from.pay;
+            into.refund += from.refund;
+            into.info.totalNumber += from.info.totalNumber;
+            into.info.payNumber += from.info.payNumber;
+            into.info.refundNumber += from.info.refundNumber;
+            from.folded = true;
+            return;
         }
     }
 

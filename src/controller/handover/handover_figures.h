@@ -34,8 +34,7 @@ public:
     struct Result {
         HandoverWorkRecordEntity record;
         // One line per row that could not be read in full (it counted as far as it could:
-        // a missing amount as 0, a missing pay-type id under its pay type, a goods row without
-        // its SKU not at all).
+        // a missing amount as 0, a missing pay-type id under its pay type).
         QStringList problems;
     };
 

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/decimal.h"
 #include "controller/cashier/main_controller.h"
+#include "controller/checkout/payment_row_of.h"
 #include "controller/tables/table_controller.h"
 #include "controller/tables/table_controller_change.h"
 #include "controller/tables/table_order_rules.h"
@@ -224,10 +225,14 @@ QCoro::Task<bool> TableController::mergeOrder(TableInfoEntity table, std::vector
             batch.status = enumName(OrderStatus::merge);
             batch.createdAt = mergeMs;
             batch.updatedAt = mergeMs;
-            // Its paid rows move to the master order: each payment stays one row.
-            for (OrderEntityPaymentList p : payments->listIn(SqlWhere().eq(QStringLiteral("orderId"), toStd(order.id)).eq(QStringLiteral("status"), 1))) {
-                p.orderId = masterId;
+            // Its payments move to the master order, each staying one row: those stored here, and
+            // those held only in the order (a prepayment taken at another till or by the backend),
+            // which stay held in the master order as they came.
+            const auto storedPaid = payments->listIn(SqlWhere().eq(QStringLiteral("orderId"), toStd(order.id)).eq(QStringLiteral("status"), 1));
+            for (const OrderEntityPaymentList& p : storedPaid)
                 payments->updateIn(Json{{"orderId", toStd(masterId)}}, SqlWhere().eq(QStringLiteral("id"), toStd(p.id.value_or(QString()))));
+            for (OrderEntityPaymentList p : joinedPayments(storedPaid, order.paymentList)) {
+                p.orderId = masterId;
                 brought->paid.push_back(std::move(p));
             }
             const int preOrders = subOrders->countIn(
@@ -260,7 +265,7 @@ QCoro::Task<bool> TableController::mergeOrder(TableInfoEntity table, std::vector
     edit.masterId = masterId;
     edit.apply = [brought](OrderEntity& master, SqlConnection&) {
         TableOrderRules::mergeLinesById(master.cartList, brought->lines);
-        master.paymentList.insert(master.paymentList.end(), brought->paid.begin(), brought->paid.end());
+        master.paymentList = joinedPayments(master.paymentList, brought->paid);
         return true;
     };
     masterInto(change, std::move(edit));

@@ -7,12 +7,14 @@
 #include "common/decimal.h"
 #include "controller/cashier/cashier_dialogs.h"
 #include "controller/cashier/main_controller.h"
+#include "controller/checkout/payment_row_of.h"
 #include "controller/tables/table_controller.h"
 #include "controller/tables/table_controller_change.h"
 #include "model/enums.h"
 #include "service/core/logger_service.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/order_sql_service.h"
+#include "sql/service/pay_type_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
 #include "sql/service/table_subscribe_sql_service.h"
 #include "utils/async_utils.h"
@@ -49,20 +51,32 @@ OrderEntity TableController::newOrderSkeleton() const
 }
 
 namespace {
-// The deposit a reservation took in cash, as a prepayment row of the order that opens it.
-std::optional<OrderEntityPaymentList> depositRow(const TableSubscribeEntity& r, const QString& orderId, qint64 now)
+bool hasCashDeposit(const std::optional<TableSubscribeEntity>& r)
 {
-    if (r.prePayAmount.value_or(0) <= 0 || r.payType != QLatin1String("cash"))
+    return r && r->prePayAmount.value_or(0) > 0 && r->payType == QLatin1String("cash");
+}
+
+// The deposit a reservation took in cash, as a prepayment row of the order that opens it. It is
+// the shop's cash (its pay type's id, name and kind), so the shift counts it with the rest of the
+// cash, under one figure.
+std::optional<OrderEntityPaymentList> depositRow(const std::optional<TableSubscribeEntity>& r, const std::optional<PayTypeInfoEntity>& cash,
+                                                 const QString& orderId, qint64 now)
+{
+    if (!hasCashDeposit(r))
         return std::nullopt;
     OrderEntityPaymentList p;
-    p.id = Utils::uuid();
-    p.orderId = orderId;
-    p.payType = r.payType;
-    p.payTypeId = QStringLiteral("cash");
-    p.payName = QStringLiteral("现金支付");
+    if (cash) {
+        p = paymentRowOf(*cash, orderId);
+    } else {
+        p.id = Utils::uuid();
+        p.orderId = orderId;
+        p.payTypeId = QStringLiteral("cash");
+        p.payName = QStringLiteral("现金支付");
+    }
+    p.payType = r->payType;
     p.status = 1;
-    p.amount = Num(*r.prePayAmount);
-    p.received = Num(*r.prePayAmount);
+    p.amount = Num(*r->prePayAmount);
+    p.received = Num(*r->prePayAmount);
     p.changeFee = Num(0.0);
     p.isPrePay = 1;
     p.createdAt = now;
@@ -146,6 +160,12 @@ QCoro::Task<bool> TableController::createTableOrder(TableInfoEntity table, Order
                                                     std::optional<TableSubscribeEntity> tableSubscribeEntity)
 {
     auto self = shared_from_this();
+    std::optional<PayTypeInfoEntity> cash;
+    if (hasCashDeposit(tableSubscribeEntity)) {
+        PayTypeSqlService types;
+        auto read = types.getInfoByType(QStringLiteral("cash"));
+        cash = co_await std::move(read);
+    }
     auto wait = m_floor.acquire();
     co_await std::move(wait);
     AsyncMutex::Holder held(m_floor);
@@ -189,12 +209,9 @@ QCoro::Task<bool> TableController::createTableOrder(TableInfoEntity table, Order
         order.userId = member->userId;
         order.memberSnap = MainController::memberSnapOf(*member);
     }
-    std::optional<OrderEntityPaymentList> deposit;
-    if (tableSubscribeEntity) {
-        deposit = depositRow(*tableSubscribeEntity, order.id, Clock::current().nowMs());
-        if (deposit)
-            order.paymentList.push_back(*deposit);
-    }
+    const std::optional<OrderEntityPaymentList> deposit = depositRow(tableSubscribeEntity, cash, order.id, Clock::current().nowMs());
+    if (deposit)
+        order.paymentList.push_back(*deposit);
     recalc(order);
 
     Change change;

@@ -6,6 +6,7 @@
 #include "components/shared/data_null.h"
 #include "components/shared/headers/page_sub_header.h"
 #include "components/shared/layout_clear.h"
+#include "components/shared/page_background.h"
 #include "components/shared/refresh_list_view.h"
 #include "components/shared/touch_scroll_behavior.h"
 #include "components/tables/add_table_subscribe_dialog.h"
@@ -60,7 +61,8 @@ QWidget* whitePanel(QWidget* parent)
 }
 } // namespace
 
-TableSubscribeManagePage::TableSubscribeManagePage(QWidget* parent) : QWidget(parent), m_controller(TableSubscribeManageController::find())
+TableSubscribeManagePage::TableSubscribeManagePage(QWidget* parent)
+    : QWidget(parent), m_controller(TableSubscribeManageController::find()), m_background(PageBackground::load())
 {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -344,4 +346,10 @@ QList<QWidget*> TableSubscribeManagePage::cards() const
     for (int i = 0; i < m_list->rowCount(); ++i)
         out << m_list->row(i);
     return out;
+}
+
+void TableSubscribeManagePage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(rect(), m_background);
 }

@@ -2,7 +2,9 @@
 // "预订管理" ("/desk-subscribe/manage"): at the left the tables by dining area (green bar: a
 // waiting reservation later on), at the right the reservations of the chosen table and day with
 // the day strip (the list pulls down to refresh and loads the next page at its end), and "添加预订"
-// for the chosen table. A card opens the reservation's detail.
+// for the chosen table. A card opens the reservation's detail. Under the header, the pages'
+// background picture, as on the other pages.
+#include <QPixmap>
 #include <QWidget>
 
 class CategoryTabBar;
@@ -28,6 +30,9 @@ public:
     CategoryTabBar* areaTabs() const { return m_areaTabs; }
     RefreshListView* list() const { return m_list; }
 
+protected:
+    void paintEvent(QPaintEvent*) override;
+
 private:
     void refreshAreas();
     void refreshTables();
@@ -42,4 +47,5 @@ private:
     RefreshListView* m_list;
     QLabel* m_title;
     QPushButton* m_add;
+    QPixmap m_background;
 };

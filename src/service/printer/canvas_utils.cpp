@@ -78,6 +78,7 @@ void CanvasUtils::text(const QString& text, std::optional<int> fontSize, CanvasA
 {
     const double h = layoutParagraph(text, fontSize.value_or(m_fontSize), align, 0, m_width);
     m_height += lineGap + h;
+    m_lines << text;
 }
 
 void CanvasUtils::row(const std::vector<CanvasColumn>& columns)
@@ -97,6 +98,10 @@ void CanvasUtils::row(const std::vector<CanvasColumn>& columns)
         x += w;
     }
     m_height += lineGap + tallest;
+    QStringList cells;
+    for (const auto& c : columns)
+        cells << c.text;
+    m_lines << cells.join(u'\t');
 }
 
 void CanvasUtils::image(const QImage& picture, double width)
@@ -143,5 +148,6 @@ QImage CanvasUtils::end()
         }
     }
     p.end();
+    image.setText(QStringLiteral("lines"), m_lines.join(u'\n'));
     return image;
 }

@@ -5,6 +5,7 @@
 // the same on every receipt printer, whatever fonts and code pages it has.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,7 +58,8 @@ public:
     }
     double height() const { return m_height; }
     double width() const { return m_width; }
-    // The picture: width x (content + bottom margin), white behind everything.
+    // The picture: width x (content + bottom margin), white behind everything. Its text "lines"
+    // holds what it says, a line per paragraph and per row (a row's cells apart by tabs).
     QImage end();
 
 private:
@@ -68,4 +70,5 @@ private:
     int m_fontSize;
     double m_height = 0;
     std::vector<std::unique_ptr<Item>> m_items;
+    QStringList m_lines;
 };

@@ -40,14 +40,16 @@ QImage TicketPictures::handover(const PrintContext& ctx, const PrinterDeviceInfo
         three(c, QString(), QStringLiteral("小计 ") + QString::number(t.totalNumber), ctx.money(t.totalAmount));
     }
     c.text(QStringLiteral("门店实收:"), std::nullopt, A::left);
+    // The cash the drawer should hold is every cash entry's (the shift page's figure), not only
+    // the last one's.
     QString cashLabel = QStringLiteral("现金");
-    double cash = 0;
+    Decimal cash;
     qint64 count = 0;
     for (const auto& p : r.paymentList) {
         const bool isCash = p.payType == QLatin1String("cash");
         if (isCash) {
             cashLabel = p.payName.value_or(QString());
-            cash = preview ? p.payAmount : p.totalAmount;
+            cash += Decimal::fromDouble(preview ? p.payAmount : p.totalAmount);
         }
         if (p.isIdeal == 1 || isCash) {
             three(c, p.payName.value_or(QString()), QString::number(p.totalNumber), ctx.money(p.totalAmount));
@@ -56,7 +58,7 @@ QImage TicketPictures::handover(const PrintContext& ctx, const PrinterDeviceInfo
     }
     three(c, QStringLiteral("小计"), QString::number(count), ctx.money(r.receivedAmount));
     c.text(QStringLiteral("应有") + cashLabel, std::nullopt, A::left);
-    c.text(cashLabel + QStringLiteral("(含备用金): ") + ctx.money(Money::add(cash, r.prepareAmount)), std::nullopt, A::left);
+    c.text(cashLabel + QStringLiteral("(含备用金): ") + ctx.money((cash + Decimal::fromDouble(r.prepareAmount)).toDouble()), std::nullopt, A::left);
     c.text(QStringLiteral("备用金: ") + ctx.money(r.prepareAmount), std::nullopt, A::left);
     c.text(QStringLiteral("应交金额: ") + ctx.money(r.receivedAmount), std::nullopt, A::left);
     c.text(QStringLiteral("上交金额: ") + ctx.money(r.realCashAmount), std::nullopt, A::left);

@@ -85,17 +85,28 @@ QImage TicketPictures::orderStatement(const PrintContext& ctx, const PrinterDevi
     c.row({{QStringLiteral("应收"), A::left, 4, big}, {ctx.money(o.payAmount.toDouble()), A::right, 8, big}});
     c.rule(5, 5);
 
-    double received = 0, change = 0;
+    // What went back to the customer prints as 找零: a cash row's own change, and the change row
+    // of an order its payments covered (a deposit above the bill), which is no payment.
+    const auto changeRow = [](const OrderEntityPaymentList& p) {
+        return p.payType == QLatin1String("cash") && p.isPrePay == 1 && numOrZero(p.amount) < 0;
+    };
+    Decimal received, change;
     for (const auto& p : o.paymentList) {
         if (p.payType != QLatin1String("cash"))
             continue;
-        received = Money::add(received, numOrZero(p.received));
-        change = Money::add(change, numOrZero(p.changeFee));
+        if (changeRow(p)) {
+            change -= Decimal::fromDouble(numOrZero(p.amount));
+            continue;
+        }
+        received += Decimal::fromDouble(numOrZero(p.received));
+        change += Decimal::fromDouble(numOrZero(p.changeFee));
     }
-    if (change > 0)
-        c.row({{QStringLiteral("实收:") + ctx.money(received), A::left, 6, 30}, {QStringLiteral("找零:") + ctx.money(change), A::right, 6, 30}});
+    if (change.sign() > 0)
+        c.row({{QStringLiteral("实收:") + ctx.money(received.toDouble()), A::left, 6, 30},
+               {QStringLiteral("找零:") + ctx.money(change.toDouble()), A::right, 6, 30}});
     for (const auto& p : o.paymentList)
-        c.text(p.payName.value_or(QString()) + u':' + ctx.money(numOrZero(p.amount)), std::nullopt, A::left);
+        if (!changeRow(p))
+            c.text(p.payName.value_or(QString()) + u':' + ctx.money(numOrZero(p.amount)), std::nullopt, A::left);
 
     TicketRows::member(c, ctx, o);
     const auto& a = o.addressSnap;
