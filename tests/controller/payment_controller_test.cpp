@@ -232,6 +232,45 @@ TEST_F(CheckoutTest, StoredPaymentsComeBackAndAPaidOrderClosesOnOpening)
     EXPECT_EQ(records(), 1);
 }
 
+// Prepayments that cover the bill, one taken at another till (in the order only) and one here
+// (stored): both count, the checkout stays open with the change shown, and the settle closes the
+// order with the one change row.
+TEST_F(CheckoutTest, PrepaymentsAboveTheBillCloseOnlyWhenSettled)
+{
+    const auto prepaid = [this](const char* id, double amount) {
+        OrderEntityPaymentList p;
+        p.id = QString::fromLatin1(id);
+        p.orderId = QStringLiteral("r-3");
+        p.payType = QStringLiteral("cash");
+        p.payTypeId = QStringLiteral("s1001-cash");
+        p.payName = QStringLiteral("现金支付");
+        p.amount = Num(amount);
+        p.received = Num(amount);
+        p.changeFee = Num(0.0);
+        p.status = 1;
+        p.isPrePay = 1;
+        p.createdAt = clock().nowMs();
+        return p;
+    };
+    ASSERT_TRUE(runTask(PaymentListSqlService().add(prepaid("here", 15))));
+    OrderEntity order = counterOrder(QStringLiteral("r-3"), {{"鱼", 30.0, 1}});
+    order.paymentList = {prepaid("elsewhere", 20)};
+    PaymentController& c = open(order);
+    EXPECT_DOUBLE_EQ(c.state.order.get().paidAmount.toDouble(), 35.0);
+    EXPECT_EQ(c.amountField.get(), QStringLiteral("0"));
+    EXPECT_EQ(c.changeField.get(), QStringLiteral("5.00"));
+    EXPECT_FALSE(c.isSettled());
+    EXPECT_TRUE(orderRow(QStringLiteral("r-3")).is_null()) << "nothing closed before the cashier settles";
+
+    runTask(c.settle());
+    ASSERT_TRUE(waitClosed(c));
+    QStringList rows;
+    for (const Json& p : Json::parse(orderRow(QStringLiteral("r-3"))["paymentList"].get<std::string>()))
+        rows << QString::number(p["amount"].get<double>());
+    EXPECT_EQ(rows, (QStringList{"15", "20", "-5"}));
+    EXPECT_EQ(records(), 1);
+}
+
 // A scan-code tile first in the shop's list opens the dialog at once; the customer's code pays
 // through "payEvent", the wallet's member lands on an order that had none.
 TEST_F(CheckoutTest, ScanCodeStepPaysThroughTheBackend)
