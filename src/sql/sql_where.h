@@ -19,6 +19,8 @@ class SqlWhere {
 public:
     SqlWhere& eq(const QString& column, Json value) { return add(column, QStringLiteral("="), {std::move(value)}); }
     SqlWhere& ne(const QString& column, Json value) { return add(column, QStringLiteral("<>"), {std::move(value)}); }
+    // Differs from value, a NULL column included (ne drops the row with a NULL).
+    SqlWhere& isNot(const QString& column, Json value) { return add(column, QStringLiteral(" IS NOT "), {std::move(value)}); }
     SqlWhere& lt(const QString& column, Json value) { return add(column, QStringLiteral("<"), {std::move(value)}); }
     SqlWhere& le(const QString& column, Json value) { return add(column, QStringLiteral("<="), {std::move(value)}); }
     SqlWhere& gt(const QString& column, Json value) { return add(column, QStringLiteral(">"), {std::move(value)}); }

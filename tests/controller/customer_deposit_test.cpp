@@ -53,7 +53,7 @@ protected:
     FakeCashierDialogs* dialogs = nullptr;
 };
 
-TEST_F(CustomerDepositTest, TheSearchAsksOnceForAnElevenDigitTelephoneASecondAfterTheLastChange)
+TEST_F(CustomerDepositTest, TheSearchAsksOnceASecondAfterTheTextReachedElevenCharacters)
 {
     auto* c = Registry::instance().put(std::make_shared<CustomerAccountListController>());
     const char* lookup = "/get-by-telephone/";
@@ -62,13 +62,16 @@ TEST_F(CustomerDepositTest, TheSearchAsksOnceForAnElevenDigitTelephoneASecondAft
     clock().advance(2000);
     QTest::qWait(50);
     EXPECT_TRUE(calls(lookup).empty());
-    // Eleven, then a twelfth within the second: the pending search finds no telephone and asks nothing.
+    // Eleven, then a twelfth within the second: the pending search asks for the twelve characters,
+    // and the miss says so.
     typeKeys(c, QStringLiteral("2"));
     clock().advance(500);
     typeKeys(c, QStringLiteral("9"));
     clock().advance(1000);
-    QTest::qWait(50);
-    EXPECT_TRUE(calls(lookup).empty());
+    ASSERT_TRUE(waitFor([this] { return toasts().toasts.contains(QStringLiteral("info: 没有找到客户信息")); }));
+    ASSERT_EQ(calls(lookup).size(), 1u);
+    EXPECT_TRUE(calls(lookup)[0]["path"].get<std::string>().ends_with("137000000029"));
+    EXPECT_FALSE(c->state.customerInfo.get().id);
     // Back to eleven, changed again within the second: one look-up, with the later text.
     c->keypadKey(QStringLiteral("del"));
     clock().advance(600);
@@ -76,12 +79,12 @@ TEST_F(CustomerDepositTest, TheSearchAsksOnceForAnElevenDigitTelephoneASecondAft
     typeKeys(c, QStringLiteral("1"));
     clock().advance(999);
     QTest::qWait(50);
-    EXPECT_TRUE(calls(lookup).empty());
+    EXPECT_EQ(calls(lookup).size(), 1u);
     clock().advance(1);
     ASSERT_TRUE(waitFor([c] { return c->state.accountList.get().size() == 3; }));
     const auto asked = calls(lookup);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0]["path"].get<std::string>().ends_with("13700000001"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1]["path"].get<std::string>().ends_with("13700000001"));
     EXPECT_EQ(c->state.customerInfo.get().id, "rcu01");
     EXPECT_EQ(calls("/order-familiarize/page/1/size/20")[0]["query"]["familiarizeId"], "rcu01");
 

@@ -200,10 +200,9 @@ TEST_F(DataSyncTest, AFailedUpgradeAsksBeforeItStartsTheDatabaseAfresh)
         auto* ctl = Registry::instance().find<DataSyncController>();
         QStringList asked;
         DataSyncController::Prompts prompts;
-        // No to the retry (it would fail again), then the reset's answer.
         prompts.confirm = [&asked, confirmed](QString message, QString title) -> QCoro::Task<std::optional<bool>> {
             asked << title + "|" + message;
-            co_return message == DataSyncController::upgradeRetryText ? false : confirmed;
+            co_return confirmed;
         };
         ctl->setPrompts(prompts);
         const qint64 callsBefore = calls(QStringLiteral("/netty/merchant/init/*")).size();
@@ -222,9 +221,41 @@ TEST_F(DataSyncTest, AFailedUpgradeAsksBeforeItStartsTheDatabaseAfresh)
         }
         EXPECT_EQ(rows("syncData"), 1);
         EXPECT_EQ(engine->replays, confirmed ? 1 : 0);
-        EXPECT_EQ(asked, (QStringList{QStringLiteral("提示|") + DataSyncController::upgradeRetryText,
-                                      QStringLiteral("提示|") + DataSyncController::upgradeResetText(1)}));
+        // One question, the same whether or not a record waits to be sent.
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("提示|数据库升级失败，需要初始化数据库，初始化会造成本地的交易数据清空,确认初始化吗？")}));
     }
+}
+
+// "跳过初始化" is there from the start; tapped during the upgrade it opens the main screen only
+// once the file is upgraded and what an earlier run left has been replayed, and no download
+// rebuilds tables under that screen.
+TEST_F(DataSyncTest, ASkipDuringTheUpgradeOpensMainOnceTheDatabaseIsReady)
+{
+    PreferenceUtils::instance().removeKey(PreferencesKey::appVersion);
+    auto* db = SqlService::getDb();
+    ASSERT_NE(db, nullptr);
+    nav->resetTo("/data-sync");
+    auto* ctl = Registry::instance().find<DataSyncController>();
+    QStringList routeAtSkip;
+    int replaysAtSkip = -1;
+    bool skipped = false;
+    ctl->state.status.listen(ctl, [&, ctl] {
+        if (skipped || ctl->state.status.get() != QStringLiteral("升级本地数据库"))
+            return;
+        skipped = true;
+        ctl->skip();
+        routeAtSkip << nav->currentRoute();
+        replaysAtSkip = engine->replays;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return ctl->finished.get(); }));
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(routeAtSkip, QStringList{"/data-sync"});
+    EXPECT_EQ(replaysAtSkip, 0);
+    EXPECT_EQ(engine->replays, 1);
+    EXPECT_EQ(nav->currentRoute(), "/main");
+    EXPECT_EQ(db->userVersion(), 23);
+    EXPECT_EQ(calls(QStringLiteral("/netty/merchant/init/*")).size(), 0u);
+    EXPECT_EQ(starts.size(), 4u);
 }
 
 // A database written by a newer program: the road stops and says so; nothing is asked, reset,

@@ -176,7 +176,7 @@ TEST(TableSubscribeRules, ExpiryAndHowItIsShown)
     } cases[] = {
         {"before arrival", "waitEffectuate", arrival - minute, false, true, "waitEffectuate", green},
         {"at arrival", "waitEffectuate", arrival, false, true, "waitEffectuate", green},
-        {"late within the hour", "waitEffectuate", arrival + 59 * minute, false, true, "waitEffectuate", orange},
+        {"late within the hour: timed out", "waitEffectuate", arrival + 59 * minute, false, true, "expire", orange},
         {"an hour late: run out", "waitEffectuate", arrival + 60 * minute, true, false, "expire", grey},
         {"cancelled stays cancelled", "cancel", arrival + 600 * minute, false, false, "cancel", grey},
         {"used stays used", "effectuate", arrival + 600 * minute, false, false, "effectuate", used},

@@ -1,5 +1,6 @@
 #include "model/debug_capture.h"
 #include "sql/service/goods_category_sql_service.h"
+#include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/goods_sql_service.h"
 #include "sql/sql_replace.h"
 #include "sql/service/net_order_sql_service.h"
@@ -190,6 +191,57 @@ TEST_F(TableServicesTest, GoodsAndTheirSkusAreWrittenAndDeletedTogether)
     ASSERT_TRUE(runTask(goodsSql.delById("g1")));
     EXPECT_EQ(one("SELECT COUNT(*) AS n FROM goodsSku WHERE productId='g1'")["n"], 0);
     EXPECT_FALSE(runTask(goodsSql.skus().getInfoByCode("690001")));
+}
+
+// The picker of the price-label page and the sell-out reset, on a catalogue where one goods has
+// no code at all (NULL), one has its own and one is the ad-hoc goods.
+TEST_F(TableServicesTest, TheSkuPickerListsGoodsWithoutACodeAndTheResetAnswersForEveryRow)
+{
+    GoodsSkuSqlService skus;
+    EXPECT_FALSE(runTask(skus.cancelAllCheckGoods())) << "no row to change";
+    GoodsSqlService goodsSql;
+    GoodsInfoEntity adHoc = goods("adhoc", "临时", {sku("k0", "adhoc", "")});
+    adHoc.spuCode = GoodsSkuSqlService::kAdHocSpuCode;
+    GoodsInfoEntity coded = goods("g2", "饼干|bg", {sku("k2", "g2", "690002")});
+    coded.spuCode = QStringLiteral("S002");
+    for (const GoodsInfoEntity& g : {adHoc, goods("g1", "可乐|kl", {sku("k1", "g1", "690001")}), coded})
+        ASSERT_GT(runTask(goodsSql.add(g)), 0);
+    db().exec("UPDATE goods SET spuCode=NULL WHERE id='g1'");
+    ASSERT_TRUE(one("SELECT spuCode FROM goods WHERE id='g1'")["spuCode"].is_null());
+
+    auto skuIds = [](const SqlPageResult<GoodsInfoEntity>& r) {
+        QStringList ids;
+        for (const GoodsInfoEntity& g : r.list)
+            ids << g.skuList.front().id.value_or(QString());
+        ids.sort();
+        return ids;
+    };
+    struct Case {
+        const char* what;
+        Json filter;
+        int pages;
+        QStringList ids;
+    };
+    const std::vector<Case> cases{
+        {"an empty filter", Json::object(), 1, {"k1", "k2"}},
+        {"both texts empty", {{"categoryId", ""}, {"searchWord", ""}}, 1, {"k1", "k2"}},
+        {"a search word", {{"categoryId", ""}, {"searchWord", "kl"}}, 1, {"k1"}},
+        {"no search word", {{"categoryId", ""}}, 1, {}},
+        {"a null search word", {{"categoryId", ""}, {"searchWord", nullptr}}, 1, {}},
+        {"nothing matches", {{"categoryId", ""}, {"searchWord", "zz"}}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const auto r = runTask(skus.getList(1, c.filter));
+        EXPECT_EQ(r.totalPages, c.pages) << c.what;
+        EXPECT_EQ(skuIds(r), c.ids) << c.what;
+    }
+
+    // Rows but no limit: the reset still answers true; with limits, every one ends.
+    EXPECT_TRUE(runTask(skus.cancelAllCheckGoods()));
+    db().exec("UPDATE goodsSku SET pauseNumber=3 WHERE id='k1'");
+    db().exec("UPDATE goodsSku SET pauseNumber=0 WHERE id='k2'");
+    EXPECT_TRUE(runTask(skus.cancelAllCheckGoods()));
+    EXPECT_EQ(one("SELECT COUNT(*) AS n FROM goodsSku WHERE pauseNumber IS NOT NULL")["n"], 0);
 }
 
 // The download writes the goods in pages into staging copies, in chunks of several pages on

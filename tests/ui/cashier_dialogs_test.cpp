@@ -18,7 +18,9 @@
 #include "components/shared/data_null.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/image_error_picture.h"
 #include "components/shared/keypad/num_keyboard.h"
+#include "components/shared/network_image.h"
 #include "components/shared/keypad/number_keyboard_dialog.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/public_text_field.h"
@@ -30,6 +32,7 @@
 #include "ui/tap.h"
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +224,26 @@ TEST_F(CashierScreenTest, OrderNumberAndPriceAreTypedOnTheKeypad)
         EXPECT_NE(copy->id, line.id) << c.name;
     }
     EXPECT_EQ(line.salePrice, 12.5); // the given line is never changed
+
+    // A goods without a picture, and one whose picture cannot be fetched: the shared missing
+    // picture, as in every other goods dialog.
+    for (const char* cover : {"", "http://127.0.0.1:1/none.png"}) {
+        GoodsCartEntity pictured = line;
+        pictured.coverImg = QString::fromLatin1(cover);
+        auto answer = goodsPriceDialog(&window, pictured);
+        auto* d = top<GoodsPriceDialog>();
+        ASSERT_NE(d, nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        while (d->cover()->isLoading() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        ASSERT_FALSE(d->cover()->isLoading()) << cover;
+        EXPECT_EQ(d->cover()->pixmap().toImage(), imageErrorPicture(d->cover()->size()).toImage()) << cover;
+        if (!*cover)
+            saveScreenshot(&window, "goods_price_dialog_no_picture");
+        d->onKey("esc");
+        EXPECT_FALSE(runTask(answer).has_value());
+    }
 
     // The smaller screen.
     useSize(1366, 768);

@@ -16,6 +16,7 @@
 #include "components/shared/number_pagination/number_pagination.h"
 #include "components/shared/public_confirm_dialog.h"
 #include "components/shared/public_text_field.h"
+#include "components/shared/refresh_list_view.h"
 #include "components/shared/rulers/ruler_bar_widget.h"
 #include "components/shared/rulers/ruler_widget.h"
 #include "components/shared/table_input_box.h"
@@ -24,6 +25,7 @@
 #include "page/startup/app_startup.h"
 #include "service/keyboard_service.h"
 #include "support/test_env.h"
+#include "ui/screenshot.h"
 #include "ui/tap.h"
 #include <QApplication>
 #include <QFontMetrics>
@@ -465,4 +467,100 @@ TEST_F(ControlsTest, RulersMarkEveryMillimetre)
     v.resize(42, v.contentLength());
     const QImage down = v.widget()->grab().toImage();
     EXPECT_GE(redInk(down, QRect(0, 0, 19, 20)).height(), zeroWidth - 1); // the 4-pixel closing zero's
+}
+
+namespace {
+std::vector<QWidget*> listRows(int n)
+{
+    std::vector<QWidget*> rows;
+    for (int i = 0; i < n; ++i) {
+        auto* r = new QLabel(QStringLiteral("第 %1 行").arg(i + 1));
+        r->setFixedHeight(60);
+        rows.push_back(r);
+    }
+    return rows;
+}
+} // namespace
+
+// A finger pulls the list down at its top and up at its end: the header and the footer say what a
+// pull does and what a release does (from 70 pixels on, whatever the screen's size), then what
+// runs, and under it when the last run was; the header's "done" stays a second, the footer's not.
+TEST_F(ControlsTest, ThePullToRefreshListSaysWhereAPullStands)
+{
+    RefreshListView list(new DataNull(QStringLiteral("没有数据")), &window);
+    list.setGeometry(100, 100, 600, 500);
+    list.show();
+    list.setRows(listRows(3)); // all in view: its top is also its end
+    int refreshes = 0, loads = 0;
+    QObject::connect(&list, &RefreshListView::refreshRequested, [&] { ++refreshes; });
+    QObject::connect(&list, &RefreshListView::loadMoreRequested, [&] { ++loads; });
+    QWidget* viewport = list.scrollArea()->viewport();
+    const QPoint top(300, 20);
+    const QString shown = QStringLiteral("%1|%2|%3|%4");
+    auto state = [&] { return shown.arg(list.headerText(), list.headerMessage(), list.footerText(), list.footerMessage()); };
+
+    {
+        auto finger = pressAndHold(viewport, top);
+        ASSERT_TRUE(finger);
+        finger->moveTo(top + QPoint(0, 40));
+        EXPECT_EQ(state(), "下拉刷新|||");
+        saveScreenshot(&list, QStringLiteral("refresh_list_pulling"));
+        finger->moveTo(top + QPoint(0, 69));
+        EXPECT_EQ(list.headerText(), "下拉刷新");
+        finger->moveTo(top + QPoint(0, 70));
+        EXPECT_EQ(state(), "松开刷新|||");
+        saveScreenshot(&list, QStringLiteral("refresh_list_release"));
+    }
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(state(), "加载中...|||");
+    saveScreenshot(&list, QStringLiteral("refresh_list_refreshing"));
+    list.setRows(listRows(3));
+    list.endRefresh();
+    const QString ranAt = clock().now().toString(QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(state(), "刷新完成|最后刷新时间 " + ranAt + "||");
+    saveScreenshot(&list, QStringLiteral("refresh_list_done"));
+    clock().advance(RefreshListView::headerDoneMs - 1);
+    EXPECT_EQ(list.headerText(), "刷新完成");
+    clock().advance(1);
+    EXPECT_EQ(state(), "|||");
+
+    // Let go under the distance: nothing runs, nothing stays; the next pull shows the last run.
+    {
+        auto finger = pressAndHold(viewport, top);
+        ASSERT_TRUE(finger);
+        finger->moveTo(top + QPoint(0, 30));
+        EXPECT_EQ(state(), "下拉刷新|最后刷新时间 " + ranAt + "||");
+        finger->moveTo(top + QPoint(0, 69));
+    }
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(state(), "|||");
+
+    // Up at the end of the list: the footer, the same way.
+    const QPoint low(300, 400);
+    {
+        auto finger = pressAndHold(viewport, low);
+        ASSERT_TRUE(finger);
+        finger->moveTo(low - QPoint(0, 40));
+        EXPECT_EQ(state(), "||上拉加载更多|");
+        finger->moveTo(low - QPoint(0, 70));
+        EXPECT_EQ(state(), "||松开加载更多|");
+        saveScreenshot(&list, QStringLiteral("refresh_list_release_more"));
+    }
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(state(), "||加载中...|");
+    list.appendRows(listRows(1));
+    list.endLoading();
+    const QString loadedAt = clock().now().toString(QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(state(), "|||") << "the footer keeps its done state for no time";
+    {
+        auto finger = pressAndHold(viewport, low);
+        ASSERT_TRUE(finger);
+        finger->moveTo(low - QPoint(0, 40));
+        EXPECT_EQ(state(), "||上拉加载更多|最后加载时间 " + loadedAt);
+        saveScreenshot(&list, QStringLiteral("refresh_list_pulling_more"));
+    }
+    EXPECT_EQ(loads, 1);
+    list.setNoMore(true);
+    EXPECT_EQ(list.footerText(), "没有更多了");
+    saveScreenshot(&list, QStringLiteral("refresh_list_no_more"));
 }

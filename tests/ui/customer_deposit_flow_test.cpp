@@ -118,6 +118,15 @@ TEST_F(CustomerDepositFlowTest, AnOnAccountCustomerIsFoundTickedSettledAndAdded)
     tap(page->tickBox(QStringLiteral("rce92")));
     EXPECT_EQ(plain(page->selectionLine()->text()), QStringLiteral("已选择2项,共计0.30"));
 
+    // Twelve digits typed within the second: the look-up runs on them, finds nobody and says so;
+    // the customer on show stays.
+    tap(page->findChild<QToolButton*>(QStringLiteral("clearSearch")));
+    keypad(page->keypad(), QStringLiteral("137000000091"));
+    ASSERT_TRUE(waitFor([this] { return toastSink->toasts.contains(QStringLiteral("info: 没有找到客户信息")); })) << lastToasts().toStdString();
+    EXPECT_TRUE(calls(QStringLiteral("/netty/shop-familiarize/get-by-telephone/137000000091")).size() == 1u);
+    EXPECT_EQ(page->cardTexts().value(0), QStringLiteral("客户名称:零头客户"));
+    picture(QStringLiteral("customer_account_not_found"));
+
     // The demo customer: another customer empties the ticks; its settled entry cannot be ticked.
     tap(page->findChild<QToolButton*>(QStringLiteral("clearSearch")));
     EXPECT_TRUE(waitFor([page] { return page->searchField()->text().contains(QStringLiteral("请输入会员手机号或编号")); }, 3000))
@@ -193,14 +202,15 @@ TEST_F(CustomerDepositFlowTest, AnOnAccountCustomerIsFoundTickedSettledAndAdded)
     EXPECT_TRUE(lastToasts().contains(QStringLiteral("error: 号码已注册"))) << lastToasts().toStdString();
     EXPECT_EQ(topDialog<AddCustomerDialog>(), add) << "a refusal leaves the dialog open";
     EXPECT_EQ(add->field("name")->text(), QStringLiteral("孙经理"));
-    add->field("phone")->setText(QStringLiteral("13700000088"));
+    // Any 11 characters are a telephone to the dialog, letters too: the search finds it all the same.
+    add->field("phone")->setText(QStringLiteral("0731KH00088"));
     tap(add->confirmButton());
     ASSERT_TRUE(waitFor([this] { return DialogHost::openDialogs().isEmpty(); })) << lastToasts().toStdString();
     const Json posted = calls(QStringLiteral("/netty/shop-familiarize")).back()["body"];
     EXPECT_EQ(posted["type"], "P");
     EXPECT_EQ(posted["companyName"], "江畔贸易有限公司");
-    EXPECT_EQ(posted["telephone"], "13700000088");
-    EXPECT_EQ(c->searchText.get(), QStringLiteral("13700000088"));
+    EXPECT_EQ(posted["telephone"], "0731KH00088");
+    EXPECT_EQ(c->searchText.get(), QStringLiteral("0731KH00088"));
     ASSERT_TRUE(waitFor([page] { return page->cardTexts().value(0) == QStringLiteral("客户名称:孙经理"); })) << lastToasts().toStdString();
     picture(QStringLiteral("customer_account_new_customer"));
 

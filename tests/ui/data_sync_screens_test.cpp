@@ -5,6 +5,7 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/progress/linear_progress_bar.h"
+#include "components/shared/public_confirm_dialog.h"
 #include "components/shared/refresh_list_view.h"
 #include "components/startup/await_sync_data_dialog.h"
 #include "components/startup/down_system_data_dialog.h"
@@ -13,12 +14,15 @@
 #include "page/startup/data_sync_page.h"
 #include "page/startup/exit_data_sync_page.h"
 #include "sql/service/sync_data_sql_service.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
 #include "sql/sql_init.h"
 #include "support/fake_sync_engine.h"
 #include "support/test_env.h"
 #include "screenshot.h"
 #include "ui/tap.h"
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QImage>
 #include <cmath>
 #include <map>
@@ -52,9 +56,7 @@ TEST_F(DataSyncScreensTest, ThePageShowsEachMomentOfTheStartUp)
     };
     auto& s = ctl->state;
     s.status = QStringLiteral("升级本地数据库");
-    EXPECT_EQ(moment(), "初始化服务|-|-|-"); // no skipping before the upgrade is over
-    ctl->canSkip = true;
-    EXPECT_EQ(moment(), "初始化服务|-|跳过初始化|-");
+    EXPECT_EQ(moment(), "初始化服务|-|跳过初始化|-"); // offered from the start (it waits for the database)
 
     s.loading = true;
     s.progress = 47;
@@ -144,8 +146,49 @@ TEST_F(DataSyncScreensTest, ANewerDatabaseLeavesOnlySignOut)
     ctl->state.status = DataSyncController::newerDatabaseText(27);
     ctl->stopped = true;
     EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(shown(skip), shown(retry), shown(signOut)), "-|-|退出登录");
-    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("status"))->text(), DataSyncController::newerDatabaseText(27));
+    auto* status = page.findChild<QLabel*>(QStringLiteral("status"));
+    EXPECT_EQ(status->text(), DataSyncController::newerDatabaseText(27));
+    // The message takes two lines, and the line is as high as they are.
+    QCoreApplication::processEvents();
+    EXPECT_GT(status->heightForWidth(status->width()), QFontMetrics(status->font()).height() * 3 / 2);
+    EXPECT_GE(status->height(), status->heightForWidth(status->width()));
     saveScreenshot(&page, QStringLiteral("data_sync_page_newer_database"));
+}
+
+// A database whose upgrade fails: the page asks whether to start it afresh; "取消" leaves the page
+// on "本地数据库异常" with "跳过初始化" as the way on, the file and its unsent records as they were.
+TEST_F(DataSyncScreensTest, AFailedUpgradeAsksBeforeStartingTheDatabaseAfresh)
+{
+    SqlInit::init();
+    SqlConnection& db = SqlDatabase::current().connection();
+    db.exec(QStringLiteral("CREATE VIEW IF NOT EXISTS tempOrders AS SELECT 1 AS x")); // an old release's rebuild cannot run
+    db.exec(QStringLiteral("PRAGMA user_version = 7"));
+    db.exec(QStringLiteral("INSERT INTO syncData (id, type, syncType, isUp, route, content, createdAt) VALUES ('keep1', 'orderEvent', 'init', 1, 'closed', '{}', 1)"));
+    QWidget window;
+    window.resize(1920, 1080);
+    window.show();
+    auto* ctl = Registry::instance().put(std::make_shared<DataSyncController>());
+    auto* page = new DataSyncPage(&window); // before onReady: its question is the page's
+    page->setGeometry(window.rect());
+    page->show();
+    auto open = [] { return DialogHost::openDialogs().isEmpty() ? nullptr : qobject_cast<PublicConfirmDialog*>(DialogHost::openDialogs().last()->content()); };
+    ASSERT_TRUE(advanceUntil([&] { return open() != nullptr; }, 10000));
+    QStringList texts;
+    for (QLabel* l : open()->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("数据库升级失败，需要初始化数据库，初始化会造成本地的交易数据清空,确认初始化吗？"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("提示")));
+    saveScreenshot(&window, QStringLiteral("data_sync_upgrade_failed_question"));
+
+    ASSERT_TRUE(tap(open()->cancelButton()));
+    ASSERT_TRUE(advanceUntil([&] { return ctl->finished.get(); }, 10000));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("status"))->text(), QStringLiteral("本地数据库异常"));
+    EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("skip"))->isVisible());
+    EXPECT_TRUE(DialogHost::openDialogs().isEmpty());
+    EXPECT_EQ(db.userVersion(), 7);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) AS n FROM syncData"))[0]["n"], 1);
+    saveScreenshot(&window, QStringLiteral("data_sync_upgrade_failed_declined"));
+    delete page;
 }
 
 TEST_F(DataSyncScreensTest, TheDownloadDialogCannotBeClosedWhileItRuns)

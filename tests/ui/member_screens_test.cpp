@@ -32,6 +32,7 @@
 #include "utils/preference_utils.h"
 #include "screenshot.h"
 #include "ui/tap.h"
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -246,11 +247,43 @@ TEST_F(MemberScreensTest, ACardTopUpAndACardOpened)
     EXPECT_FALSE(open->chosenId());
     ASSERT_TRUE(::tap(open->findChildren<QPushButton*>(QStringLiteral("templateRow")).value(other)));
     shot(QStringLiteral("member_open_card_dialog"));
+    backend().post(QStringLiteral("faults"), {{"path", "/netty/merchant-card-template/free-go-buy/*"}, {"delayMs", 300}}); // long enough to tap meanwhile
     ASSERT_TRUE(::tap(open->confirmButton()));
-    EXPECT_TRUE(open->busy());
+    ASSERT_TRUE(open->busy());
     ASSERT_TRUE(::tap(open->confirmButton())); // ignored while it runs
+    ASSERT_TRUE(tapAt(DialogHost::openDialogs().last(), QPoint(5, 5))); // and so is a tap outside
+    EXPECT_EQ(top<MemberOpenCardDialog>(), open);
     ASSERT_TRUE(advanceUntil([&] { return page->detail() && page->detail()->cards().size() == 2; }, 10000, 100));
     EXPECT_EQ(calls(QStringLiteral("/netty/merchant-card-template/free-go-buy/*")).size(), 1u);
+    EXPECT_EQ(top<MemberOpenCardDialog>(), nullptr);
+
+    // With nothing running, a tap outside closes the dialog and opens nothing.
+    ASSERT_TRUE(::tap(page->detail()->button(QStringLiteral("addCard"))));
+    ASSERT_NE(waitTop<MemberOpenCardDialog>(), nullptr);
+    ASSERT_TRUE(tapAt(DialogHost::openDialogs().last(), QPoint(5, 5)));
+    EXPECT_EQ(top<MemberOpenCardDialog>(), nullptr);
+    EXPECT_EQ(calls(QStringLiteral("/netty/merchant-card-template/free-go-buy/*")).size(), 1u);
+}
+
+// A card's movement that carries no balance and no time, as the card's records show it: a balance
+// of 0 and the time 0.
+TEST_F(MemberScreensTest, ACardMovementWithoutBalanceOrTimeShowsZeroes)
+{
+    Json records = backend().get(QStringLiteral("data/merchant/cardRecords"));
+    records.push_back({{"id", "cr9901"}, {"cardId", "mc9001"}, {"type", "readjust"}, {"shopId", "s1001"}, {"memberId", "mb5001"}, {"amount", 5.0}});
+    backend().control(QStringLiteral("PUT"), QStringLiteral("data/merchant/cardRecords"), records);
+    search(QStringLiteral("13900000001"));
+    choose(0);
+    ASSERT_FALSE(page->detail()->cards().isEmpty());
+    ASSERT_TRUE(::tap(page->detail()->cards().front()->recordButton()));
+    auto* dialog = waitTop<MemberWalletRecordDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(advanceUntil([&] { return dialog->list()->rowCount() >= 3; }, 10000, 100));
+    const QString timeZero = QDateTime::fromMSecsSinceEpoch(0).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QStringList rows = dialog->rowTexts();
+    EXPECT_TRUE(rows.contains(QStringLiteral("5|0|后台调整|") + timeZero)) << rows.join(u'\n').toStdString();
+    shot(QStringLiteral("member_card_records_without_balance"));
+    DialogHost::cancel(dialog);
 }
 
 // "新增" registers a member with the SMS code: the countdown runs on the link, the new member heads

@@ -6,6 +6,8 @@
 // the screens pictured at both sizes.
 #include "components/cashier/goods_expand_tools.h"
 #include "components/cashier/goods_price_dialog.h"
+#include "components/shared/image_error_picture.h"
+#include "components/shared/network_image.h"
 #include "components/sign_in/auth_check_password_dialog.h"
 #include "ui/till_flow_env.h"
 #include <QToolButton>
@@ -181,6 +183,8 @@ TEST_F(SellingFlowTest, APriceChangeByAClerkWithoutTheRightNeedsAManagersPasswor
     tap(auth->confirmButton());
     auto* price = waitDialog<GoodsPriceDialog>();
     ASSERT_NE(price, nullptr) << lastToasts().toStdString();
+    // 米饭 has no picture: the shared missing picture stands for it.
+    EXPECT_EQ(price->cover()->pixmap().toImage(), imageErrorPicture(price->cover()->size()).toImage());
     for (const char* k : {"clear", "1", ".", "5"})
         price->onKey(QString::fromLatin1(k));
     picture("price_change_keypad");

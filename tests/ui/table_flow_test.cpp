@@ -86,6 +86,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QScrollArea>
+#include <tuple>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -275,6 +276,11 @@ protected:
         ASSERT_TRUE(::tap(tile, TapHow::twice));
         auto* open = waitDialog<TableOpenDialog>();
         ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->guestsText(), "1");
+        // Escape on the physical keyboard leaves the dialog as it is.
+        QTest::keyClick(app->window()->windowHandle(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(waitDialog<TableOpenDialog>(), open) << "Escape closed the opening dialog";
         EXPECT_EQ(open->guestsText(), "1");
         if (!shot.isEmpty())
             picture(shot);
@@ -1213,18 +1219,42 @@ TEST_F(TableFlowTest, AReservationIsBookedOnTheReservationPage)
     const Json made = backend->post(QStringLiteral("reservation"), Json{{"tableId", "rt05"}, {"theDay", QDateTime::fromMSecsSinceEpoch(later).toString("yyyy-MM-dd").toStdString()},
                                                                          {"accurateTime", later}, {"name", "周先生"}, {"telephone", "13900000009"},
                                                                          {"persons", 2}, {"prePayAmount", 0.0}, {"payType", "cash"}});
-    const std::string pushedId = made.value("id", std::string());
-    ASSERT_TRUE(waitFor([&] {
-        return SqlDatabase::current().connection().query(QStringLiteral("SELECT id FROM tableSubscribe WHERE id = ?"), {pushedId}).size() == 1;
-    }, 30000));
+    // And one whose guests are half an hour late.
+    const qint64 late = Clock::current().nowMs() - 30 * 60 * 1000;
+    const Json lateMade = backend->post(QStringLiteral("reservation"), Json{{"tableId", "rt05"}, {"theDay", QDateTime::fromMSecsSinceEpoch(late).toString("yyyy-MM-dd").toStdString()},
+                                                                             {"accurateTime", late}, {"name", "吴女士"}, {"telephone", "13900000008"},
+                                                                             {"persons", 2}, {"prePayAmount", 0.0}, {"payType", "cash"}});
+    for (const Json& pushed : {made, lateMade}) {
+        const std::string pushedId = pushed.value("id", std::string());
+        ASSERT_TRUE(waitFor([&] {
+            return SqlDatabase::current().connection().query(QStringLiteral("SELECT id FROM tableSubscribe WHERE id = ?"), {pushedId}).size() == 1;
+        }, 30000));
+    }
     const int before = int(page->cards().size());
     QScrollArea* list = page->list()->scrollArea();
     // pulled down by a finger from the top of the list
     const QPoint from(list->viewport()->width() / 2, Scale::wi(20));
     const QPoint to = from + QPoint(0, Scale::wi(200));
     ASSERT_TRUE(drag(list->viewport(), from, to));
-    ASSERT_TRUE(waitFor([&] { return int(page->cards().size()) == before + 1; })) << page->cards().size();
+    ASSERT_TRUE(waitFor([&] { return int(page->cards().size()) == before + 2; })) << page->cards().size();
     EXPECT_FALSE(page->list()->isRefreshing());
+    // The late one has timed out, on orange; the one to come still waits, on green.
+    auto cardOf = [page](const QString& name) -> QWidget* {
+        for (QWidget* card : page->cards())
+            for (QLabel* l : card->findChildren<QLabel*>())
+                if (l->text().startsWith(name))
+                    return card;
+        return nullptr;
+    };
+    const auto stripColour = [](QWidget* card) { return card->grab().toImage().pixelColor(card->width() - Scale::wi(12), Scale::hi(10)); };
+    for (const auto& [name, label, colour] : {std::tuple{QStringLiteral("吴女士"), QStringLiteral("已超时"), QColor(0xFF, 0x9E, 0x01)},
+                                              std::tuple{QStringLiteral("周先生"), QStringLiteral("待生效"), QColor(0x00, 0xA8, 0x33)}}) {
+        QWidget* card = cardOf(name);
+        ASSERT_NE(card, nullptr) << name.toStdString();
+        EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("shownStatus"))->text(), label) << name.toStdString();
+        EXPECT_EQ(stripColour(card), colour) << name.toStdString();
+    }
+    picture("reservation_page_late");
     nav->back();
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
 }

@@ -16,6 +16,8 @@
 //   tap(tile, TapHow::twice); // a double tap
 //   ASSERT_TRUE(tapAt(list->viewport(), list->visualRect(index).center()));
 //   ASSERT_TRUE(drag(canvas, grip, grip + QPoint(100, 80)));
+//
+// pressAndHold puts a finger down and keeps it there (a pull shown while it lasts, a long press).
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
@@ -24,6 +26,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 #include <source_location>
 
@@ -208,6 +211,63 @@ inline bool drag(QWidget* w, QPoint from, QPoint to, int steps = 5,
     QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
     QCoreApplication::processEvents();
     return true;
+}
+
+// A finger put down on w at `from` (checked as tapAt checks its point) and held there: moveTo
+// moves it (w's coordinates; it may leave w, as a finger may), lift lifts it where it is (also
+// when the finger goes out of scope). A long press is one held while time passes:
+//   auto finger = pressAndHold(tile, tile->rect().center());
+//   ASSERT_TRUE(finger);
+//   waitFor([] { return detailsOpen(); });   // or clock().advance(ms) on virtual time
+//   finger->lift();
+class HeldFinger {
+public:
+    HeldFinger(QWidget* w, QWindow* handle, QPoint at) : m_w(w), m_handle(handle), m_at(at) {}
+    HeldFinger(const HeldFinger&) = delete;
+    HeldFinger& operator=(const HeldFinger&) = delete;
+    HeldFinger(HeldFinger&& o) noexcept : m_w(o.m_w), m_handle(o.m_handle), m_at(o.m_at), m_down(o.m_down) { o.m_down = false; }
+    ~HeldFinger() { lift(); }
+    void moveTo(QPoint p, int steps = 3)
+    {
+        if (!m_down || !m_w || !m_handle)
+            return;
+        const QPoint end = m_w->mapTo(m_w->window(), p);
+        steps = std::max(1, steps);
+        const QPoint start = m_at;
+        for (int i = 1; i <= steps; ++i) {
+            m_at = start + (end - start) * i / steps;
+            QTest::mouseMove(m_handle, m_at, 20);
+            QCoreApplication::processEvents();
+        }
+    }
+    void lift()
+    {
+        if (!m_down)
+            return;
+        m_down = false;
+        if (m_handle)
+            QTest::mouseRelease(m_handle, Qt::LeftButton, {}, m_at);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    QPointer<QWidget> m_w;
+    QPointer<QWindow> m_handle;
+    QPoint m_at; // in the window's coordinates
+    bool m_down = true;
+};
+
+inline std::optional<HeldFinger> pressAndHold(QWidget* w, QPoint from, std::source_location at = std::source_location::current())
+{
+    if (tap_detail::refuse(tap_detail::obstacleAt(w, from), "cannot press: ", at))
+        return std::nullopt;
+    QWindow* handle = tap_detail::handleOf(w, at);
+    if (!handle)
+        return std::nullopt;
+    const QPoint start = w->mapTo(w->window(), from);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    QCoreApplication::processEvents();
+    return std::optional<HeldFinger>(std::in_place, w, handle, start);
 }
 
 // Whether a finger could press w now (for tests that check a control is out of reach).

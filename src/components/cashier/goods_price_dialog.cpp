@@ -5,6 +5,7 @@
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/image_error_picture.h"
 #include "components/shared/keypad/keypad_field.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/network_image.h"
@@ -14,16 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-// Stands in for a goods without a picture (or whose picture cannot be fetched).
-QPixmap missingPicture(QSize size)
-{
-    QPixmap p(size);
-    p.fill(QColor(0xFFEEEEEE));
-    return p;
-}
-} // namespace
 
 GoodsPriceDialog::GoodsPriceDialog(GoodsCartEntity line, QWidget* parent) : QWidget(parent), m_line(std::move(line))
 {
@@ -43,7 +34,7 @@ GoodsPriceDialog::GoodsPriceDialog(GoodsCartEntity line, QWidget* parent) : QWid
     goodsRow->setSpacing(int(PublicStyle::spacing()));
     const QSize pic(Scale::wi(80), Scale::wi(80));
     const QString cover = m_line.coverImg.value_or(QString());
-    m_cover = new NetworkImage(cover.isEmpty() ? QString() : Utils::resizeImg(cover), missingPicture(pic), pic, box);
+    m_cover = new NetworkImage(cover.isEmpty() ? QString() : Utils::resizeImg(cover), imageErrorPicture(pic), pic, box);
     goodsRow->addWidget(m_cover);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(Scale::hi(6));

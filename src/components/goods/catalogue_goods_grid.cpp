@@ -1,4 +1,5 @@
 #include "components/goods/catalogue_goods_grid.h"
+#include "components/cashier/cashier_time_spans.h"
 #include "components/cashier/goods_grid_delegate.h"
 #include "components/cashier/goods_grid_model.h"
 #include "components/cashier/goods_grid_view.h"
@@ -7,7 +8,7 @@
 #include "controller/goods/catalogue_grid.h"
 #include "utils/async_utils.h"
 
-GoodsGridView* catalogueGoodsGrid(CatalogueGrid& grid, CatalogueGridState& state, int columns, QWidget* parent)
+GoodsGridView* catalogueGoodsGrid(CatalogueGrid& grid, CatalogueGridState& state, int columns, QWidget* parent, bool timeSpans)
 {
     GoodsGridModel::Sources src;
     src.cartNumber = [](const GoodsInfoEntity&) { return 0.0; };
@@ -20,8 +21,13 @@ GoodsGridView* catalogueGoodsGrid(CatalogueGrid& grid, CatalogueGridState& state
         return it == map.constEnd() ? std::nullopt : std::optional<double>(*it);
     };
     auto* model = new GoodsGridModel(state.categoryGoodsList, src, parent);
-    auto* delegate = new GoodsGridDelegate(model, [](GoodsTileLook::Inputs&) {}, parent);
+    GoodsGridDelegate::TimeSpans spans = [](GoodsTileLook::Inputs&) {};
+    if (timeSpans)
+        spans = &CashierTimeSpans::fill;
+    auto* delegate = new GoodsGridDelegate(model, spans, parent);
     auto* view = new GoodsGridView(model, delegate, parent);
+    if (timeSpans)
+        CashierTimeSpans::onChange(view, [model] { model->refreshAll(); });
     view->setKind(GoodsTileLook::Kind::text);
     view->setShape(columns, 1.0, 10);
     if (MainController* main = MainController::find())

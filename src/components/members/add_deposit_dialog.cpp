@@ -1,6 +1,10 @@
 #include "components/members/add_deposit_dialog.h"
+#include "common/clock.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/cashier/cashier_time_spans.h"
+#include "components/cashier/goods_grid_view.h"
+#include "components/cashier/goods_sell_out_dialog.h"
 #include "components/cashier/text_goods_card.h"
 #include "components/members/deposit_goods_card.h"
 #include "components/members/search_member_dialog.h"
@@ -31,7 +35,8 @@
 #include <QVBoxLayout>
 
 namespace {
-// A square goods tile painted as the selling grid paints its text tiles (no cart badge).
+// A square goods tile painted as the selling grid paints its text tiles (no cart badge, no
+// sell-out limit), with the cashier screen's time spans; a long press opens the goods' details.
 class DepositGoodsTile : public QWidget {
 public:
     std::function<void()> onTap;
@@ -39,12 +44,25 @@ public:
     {
         setObjectName(QStringLiteral("goods_") + m_goods.id);
         setMinimumSize(Scale::wi(120), Scale::wi(120));
-        GoodsTileLook::Inputs in;
-        in.currency = CashConfigHolder::current().currency;
-        m_look = GoodsTileLook::of(GoodsTileLook::Kind::text, m_goods, in);
-        m_look.badge.clear();
+        m_hold = Clock::current().createTimer(this);
+        m_hold->setSingleShot(true);
+        connect(m_hold, &Timer::timeout, this, [this] {
+            m_held = true;
+            spawn(goodsSellOutDialog(this, m_goods), "goods details");
+        });
+        CashierTimeSpans::onChange(this, [this] { update(); });
     }
     const GoodsInfoEntity& goods() const { return m_goods; }
+    // What the tile shows now (its price bar follows the time spans in force).
+    GoodsTileLook look() const
+    {
+        GoodsTileLook::Inputs in;
+        in.currency = CashConfigHolder::current().currency;
+        CashierTimeSpans::fill(in);
+        GoodsTileLook look = GoodsTileLook::of(GoodsTileLook::Kind::text, m_goods, in);
+        look.badge.clear();
+        return look;
+    }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int w) const override { return w; }
 
@@ -54,7 +72,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const int side = std::min(width(), height());
-        TextGoodsCard(m_goods, m_look).paint(p, QRect(0, 0, width(), side));
+        TextGoodsCard(m_goods, look()).paint(p, QRect(0, 0, width(), side));
     }
     void resizeEvent(QResizeEvent* e) override
     {
@@ -62,15 +80,25 @@ protected:
         if (height() != width())
             setFixedHeight(width());
     }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_held = false;
+        m_hold->start(GoodsGridView::longPressMs);
+        QWidget::mousePressEvent(e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (rect().contains(e->position().toPoint()) && onTap)
+        m_hold->stop();
+        // A long press has opened the details: its release is no tap.
+        if (!m_held && rect().contains(e->position().toPoint()) && onTap)
             onTap();
+        m_held = false;
     }
 
 private:
-    GoodsInfoEntity m_goods;
-    GoodsTileLook m_look;
+    mutable GoodsInfoEntity m_goods; // a time-span price in force is written into its lowPrice
+    Timer* m_hold = nullptr;
+    bool m_held = false;
 };
 
 QString chipStyle(bool on)
@@ -213,6 +241,7 @@ AddDepositDialog::AddDepositDialog(DepositManageController* controller, QWidget*
     bindPagedGrid<GoodsInfoEntity>(
         m_grid, m_c->goods, s.goodsList, 5, Scale::wi(12), [this](const GoodsInfoEntity& g) { return makeTile(g); },
         [this] { m_c->onGoodsRefresh(); }, [this] { spawnLoad(m_c->getGoodsList(), "deposit goods page"); }, false);
+    connect(m_c, &DepositManageController::goodsScrollToTop, m_grid, &RefreshListView::scrollToTop);
     s.categoryList.listen(this, [this] { showCategories(); });
     s.member.listen(this, [this] { showMember(); });
     s.storeMonth.listen(this, [this] { showMonths(); });
@@ -305,6 +334,13 @@ QWidget* AddDepositDialog::tile(const QString& name) const
             if (auto* t = dynamic_cast<DepositGoodsTile*>(w); t && t->goods().name == name)
                 return t;
     return nullptr;
+}
+
+std::optional<GoodsTileLook> AddDepositDialog::tileLook(const QString& name) const
+{
+    if (auto* t = dynamic_cast<DepositGoodsTile*>(tile(name)))
+        return t->look();
+    return std::nullopt;
 }
 
 QPushButton* AddDepositDialog::monthChip(int months) const

@@ -3,7 +3,9 @@
 // page by page from the till's catalogue) and the new voucher at the right: the member (through
 // the member picker), the months kept (1 to 12), the cart and "确认寄存". The form is the deposit
 // page controller's; the dialog shows it and closes when the voucher is stored.
+#include "controller/cashier/goods_tile_look.h"
 #include <QWidget>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class CategoryTabBar;
@@ -13,7 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class RefreshListView;
-struct GoodsInfoEntity;
 
 class AddDepositDialog : public QWidget {
     Q_OBJECT
@@ -25,8 +26,9 @@ public:
     CategoryTabBar* categoryTabs() const { return m_tabs; }
     QLineEdit* searchField() const { return m_search; }
     RefreshListView* goodsGrid() const { return m_grid; }
-    // The tile of the goods of that name (null when not on show).
+    // The tile of the goods of that name (null when not on show), and what it shows.
     QWidget* tile(const QString& name) const;
+    std::optional<GoodsTileLook> tileLook(const QString& name) const;
     QPushButton* memberRow() const { return m_memberRow; }
     QLabel* memberText() const { return m_memberText; }
     QPushButton* monthChip(int months) const;

@@ -173,10 +173,15 @@ QCoro::Task<bool> memberOpenCardDialog(QWidget* context, MemberInfoEntity member
     std::vector<MemberCardInfoEntity> templates = co_await std::move(fetch);
     ToastUtils::dismiss();
     auto* d = new MemberOpenCardDialog(std::move(member), std::move(templates));
-    auto shown = DialogHost::show<bool>(context, d, false);
-    // closing while the request runs would lose its answer: only the dialog's own buttons close it
-    if (!DialogHost::openDialogs().isEmpty())
-        DialogHost::openDialogs().last()->setEscapeCloses(false);
+    auto shown = DialogHost::show<bool>(context, d, true);
+    // Closing while the request runs would lose its answer: a tap outside closes it only while
+    // none runs, and Escape never (only the dialog's own buttons and a tap outside close it).
+    if (!DialogHost::openDialogs().isEmpty() && DialogHost::openDialogs().last()->content() == d) {
+        DialogMask* mask = DialogHost::openDialogs().last();
+        mask->setEscapeCloses(false);
+        QPointer<MemberOpenCardDialog> dialog(d);
+        mask->setDismissGuard([dialog] { return dialog && !dialog->busy(); });
+    }
     const std::optional<bool> r = co_await std::move(shown);
     co_return r.value_or(false);
 }

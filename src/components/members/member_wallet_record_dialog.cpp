@@ -118,7 +118,10 @@ QWidget* MemberWalletRecordDialog::rowFor(const MemberWalletRecordEntity& r)
     }
     first->addStretch(1);
     left->addLayout(first);
-    QLabel* time = P::label(timeText(r.createdAt), 20, QStringLiteral("#9E9E9E"), w);
+    // A card's movement without a time or a balance shows time 0 and a balance of 0.
+    const std::optional<qint64> at = m_card ? std::optional<qint64>(r.createdAt.value_or(0)) : r.createdAt;
+    const std::optional<double> balanceShown = m_card ? std::optional<double>(r.balance.value_or(0.0)) : r.balance;
+    QLabel* time = P::label(timeText(at), 20, QStringLiteral("#9E9E9E"), w);
     time->setObjectName(QStringLiteral("time"));
     left->addWidget(time);
     h->addLayout(left, 1);
@@ -128,7 +131,7 @@ QWidget* MemberWalletRecordDialog::rowFor(const MemberWalletRecordEntity& r)
     amount->setObjectName(QStringLiteral("amount"));
     amount->setAlignment(Qt::AlignRight);
     right->addWidget(amount);
-    QLabel* balance = P::label(amountText(r.balance), 20, QStringLiteral("#9E9E9E"), w);
+    QLabel* balance = P::label(amountText(balanceShown), 20, QStringLiteral("#9E9E9E"), w);
     balance->setObjectName(QStringLiteral("balance"));
     balance->setAlignment(Qt::AlignRight);
     right->addWidget(balance);

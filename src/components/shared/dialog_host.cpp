@@ -66,14 +66,14 @@ bool DialogMask::eventFilter(QObject* o, QEvent* e)
 void DialogMask::mousePressEvent(QMouseEvent* e)
 {
     e->accept();
-    if (m_barrier && m_content && !m_content->geometry().contains(e->pos()))
+    if (m_barrier && m_content && !m_content->geometry().contains(e->pos()) && (!m_dismissGuard || m_dismissGuard()))
         finish(QVariant(), true);
 }
 
 void DialogMask::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
-        if (m_escapeCloses)
+        if (m_escapeCloses && (!m_dismissGuard || m_dismissGuard()))
             finish(QVariant(), true);
         return;
     }

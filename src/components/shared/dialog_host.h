@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -26,6 +27,8 @@ public:
     void setEscapeCloses(bool on) { m_escapeCloses = on; }
     // The content at that distance below the window's top (centred across it), not in the middle.
     void setTopOffset(int y);
+    // Asked before a tap outside or Escape closes the dialog: false keeps it (a request runs).
+    void setDismissGuard(std::function<bool()> allowed) { m_dismissGuard = std::move(allowed); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -40,6 +43,7 @@ private:
     bool m_leftPanel = false;
     bool m_escapeCloses = true;
     int m_top = -1;
+    std::function<bool()> m_dismissGuard;
     QColor m_shade{0, 0, 0, 128};
     Completer<std::optional<QVariant>> m_done;
 };

@@ -1,4 +1,5 @@
 #include "components/shared/refresh_list_view.h"
+#include "common/clock.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include <QLabel>
@@ -12,13 +13,9 @@ RefreshListView::RefreshListView(QWidget* empty, QWidget* parent) : QWidget(pare
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    const QFont f = MyThemeData::font(Scale::w(22));
-    m_header = new QLabel(QStringLiteral("正在刷新..."), this);
-    m_header->setObjectName(QStringLiteral("refreshing"));
-    m_header->setAlignment(Qt::AlignCenter);
-    m_header->setFont(f);
-    m_header->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    col->addWidget(m_header);
+    m_header = makeIndicator(this);
+    m_header.box->setObjectName(QStringLiteral("refreshHeader"));
+    col->addWidget(m_header.box);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -35,23 +32,51 @@ RefreshListView::RefreshListView(QWidget* empty, QWidget* parent) : QWidget(pare
         m_empty->setParent(m_content);
         inner->addWidget(m_empty);
     }
-    m_footer = new QLabel(m_content);
-    m_footer->setObjectName(QStringLiteral("footer"));
-    m_footer->setAlignment(Qt::AlignCenter);
-    m_footer->setFont(f);
-    m_footer->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    inner->addWidget(m_footer);
+    m_footer = makeIndicator(m_content);
+    m_footer.box->setObjectName(QStringLiteral("footer"));
+    inner->addWidget(m_footer.box);
     inner->addStretch(1);
     m_scroll->setWidget(m_content);
     col->addWidget(m_scroll, 1);
     // A pull starts wherever the finger lands: on the viewport, the list's own space or a row.
     m_scroll->viewport()->installEventFilter(this);
     m_content->installEventFilter(this);
+    // The "done" text goes when its time is up (a new pull meanwhile keeps its own).
+    for (Indicator* ind : {&m_header, &m_footer})
+        connect(ind->doneTimer, &Timer::timeout, this, [this, ind] {
+            if (ind->phase == Phase::done)
+                ind->phase = Phase::idle;
+            refreshView();
+        });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (v > 0 && v == m_scroll->verticalScrollBar()->maximum())
             reachEnd();
     });
     refreshView();
+}
+
+RefreshListView::Indicator RefreshListView::makeIndicator(QWidget* parent)
+{
+    Indicator ind;
+    ind.box = new QWidget(parent);
+    auto* lines = new QVBoxLayout(ind.box);
+    lines->setContentsMargins(0, Scale::hi(8), 0, Scale::hi(8));
+    lines->setSpacing(Scale::hi(2));
+    auto grey = [&](int size) {
+        auto* l = new QLabel(ind.box);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(MyThemeData::font(Scale::sp(size)));
+        l->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        lines->addWidget(l);
+        return l;
+    };
+    ind.text = grey(16);
+    ind.text->setObjectName(QStringLiteral("indicatorText"));
+    ind.message = grey(12);
+    ind.message->setObjectName(QStringLiteral("indicatorMessage"));
+    ind.doneTimer = Clock::current().createTimer(this);
+    ind.doneTimer->setSingleShot(true);
+    return ind;
 }
 
 void RefreshListView::setRows(const std::vector<QWidget*>& rows)
@@ -79,15 +104,22 @@ void RefreshListView::appendRows(const std::vector<QWidget*>& rows)
     refreshView();
 }
 
+void RefreshListView::scrollToTop() { m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->minimum()); }
+
 void RefreshListView::beginRefresh()
 {
     m_refreshing = true;
+    m_header.doneTimer->stop();
+    m_header.phase = Phase::working;
     refreshView();
 }
 
 void RefreshListView::endRefresh()
 {
-    m_refreshing = false;
+    if (m_refreshing) {
+        m_refreshing = false;
+        finishRun(m_header, headerDoneMs);
+    }
     refreshView();
 }
 
@@ -99,11 +131,28 @@ void RefreshListView::setNoMore(bool noMore)
 
 void RefreshListView::endLoading()
 {
-    m_loading = false;
+    if (m_loading) {
+        m_loading = false;
+        finishRun(m_footer, footerDoneMs);
+    }
     refreshView();
 }
 
-QString RefreshListView::footerText() const { return m_footer->text(); }
+void RefreshListView::finishRun(Indicator& ind, qint64 holdMs)
+{
+    ind.lastRun = Clock::current().now().toString(QStringLiteral("HH:mm:ss"));
+    if (holdMs <= 0) {
+        ind.phase = Phase::idle;
+        return;
+    }
+    ind.phase = Phase::done;
+    ind.doneTimer->start(holdMs);
+}
+
+QString RefreshListView::headerText() const { return m_header.box->isVisibleTo(this) ? m_header.text->text() : QString(); }
+QString RefreshListView::headerMessage() const { return m_header.box->isVisibleTo(this) ? m_header.message->text() : QString(); }
+QString RefreshListView::footerText() const { return m_footer.box->isVisibleTo(this) ? m_footer.text->text() : QString(); }
+QString RefreshListView::footerMessage() const { return m_footer.box->isVisibleTo(this) ? m_footer.message->text() : QString(); }
 
 void RefreshListView::pullDown()
 {
@@ -118,6 +167,7 @@ void RefreshListView::reachEnd()
     if (m_refreshing || m_loading || m_noMore || m_rows.empty())
         return;
     m_loading = true;
+    m_footer.phase = Phase::working;
     refreshView();
     Q_EMIT loadMoreRequested();
 }
@@ -130,6 +180,20 @@ bool RefreshListView::eventFilter(QObject* o, QEvent* e)
         QScrollBar* bar = m_scroll->verticalScrollBar();
         // The finger's height in the viewport, whichever part of the list took the press.
         auto yOf = [&](QEvent* ev) { return watched->mapTo(viewport, static_cast<QMouseEvent*>(ev)->position().toPoint()).y(); };
+        // Where a pull stands: under the trigger distance it says what a pull does, past it what
+        // a release does.
+        auto follow = [this](Indicator& ind, int distance, bool free) {
+            if (!free)
+                return;
+            const Phase now = distance <= 0 ? Phase::idle : distance >= triggerDistance ? Phase::armed : Phase::pulling;
+            if (now != ind.phase) {
+                ind.doneTimer->stop();
+                ind.phase = now;
+                refreshView();
+            }
+        };
+        const bool headerFree = !m_refreshing;
+        const bool footerFree = !m_refreshing && !m_loading && !m_noMore && !m_rows.empty();
         switch (e->type()) {
         case QEvent::Wheel: {
             const int dy = static_cast<QWheelEvent*>(e)->angleDelta().y();
@@ -141,12 +205,33 @@ bool RefreshListView::eventFilter(QObject* o, QEvent* e)
         }
         case QEvent::MouseButtonPress:
             m_dragStartY = bar->value() == bar->minimum() ? yOf(e) : -1;
+            m_footDragStartY = bar->value() == bar->maximum() ? yOf(e) : -1;
             break;
-        case QEvent::MouseButtonRelease:
-            if (m_dragStartY >= 0 && yOf(e) - m_dragStartY > Scale::w(80))
-                pullDown();
+        case QEvent::MouseMove:
+            // Only between a press and its release: the starts are -1 otherwise.
+            if (m_dragStartY >= 0)
+                follow(m_header, yOf(e) - m_dragStartY, headerFree);
+            if (m_footDragStartY >= 0)
+                follow(m_footer, m_footDragStartY - yOf(e), footerFree);
+            break;
+        case QEvent::MouseButtonRelease: {
+            const int y = yOf(e);
+            const bool refresh = m_dragStartY >= 0 && y - m_dragStartY >= triggerDistance;
+            const bool more = m_footDragStartY >= 0 && m_footDragStartY - y >= triggerDistance;
             m_dragStartY = -1;
+            m_footDragStartY = -1;
+            // A pull given up under the distance leaves nothing on show.
+            if (m_header.phase == Phase::pulling || m_header.phase == Phase::armed)
+                m_header.phase = Phase::idle;
+            if (m_footer.phase == Phase::pulling || m_footer.phase == Phase::armed)
+                m_footer.phase = Phase::idle;
+            if (refresh)
+                pullDown();
+            else if (more)
+                reachEnd();
+            refreshView();
             break;
+        }
         default: break;
         }
     }
@@ -155,16 +240,35 @@ bool RefreshListView::eventFilter(QObject* o, QEvent* e)
 
 void RefreshListView::refreshView()
 {
-    m_header->setVisible(m_refreshing);
+    static const auto textOf = [](Phase p, bool header) -> QString {
+        switch (p) {
+        case Phase::pulling: return header ? QStringLiteral("下拉刷新") : QStringLiteral("上拉加载更多");
+        case Phase::armed: return header ? QStringLiteral("松开刷新") : QStringLiteral("松开加载更多");
+        case Phase::working: return QStringLiteral("加载中...");
+        case Phase::done: return header ? QStringLiteral("刷新完成") : QStringLiteral("加载完成");
+        case Phase::idle: break;
+        }
+        return QString();
+    };
+    auto show = [](Indicator& ind, const QString& text, const QString& messageFormat) {
+        ind.text->setText(text);
+        ind.message->setText(ind.lastRun.isEmpty() ? QString() : QString(messageFormat).replace(QStringLiteral("%T"), ind.lastRun));
+        ind.message->setVisible(!ind.message->text().isEmpty());
+        ind.box->setVisible(!text.isEmpty());
+    };
+    if (m_refreshing)
+        m_header.phase = Phase::working;
+    show(m_header, textOf(m_header.phase, true), QStringLiteral("最后刷新时间 %T"));
     if (m_empty)
         m_empty->setVisible(m_rows.empty() && !m_refreshing);
+    QString footer;
     if (m_rows.empty())
-        m_footer->setText(QString());
+        footer.clear();
     else if (m_loading)
-        m_footer->setText(QStringLiteral("加载中..."));
+        footer = textOf(Phase::working, false);
     else if (m_noMore)
-        m_footer->setText(QStringLiteral("没有更多了"));
+        footer = QStringLiteral("没有更多了");
     else
-        m_footer->setText(QString());
-    m_footer->setVisible(!m_footer->text().isEmpty());
+        footer = textOf(m_footer.phase, false);
+    show(m_footer, footer, QStringLiteral("最后加载时间 %T"));
 }

@@ -308,5 +308,9 @@ QCoro::Task<void> tableOpenDialog(QWidget* context, TableInfoEntity table)
         co_return;
     auto* d = new TableOpenDialog(c, std::move(table), std::move(list));
     auto shown = DialogHost::show<bool>(ctx, d, false);
+    // The keypad takes the physical keys, Escape among them: it leaves the dialog open (only
+    // the close mark closes it).
+    if (!DialogHost::openDialogs().isEmpty() && DialogHost::openDialogs().last()->content() == d)
+        DialogHost::openDialogs().last()->setEscapeCloses(false);
     co_await std::move(shown);
 }

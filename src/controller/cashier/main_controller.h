@@ -107,9 +107,12 @@ public:
     bool clerkAuthCheck(const QString& code) const;
     // The right, or else a manager's authorisation.
     QCoro::Task<bool> authorise(QString code);
+    // The main window is active again (the application root calls it): the table floor is
+    // announced again, so its elapsed times are redrawn.
     void onWindowFocus();
     // A close request of the main window: true when the clerk confirmed leaving.
     QCoro::Task<bool> onWindowClose();
+    // The application's state changed (the root calls it): back in the foreground, as onWindowFocus.
     void didChangeAppLifecycleState(bool resumed);
     // Set false when the main screen could not be loaded.
     bool isLoaded() const { return m_loaded; }

@@ -72,11 +72,14 @@ bool CustomerAccountListController::isTelephone(const QString& text)
 QCoro::Task<void> CustomerAccountListController::runSearch()
 {
     QPointer<CustomerAccountListController> self(this);
+    // The text as it stands now, grown or shrunk during the wait or not a telephone number at all
+    // (a customer may have been saved with any 11 characters): the backend decides.
     const QString text = searchText.get();
-    // The text may have grown or shrunk during the wait: only a telephone number is asked for.
-    if (!isTelephone(text))
-        co_return;
     const quint64 asked = ++m_searchSerial;
+    if (text.isEmpty()) {
+        ToastUtils::toastInfo(QStringLiteral("没有找到客户信息"));
+        co_return;
+    }
     auto fetch = system_api::getShopCustomerByTelephone(text);
     std::optional<CustomerInfoEntity> found = co_await std::move(fetch);
     // Only the answer to the newest question counts: an older one that comes late would show

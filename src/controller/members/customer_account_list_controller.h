@@ -44,7 +44,7 @@ public:
     void clearSearch();
     // Restarts the 1 s wait; when it ends the customer of the text of that moment is fetched.
     void searchMember();
-    // The look-up itself: only an 11-digit telephone is asked for.
+    // The look-up itself, of the text as it stands (a miss: "没有找到客户信息").
     QCoro::Task<void> runSearch();
     static bool isTelephone(const QString& text);
 

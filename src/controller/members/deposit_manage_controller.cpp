@@ -233,7 +233,11 @@ PagedList<GoodsInfoEntity>::Fetch DepositManageController::goodsFetch()
     };
 }
 
-QCoro::Task<bool> DepositManageController::goodsReloadNow() { return goods.refresh(goodsFetch()); }
+QCoro::Task<bool> DepositManageController::goodsReloadNow()
+{
+    Q_EMIT goodsScrollToTop();
+    return goods.refresh(goodsFetch());
+}
 
 QCoro::Task<bool> DepositManageController::getGoodsList() { return goods.loadMore(goodsFetch()); }
 

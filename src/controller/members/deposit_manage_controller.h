@@ -89,6 +89,10 @@ public:
     // A request is under way ("确认寄存", "核销", "废弃" are inert meanwhile).
     Observable<bool> busy{false};
 
+Q_SIGNALS:
+    // The goods grid starts again at its top (each reload from page 1).
+    void goodsScrollToTop();
+
 private:
     std::unique_ptr<GoodsSqlService> m_goodsSql;
     std::unique_ptr<GoodsCategorySqlService> m_categorySql;

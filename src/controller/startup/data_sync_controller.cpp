@@ -106,27 +106,18 @@ QCoro::Task<void> DataSyncController::startUp()
         finished = true;
         co_return;
     }
-    while (!upgraded) {
+    if (!upgraded) {
         state.status = QStringLiteral("本地数据库异常");
         state.loading = false;
-        std::optional<bool> again;
-        if (m_prompts.confirm) {
-            auto ask = m_prompts.confirm(upgradeRetryText, QStringLiteral("提示"));
-            again = co_await std::move(ask);
-        }
-        if (again == std::optional<bool>(true)) {
-            state.status = QStringLiteral("升级本地数据库");
-            auto retry = updateDbSql();
-            upgraded = co_await std::move(retry);
-            continue;
-        }
         auto reinit = reinitialiseDatabase();
         if (!co_await std::move(reinit)) {
-            canSkip = true; // the only way on
+            // Not confirmed (or the sync table cannot be kept): "跳过初始化" is the only way on,
+            // and an earlier tap on it does not count for this answer.
+            m_skipped = false;
+            canSkip = true;
             finished = true;
             co_return;
         }
-        upgraded = true;
     }
     // What an earlier run left in the sync table goes first, before this sign-in publishes
     // anything (the cashier screen opens only after this) and whether or not that screen opens.
@@ -135,6 +126,8 @@ QCoro::Task<void> DataSyncController::startUp()
         co_await std::move(replay);
     }
     canSkip = true;
+    if (m_skipped)
+        openMain();
 
     state.status = QStringLiteral("请稍后...");
     auto& prefs = PreferenceUtils::instance();
@@ -176,13 +169,15 @@ QString DataSyncController::newerDatabaseText(int version)
         .arg(SqlUpgrade::kVersion);
 }
 
-QString DataSyncController::upgradeResetText(int outgoing)
-{
-    return QStringLiteral("重置本地数据库将清空本机的商品、订单等数据，本机%1条未上传的数据会保留并在之后继续上传。确认重置吗？").arg(outgoing);
-}
-
 QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
 {
+    std::optional<bool> answer;
+    if (m_prompts.confirm) {
+        auto ask = m_prompts.confirm(upgradeFailedText, QStringLiteral("提示"));
+        answer = co_await std::move(ask);
+    }
+    if (answer != std::optional<bool>(true))
+        co_return false;
     // What the sync table holds is read first, as plain rows: the reset puts it back.
     SyncDataSqlService sync;
     std::vector<SyncDataInfoEntity> kept;
@@ -207,13 +202,6 @@ QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
     int outgoing = 0;
     for (const auto& r : kept)
         outgoing += r.isUp == 1 ? 1 : 0;
-    std::optional<bool> answer;
-    if (m_prompts.confirm) {
-        auto ask = m_prompts.confirm(upgradeResetText(outgoing), QStringLiteral("提示"));
-        answer = co_await std::move(ask);
-    }
-    if (answer != std::optional<bool>(true))
-        co_return false;
     state.status = QStringLiteral("初始化数据库...");
     SignInSync::end(QStringLiteral("database reset"));
     auto drop = SqlService::dropAllTables();
@@ -265,10 +253,12 @@ QCoro::Task<void> DataSyncController::retry()
 
 void DataSyncController::skip()
 {
-    if (!canSkip.get())
+    if (stopped.get() || mainMissing.get())
         return;
     m_skipped = true;
-    openMain();
+    // Before the database is ready the road opens "/main" itself as soon as it is.
+    if (canSkip.get())
+        openMain();
 }
 
 void DataSyncController::openMain()

@@ -4,9 +4,11 @@
 // did, starts the long-lived services one after another on a queue of its own, and then
 // replaces itself with "/main".
 //
-// The sequence runs to its end even when the page is left early ("跳过初始化", offered only
-// once the upgrade is over): skipping cancels a download that has not finished, but the
-// services still start. The controller keeps itself alive until then.
+// The sequence runs to its end even when the page is left early ("跳过初始化"): skipping
+// cancels a download that has not finished, but the services still start. A skip during the
+// purge or the upgrade opens "/main" once the database is ready and what an earlier run left to
+// send has been replayed, never on a half-upgraded file. The controller keeps itself alive
+// until the sequence ends.
 #include "common/controller.h"
 #include "common/observable.h"
 #include "state/startup/data_sync_state.h"
@@ -31,11 +33,10 @@ public:
         std::function<QCoro::Task<void>(DataSyncController&)> run;
     };
 
-    // The upgrade runs each step in a transaction, so a failure leaves the file as it was: the
-    // cashier retries first; a reset, only when the cashier insists, keeps the sync table's rows.
-    static inline const QString upgradeRetryText =
-        QStringLiteral("本地数据库升级失败，本地数据未做改动。是否重试升级？（选择“取消”可重置本地数据库）");
-    static QString upgradeResetText(int outgoing);
+    // Asked when the upgrade failed; the reset it starts keeps the sync table's rows, so no
+    // unsent record is lost with the rest.
+    static inline const QString upgradeFailedText =
+        QStringLiteral("数据库升级失败，需要初始化数据库，初始化会造成本地的交易数据清空,确认初始化吗？");
     // The file was written by a newer program (its schema version above 23): the road stops.
     static QString newerDatabaseText(int version);
     static inline const QString syncRowsUnreadableText =
@@ -62,7 +63,8 @@ public:
     QCoro::Task<bool> updateDbSql();
     // "刷新重试": the download again, then "/main" when it succeeded.
     QCoro::Task<void> retry();
-    // "跳过初始化": "/main" at once; a download not yet finished stops at its next step.
+    // "跳过初始化": "/main" at once once the database is ready (else as soon as it is); a
+    // download not yet finished stops at its next step.
     void skip();
     // "/main" when this till has the cashier screen; else the page says so and offers sign-out.
     void openMain();
@@ -76,7 +78,8 @@ public:
     bool isSkipped() const { return m_skipped; }
 
     DataSyncState state;
-    // "跳过初始化" is offered once the upgrade is over.
+    // The database is ready (upgraded and replayed, or its failure answered): "跳过初始化"
+    // opens "/main" at once; before, a tap waits for it.
     Observable<bool> canSkip{false};
     // The whole sequence has run (tests wait for it).
     Observable<bool> finished{false};

@@ -129,8 +129,10 @@ TableSubscribeRules::Shown TableSubscribeRules::shown(const TableSubscribeEntity
     if (status == enumName(TableSubscribeStatus::waitEffectuate)) {
         if (isExpired(r, nowMs))
             return {enumName(TableSubscribeStatus::expire), grey};
-        // Late but still within the hour: still waiting, shown in the warning colour.
-        return {status, nowMs > r.accurateTime.value_or(0) ? orange : green};
+        // Late but still within the hour: timed out, in the warning colour.
+        if (nowMs > r.accurateTime.value_or(0))
+            return {enumName(TableSubscribeStatus::expire), orange};
+        return {status, green};
     }
     return {enumName(TableSubscribeStatus::expire), grey};
 }

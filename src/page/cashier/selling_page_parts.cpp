@@ -2,6 +2,7 @@
 #include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/cashier/cashier_time_spans.h"
 #include "components/cashier/goods_grid_delegate.h"
 #include "components/cashier/goods_grid_model.h"
 #include "components/cashier/goods_grid_view.h"
@@ -80,10 +81,7 @@ GoodsGridView* goodsGrid(MainController* c, QWidget* parent, std::function<void(
         return *it;
     };
     auto* model = new GoodsGridModel(s.goodsList, src, parent);
-    auto* delegate = new GoodsGridDelegate(model, [c](GoodsTileLook::Inputs& in) {
-        in.timeSpanPriceMap = &c->state.timeSpanPriceMap.get();
-        in.timeSpanGoodsIds = &c->timeSpanGoodsIds;
-    }, parent);
+    auto* delegate = new GoodsGridDelegate(model, &CashierTimeSpans::fill, parent);
     auto* view = new GoodsGridView(model, delegate, parent);
     auto applyMode = [view, c, shape] {
         const bool image = c->state.goodsShowMode.get() == QLatin1String("image");
@@ -94,7 +92,7 @@ GoodsGridView* goodsGrid(MainController* c, QWidget* parent, std::function<void(
     s.goodsShowMode.listen(view, applyMode);
     s.goodsNumberMap.listen(view, [model] { model->refreshAll(); });
     s.checkGoodsMap.listen(view, [model] { model->refreshAll(); });
-    s.timeSpanPriceMap.listen(view, [model] { model->refreshAll(); });
+    CashierTimeSpans::onChange(view, [model] { model->refreshAll(); });
     view->setHasMore(c->goodsHasMore.get());
     c->goodsHasMore.listen(view, [view, c] {
         view->setHasMore(c->goodsHasMore.get());

@@ -41,7 +41,7 @@ CheckGoodsPage::CheckGoodsPage(QWidget* parent)
 {
     body()->addWidget(buildLimitPanel());
     CheckGoodsState& s = m_controller->state;
-    m_grid = catalogueGoodsGrid(m_controller->grid, s, 5, this);
+    m_grid = catalogueGoodsGrid(m_controller->grid, s, 5, this, true);
     m_grid->setObjectName(QStringLiteral("checkGoodsGrid"));
     body()->addWidget(m_grid, 1);
     connect(m_grid, &GoodsGridView::tapped, this, [this](int row) {

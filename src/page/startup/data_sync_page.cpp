@@ -122,7 +122,6 @@ DataSyncPage::DataSyncPage(QWidget* parent)
     s.success.listen(this, [this] { refresh(); });
     s.progress.listen(this, [this] { refresh(); });
     s.status.listen(this, [this] { refresh(); });
-    m_controller->canSkip.listen(this, [this] { refresh(); });
     m_controller->mainMissing.listen(this, [this] { refresh(); });
     m_controller->stopped.listen(this, [this] { refresh(); });
     refresh();
@@ -138,7 +137,7 @@ void DataSyncPage::refresh()
     m_percent->setText(QString::number(s.progress.get()) + QStringLiteral("%"));
     m_status->setText(s.status.get());
     const bool missing = m_controller->mainMissing.get() || m_controller->stopped.get();
-    m_skip->setVisible(!missing && !loading && success && m_controller->canSkip.get());
+    m_skip->setVisible(!missing && !loading && success);
     m_retry->setVisible(!missing && loading && !success);
     m_signOut->setVisible(missing);
 }

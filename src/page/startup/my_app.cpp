@@ -59,6 +59,12 @@ void MyApp::run(bool fullScreen)
     // the overlay is the sink of every toast; it lives as long as the window
     Registry::instance().put<ToastSink>(std::shared_ptr<ToastSink>(m_window->overlay(), [](ToastSink*) {}));
     qApp->installEventFilter(this);
+    // Back in the foreground: the cashier screen redraws what went stale meanwhile (the floor's
+    // elapsed times). The window's own activation is seen in eventFilter.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (MainController* c = MainController::find())
+            c->didChangeAppLifecycleState(state == Qt::ApplicationActive);
+    });
     // While the cashier screen is up, closing the window asks first: the shift is not handed over.
     connect(m_nav, &Navigator::routeChanged, m_window.get(), [w = m_window.get()] {
         if (!MainController::find()) {
@@ -108,6 +114,9 @@ void MyApp::run(bool fullScreen)
 
 bool MyApp::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::WindowActivate && o == m_window.get())
+        if (MainController* c = MainController::find())
+            c->onWindowFocus();
     // A touch or a key anywhere in the window is activity (it restarts the auto-lock's count).
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::TouchBegin || e->type() == QEvent::KeyPress) {
         if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == m_window.get())

@@ -1,6 +1,7 @@
 #include "page/stock/stock_document_tab.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
+#include "components/cashier/cashier_time_spans.h"
 #include "components/cashier/goods_grid_delegate.h"
 #include "components/cashier/goods_grid_model.h"
 #include "components/cashier/goods_grid_view.h"
@@ -142,8 +143,9 @@ void StockDocumentTab::buildGrid()
     src.cartNumber = [](const GoodsInfoEntity&) { return 0.0; };
     src.remainNumber = [](const GoodsInfoEntity&) -> std::optional<double> { return std::nullopt; };
     auto* model = new GoodsGridModel(c->state.categoryGoodsList, src, this);
-    auto* delegate = new GoodsGridDelegate(model, [](GoodsTileLook::Inputs&) {}, this);
+    auto* delegate = new GoodsGridDelegate(model, &CashierTimeSpans::fill, this);
     m_grid = new GoodsGridView(model, delegate, this);
+    CashierTimeSpans::onChange(m_grid, [model] { model->refreshAll(); });
     m_grid->setObjectName(QStringLiteral("stockGoodsGrid"));
     // The tiles as the selling screen draws them: pictures 3 to a row, or text tiles 4 to a row.
     if (MainController* main = MainController::find()) {

@@ -1,6 +1,7 @@
 #include "sql/service/goods_sku_sql_service.h"
 #include "common/clock.h"
 #include "sql/service/goods_rows.h"
+#include <stdexcept>
 
 namespace {
 const SqlOrderBy kNewest{{QStringLiteral("createdAt"), true}};
@@ -85,8 +86,9 @@ QCoro::Task<int> GoodsSkuSqlService::delByGoodsId(QString goodsId)
 
 QCoro::Task<bool> GoodsSkuSqlService::cancelAllCheckGoods()
 {
+    // Every row: true whenever the table holds a SKU, limited or not.
     Json values = {{"pauseNumber", nullptr}};
-    co_return (co_await updateWhere(std::move(values), SqlWhere().notNull("pauseNumber"), SqlConflict::none, "cancelAllCheckGoods")) > 0;
+    co_return (co_await updateWhere(std::move(values), SqlWhere(), SqlConflict::none, "cancelAllCheckGoods")) > 0;
 }
 
 QCoro::Task<SqlPageResult<GoodsInfoEntity>> GoodsSkuSqlService::getList(int page, Json filter)
@@ -94,15 +96,22 @@ QCoro::Task<SqlPageResult<GoodsInfoEntity>> GoodsSkuSqlService::getList(int page
     SqlPageResult<GoodsInfoEntity> result;
     try {
         SqlWhere where;
+        // An empty filter lists everything; any other must name both texts.
+        const bool filtered = filter.is_object() && !filter.empty();
         auto text = [&](const char* key) {
-            const Json v = filter.is_object() ? filter.value(key, Json()) : Json();
-            return v.is_string() ? toQ(v.get<std::string>()) : QString();
+            const Json v = filtered ? filter.value(key, Json()) : Json(std::string());
+            if (!v.is_string())
+                throw std::invalid_argument(std::string("the goods picker's filter has no text \"") + key + "\"");
+            return toQ(v.get<std::string>());
         };
-        if (!text("categoryId").isEmpty())
-            where.startsWith("categoryId", text("categoryId"));
-        if (!text("searchWord").isEmpty())
-            where.contains("searchWord", text("searchWord"));
-        where.ne("spuCode", toStd(kAdHocSpuCode));
+        const QString category = text("categoryId");
+        const QString word = text("searchWord");
+        if (!category.isEmpty())
+            where.startsWith("categoryId", category);
+        if (!word.isEmpty())
+            where.contains("searchWord", word);
+        // Goods without a code are goods too: only the ad-hoc goods is left out.
+        where.isNot("spuCode", toStd(kAdHocSpuCode));
         std::vector<Json> args;
         const QString cond = where.sql(GoodsRows::goods().def(), args, QStringLiteral("g."));
         const QString from = QStringLiteral(" FROM \"goodsSku\" s JOIN \"goods\" g ON g.\"id\"=s.\"productId\"") + cond;

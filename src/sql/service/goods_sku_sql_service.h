@@ -27,7 +27,8 @@ public:
     QCoro::Task<int> delByGoodsId(QString goodsId);
     // Ends every sell-out limit; true when the table has rows.
     QCoro::Task<bool> cancelAllCheckGoods();
-    // The goods picker: SKUs with their goods (not the ad-hoc goods), 10 a page. filter may hold
-    // "categoryId" (a category path) and "searchWord".
+    // The goods picker: SKUs with their goods (not the ad-hoc goods), 10 a page. filter is empty
+    // or holds the texts "categoryId" (a category path) and "searchWord" (either may be ""); one
+    // without both gives one page and no goods.
     QCoro::Task<SqlPageResult<GoodsInfoEntity>> getList(int page, Json filter);
 };
