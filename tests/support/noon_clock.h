@@ -14,6 +14,8 @@ public:
     qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch() + m_offsetMs; }
     // How far this clock stands from real time (the stand-in backend is moved by as much).
     qint64 offsetMs() const { return m_offsetMs; }
+    // The time of day jumps on by ms (a till left alone for a while); timers are not moved.
+    void pass(qint64 ms) { m_offsetMs += ms; }
     Timer* createTimer(QObject* parent) override { return m_system.createTimer(parent); }
 
 private:

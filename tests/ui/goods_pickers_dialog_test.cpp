@@ -8,6 +8,8 @@
 #include "components/shared/number_pagination/number_pagination.h"
 #include "controller/cashier_test_env.h"
 #include "sql/service/goods_category_sql_service.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
 #include "ui/screenshot.h"
 #include "ui/tap.h"
 #include <QInputMethodEvent>
@@ -91,6 +93,8 @@ TEST_F(GoodsPickersDialogTest, TheCategoryPickerReturnsTheTappedChoice)
 
 TEST_F(GoodsPickersDialogTest, TheGoodsPickerTicksAcrossPagesAndReturnsTheChoice)
 {
+    // A downloaded goods may come without a code at all: it is listed all the same.
+    SqlDatabase::current().connection().execute(QStringLiteral("UPDATE goods SET spuCode = NULL WHERE id = 't1'"));
     auto picked = goodsSelectDialog(&window, {});
     auto* d = top<GoodsSelectDialog>();
     clock().settle();

@@ -36,6 +36,7 @@
 #include "ui/screen_faults.h"
 #include "ui/till_flow_env.h"
 #include "utils/function_extend.h"
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -639,6 +640,26 @@ const std::vector<Screen>& sweepScreens()
          [](ScreenSweepTest& s) -> QWidget* {
              DepositManagePage* p = s.openDeposits();
              return p ? s.dialogFrom(p->addButton()) : nullptr;
+         }},
+        {"deposit_goods_detail", "both",
+         [](ScreenSweepTest& s) -> QWidget* {
+             DepositManagePage* p = s.openDeposits();
+             QWidget* add = p ? s.dialogFrom(p->addButton()) : nullptr;
+             QWidget* tile = nullptr;
+             s.waitFor([&] {
+                 for (QWidget* w : add ? add->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^goods_"))) : QList<QWidget*>{})
+                     if (w->isVisible())
+                         return (tile = w) != nullptr;
+                 return false;
+             }, 10000);
+             if (!tile)
+                 return nullptr;
+             // A long press on a goods tile opens its details.
+             auto finger = pressAndHold(tile, tile->rect().center());
+             s.waitFor([&] { return s.topDialog() != add; }, 5000);
+             if (finger)
+                 finger->lift();
+             return s.waitTopDialog();
          }},
         {"customer_accounts", "both",
          [](ScreenSweepTest& s) -> QWidget* {

@@ -81,6 +81,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -192,6 +193,17 @@ protected:
         return c;
     }
     MainPage* mainPage() const { return qobject_cast<MainPage*>(nav->currentPage()); }
+    // A03's party (the demo restaurant's open table) sat down two hours ago on the till's clock.
+    void seatA03TwoHoursAgo()
+    {
+        Json party;
+        for (const Json& o : backend->get(QStringLiteral("data/s1001/orders")))
+            if (o.value("id", std::string()) == "or0006")
+                party = o["tableParty"];
+        ASSERT_TRUE(party.is_object());
+        party["openTime"] = Clock::current().nowMs() - 2 * 3600 * 1000;
+        backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/orders"), Json{{"id", "or0006"}, {"fields", {{"tableParty", party}}}});
+    }
     // The floor tab shown, its tables loaded (A03's open order fetched from the backend).
     TablePage* showFloor(MainController*)
     {
@@ -1470,6 +1482,44 @@ TEST_F(TableFlowTest, AnOpeningThatFailsNeverGoesOnToOrdering)
     EXPECT_TRUE(t->masterOrderOf("rt01"));
 }
 
+// The till left in the background while time goes on: when its window is active again the floor
+// draws the occupied tables' times anew, without a tap on the floor.
+TEST_F(TableFlowTest, TheFloorShowsTheTimeAnewWhenTheWindowIsActiveAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(seatA03TwoHoursAgo());
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    QWidget* tile = floor->tileOf(QStringLiteral("rt03"));
+    auto* card = tile ? tile->findChild<TableCard*>() : nullptr;
+    ASSERT_NE(card, nullptr);
+    QWidget* window = app->window();
+    const QRect inner = card->rect().adjusted(12, 12, -12, -12).translated(card->mapTo(window, QPoint()));
+    const auto onScreen = [window, inner] {
+        QCoreApplication::processEvents();
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(inner);
+    };
+    const QString before = card->shownTexts().value(3);
+    EXPECT_EQ(before, QStringLiteral("02时00分"));
+    const QImage shownBefore = onScreen();
+
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    static_cast<NoonClock&>(Clock::current()).pass(25 * 60 * 1000);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(card->shownTexts().value(3), QStringLiteral("02时25分"));
+    EXPECT_TRUE(waitFor([&] { return onScreen() != shownBefore; }, 3000)) << "the tile still shows " << before.toStdString();
+    const QImage drawnWhole = card->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(card->rect().adjusted(12, 12, -12, -12));
+    EXPECT_EQ(onScreen(), drawnWhole);
+    picture(QStringLiteral("table_floor_back_in_front"));
+}
+
 // A03's dish cards as the cashier meets them: each line with its number, quantity and amount; a tap
 // chooses a dish and shows its actions, a second tap clears the choice; "赠送" asks first and then
 // gives the dish, which stays chosen under its new id, shows "赠送" and offers no second gift.
@@ -1559,14 +1609,8 @@ TEST_F(TableFlowTest, DishCardsAreChosenAndADishIsGivenAfterItsQuestion)
 // drop-down charges the table by it, and the clear icon takes it off again.
 TEST_F(TableFlowTest, ThePartyOfAnOpenTableIsChangedOnItsDialog)
 {
-    // A03's party sat down two hours ago on the till's clock: an hourly rule charges it.
-    Json party;
-    for (const Json& o : backend->get(QStringLiteral("data/s1001/orders")))
-        if (o.value("id", std::string()) == "or0006")
-            party = o["tableParty"];
-    ASSERT_TRUE(party.is_object());
-    party["openTime"] = NoonClock().nowMs() - 2 * 3600 * 1000;
-    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/orders"), Json{{"id", "or0006"}, {"fields", {{"tableParty", party}}}});
+    // A03's party sat down two hours ago: an hourly rule charges it.
+    ASSERT_NO_FATAL_FAILURE(seatA03TwoHoursAgo());
     TableActionPanel* panel = signedInPanelOf(QStringLiteral("rt03"));
     ASSERT_NE(panel, nullptr);
     TableController* t = TableController::find();

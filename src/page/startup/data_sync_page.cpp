@@ -50,7 +50,13 @@ DataSyncPage::DataSyncPage(QWidget* parent)
     // A failed step names the data and the cause: up to two lines, within the page's middle.
     m_status->setWordWrap(true);
     m_status->setFixedWidth(Scale::wi(1400));
-    col->addWidget(m_status, 0, Qt::AlignHCenter);
+    // In a row of its own: the column then asks the label's height at the label's own width (as
+    // an item aligned in the column it would be asked at the page's, one line too few).
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addStretch(1);
+    statusRow->addWidget(m_status);
+    statusRow->addStretch(1);
+    col->addLayout(statusRow);
     col->addSpacing(Scale::wi(60));
 
     const QFont f = MyThemeData::font(Scale::w(30));
