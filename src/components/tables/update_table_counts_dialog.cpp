@@ -21,20 +21,20 @@
 #include <QVBoxLayout>
 
 namespace {
-QString boxStyle()
+QString stepperBoxStyle()
 {
     return QStringLiteral("border: 1px solid #D0D0D0; border-radius: %1px; background: white;").arg(Scale::wi(6));
 }
 
 // The guests as a whole number; 0 for an empty text or one that is not a number.
-qint64 wholeNumber(const QString& text)
+qint64 guestsNumber(const QString& text)
 {
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     return ok ? v : 0;
 }
 
-QLabel* caption(const QString& t, QWidget* parent)
+QLabel* rowCaption(const QString& t, QWidget* parent)
 {
     auto* l = new QLabel(t, parent);
     l->setFont(MyThemeData::font(Scale::sp(24), 700));
@@ -84,11 +84,11 @@ UpdateTableCountsDialog::UpdateTableCountsDialog(TableInfoEntity table, OrderEnt
     auto* left = new QVBoxLayout();
     left->setSpacing(Scale::hi(24));
     auto* guests = new QHBoxLayout();
-    guests->addWidget(caption(QStringLiteral("人数:"), box));
+    guests->addWidget(rowCaption(QStringLiteral("人数:"), box));
     auto* stepper = new QWidget(box);
     stepper->setObjectName(QStringLiteral("guestsBox"));
     stepper->setAttribute(Qt::WA_StyledBackground);
-    stepper->setStyleSheet(QStringLiteral("#guestsBox { %1 }").arg(boxStyle()));
+    stepper->setStyleSheet(QStringLiteral("#guestsBox { %1 }").arg(stepperBoxStyle()));
     auto* sl = new QHBoxLayout(stepper);
     sl->setContentsMargins(0, 0, 0, 0);
     auto* minusB = iconButton(KvGlyph::removeOutlined, "minus", stepper);
@@ -112,7 +112,7 @@ UpdateTableCountsDialog::UpdateTableCountsDialog(TableInfoEntity table, OrderEnt
     left->addLayout(guests);
 
     auto* rule = new QHBoxLayout();
-    rule->addWidget(caption(QStringLiteral("计费:"), box));
+    rule->addWidget(rowCaption(QStringLiteral("计费:"), box));
     m_rules = new QComboBox(box);
     m_rules->setObjectName(QStringLiteral("ruleBox"));
     m_rules->setFixedHeight(Scale::hi(68));
@@ -217,9 +217,9 @@ void UpdateTableCountsDialog::onKey(const QString& key)
         m_guests->setText(Utils::virtualNumberKeyboardTextUpdate(m_guests->text(), key));
 }
 
-void UpdateTableCountsDialog::minus() { m_guests->setText(QString::number(std::max<qint64>(wholeNumber(m_guests->text()) - 1, 1))); }
+void UpdateTableCountsDialog::minus() { m_guests->setText(QString::number(std::max<qint64>(guestsNumber(m_guests->text()) - 1, 1))); }
 
-void UpdateTableCountsDialog::plus() { m_guests->setText(QString::number(wholeNumber(m_guests->text()) + 1)); }
+void UpdateTableCountsDialog::plus() { m_guests->setText(QString::number(guestsNumber(m_guests->text()) + 1)); }
 
 void UpdateTableCountsDialog::handleKeyEvent(const KeyEvent& e)
 {
@@ -235,7 +235,7 @@ void UpdateTableCountsDialog::handleKeyEvent(const KeyEvent& e)
 
 QCoro::Task<void> UpdateTableCountsDialog::confirm()
 {
-    const qint64 guests = wholeNumber(m_guests->text());
+    const qint64 guests = guestsNumber(m_guests->text());
     if (guests == 0) {
         ToastUtils::toastInfo(QStringLiteral("请选择人数"));
         co_return;
