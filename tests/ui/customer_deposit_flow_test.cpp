@@ -48,18 +48,7 @@ protected:
     {
         while (nav->currentRoute() != QLatin1String("/main"))
             nav->back();
-        if (MainController* c = MainController::find())
-            c->flushPendingWrites();
-        nav->replace(QStringLiteral("/test"));
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app->window()->resize(size);
-        QCoreApplication::processEvents();
-        nav->replace(QStringLiteral("/main"));
-        ASSERT_TRUE(waitFor([] {
-            MainController* c = MainController::find();
-            return c && !c->state.goodsList.get().empty();
-        }));
+        ASSERT_NE(rebuildAt(size), nullptr);
         ASSERT_EQ(app->window()->size(), size);
     }
     void keypad(DigitKeypad* k, const QString& digits)

@@ -548,14 +548,8 @@ TEST_F(GoodsCatalogueFlowTest, ThePriceAdjustPage)
 TEST_F(GoodsCatalogueFlowTest, TheCatalogueScreensAtTheSmallerSize)
 {
     ASSERT_NE(signInAndOpen(1), nullptr);
-    nav->replace(QStringLiteral("/test"));
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app->window()->resize(1366, 768);
-    QCoreApplication::processEvents();
-    nav->replace(QStringLiteral("/main"));
-    ASSERT_TRUE(waitFor([this] { return mainPage() != nullptr && MainController::find() && !MainController::find()->state.goodsList.get().empty(); }));
-    ASSERT_EQ(app->window()->size(), QSize(1366, 768));
+    ASSERT_NE(rebuildAt(QSize(1366, 768)), nullptr);
+    ASSERT_TRUE(mainPage() != nullptr);
 
     auto* list = openFromDrawer<GoodsListPage>("goodsList", "/goods/list");
     ASSERT_NE(list, nullptr);

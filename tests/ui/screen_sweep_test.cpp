@@ -766,18 +766,10 @@ TEST_P(ScreenSweepTest, EveryScreenIsShownWhole)
 {
     MainController* c = signInAndOpen(restaurant() ? 0 : 1);
     ASSERT_NE(c, nullptr);
-    if (app->window()->size() != GetParam().size) {
-        // The sign-in page holds the window wider than the smaller screen: the selling screen
-        // is built again at that size.
-        nav->replace(QStringLiteral("/test"));
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app->window()->resize(GetParam().size);
-        QCoreApplication::processEvents();
-        nav->replace(QStringLiteral("/main"));
-        c = MainController::find();
-        ASSERT_TRUE(waitFor([&c] { return (c = MainController::find()) && !c->state.goodsList.get().empty(); }));
-    }
+    // The sign-in page holds the window wider than the smaller screen: the selling screen is built
+    // again at that size.
+    if (app->window()->size() != GetParam().size)
+        ASSERT_NE(c = rebuildAt(GetParam().size), nullptr);
     ASSERT_EQ(app->window()->size(), GetParam().size);
     // Each run starts where a screen of the table leaves the till: the selling page, settled.
     leave();

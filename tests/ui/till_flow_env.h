@@ -261,8 +261,8 @@ protected:
         QCoreApplication::processEvents();
         saveScreenshot(app->window(), name + QStringLiteral("_") + QString::number(app->window()->width()));
     }
-    // The same screen built again at the till's smaller size (the counter order comes back).
-    MainController* reopenAt(QSize size)
+    // The cashier screen built again at another window size, its goods loaded.
+    MainController* rebuildAt(QSize size)
     {
         if (MainController* c = MainController::find())
             c->flushPendingWrites();
@@ -281,9 +281,16 @@ protected:
         EXPECT_EQ(ScreenScale::current().widthRatio(), size.width() / ScreenScale::designWidth);
         nav->replace(QStringLiteral("/main"));
         QCoreApplication::processEvents();
-        MainController* c = MainController::find();
-        EXPECT_TRUE(waitFor([c] { return c && !c->state.goodsList.get().empty() && !c->state.actionOrder.get().cartList.empty(); }));
+        MainController* c = nullptr;
+        EXPECT_TRUE(waitFor([&c] { return (c = MainController::find()) && !c->state.goodsList.get().empty(); }));
         EXPECT_EQ(app->window()->size(), size);
+        return c;
+    }
+    // The same screen built again at the till's smaller size (the counter order comes back).
+    MainController* reopenAt(QSize size)
+    {
+        MainController* c = rebuildAt(size);
+        EXPECT_TRUE(waitFor([c] { return c && !c->state.actionOrder.get().cartList.empty(); }));
         return c;
     }
 
