@@ -101,10 +101,12 @@ protected:
     MainController* controller() const { return MainController::find(); }
     int count(const char* table) { return int(db().query(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table)[0]["n"].get<qint64>()); }
 
-    void paidSale(const QString& id, double amount, qint64 paidTime, Json payments = Json())
+    // A sale closed at till `terminal` (this till: "t1").
+    void paidSale(const QString& id, double amount, qint64 paidTime, Json payments = Json(), const char* terminal = "t1")
     {
         Json o = {{"id", id.toStdString()}, {"status", "closed"}, {"payAmount", amount}, {"paidTime", paidTime}, {"createdAt", paidTime},
-                  {"paymentList", payments.is_null() ? Json::array({payment("cash", "pt-cash", amount)}) : payments}};
+                  {"paymentList", payments.is_null() ? Json::array({payment("cash", "pt-cash", amount)}) : payments},
+                  {"terminalId", terminal}, {"terminalSnap", {{"id", terminal}}}};
         ASSERT_TRUE(runTask(OrderSqlService().add(OrderEntity::fromJson(orderRow(o)))));
         SaleStatisticInfoEntity row = SaleStatisticInfoEntity::fromJson(
             {{"id", (id + "-1").toStdString()}, {"skuId", "sku1"}, {"name", "拿铁"}, {"typeEnum", "normal"}, {"number", 1}, {"price", amount}});
@@ -181,6 +183,43 @@ TEST_F(HandoverClosingTest, FiguresComeFromTheTablesOfTheRunningShift)
     EXPECT_FALSE(toasts().loading);
     EXPECT_TRUE(toasts().toasts.isEmpty()) << toasts().toasts.join('|').toStdString();
     EXPECT_EQ(count("saleStatistic"), 2); // computing changes nothing
+}
+
+// The shop's other tills' orders, refunds and top-ups are stored here too (the tables and the
+// order look-ups show them), and recharges made elsewhere come without this till's terminal: the
+// shift's figures, on the page and at the closing alike, count what this till took.
+TEST_F(HandoverClosingTest, AShiftCountsWhatThisTillTookOnly)
+{
+    paidSale("o1", 2, start + 10);
+    paidSale("o2", 28, start + 20, Json(), "t2");
+    Json refund = orderRow({{"id", "r2"}, {"status", "refund"}, {"refundAmount", -2}, {"paidTime", start + 30}, {"createdAt", start + 30},
+                            {"paymentList", {payment("cash", "pt-cash", -2)}}, {"terminalId", "t2"}});
+    ASSERT_TRUE(runTask(OrderSqlService().add(OrderEntity::fromJson(refund))));
+    const struct {
+        const char* id;
+        const char* terminal;
+    } charges[] = {{"mc1", "t1"}, {"mc2", "t2"}, {"mc3", ""}};
+    for (const auto& c : charges)
+        ASSERT_GT(runTask(MemberChargeRecordSqlService().add(MemberChargeRecordEntity::fromJson(chargeRow(
+                      {{"id", c.id}, {"payAmount", 100}, {"createdAt", start + 40}, {"terminalId", c.terminal}, {"paymentList", {payment("cash", "pt-cash", 100)}}})))), 0);
+    ASSERT_GT(runTask(MemberCardChargeRecordSqlService().add(MemberChargeRecordEntity::fromJson(chargeRow(
+                  {{"id", "cc2"}, {"payAmount", 30}, {"createdAt", start + 50}, {"terminalId", "t2"}, {"paymentList", {payment("cash", "pt-cash", 30)}}})))), 0);
+
+    const HandoverWorkRecordEntity shown = figures();
+    EXPECT_EQ(shown.totalOrderNumber, 1);
+    EXPECT_EQ(shown.totalRefundOrderNumber, 0);
+    EXPECT_EQ(shown.totalTurnoverAmount, 102);
+    EXPECT_EQ(shown.cashPayAmount, 102);
+    EXPECT_EQ(shown.cashPayNumber, 2);
+    EXPECT_EQ(shown.memberChargeOrderNumber, 1);
+
+    ASSERT_TRUE(runTask(controller()->confirmHandoverWork(shown, false)));
+    const auto rows = db().query(QStringLiteral("SELECT totalOrderNumber, totalTurnoverAmount, cashPayAmount FROM handoverWorkRecord"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["totalOrderNumber"], 1);
+    EXPECT_EQ(rows[0]["totalTurnoverAmount"], 102.0);
+    EXPECT_EQ(rows[0]["cashPayAmount"], 102.0);
+    EXPECT_EQ(count("orders"), 3); // the other till's stay
 }
 
 TEST_F(HandoverClosingTest, BadRowsAreCountedAsFarAsTheyGoAndReportedOnce)

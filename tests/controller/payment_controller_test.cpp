@@ -17,7 +17,7 @@ class CheckoutTest : public CheckoutTestEnv {
 protected:
     Json orderRow(const QString& id)
     {
-        const auto r = rows(QStringLiteral("SELECT status, payAmount, paymentList, familiarizeId FROM orders WHERE id = ?"), {toStd(id)});
+        const auto r = rows(QStringLiteral("SELECT status, payAmount, paymentList, familiarizeId, terminalId FROM orders WHERE id = ?"), {toStd(id)});
         return r.empty() ? Json() : r.front();
     }
     int records(const QString& route = QStringLiteral("closed"))
@@ -69,6 +69,22 @@ TEST_F(CheckoutTest, CashWithChangeClosesTheOrderOnce)
     EXPECT_EQ(up[0]["count"], 1);
     EXPECT_EQ(up[0]["content"]["id"], "c-1");
     EXPECT_EQ(up[0]["content"]["status"], "closed");
+}
+
+// An order another till opened (a table's) is this till's sale once settled here: the closed
+// order, stored and uploaded, carries the terminal that took the money.
+TEST_F(CheckoutTest, AnOrderOpenedAtAnotherTillClosesAsThisTillsSale)
+{
+    OrderEntity opened = counterOrder(QStringLiteral("t-9"), {{"鱼", 25.0, 1}});
+    opened.terminalId = QStringLiteral("t-other");
+    opened.terminalSnap = OrderEntityTerminalSnap::fromJson(Json{{"id", "t-other"}, {"name", "二号收银台"}});
+    PaymentController& c = open(opened);
+    payBy(c, QStringLiteral("cash"), QStringLiteral("25"));
+    ASSERT_TRUE(waitClosed(c));
+    EXPECT_EQ(orderRow(QStringLiteral("t-9"))["terminalId"], "t-1");
+    ASSERT_TRUE(advanceUntil([&] { return closedUploads().size() == 1; }, 10000));
+    EXPECT_EQ(closedUploads()[0]["content"]["terminalId"], "t-1");
+    EXPECT_EQ(closedUploads()[0]["content"]["terminalSnap"]["name"], "前台1");
 }
 
 // Payments above the amount due (a step taken, then the payable lowered) close with one change

@@ -79,7 +79,6 @@ struct FakeTables : TableSyncHooks {
     void getAreaAllList() override { calls << QStringLiteral("getAreaAllList"); }
     void getTableReckonRules() override { calls << QStringLiteral("getTableReckonRules"); }
     void closeTable(const QString& id, bool createSync) override { calls << QStringLiteral("closeTable %1 %2").arg(id).arg(createSync); }
-    void refundMasterOrder(const OrderEntity& o) override { calls << QStringLiteral("refundMasterOrder ") + o.id; }
 };
 
 struct FakePrinter : PrintSyncHooks {

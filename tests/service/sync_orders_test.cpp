@@ -82,6 +82,7 @@ TEST_F(SyncOrdersTest, OnlyTheAcceptingTillTakesOrders)
 TEST_F(SyncOrdersTest, AnOnlineOrderIsAcceptedOnce)
 {
     cashier->config.voiceNotification = 0;
+    cashier->terminal->id = QStringLiteral("t-here");
     const Json body{{"id", "net-1"}, {"lines", lines({{"rs011", 2}, {"rs021", 1}})}, {"sendType", "takeaway"}};
     onlineOrder(body);
     onlineOrder(body);
@@ -95,8 +96,9 @@ TEST_F(SyncOrdersTest, AnOnlineOrderIsAcceptedOnce)
     ASSERT_EQ(accepted.size(), 1u);
     EXPECT_EQ(accepted[0]["route"], "patch");
     EXPECT_EQ(accepted[0]["content"], (Json{{"id", "net-1"}, {"type", "order"}}));
-    // the clerk of this till takes it ("system" when none is signed in)
+    // the clerk of this till takes it ("system" when none is signed in), into this till's shift
     EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("cashierId"), QStringLiteral("net-1")), "system");
+    EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("terminalId"), QStringLiteral("net-1")), "t-here");
 }
 
 // Automatic acceptance off: the order waits for the cashier; a quick-pay order is accepted anyway.
@@ -237,13 +239,96 @@ TEST_F(SyncOrdersTest, OrdersOfTheOtherTills)
     EXPECT_EQ(acks().size(), 2u);
     advanceWithNetwork(2000);
     EXPECT_EQ(count(QStringLiteral("syncData")), 0);
+    // Its goods are that till's shift's, not this one's.
+    EXPECT_EQ(count(QStringLiteral("saleStatistic")), 0);
+}
+
+// The goods of a closed order count in the shift of the till whose terminal it carries.
+TEST_F(SyncOrdersTest, OnlyThisTillsClosedOrdersEnterItsGoodsStatistics)
+{
+    cashier->terminal->id = QStringLiteral("t-here");
+    size_t lines = 0;
+    for (const char* terminal : {"t-there", "t-here"}) {
+        const Json closed = order(Json{{"id", std::string("dev-") + terminal}, {"status", "closed"}, {"tableId", nullptr}, {"terminalId", terminal}});
+        lines = closed["cartList"].size();
+        push(QStringLiteral("deviceOrderEvent"), QStringLiteral("closed"), closed, QStringLiteral("deviceDataSyncEvent"));
+    }
+    settle();
+    ASSERT_GT(lines, 0u);
+    EXPECT_EQ(count(QStringLiteral("orders")), 2);
+    EXPECT_EQ(count(QStringLiteral("saleStatistic")), int(lines)); // the t-here order's lines alone
+}
+
+// Another till's batch arrives with the master order that till changed for it (and a refund there
+// with its master order), in either order: the dishes are on this till's copy once, as that till
+// left the order; the batch is kept by its id; this till publishes nothing of it.
+TEST_F(SyncOrdersTest, AnotherTillsBatchIsOnTheOrderOnceWhateverArrivesFirst)
+{
+    engine->registerType = QStringLiteral("restaurant");
+    const auto line = [](const char* sku, const char* name, double price, double number, double refunded) {
+        return Json{{"id", sku}, {"name", name}, {"productId", sku}, {"skuId", sku}, {"salePrice", price}, {"originPrice", price},
+                    {"number", number}, {"refundNumber", refunded}, {"totalPrice", price * (number + refunded)}};
+    };
+    const struct {
+        const char* name;
+        const char* route; // the batch's
+        bool masterFirst;
+    } cases[] = {{"the master order, then the batch", "closed", true},
+                 {"the batch, then the master order", "closed", false},
+                 {"a refund, then the master order", "refund", false},
+                 {"the master order, then a refund", "refund", true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string masterId = "tm-" + std::to_string(++n), batchId = "tb-" + std::to_string(n);
+        const bool refund = std::string(c.route) == "refund";
+        // As this till holds the order before: the two rice (and the greens, for a refund).
+        Json before = order(Json{{"id", masterId}, {"status", "opening"}, {"isMaster", 1}, {"sendType", "table"}, {"tableId", "rt01"},
+                                 {"paymentList", Json::array()}, {"terminalId", "t-there"}});
+        before["cartList"] = refund ? Json::array({line("rs011", "米饭", 2, 2, 0), line("rs031", "清炒时蔬", 18, 1, 0)})
+                                    : Json::array({line("rs011", "米饭", 2, 2, 0)});
+        push(QStringLiteral("deviceOrderEvent"), QStringLiteral("add"), before, QStringLiteral("deviceDataSyncEvent"));
+        settle(2000);
+        // The other till's change: the greens ordered, or one rice refunded.
+        Json batch = order(Json{{"id", batchId}, {"masterId", masterId}, {"status", c.route}, {"tableId", "rt01"}, {"paymentList", Json::array()},
+                                {"terminalId", "t-there"}});
+        batch["cartList"] = refund ? Json::array({line("rs011", "米饭", 2, 0, -1)}) : Json::array({line("rs031", "清炒时蔬", 18, 1, 0)});
+        Json after = before;
+        after["cartList"] = refund ? Json::array({line("rs011", "米饭", 2, 2, -1), line("rs031", "清炒时蔬", 18, 1, 0)})
+                                   : Json::array({line("rs011", "米饭", 2, 2, 0), line("rs031", "清炒时蔬", 18, 1, 0)});
+        after["payAmount"] = refund ? 20.0 : 22.0;
+        const auto pushMaster = [&] { push(QStringLiteral("deviceOrderEvent"), QStringLiteral("patch"), after, QStringLiteral("deviceDataSyncEvent")); };
+        const auto pushBatch = [&] { push(QStringLiteral("deviceSubOrderEvent"), QString::fromLatin1(c.route), batch, QStringLiteral("deviceDataSyncEvent")); };
+        if (c.masterFirst) {
+            pushMaster();
+            pushBatch();
+        } else {
+            pushBatch();
+            pushMaster();
+        }
+        ASSERT_TRUE(advanceUntil([&] { return count(QStringLiteral("syncData")) == 0; }, 20000));
+
+        const auto dishes = [](const Json& lines) {
+            QStringList out;
+            for (const Json& l : lines)
+                out << toQ(l["name"].get<std::string>()) + QStringLiteral(" %1%2").arg(l["number"].get<double>()).arg(l["refundNumber"].get<double>());
+            return out;
+        };
+        const Json stored = Json::parse(column(QStringLiteral("orders"), QStringLiteral("cartList"), toQ(masterId)).get<std::string>());
+        EXPECT_EQ(dishes(stored), dishes(after["cartList"]));
+        EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("payAmount"), toQ(masterId)), after["payAmount"]);
+        EXPECT_EQ(column(QStringLiteral("subOrders"), QStringLiteral("status"), toQ(batchId)), c.route);
+        EXPECT_TRUE(tables->calls.contains(QStringLiteral("getAllList")));
+    }
+    EXPECT_TRUE(cashier->calls.filter(QStringLiteral("saveSubOrder")).isEmpty());
+    EXPECT_TRUE(uploads(QStringLiteral("?event=orderEvent")).empty()) << uploads().dump();
 }
 
 // A recharge made elsewhere is acknowledged with its own kind; another route stores nothing.
 TEST_F(SyncOrdersTest, RechargesAreAcknowledged)
 {
     const Json content{{"memberId", "mb5001"}, {"memberSnap", {{"name", "陈思远"}, {"telephone", "13900000001"}}}, {"payAmount", 100},
-                       {"amount", "100"}, {"balance", "600.0"},
+                       {"amount", "100"}, {"balance", "600.0"}, {"terminalId", "t-there"}, {"terminalSnap", {{"id", "t-there"}, {"name", "二号收银台"}}},
                        {"paymentList", {{{"payType", "cash"}, {"amount", 60.0}}, {{"payType", "wechatPay"}, {"amount", 40.0}}}}};
     push(QStringLiteral("memberCharge"), QStringLiteral("memberCharge"), content);
     push(QStringLiteral("memberCharge"), QStringLiteral("cardCharge"), content);
@@ -255,9 +340,11 @@ TEST_F(SyncOrdersTest, RechargesAreAcknowledged)
     EXPECT_EQ(count(QStringLiteral("syncData")), 0);
 
     // One record, stored with the amount read from its text and one payment row per entry.
-    const auto stored = rows(QStringLiteral("SELECT amount, payAmount, status, memberSnap, paymentList FROM memberChargeRecord"));
+    const auto stored = rows(QStringLiteral("SELECT amount, payAmount, status, memberSnap, paymentList, terminalId FROM memberChargeRecord"));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]["amount"].dump(), "100.0");
+    // made at another till: that till's money, never counted in this till's shift
+    EXPECT_EQ(stored[0]["terminalId"], "t-there");
     EXPECT_EQ(stored[0]["status"], 1);
     EXPECT_EQ(Json::parse(stored[0]["memberSnap"].get<std::string>())["walletAmount"].dump(), "600.0");
     const Json payments = Json::parse(stored[0]["paymentList"].get<std::string>());

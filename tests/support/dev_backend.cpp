@@ -80,6 +80,18 @@ bool DevBackend::launch(int port)
     return true;
 }
 
+bool DevBackend::attach(int port, const QString& keyFile)
+{
+    if (port <= 0 || !QFile::exists(keyFile)) {
+        m_error = QStringLiteral("no stand-in to attach to at port %1 with key %2").arg(port).arg(keyFile);
+        return false;
+    }
+    m_port = m_lastPort = port;
+    m_keyFile = keyFile;
+    m_attached = true;
+    return true;
+}
+
 void DevBackend::stop()
 {
     if (m_proc && m_proc->state() != QProcess::NotRunning) {
@@ -112,6 +124,8 @@ Json DevBackend::control(const QString& method, const QString& route, const Json
 
 void DevBackend::reset(bool keepSessions)
 {
+    if (m_attached)
+        return; // the other till's test owns the stand-in's state
     Json b = Json::object();
     b["keepSessions"] = keepSessions;
     post(QStringLiteral("reset"), b);
@@ -135,7 +149,8 @@ DevBackend* DevBackend::shared()
     if (!tried) {
         tried = true;
         auto b = std::make_unique<DevBackend>();
-        if (b->start()) {
+        const int parentPort = qEnvironmentVariableIntValue("KV_DEV_BACKEND_PORT");
+        if (parentPort > 0 ? b->attach(parentPort, qEnvironmentVariable("KV_DEV_BACKEND_KEY")) : b->start()) {
             instance = std::move(b);
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { instance.reset(); });
             std::atexit([] { instance.reset(); });

@@ -20,6 +20,10 @@ public:
     void kill();
     bool startAgain();
     bool isRunning() const { return m_port > 0; }
+    // The stand-in another test program started, used as it is: this one neither starts, resets
+    // nor stops it (a second till started as a child process by a test, tests/ui/two_till_env.h).
+    bool attach(int port, const QString& keyFile);
+    bool isAttached() const { return m_attached; }
     QString error() const { return m_error; }
 
     int port() const { return m_port; }
@@ -37,7 +41,8 @@ public:
     // Points the registered InstallSettings (see TestEnv) at this backend.
     void useInSettings() const;
 
-    // The process-wide instance, started on first use (nullptr when it cannot start).
+    // The process-wide instance, started on first use (nullptr when it cannot start); the
+    // parent's when KV_DEV_BACKEND_PORT and KV_DEV_BACKEND_KEY name one (attach()).
     static DevBackend* shared();
 
 private:
@@ -49,6 +54,7 @@ private:
     int m_lastPort = 0;
     QString m_keyFile;
     QString m_error;
+    bool m_attached = false;
 };
 
 // Skips the current test when the stand-in backend is not available.

@@ -11,6 +11,8 @@ public:
         const QDateTime real = QDateTime::currentDateTime();
         m_offsetMs = real.msecsTo(QDateTime(real.date(), QTime(12, 0)));
     }
+    // Another process's noon clock (a second till of the same test): the same time on both.
+    explicit NoonClock(qint64 offsetMs) : m_offsetMs(offsetMs) {}
     qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch() + m_offsetMs; }
     // How far this clock stands from real time (the stand-in backend is moved by as much).
     qint64 offsetMs() const { return m_offsetMs; }

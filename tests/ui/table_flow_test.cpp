@@ -1376,14 +1376,21 @@ TEST_F(TableFlowTest, BatchesOfTwoTillsAMemberAndAReloadAreAllSettled)
     ASSERT_TRUE(tapPanel(panel, "点单"));
     ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex && c->state.masterOrder.get().id == c->state.actionOrder.get().masterId; }));
 
-    // Meanwhile a soda ordered at another till of the shop reaches this one through the backend.
+    // Meanwhile a soda ordered at another till of the shop reaches this one through the backend:
+    // that till's master order with the soda on it, then the batch, as it publishes them.
     Json line = {{"id", "rg30"}, {"name", "汽水"}, {"productId", "rg30"}, {"skuId", "rg30"}, {"number", 1.0}, {"salePrice", 5.0},
                  {"originPrice", 5.0}, {"totalPrice", 5.0}, {"refundNumber", 0.0}};
+    Json theirs = t->masterOrderOf("rt01")->toJson();
+    theirs["cartList"].push_back(line);
+    for (const char* figure : {"originAmount", "productAmount", "payAmount", "amount"})
+        theirs[figure] = (theirs[figure].is_number() ? theirs[figure].get<double>() : 0.0) + 5.0;
+    theirs["updatedAt"] = Clock::current().nowMs();
     Json other = {{"id", "till2-batch-1"}, {"masterId", opened.id.toStdString()}, {"tableId", "rt01"}, {"tableParty", opened.tableParty->toJson()},
                   {"status", "closed"}, {"serialNo", opened.serialNo.toStdString()}, {"orderNo", "2026121600000000000002"},
                   {"shopId", "s1001"}, {"merchantId", opened.merchantId.toStdString()}, {"cashierId", "c-till2"}, {"shopSnap", Json::object()},
                   {"cashierSnap", Json::object()}, {"terminalId", "t-till2"}, {"terminalSnap", Json::object()}, {"printType", "subOrder"},
                   {"createdAt", Clock::current().nowMs()}, {"cartList", Json::array({line})}};
+    backend->post(QStringLiteral("sync"), Json{{"event", "deviceDataSyncEvent"}, {"type", "deviceOrderEvent"}, {"route", "patch"}, {"content", theirs}});
     backend->post(QStringLiteral("sync"), Json{{"event", "deviceDataSyncEvent"}, {"type", "deviceSubOrderEvent"}, {"route", "closed"}, {"content", other}});
     const auto holds = [](const OrderEntity& o, const QString& name, double n) {
         for (const auto& l : o.cartList)
@@ -1446,8 +1453,8 @@ TEST_F(TableFlowTest, BatchesOfTwoTillsAMemberAndAReloadAreAllSettled)
         changes << QString::fromStdString(u.value("route", std::string())) + QLatin1Char(' ') + lines.join(QLatin1Char(',')) +
                        (m.is_string() ? QStringLiteral(" +") + QString::fromStdString(m.get<std::string>()) : QString());
     }
-    EXPECT_EQ(changes, QStringList({"add ", "patch 米饭2", "patch 米饭2,汽水1", "patch 米饭2,汽水1 +mb5003", "patch 米饭3,汽水1 +mb5003",
-                                    "closed 米饭3,汽水1 +mb5003"}))
+    // (The other till's change is its own upload: this till never publishes it again.)
+    EXPECT_EQ(changes, QStringList({"add ", "patch 米饭2", "patch 米饭2,汽水1 +mb5003", "patch 米饭3,汽水1 +mb5003", "closed 米饭3,汽水1 +mb5003"}))
         << changes.join('\n').toStdString();
 }
 

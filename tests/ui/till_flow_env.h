@@ -47,8 +47,14 @@
 #include <QPushButton>
 #include <QTest>
 
+// The machine's id is the terminal's identity at the backend: a second till of the same test
+// (tests/ui/two_till_env.h) is started with one of its own in KV_TILL_MACHINE_ID.
 struct TillFlowPlatform : LinuxPlatformService {
-    DeviceInfo deviceInfo() override { return {QStringLiteral("till-flow-0001"), QStringLiteral("未知"), QStringLiteral("test"), QStringLiteral("Linux")}; }
+    DeviceInfo deviceInfo() override
+    {
+        return {qEnvironmentVariable("KV_TILL_MACHINE_ID", QStringLiteral("till-flow-0001")), QStringLiteral("未知"), QStringLiteral("test"),
+                QStringLiteral("Linux")};
+    }
     std::optional<bool> networkReachable() override { return true; }
 };
 
@@ -63,14 +69,19 @@ protected:
         backend = DevBackend::shared();
         if (!backend)
             GTEST_SKIP() << "stand-in backend not available";
-        backend->reset();
         backend->useInSettings();
         // The whole road in real time (at a fixed time of day): the data sync's pauses, the
         // debounces, the network.
-        auto noon = std::make_shared<NoonClock>();
-        Registry::instance().put<Clock>(noon);
-        // The stand-in dates its orders, reservations and payments on the same clock.
-        backend->post(QStringLiteral("clock"), Json{{"offsetMs", noon->offsetMs()}});
+        if (backend->isAttached()) {
+            // A second till of another process's test: its stand-in, as that test set it, and its clock.
+            Registry::instance().put<Clock>(std::make_shared<NoonClock>(qEnvironmentVariable("KV_NOON_OFFSET_MS").toLongLong()));
+        } else {
+            backend->reset();
+            auto noon = std::make_shared<NoonClock>();
+            Registry::instance().put<Clock>(noon);
+            // The stand-in dates its orders, reservations and payments on the same clock.
+            backend->post(QStringLiteral("clock"), Json{{"offsetMs", noon->offsetMs()}});
+        }
         Registry::instance().put<PlatformService>(std::make_shared<TillFlowPlatform>());
         auto steps = AppStartup::serviceSteps();
         std::erase_if(steps, [](const AppStartup::Step& s) { return s.name == "settings" || s.name == "AudioService"; });

@@ -76,14 +76,15 @@ QCoro::Task<std::optional<HandoverWorkRecordEntity>> MainController::createHando
     try {
         const qint64 start = shiftStartTime();
         const qint64 now = Clock::current().nowMs();
+        const QString till = state.terminalInfo.get().id.value_or(QString());
         // The rows of a busy shift take a while to read: on the database worker, off the screen's
         // thread, and in one read transaction, so the four lists agree with each other.
-        std::function<HandoverFigures::Inputs(SqlConnection&)> job = [start, now](SqlConnection& c) {
+        std::function<HandoverFigures::Inputs(SqlConnection&)> job = [start, now, till](SqlConnection& c) {
             HandoverFigures::Inputs in;
             c.readTransaction([&] {
-                in.orders = OrderSqlService().workTimeRangeIn(start, now + 1);
-                in.recharges = MemberChargeRecordSqlService().workTimeRangeIn(start, now + 1);
-                in.cardRecharges = MemberCardChargeRecordSqlService().workTimeRangeIn(start, now + 1);
+                in.orders = OrderSqlService().workTimeRangeIn(start, now + 1, till);
+                in.recharges = MemberChargeRecordSqlService().workTimeRangeIn(start, now + 1, till);
+                in.cardRecharges = MemberCardChargeRecordSqlService().workTimeRangeIn(start, now + 1, till);
                 in.statistics = SaleStatisticSqlService().listIn(SqlWhere());
             });
             return in;
@@ -149,9 +150,10 @@ QCoro::Task<bool> MainController::confirmHandoverWork(HandoverWorkRecordEntity r
             }
             const SaleStatisticSqlService statistics;
             HandoverFigures::Inputs in;
-            in.orders = OrderSqlService().workTimeRangeIn(context.startTime, context.endTime);
-            in.recharges = MemberChargeRecordSqlService().workTimeRangeIn(context.startTime, context.endTime);
-            in.cardRecharges = MemberCardChargeRecordSqlService().workTimeRangeIn(context.startTime, context.endTime);
+            const QString till = context.terminal.id.value_or(QString());
+            in.orders = OrderSqlService().workTimeRangeIn(context.startTime, context.endTime, till);
+            in.recharges = MemberChargeRecordSqlService().workTimeRangeIn(context.startTime, context.endTime, till);
+            in.cardRecharges = MemberCardChargeRecordSqlService().workTimeRangeIn(context.startTime, context.endTime, till);
             in.statistics = statistics.listIn(SqlWhere());
             auto result = HandoverFigures::compute(in, context);
             problems = result.problems;

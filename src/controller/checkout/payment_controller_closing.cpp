@@ -162,6 +162,15 @@ QCoro::Task<void> PaymentController::closeOrder(double paid)
     closed.status = QStringLiteral("closed");
     closed.paidTime = now;
     closed.updatedAt = now;
+    if (m_cashier) {
+        // The till that takes the money is the sale's till, whichever opened the order (a table
+        // opened at another till): its shift counts it, and only its shift.
+        const TerminalInfoEntity till = m_cashier->terminalInfo();
+        if (till.id && !till.id->isEmpty()) {
+            closed.terminalId = till.id;
+            closed.terminalSnap = OrderEntityTerminalSnap::fromJson(till.toJson());
+        }
+    }
     const bool master = closed.isMaster == 1;
     if (master && closed.tableParty) {
         closed.tableParty->status = QStringLiteral("closed");

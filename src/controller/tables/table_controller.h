@@ -188,8 +188,6 @@ public:
     QCoro::Task<bool> saveRefundOrder(OrderEntity refund);
     QCoro::Task<bool> updateSubOrderWithRefund(OrderEntity subOrder, OrderEntity refund);
     QCoro::Task<bool> refundMasterOrderTask(OrderEntity refund, bool publish = true);
-    // A refund made at another till: applied, not published again (that till did).
-    void refundMasterOrder(const OrderEntity& refund) override;
 
     // ---- Pre-orders
     QCoro::Task<void> createSubscribeOrder(TableInfoEntity table);

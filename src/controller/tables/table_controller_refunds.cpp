@@ -17,7 +17,6 @@
 #include "utils/order_calc/order_calc_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
-#include <QPointer>
 
 using namespace table_ops;
 
@@ -246,17 +245,6 @@ QCoro::Task<bool> TableController::refundMasterOrderTask(OrderEntity refund, boo
     applyRefundToMaster(refund, change);
     change.silent = !publish;
     co_return commitChange(change, QStringLiteral("refund on the master order"), kRefundFailed);
-}
-
-void TableController::refundMasterOrder(const OrderEntity& refund)
-{
-    spawn([](QPointer<TableController> self, OrderEntity r) -> QCoro::Task<void> {
-        if (!self)
-            co_return;
-        // The till that made the refund published its master order; this one only follows.
-        auto t = self->refundMasterOrderTask(r, false);
-        co_await std::move(t);
-    }(QPointer<TableController>(this), refund), "refund from another till");
 }
 
 // ---- Pre-orders

@@ -57,14 +57,34 @@ double decimalOf(const Json& v)
 }
 } // namespace
 
-bool SyncDataService::isAcceptingTill() const
+std::optional<TerminalInfoEntity> SyncDataService::thisTerminal() const
 {
     // The cashier screen's copy when it is up, else the engine's own (loaded at the replay).
-    if (auto* c = CashierSyncHooks::find()) {
-        const auto terminal = c->terminalInfo();
-        return terminal && terminal->isAccept != 0;
-    }
-    return terminalInfoEntity && terminalInfoEntity->isAccept != 0;
+    if (auto* c = CashierSyncHooks::find())
+        return c->terminalInfo();
+    return terminalInfoEntity;
+}
+
+bool SyncDataService::isAcceptingTill() const
+{
+    const auto terminal = thisTerminal();
+    return terminal && terminal->isAccept != 0;
+}
+
+bool SyncDataService::isThisTills(const OrderEntity& order) const
+{
+    const auto terminal = thisTerminal();
+    const QString mine = terminal ? terminal->id.value_or(QString()) : QString();
+    return !mine.isEmpty() && order.terminalId == std::optional<QString>(mine);
+}
+
+void SyncDataService::takeIntoThisTill(OrderEntity& order) const
+{
+    const auto terminal = thisTerminal();
+    if (!terminal || terminal->id.value_or(QString()).isEmpty())
+        return;
+    order.terminalId = terminal->id;
+    order.terminalSnap = OrderEntityTerminalSnap::fromJson(terminal->toJson());
 }
 
 bool SyncDataService::isAutoAccept() const
@@ -234,6 +254,8 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
             throw Refused(QStringLiteral("paid order %1 not stored: %2").arg(numberText(content.value("id", Json())), why).toStdString());
     OrderEntity order = OrderEntity::fromJson(content);
     setCashier(order, false);
+    // What the accepting till takes in is its shift's, like its own sales.
+    takeIntoThisTill(order);
     OrderSqlService orders;
     if (route == QLatin1String("add") || route == QLatin1String("patch")) {
         auto t = orders.add(order);
@@ -338,6 +360,11 @@ QCoro::Task<void> SyncDataService::syncMemberChargeOrder(SyncDataInfoEntity reco
         }
 
     MemberChargeRecordEntity charge = MemberChargeRecordEntity::fromJson(order.toJson());
+    // Made elsewhere (another till, the mini-app): it carries where it was made, never this till,
+    // so no shift here counts money this till never took.
+    charge.terminalId = map.value("terminalId", Json()).is_string() ? toQ(map["terminalId"].get<std::string>()) : QString();
+    const Json terminalSnap = map.value("terminalSnap", Json());
+    charge.terminalSnap = terminalSnap.is_object() ? std::optional(OrderEntityTerminalSnap::fromJson(terminalSnap)) : std::nullopt;
     if (charge.memberSnap)
         charge.memberSnap->walletAmount = decimalOf(map.value("balance", Json()));
     charge.status = 1;
@@ -348,22 +375,19 @@ QCoro::Task<void> SyncDataService::syncMemberChargeOrder(SyncDataInfoEntity reco
 
 QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
 {
+    // The till that placed or refunded the batch changed the table's master order itself and
+    // published it (its "orderEvent" comes with this one, before it): that record brings the
+    // change here. Applying the batch to the master order as well would count its dishes twice
+    // whenever the master order came first, so the batch is only kept, by its id.
     OrderEntity order = OrderEntity::fromJson(contentMap(record));
     const QString route = record.route.value_or(QString());
     SubOrderSqlService subOrders;
-    if (route == QLatin1String("refund")) {
-        auto t = subOrders.add(order);
-        co_await std::move(t);
-        if (auto* t = TableSyncHooks::find())
-            t->refundMasterOrder(order);
-        if (isAcceptingTill())
-            printOrderAndKitchen(order);
-    } else if (route == QLatin1String("patch")) {
+    if (route == QLatin1String("refund") || route == QLatin1String("patch") || route == QLatin1String("closed")) {
         auto t = subOrders.updateInfoById(order.id, order);
-        co_await std::move(t);
-    } else if (route == QLatin1String("closed")) {
-        auto t = requireCashier().saveSubOrder(order, false);
-        co_await std::move(t);
+        if (!co_await std::move(t))
+            throw std::runtime_error("sub-order " + order.id.toStdString() + " of another till was not stored");
+        if (route == QLatin1String("refund") && isAcceptingTill())
+            printOrderAndKitchen(order);
     }
     if (auto* t = TableSyncHooks::find())
         t->getAllList();
@@ -377,6 +401,10 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     if (route == QLatin1String("add") || route == QLatin1String("patch")) {
         auto t = orders.add(order);
         co_await std::move(t);
+        // A table's master order changed at another till: the floor shows it as that till left it.
+        if (!order.tableId.value_or(QString()).isEmpty())
+            if (auto* t = TableSyncHooks::find())
+                t->getAllList();
         co_return;
     }
     if (route != QLatin1String("closed"))
@@ -391,9 +419,12 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     if (!order.tableId.value_or(QString()).isEmpty())
         if (auto* t = TableSyncHooks::find())
             t->closeTable(*order.tableId, false);
-    SaleStatisticSqlService statistics;
-    auto sale = statistics.batchAddBySale(order.cartList, order.id);
-    co_await std::move(sale);
+    // The goods sold count in the shift of the till that took the money, and only there.
+    if (isThisTills(order)) {
+        SaleStatisticSqlService statistics;
+        auto sale = statistics.batchAddBySale(order.cartList, order.id);
+        co_await std::move(sale);
+    }
     leaveCheckoutIfSettling(order.id);
     if (auto* t = TableSyncHooks::find())
         t->getAllList();

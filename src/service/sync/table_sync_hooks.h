@@ -16,6 +16,4 @@ public:
     virtual void getTableReckonRules() = 0;
     // Closes a table; a sync record only when createSync.
     virtual void closeTable(const QString& tableId, bool createSync) = 0;
-    // Applies a refund sub-order to its table's master order.
-    virtual void refundMasterOrder(const OrderEntity& refund) = 0;
 };

@@ -18,9 +18,10 @@ QCoro::Task<std::vector<MemberChargeRecordEntity>> MemberChargeRecordSqlService:
                      "getWorkTimeRangeAllList");
 }
 
-std::vector<MemberChargeRecordEntity> MemberChargeRecordSqlService::workTimeRangeIn(qint64 workStart, qint64 end) const
+std::vector<MemberChargeRecordEntity> MemberChargeRecordSqlService::workTimeRangeIn(qint64 workStart, qint64 end, const QString& terminalId) const
 {
-    return listIn(SqlWhere().ge("createdAt", workStart).lt("createdAt", end), {{QStringLiteral("createdAt"), true}});
+    return listIn(SqlWhere().ge("createdAt", workStart).lt("createdAt", end).eq("terminalId", toStd(terminalId)),
+                  {{QStringLiteral("createdAt"), true}});
 }
 
 QCoro::Task<std::vector<MemberChargeRecordEntity>> MemberChargeRecordSqlService::getListByWorkTime(int page, qint64 workStart)

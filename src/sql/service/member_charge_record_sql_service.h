@@ -13,8 +13,9 @@ public:
     QCoro::Task<qint64> add(MemberChargeRecordEntity r);
     // Every record created at or after the shift start.
     QCoro::Task<std::vector<MemberChargeRecordEntity>> getWorkTimeRangeAllList(qint64 workStart);
-    // The records created from workStart up to (not including) end, newest first; throws.
-    std::vector<MemberChargeRecordEntity> workTimeRangeIn(qint64 workStart, qint64 end) const;
+    // The records of the till terminalId created from workStart up to (not including) end,
+    // newest first (a shift's: recharges made elsewhere are not its money); throws.
+    std::vector<MemberChargeRecordEntity> workTimeRangeIn(qint64 workStart, qint64 end, const QString& terminalId) const;
     // Pages of 20 (from 1) of the same list.
     QCoro::Task<std::vector<MemberChargeRecordEntity>> getListByWorkTime(int page, qint64 workStart);
 

@@ -62,9 +62,9 @@ QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getWorkTimeRangeAllList(q
     return listWhere(SqlWhere().ge(kPaidTime, workStart), {{kPaidTime, true}}, -1, 0, false, "getWorkTimeRangeAllList");
 }
 
-std::vector<OrderEntity> OrderSqlService::workTimeRangeIn(qint64 workStart, qint64 end) const
+std::vector<OrderEntity> OrderSqlService::workTimeRangeIn(qint64 workStart, qint64 end, const QString& terminalId) const
 {
-    return listIn(SqlWhere().ge(kPaidTime, workStart).lt(kPaidTime, end), {{kPaidTime, true}});
+    return listIn(SqlWhere().ge(kPaidTime, workStart).lt(kPaidTime, end).eq(QStringLiteral("terminalId"), toStd(terminalId)), {{kPaidTime, true}});
 }
 
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getList(int page, qint64 workStart)

@@ -25,8 +25,9 @@ public:
     // Lists; the shift start is a lower bound in milliseconds.
     QCoro::Task<std::vector<OrderEntity>> getAllListByStatus(QString status);
     QCoro::Task<std::vector<OrderEntity>> getWorkTimeRangeAllList(qint64 workStart);
-    // The orders paid from workStart up to (not including) end, newest first; throws.
-    std::vector<OrderEntity> workTimeRangeIn(qint64 workStart, qint64 end) const;
+    // The orders of the till terminalId paid from workStart up to (not including) end, newest
+    // first (a shift's: the other tills' orders kept here are theirs); throws.
+    std::vector<OrderEntity> workTimeRangeIn(qint64 workStart, qint64 end, const QString& terminalId) const;
     QCoro::Task<std::vector<OrderEntity>> getList(int page, qint64 workStart);
     QCoro::Task<std::vector<OrderEntity>> getAllOpeningList(qint64 workStart);
     QCoro::Task<std::vector<OrderEntity>> getBackCheckoutOrderList(int page, qint64 workStart);
