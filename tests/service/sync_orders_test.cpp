@@ -261,7 +261,8 @@ TEST_F(SyncOrdersTest, OnlyThisTillsClosedOrdersEnterItsGoodsStatistics)
 
 // Another till's batch arrives with the master order that till changed for it (and a refund there
 // with its master order), in either order: the dishes are on this till's copy once, as that till
-// left the order; the batch is kept by its id; this till publishes nothing of it.
+// left the order; the batch is kept by its id and its tickets printed once, here on the accepting
+// till; this till publishes nothing of it.
 TEST_F(SyncOrdersTest, AnotherTillsBatchIsOnTheOrderOnceWhateverArrivesFirst)
 {
     engine->registerType = QStringLiteral("restaurant");
@@ -298,7 +299,11 @@ TEST_F(SyncOrdersTest, AnotherTillsBatchIsOnTheOrderOnceWhateverArrivesFirst)
                                    : Json::array({line("rs011", "米饭", 2, 2, 0), line("rs031", "清炒时蔬", 18, 1, 0)});
         after["payAmount"] = refund ? 20.0 : 22.0;
         const auto pushMaster = [&] { push(QStringLiteral("deviceOrderEvent"), QStringLiteral("patch"), after, QStringLiteral("deviceDataSyncEvent")); };
-        const auto pushBatch = [&] { push(QStringLiteral("deviceSubOrderEvent"), QString::fromLatin1(c.route), batch, QStringLiteral("deviceDataSyncEvent")); };
+        // (relayed twice: the second is the same batch again)
+        const auto pushBatch = [&] {
+            for (int i = 0; i < 2; ++i)
+                push(QStringLiteral("deviceSubOrderEvent"), QString::fromLatin1(c.route), batch, QStringLiteral("deviceDataSyncEvent"));
+        };
         if (c.masterFirst) {
             pushMaster();
             pushBatch();
@@ -319,6 +324,9 @@ TEST_F(SyncOrdersTest, AnotherTillsBatchIsOnTheOrderOnceWhateverArrivesFirst)
         EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("payAmount"), toQ(masterId)), after["payAmount"]);
         EXPECT_EQ(column(QStringLiteral("subOrders"), QStringLiteral("status"), toQ(batchId)), c.route);
         EXPECT_TRUE(tables->calls.contains(QStringLiteral("getAllList")));
+        // This, the accepting till, prints the batch's tickets for the kitchen once.
+        EXPECT_EQ(printer->jobs, (QStringList{"receipt " + toQ(batchId), "kitchen " + toQ(batchId)}));
+        printer->jobs.clear();
     }
     EXPECT_TRUE(cashier->calls.filter(QStringLiteral("saveSubOrder")).isEmpty());
     EXPECT_TRUE(uploads(QStringLiteral("?event=orderEvent")).empty()) << uploads().dump();

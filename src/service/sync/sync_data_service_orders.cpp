@@ -383,10 +383,14 @@ QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
     const QString route = record.route.value_or(QString());
     SubOrderSqlService subOrders;
     if (route == QLatin1String("refund") || route == QLatin1String("patch") || route == QLatin1String("closed")) {
+        auto read = subOrders.getInfoById(order.id);
+        const std::optional<OrderEntity> before = co_await std::move(read);
         auto t = subOrders.updateInfoById(order.id, order);
         if (!co_await std::move(t))
             throw std::runtime_error("sub-order " + order.id.toStdString() + " of another till was not stored");
-        if (route == QLatin1String("refund") && isAcceptingTill())
+        // The accepting till prints the shop's batches and refunds (the kitchen's tickets), each once.
+        const bool isNew = !before || before->status != order.status;
+        if (route != QLatin1String("patch") && isNew && isAcceptingTill())
             printOrderAndKitchen(order);
     }
     if (auto* t = TableSyncHooks::find())
