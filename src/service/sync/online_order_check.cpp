@@ -50,6 +50,13 @@ bool read(const Json& m, const char* key, bool mayBeNegative, std::optional<Deci
 }
 } // namespace
 
+QString OnlineOrderCheck::amountProblem(const Json& m, const char* key, bool mayBeNegative)
+{
+    std::optional<Decimal> ignored;
+    QString why;
+    return read(m, key, mayBeNegative, ignored, why, QString()) ? QString() : why;
+}
+
 QString OnlineOrderCheck::problem(const Json& order)
 {
     QString why;

@@ -8,4 +8,7 @@
 
 namespace OnlineOrderCheck {
 QString problem(const Json& order);
+// One amount of a map (a number or a numeric text, absent or null passes): "" when it is finite,
+// of sane size and, unless it may be, not negative; else what is wrong with it.
+QString amountProblem(const Json& m, const char* key, bool mayBeNegative);
 }

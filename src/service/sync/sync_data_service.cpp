@@ -1,6 +1,7 @@
 #include "service/sync/sync_data_service.h"
 #include "common/clock.h"
 #include "common/registry.h"
+#include "common/json_parse.h"
 #include "service/core/logger_service.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/cashier_sync_hooks.h"
@@ -269,20 +270,20 @@ void SyncDataService::dispatchIncoming(const SyncDataInfoEntity& record, const s
 {
     const QString type = record.type.value_or(QString());
     const QString id = record.id.value_or(QString());
-    Handler handler = nullptr;
+    const HandlerEntry* entry = nullptr;
     for (const auto& e : table)
         if (type == QLatin1String(e.type)) {
-            handler = e.handler;
+            entry = &e;
             break;
         }
-    if (!handler)
+    if (!entry)
         return; // a type no handler knows stays stored, unapplied
     if (!id.isEmpty() && (m_pendingIncoming.count(id) || m_appliedIncoming.count(id)))
         return; // the same change again: applied once
     if (!id.isEmpty())
         m_pendingIncoming.insert(id);
     const bool device = &table == &deviceHandlers();
-    spawnQueued(m_applyQueue->add([this, handler, record, stored, device]() { return applyTask(handler, record, stored, device); }),
+    spawnQueued(m_applyQueue->add([this, entry, record, stored, device]() { return applyTask(entry, record, stored, device); }),
                 QStringLiteral("sync apply %1 %2").arg(type, id));
 }
 
@@ -299,14 +300,25 @@ void SyncDataService::onCashierWatch()
     }
 }
 
-QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored, bool device)
+QCoro::Task<void> SyncDataService::applyTask(const HandlerEntry* entry, SyncDataInfoEntity record, Completer<bool> stored, bool device)
 {
     const QString id = record.id.value_or(QString());
     const quint64 generation = m_generation;
     QString failure;
+    QString toCashier;
     bool refused = false;
+    // Content that is no JSON map is left to the handler, which fails on it and is tried again.
+    if (const auto parsed = parseJsonChecked(record.content.value_or(QString())); parsed.value && parsed.value->is_object()) {
+        const auto refusal = PushedRecordCheck::problem(id, record.route.value_or(QString()), *parsed.value, entry->rule, mine());
+        if (!refusal.why.isEmpty()) {
+            if (refusal.paidAmounts && entry->rule.paid == PushedRecordCheck::Rule::Paid::online)
+                toCashier = QStringLiteral("收到一笔金额有误的线上订单，未入账，请联系管理员核对");
+            applyFailed(std::move(record), refusal.why, device, stored, true, toCashier);
+            co_return;
+        }
+    }
     try {
-        auto apply = (this->*handler)(record);
+        auto apply = (this->*entry->handler)(record);
         co_await std::move(apply);
     } catch (const CashierNeeded&) {
         // Stays stored and pending; applied as soon as the cashier screen is up.
@@ -319,6 +331,7 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
         co_return;
     } catch (const Refused& e) {
         failure = QString::fromUtf8(e.what());
+        toCashier = e.toCashier;
         refused = true;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -327,7 +340,7 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
     }
     if (!failure.isEmpty()) {
         if (generation == m_generation)
-            applyFailed(std::move(record), failure, device, stored, refused);
+            applyFailed(std::move(record), failure, device, stored, refused, toCashier);
         co_return;
     }
     m_pendingIncoming.erase(id);
@@ -344,22 +357,27 @@ QCoro::Task<void> SyncDataService::applyTask(Handler handler, SyncDataInfoEntity
         acknowledgeIfOrder(record); // not stored: the change is safe only now
 }
 
-void SyncDataService::applyFailed(SyncDataInfoEntity record, const QString& failure, bool device, Completer<bool> stored, bool refused)
+void SyncDataService::applyFailed(SyncDataInfoEntity record, const QString& failure, bool device, Completer<bool> stored, bool refused,
+                                  const QString& toCashier)
 {
     const QString id = record.id.value_or(QString());
-    const QString what = record.type.value_or(QString()) + QLatin1Char(' ') + id;
+    // Type and id, then the route, each as far as a line can hold it (a refused id may be a megabyte).
+    const auto cut = [](const std::optional<QString>& t) { return t.value_or(QString()).left(PushedRecordCheck::kMaxIdChars); };
+    const QString what = QStringLiteral("%1 %2").arg(cut(record.type), id.isEmpty() ? QStringLiteral("(no id)") : cut(record.id));
+    const QString route = QStringLiteral("route \"%1\"").arg(cut(record.route));
     if (refused) {
         m_pendingIncoming.erase(id);
         m_applyAttempts.erase(id);
-        LoggerService::log(QStringLiteral("sync: %1 refused and set aside: %2").arg(what, failure));
-        ToastUtils::toastError(QStringLiteral("收到一笔金额有误的线上订单，未入账，请联系管理员核对"));
+        LoggerService::log(QStringLiteral("sync: %1 refused and set aside (%2): %3").arg(what, route, failure.left(PushedRecordCheck::kMaxTextChars)));
+        if (!toCashier.isEmpty())
+            ToastUtils::toastError(toCashier);
         setAside(record, stored);
         return;
     }
     const int attempt = id.isEmpty() ? applyAttempts : ++m_applyAttempts[id];
     if (attempt < applyAttempts) {
         // Behind whatever came meanwhile: a record that fails never holds the later ones back.
-        LoggerService::log(QStringLiteral("sync: %1 could not be applied (attempt %2 of %3): %4").arg(what).arg(attempt).arg(applyAttempts).arg(failure));
+        LoggerService::log(QStringLiteral("sync: %1 could not be applied (%2, attempt %3 of %4): %5").arg(what, route).arg(attempt).arg(applyAttempts).arg(failure));
         const quint64 generation = m_generation;
         Clock::current().singleShot(applyRetryMs, this, [this, record, device, stored, generation] {
             if (generation != m_generation)
@@ -372,8 +390,22 @@ void SyncDataService::applyFailed(SyncDataInfoEntity record, const QString& fail
     // Set aside: kept in the table for whoever looks into it, never applied by a replay again.
     m_pendingIncoming.erase(id);
     m_applyAttempts.erase(id);
-    LoggerService::log(QStringLiteral("sync: %1 set aside after %2 attempts, never applied: %3").arg(what).arg(attempt).arg(failure));
+    LoggerService::log(QStringLiteral("sync: %1 set aside after %2 attempts (%3), never applied: %4").arg(what).arg(attempt).arg(route, failure));
     setAside(record, stored);
+}
+
+PushedRecordCheck::Mine SyncDataService::mine() const
+{
+    // The shop of the sign-in, as the shop choice stored it; this till's own terminal record.
+    PushedRecordCheck::Mine m;
+    auto& prefs = PreferenceUtils::instance();
+    if (const auto shop = prefs.getMap(PreferencesKey::storeInfo))
+        m.shopId = PushedRecordCheck::idText(shop->value("id", Json()));
+    if (terminalInfoEntity && terminalInfoEntity->id)
+        m.terminalId = *terminalInfoEntity->id;
+    else if (const auto terminal = prefs.getMap(PreferencesKey::terminal))
+        m.terminalId = PushedRecordCheck::idText(terminal->value("id", Json()));
+    return m;
 }
 
 void SyncDataService::setAside(const SyncDataInfoEntity& record, Completer<bool> stored)

@@ -12,6 +12,7 @@
 #include "model/order_entity.h"
 #include "model/sync_data_info_entity.h"
 #include "model/terminal_info_entity.h"
+#include "service/sync/pushed_record_check.h"
 #include "utils/pj_queue.h"
 #include <QObject>
 #include <QString>
@@ -45,10 +46,15 @@ public:
         const char* what() const noexcept override { return "the cashier screen is not up"; }
     };
 
-    // Thrown by a handler that refuses what it got (a paid order whose amounts are wrong): the
-    // record is set aside at once, its reason logged once and shown to the cashier.
+    // Thrown by a handler that refuses what it got (a row its table cannot hold): the record is
+    // set aside at once, its reason logged once (and shown to the cashier when there is a text
+    // for them).
     struct Refused : std::runtime_error {
-        using std::runtime_error::runtime_error;
+        explicit Refused(const std::string& why, QString toCashier = QString())
+            : std::runtime_error(why), toCashier(std::move(toCashier))
+        {
+        }
+        QString toCashier;
     };
 
     explicit SyncDataService(QObject* parent = nullptr);
@@ -121,6 +127,7 @@ private:
     struct HandlerEntry {
         const char* type;
         Handler handler;
+        PushedRecordCheck::Rule rule = {}; // what its content must be before the handler runs
     };
     static const std::vector<HandlerEntry>& handlers();
     static const std::vector<HandlerEntry>& deviceHandlers();
@@ -136,8 +143,16 @@ private:
     void sendInFlight();
     void acceptIncoming(SyncDataInfoEntity record, Completer<bool> stored, bool device);
     void dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table, Completer<bool> stored);
-    QCoro::Task<void> applyTask(Handler handler, SyncDataInfoEntity record, Completer<bool> stored, bool device);
-    void applyFailed(SyncDataInfoEntity record, const QString& failure, bool device, Completer<bool> stored, bool refused);
+    QCoro::Task<void> applyTask(const HandlerEntry* entry, SyncDataInfoEntity record, Completer<bool> stored, bool device);
+    void applyFailed(SyncDataInfoEntity record, const QString& failure, bool device, Completer<bool> stored, bool refused,
+                     const QString& toCashier = QString());
+    // Who this till is, as the pushed records are checked against it (PushedRecordCheck).
+    PushedRecordCheck::Mine mine() const;
+    // A row of this shop's that came without its shop's id gets it where its table keeps one.
+    void fillShopId(Json& map, const QString& table) const;
+    // A table service's write that failed: refused when the row lacks a column its table needs,
+    // else thrown to be tried again; either way naming the table.
+    [[noreturn]] static void writeFailed(const QString& table, const Json& row);
     void setAside(const SyncDataInfoEntity& record, Completer<bool> stored);
     void acknowledgeIfOrder(const SyncDataInfoEntity& record);
     void spawnQueued(QCoro::Task<void> task, QString what);

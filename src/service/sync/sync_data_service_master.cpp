@@ -50,6 +50,8 @@
 #include "sql/service/table_subscribe_sql_service.h"
 #include "sql/service/unit_sql_service.h"
 #include "service/core/logger_service.h"
+#include "sql/create_table_sql.h"
+#include "sql/required_columns.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
 #include <stdexcept>
@@ -94,23 +96,47 @@ QString SyncDataService::deleteIdOf(const Json& map)
     return id;
 }
 
+void SyncDataService::fillShopId(Json& map, const QString& table) const
+{
+    const TableDef* def = CreateTableSql::table(table);
+    if (!def || !def->hasColumn(QStringLiteral("shopId")) || !PushedRecordCheck::idText(map.value("shopId", Json())).isEmpty())
+        return;
+    // Pushed over this shop's own channel, checked to be of no other shop: this shop's.
+    if (const QString shop = mine().shopId; !shop.isEmpty())
+        map["shopId"] = toStd(shop);
+}
+
+void SyncDataService::writeFailed(const QString& table, const Json& row)
+{
+    const TableDef* def = CreateTableSql::table(table);
+    const QString missing = def ? RequiredColumns::missing(*def, row) : QString();
+    if (!missing.isEmpty())
+        throw Refused(QStringLiteral("its row lacks %1, which table %2 needs").arg(missing, table).toStdString());
+    throw std::runtime_error(QStringLiteral("its row could not be written to table %1").arg(table).toStdString());
+}
+
 template <class E, class Sql, SyncDataService::Patch P, void (*Refresh)()>
 QCoro::Task<void> SyncDataService::syncTableData(SyncDataInfoEntity record)
 {
-    const Json map = contentMap(record);
+    Json map = contentMap(record);
     const QString route = record.route.value_or(QString());
     Sql sql;
     if (route == QLatin1String("delete")) {
         auto t = sql.delById(deleteIdOf(map));
         co_await std::move(t);
-    } else if (route == QLatin1String("add") || (route == QLatin1String("patch") && P == Patch::upsert)) {
-        auto t = sql.add(E::fromJson(map));
-        co_await std::move(t);
-    } else if (route == QLatin1String("patch")) {
-        if constexpr (P == Patch::update) {
-            auto t = sql.updateInfo(E::fromJson(map));
-            co_await std::move(t);
+    } else if (route == QLatin1String("add") || route == QLatin1String("patch")) {
+        fillShopId(map, sql.tableName());
+        const E row = E::fromJson(map);
+        bool written = true;
+        if (route == QLatin1String("add") || P == Patch::upsert) {
+            auto t = sql.add(row);
+            written = bool(co_await std::move(t));
+        } else if constexpr (P == Patch::update) {
+            auto t = sql.updateInfo(row);
+            written = bool(co_await std::move(t));
         }
+        if (!written)
+            writeFailed(sql.tableName(), row.toJson());
     }
     Refresh();
 }
@@ -127,14 +153,19 @@ QCoro::Task<void> SyncDataService::syncGoodsData(SyncDataInfoEntity record)
         if (auto* c = CashierSyncHooks::find())
             c->delGoodsByList(id);
     } else if (route == QLatin1String("add") || route == QLatin1String("patch")) {
-        const GoodsInfoEntity goods = GoodsInfoEntity::fromJson(map);
         GoodsSqlService sql;
+        Json filled = map;
+        fillShopId(filled, sql.tableName());
+        const GoodsInfoEntity goods = GoodsInfoEntity::fromJson(filled);
+        if (goods.skuList.empty()) // nothing to sell, and a patch would leave the goods without its SKUs
+            throw Refused("a goods without SKUs");
         if (route == QLatin1String("patch")) { // no stale SKUs when the goods has fewer now
             auto clear = sql.skus().delByGoodsId(goods.id);
             co_await std::move(clear);
         }
         auto t = sql.add(goods);
-        co_await std::move(t);
+        if (co_await std::move(t) <= 0)
+            writeFailed(sql.tableName(), goods.toJson());
         if (auto* c = CashierSyncHooks::find())
             c->refreshGoodsInfo(textOf(map, "id"));
     }
@@ -307,39 +338,62 @@ QCoro::Task<void> SyncDataService::syncNothing(SyncDataInfoEntity)
     co_return; // payment results arrive as socket events
 }
 
+namespace {
+using Rule = PushedRecordCheck::Rule;
+template <class E> constexpr PushedRecordCheck::Written as = &PushedRecordCheck::writtenAs<E>;
+// Prices and costs of a goods and of its SKUs.
+const Rule kGoodsRule{.written = as<GoodsInfoEntity>,
+                      .notNegative = {"lowPrice", "packFee", "lowMemberPrice"},
+                      .listKey = "skuList",
+                      .listWritten = as<GoodsInfoSkuList>,
+                      .listNotNegative = {"originPrice", "costPrice", "memberPrice", "memberPrice2", "memberPrice3", "memberPrice4", "salePrice"}};
+const Rule kTableRule{.written = as<TableInfoEntity>, .notNegative = {"maxCapacity", "amount"}};
+const Rule kOrderRule{.written = as<OrderEntity>};
+} // namespace
+
 const std::vector<SyncDataService::HandlerEntry>& SyncDataService::handlers()
 {
     using S = SyncDataService;
     static const std::vector<HandlerEntry> table = {
-        {"product", &S::syncGoodsData},
-        {"category", &S::syncTableData<GoodsCategoryInfoEntity, GoodsCategorySqlService, Patch::update, refreshCategories>},
-        {"unit", &S::syncTableData<UnitInfoEntity, UnitSqlService, Patch::update, refreshNone>},
-        {"payType", &S::syncTableData<PayTypeInfoEntity, PayTypeSqlService, Patch::update, refreshNone>},
-        {"memberLevel", &S::syncTableData<MemberLevelEntity, MemberLevelSqlService, Patch::upsert, refreshMemberLevels>},
-        {"memberChargeConfig", &S::syncTableData<MemberChargeEntity, MemberChargeSqlService, Patch::update, refreshNone>},
-        {"memberCardConfig", &S::syncTableData<MemberCardConfigEntity, MemberCardConfigSqlService, Patch::update, refreshNone>},
-        {"area", &S::syncTableData<AreaInfoEntity, AreaSqlService, Patch::update, refreshAreas>},
-        {"table", &S::syncTableData<TableInfoEntity, TableSqlService, Patch::update, refreshFloor>},
-        {"reckonRules", &S::syncTableData<TableReckonRulesEntity, TableReckonRulesSqlService, Patch::update, refreshReckonRules>},
-        {"tableSubscribe", &S::syncTableData<TableSubscribeEntity, TableSubscribeSqlService, Patch::update, refreshFloor>},
-        {"device", &S::syncTableData<DeviceInfoEntity, DeviceSqlService, Patch::update, refreshPrinters>},
-        {"productRecipe", &S::syncTableData<GoodsAugmentEntity, GoodsAugmentSqlService, Patch::upsert, refreshAugments>},
-        {"salesPromotion", &S::syncSalePromotionData},
-        {"labelTemplateConfig", &S::syncPrintTemplateData},
-        {"shopGuide", &S::syncTableData<SalesClerkEntity, SalesClerkSqlService, Patch::upsert, refreshNone>},
-        {"productShowEvent", &S::syncTableData<GoodsTimeSpanShowEntity, GoodsTimeSpanShowSqlService, Patch::upsert, refreshTimeSpans>},
-        {"stock", &S::syncGoodsStockData},
-        {"shop", &S::syncShopData},
-        {"receiptSales", &S::syncPrinterDeviceData},
-        {"currency", &S::syncCashConfigData},
-        {"terminal", &S::syncTerminalData},
+        {"product", &S::syncGoodsData, kGoodsRule},
+        {"category", &S::syncTableData<GoodsCategoryInfoEntity, GoodsCategorySqlService, Patch::update, refreshCategories>,
+         {.written = as<GoodsCategoryInfoEntity>}},
+        {"unit", &S::syncTableData<UnitInfoEntity, UnitSqlService, Patch::update, refreshNone>,
+         {.written = as<UnitInfoEntity>, .notNegative = {"ratio"}}},
+        {"payType", &S::syncTableData<PayTypeInfoEntity, PayTypeSqlService, Patch::update, refreshNone>, {.written = as<PayTypeInfoEntity>}},
+        {"memberLevel", &S::syncTableData<MemberLevelEntity, MemberLevelSqlService, Patch::upsert, refreshMemberLevels>,
+         {.written = as<MemberLevelEntity>, .notNegative = {"amountLine", "discountRatio"}}},
+        {"memberChargeConfig", &S::syncTableData<MemberChargeEntity, MemberChargeSqlService, Patch::update, refreshNone>,
+         {.written = as<MemberChargeEntity>, .notNegative = {"originAmount", "amount"}}},
+        {"memberCardConfig", &S::syncTableData<MemberCardConfigEntity, MemberCardConfigSqlService, Patch::update, refreshNone>,
+         {.written = as<MemberCardConfigEntity>, .notNegative = {"amount", "number"}}},
+        {"area", &S::syncTableData<AreaInfoEntity, AreaSqlService, Patch::update, refreshAreas>, {.written = as<AreaInfoEntity>}},
+        {"table", &S::syncTableData<TableInfoEntity, TableSqlService, Patch::update, refreshFloor>, kTableRule},
+        {"reckonRules", &S::syncTableData<TableReckonRulesEntity, TableReckonRulesSqlService, Patch::update, refreshReckonRules>,
+         {.written = as<TableReckonRulesEntity>}},
+        {"tableSubscribe", &S::syncTableData<TableSubscribeEntity, TableSubscribeSqlService, Patch::update, refreshFloor>,
+         {.written = as<TableSubscribeEntity>, .notNegative = {"persons", "prePayAmount"}, .idKeys = {"id", "tableId"}}},
+        {"device", &S::syncTableData<DeviceInfoEntity, DeviceSqlService, Patch::update, refreshPrinters>, {.written = as<DeviceInfoEntity>}},
+        {"productRecipe", &S::syncTableData<GoodsAugmentEntity, GoodsAugmentSqlService, Patch::upsert, refreshAugments>,
+         {.written = as<GoodsAugmentEntity>, .notNegative = {"number"}, .listKey = "content", .listNotNegative = {"basicPrice"}}},
+        {"salesPromotion", &S::syncSalePromotionData, {.written = as<SalePromotionEntity>}},
+        {"labelTemplateConfig", &S::syncPrintTemplateData,
+         {.written = as<LabelPrintTemplateConfigEntity>, .notNegative = {"width", "height", "interValue"}, .jsonTextKey = "content"}},
+        {"shopGuide", &S::syncTableData<SalesClerkEntity, SalesClerkSqlService, Patch::upsert, refreshNone>, {.written = as<SalesClerkEntity>}},
+        {"productShowEvent", &S::syncTableData<GoodsTimeSpanShowEntity, GoodsTimeSpanShowSqlService, Patch::upsert, refreshTimeSpans>,
+         {.written = as<GoodsTimeSpanShowEntity>}},
+        {"stock", &S::syncGoodsStockData, {.idKeys = {"skuId", "productId"}}},
+        {"shop", &S::syncShopData, {.written = as<ShopInfoEntity>, .own = Rule::Own::shop}},
+        {"receiptSales", &S::syncPrinterDeviceData, {.written = as<CashPrinterConfigEntity>}},
+        {"currency", &S::syncCashConfigData, {.written = as<CashConfigEntity>}},
+        {"terminal", &S::syncTerminalData, {.written = as<TerminalInfoEntity>, .own = Rule::Own::terminal}},
         {"tableSubscribeConfig", &S::syncTableSubscribeConfigData},
         {"shopQueueRules", &S::syncOrderNoConfigData},
-        {"shopSpread", &S::syncCashExtendRecipeData},
-        {"shopScoreConfig", &S::syncShopScoreConfigData},
-        {"orderEvent", &S::syncOrder},
-        {"subOrderEvent", &S::syncSubOrder},
-        {"memberCharge", &S::syncMemberChargeOrder},
+        {"shopSpread", &S::syncCashExtendRecipeData, {.written = as<CashExtendConfigEntity>}},
+        {"shopScoreConfig", &S::syncShopScoreConfigData, {.written = as<ShopScoreConfigEntity>}},
+        {"orderEvent", &S::syncOrder, {.written = as<OrderEntity>, .paid = Rule::Paid::online}},
+        {"subOrderEvent", &S::syncSubOrder, kOrderRule},
+        {"memberCharge", &S::syncMemberChargeOrder, {.notNegative = {"payAmount", "amount"}, .idKeys = {"id", "memberId"}}},
         {"payEvent", &S::syncNothing},
     };
     return table;
@@ -349,9 +403,9 @@ const std::vector<SyncDataService::HandlerEntry>& SyncDataService::deviceHandler
 {
     using S = SyncDataService;
     static const std::vector<HandlerEntry> table = {
-        {"deviceTable", &S::syncTableData<TableInfoEntity, TableSqlService, Patch::update, refreshFloor>},
-        {"deviceOrderEvent", &S::deviceSyncOrder},
-        {"deviceSubOrderEvent", &S::deviceSyncSubOrder},
+        {"deviceTable", &S::syncTableData<TableInfoEntity, TableSqlService, Patch::update, refreshFloor>, kTableRule},
+        {"deviceOrderEvent", &S::deviceSyncOrder, {.written = as<OrderEntity>, .paid = Rule::Paid::relayed}},
+        {"deviceSubOrderEvent", &S::deviceSyncSubOrder, kOrderRule},
     };
     return table;
 }

@@ -12,7 +12,6 @@
 #include "service/sync/cashier_sync_hooks.h"
 #include "service/audio_service.h"
 #include "service/sync/checkout_sync_hooks.h"
-#include "service/sync/online_order_check.h"
 #include "service/sync/online_order_sync_hooks.h"
 #include "service/sync/print_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
@@ -247,11 +246,9 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
 {
     if (!isAcceptingTill())
         co_return;
+    // (a paid order's amounts were checked before, by the handler table's rule)
     const Json content = contentMap(record);
     const QString route = record.route.value_or(QString());
-    if (route == QLatin1String("closed"))
-        if (const QString why = OnlineOrderCheck::problem(content); !why.isEmpty())
-            throw Refused(QStringLiteral("paid order %1 not stored: %2").arg(numberText(content.value("id", Json())), why).toStdString());
     OrderEntity order = OrderEntity::fromJson(content);
     setCashier(order, false);
     // What the accepting till takes in is its shift's, like its own sales.
