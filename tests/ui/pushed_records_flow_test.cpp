@@ -181,7 +181,7 @@ TEST_F(PushedRecordsFlowTest, PushedRecordsAreCheckedBeforeTheyAreKept)
         {"a text where a number belongs", {{"type", "currency"}, {"route", "patch"}, {"content", {{"decimalsDigits", "两位"}}}},
          "\"decimalsDigits\" is a text where a number belongs"},
         {"a text where a map belongs", {{"type", "shopSpread"}, {"route", "patch"}, {"content", {{"screenConfig", "广告"}}}},
-         "\"screenConfig\" is a text where a map belongs"},
+         "\"screenConfig\" is a text of the wrong kind"},
         {"an online order of an empty id", {{"type", "orderEvent"}, {"route", "closed"}, {"content", relayedAs("", [](Json&) {})}}, "\"id\" is no id: it is empty"},
         {"a relayed sale paid 1e12", {{"type", "deviceOrderEvent"}, {"route", "closed"}, {"event", "deviceDataSyncEvent"},
                                       {"content", relayedAs("relayed-huge", [](Json& o) { o["payAmount"] = 1e12 + 1; })}},
@@ -268,7 +268,7 @@ TEST_F(PushedRecordsFlowTest, ASaleStaysQuickWhateverTheTablesHold)
         const std::string n = std::to_string(i);
         ASSERT_GT(runTask(goods.add(GoodsInfoEntity::fromJson(goodsRecord("junk" + n, megabyte + n, 1.0, 1.0)))), 0);
         ASSERT_TRUE(runTask(categories.add(GoodsCategoryInfoEntity::fromJson(
-            Json{{"id", "junkc" + n}, {"pid", "0"}, {"tree", "0"}, {"shopId", "s1001"}, {"name", megabyte + n}, {"style", "text"}, {"sort", 0}, {"isShow", 1}, {"isShowMall", 1}})))));
+            Json{{"id", "junkc" + n}, {"pid", "0"}, {"tree", "0"}, {"shopId", "s1001"}, {"name", megabyte + n}, {"style", "text"}, {"sort", 0}, {"isShow", 1}, {"isShowMall", 1}}))));
     }
     runTask(c->reloadSellingData());
     ASSERT_TRUE(waitFor([c] { return !c->state.goodsList.get().empty(); }));

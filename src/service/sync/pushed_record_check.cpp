@@ -44,11 +44,12 @@ QString longText(const Json& v, const QString& where)
     return QString();
 }
 
+// A blank text stands for no value, as an absent one does.
+bool blank(const Json& v) { return v.is_string() && v.get_ref<const std::string&>().find_first_not_of(" \t") == std::string::npos; }
+
 bool numericText(const std::string& s)
 {
-    if (s.find_first_not_of(" \t") == std::string::npos)
-        return true; // a blank number is no number, as an absent one
-    return kvjson::parseReal(s).has_value() || s == "true" || s == "false";
+    return s.find_first_not_of(" \t") == std::string::npos || kvjson::parseReal(s).has_value() || s == "true" || s == "false";
 }
 
 QString kindOf(const Json& v)
@@ -67,11 +68,13 @@ QString kindOf(const Json& v)
 // text belongs, a word where a number belongs. written is what the reader made of given.
 QString wrongShape(const Json& given, const Json& written, const QString& where)
 {
-    if (given.is_null() || written.is_null() || given == written)
+    if (given.is_null() || given == written)
         return QString();
     const auto wrong = [&](const char* belongs) {
         return QStringLiteral("\"%1\" is %2 where %3 belongs").arg(where, kindOf(given), QLatin1String(belongs));
     };
+    if (written.is_null()) // the reader dropped it: a record, a number or a time it could not read
+        return blank(given) ? QString() : QStringLiteral("\"%1\" is %2 of the wrong kind").arg(where, kindOf(given));
     if (written.is_object()) {
         if (!given.is_object())
             return wrong("a map");
