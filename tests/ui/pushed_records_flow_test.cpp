@@ -100,7 +100,7 @@ protected:
 
 Json goodsRecord(const std::string& id, const std::string& name, double price, double cost)
 {
-    return Json{{"id", id}, {"shopId", "s1001"}, {"name", name}, {"categoryId", "rc1"}, {"coverImg", ""}, {"searchWord", "x"},
+    return Json{{"id", id}, {"shopId", "s1001"}, {"name", name}, {"categoryId", "rc1"}, {"lowPrice", price}, {"coverImg", ""}, {"searchWord", "x"},
                 {"typeEnum", "common"}, {"status", 1}, {"isShowCash", 1},
                 {"skuList", Json::array({{{"id", id + "-k"}, {"productId", id}, {"barCode", "69" + id}, {"salePrice", price},
                                           {"costPrice", cost}, {"isExtendUnit", 0}, {"defaultUnit", 1}}})}};
@@ -280,4 +280,5 @@ TEST_F(PushedRecordsFlowTest, ASaleStaysQuickWhateverTheTablesHold)
     RecordProperty("closeMs", int(closeMs));
     EXPECT_LT(settleMs, 4000);
     EXPECT_LT(closeMs, 4000);
+    picture(QStringLiteral("pushed_records_junk_kept_before"));
 }

@@ -1,4 +1,5 @@
 #include "components/cashier/goods_card_painting.h"
+#include "common/text_bound.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/shared/image_error_picture.h"
@@ -79,6 +80,6 @@ void placeholderIcon(QPainter& p, const QRectF& area, const QColor& color)
     p.drawPixmap(QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side), pm, QRectF(pm.rect()));
 }
 
-QString elided(const QFont& f, const QString& text, double width) { return QFontMetricsF(f).elidedText(text, Qt::ElideRight, width); }
+QString elided(const QFont& f, const QString& text, double width) { return QFontMetricsF(f).elidedText(TextBound::shown(text), Qt::ElideRight, width); }
 
 } // namespace GoodsCardPainting

@@ -1,4 +1,5 @@
 #include "components/cashier/text_goods_card.h"
+#include "common/text_bound.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/cashier/goods_card_painting.h"
@@ -11,8 +12,9 @@ using namespace GoodsCardPainting;
 
 namespace {
 // Up to two lines, the second cut with an ellipsis.
-void twoLines(QPainter& p, const QRectF& area, const QString& text, const QFont& f)
+void twoLines(QPainter& p, const QRectF& area, const QString& whole, const QFont& f)
 {
+    const QString text = TextBound::shown(whole);
     const QFontMetricsF fm(f);
     QTextLayout layout(text, f);
     layout.beginLayout();

@@ -1,4 +1,5 @@
 #include "components/checkout/payment_order_panel.h"
+#include "common/text_bound.h"
 #include "common/decimal.h"
 #include "common/my_theme_data.h"
 #include "common/registry.h"
@@ -216,7 +217,7 @@ void PaymentOrderPanel::rebuild()
     m_clerk->setText(QStringLiteral("服务员: ") + (guide.isEmpty() ? QStringLiteral("未选择") : guide) + QStringLiteral("  ›"));
     m_time->setText(QDateTime::fromMSecsSinceEpoch(o.createdAt.value_or(0)).toString(QStringLiteral("MM-dd HH:mm")));
     m_remark->setVisible(!o.remark.isEmpty());
-    m_remark->setText(QFontMetrics(m_remark->font()).elidedText(QStringLiteral("备注: ") + o.remark, Qt::ElideRight, Scale::wi(540)));
+    m_remark->setText(QFontMetrics(m_remark->font()).elidedText(QStringLiteral("备注: ") + TextBound::shown(o.remark), Qt::ElideRight, Scale::wi(540)));
     static_cast<SwitchMark*>(m_printMark)->on = m_c->state.printReceipt.get();
     m_printMark->update();
     rebuildLines();

@@ -1,4 +1,5 @@
 #include "components/goods/category_column.h"
+#include "common/text_bound.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/shared/layout_clear.h"
@@ -86,7 +87,7 @@ void CategoryColumn::setCategories(const std::vector<GoodsCategoryInfoEntity>& l
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedHeight(Scale::hi(80));
         b->setFont(f);
-        b->setText(QFontMetrics(f).elidedText(c.name, Qt::ElideRight, m_width - Scale::wi(30)));
+        b->setText(QFontMetrics(f).elidedText(TextBound::shown(c.name), Qt::ElideRight, m_width - Scale::wi(30)));
         b->setToolTip(c.name);
         const bool on = c.id == chosenId && !chosenId.isEmpty();
         b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; background: %2; }")

@@ -1,4 +1,5 @@
 #include "components/shared/category_tab_bar.h"
+#include "common/text_bound.h"
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/shared/touch_scroll_behavior.h"
@@ -39,7 +40,7 @@ void CategoryTabBar::setTabs(const QStringList& labels)
         b->setFixedHeight(Scale::hi(m_style == Style::boxed ? m_height - 12 : m_height));
         // Long names are cut with an ellipsis.
         const QFont f = MyThemeData::font(Scale::sp(28), 500, QStringLiteral("AimamaPuHuiTi"));
-        b->setText(QFontMetrics(f).elidedText(labels[i], Qt::ElideRight, Scale::wi(240)));
+        b->setText(QFontMetrics(f).elidedText(TextBound::shown(labels[i]), Qt::ElideRight, Scale::wi(240)));
         b->setToolTip(labels[i]);
         connect(b, &QPushButton::clicked, this, [this, i] { Q_EMIT tapped(i); });
         m_lay->insertWidget(m_lay->count() - 1, b);

@@ -1,4 +1,5 @@
 #include "components/shared/elided_label.h"
+#include "common/text_bound.h"
 
 ElidedLabel::ElidedLabel(QString full, QWidget* parent) : QLabel(parent), m_full(std::move(full))
 {
@@ -21,5 +22,5 @@ void ElidedLabel::resizeEvent(QResizeEvent* e)
 void ElidedLabel::fit()
 {
     const int room = contentsRect().width();
-    setText(room > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, room) : m_full);
+    setText(room > 0 ? fontMetrics().elidedText(TextBound::shown(m_full), Qt::ElideRight, room) : m_full);
 }

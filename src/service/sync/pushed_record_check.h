@@ -6,14 +6,14 @@
 // whole, by its reason; a record these rules cannot read at all (content that is no JSON map) is
 // left to its handler, whose failure is retried.
 #include "common/json.h"
+#include "common/text_bound.h"
 #include <QString>
 #include <vector>
 
 namespace PushedRecordCheck {
 
-// The one bound on a text: no name, remark or address of a pushed record is longer. The widest
-// text column of the database is as wide, and no screen or slip shows more.
-constexpr qsizetype kMaxTextChars = 2048;
+// The one bound on a text (TextBound): no name, remark or address of a pushed record is longer.
+constexpr qsizetype kMaxTextChars = TextBound::kMaxChars;
 // An id is a short word: a 32-digit hexadecimal id, a numeric id or a backend's code.
 constexpr qsizetype kMaxIdChars = 64;
 
