@@ -100,7 +100,7 @@ protected:
 
 Json goodsRecord(const std::string& id, const std::string& name, double price, double cost)
 {
-    return Json{{"id", id}, {"shopId", "s1001"}, {"name", name}, {"categoryId", "rc1"}, {"lowPrice", price}, {"coverImg", ""}, {"searchWord", "x"},
+    return Json{{"id", id}, {"shopId", "s1001"}, {"name", name}, {"categoryId", "rc1"}, {"lowPrice", std::max(price, 0.0)}, {"coverImg", ""}, {"searchWord", "x"},
                 {"typeEnum", "common"}, {"status", 1}, {"isShowCash", 1},
                 {"skuList", Json::array({{{"id", id + "-k"}, {"productId", id}, {"barCode", "69" + id}, {"salePrice", price},
                                           {"costPrice", cost}, {"isExtendUnit", 0}, {"defaultUnit", 1}}})}};
@@ -163,6 +163,10 @@ TEST_F(PushedRecordsFlowTest, PushedRecordsAreCheckedBeforeTheyAreKept)
          "it is of shop s2001"},
         {"another till's terminal record", {{"type", "terminal"}, {"route", "patch"}, {"content", {{"id", "other-till"}, {"name", "后厨"}, {"isAccept", 1}}}},
          "it is the record of terminal other-till"},
+        {"another till's printer",
+         {{"type", "device"}, {"route", "add"}, {"content", {{"id", "dev9"}, {"shopId", "s1001"}, {"deviceId", "other-till"}, {"name", "后厨二"}, {"address", "127.0.0.1"},
+                                                             {"port", 9100}, {"type", "printer"}, {"subType", "kitchen"}, {"connectionType", "network"}, {"status", 1}}}},
+         "its \"deviceId\" is terminal other-till"},
         {"a negative price", {{"type", "product"}, {"route", "add"}, {"content", goodsRecord("g10", "负价", -0.01, 1.0)}}, "skuList[0]: \"salePrice\" is negative"},
         {"a negative cost", {{"type", "product"}, {"route", "add"}, {"content", goodsRecord("g11", "负成本", 3.0, -99999999.99)}}, "skuList[0]: \"costPrice\" is negative"},
         {"a negative capacity", {{"type", "table"}, {"route", "add"}, {"content", {{"id", "t9"}, {"name", "九号桌"}, {"areaId", "ra01"}, {"maxCapacity", -4}}}},
@@ -230,6 +234,7 @@ TEST_F(PushedRecordsFlowTest, PushedRecordsAreCheckedBeforeTheyAreKept)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM goodsSku WHERE salePrice < 0 OR costPrice < 0"))[0]["n"], 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM goodsCategory WHERE id = 'c9'"))[0]["n"], 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM tables WHERE id = 't9'"))[0]["n"], 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM printerDevice WHERE id = 'dev9'"))[0]["n"], 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM labelPrintTemplate WHERE id = 'lt9'"))[0]["n"], 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT id, status FROM orders WHERE id LIKE 'relayed-%'")), Json::array({{{"id", "relayed-ok"}, {"status", "closed"}}}));
     EXPECT_EQ(riceSold(), riceBefore + 1); // the relayed sale counts, the refused ones do not

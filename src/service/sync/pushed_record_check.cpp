@@ -193,6 +193,10 @@ QString recordProblem(const QString& recordId, const Json& content, const Pushed
     if (rule.own == Rule::Own::terminal && !mine.terminalId.isEmpty() && !ownId.isEmpty() && ownId != mine.terminalId)
         return QStringLiteral("it is the record of terminal %1, this till is terminal %2").arg(ownId.left(kMaxIdChars), mine.terminalId);
 
+    if (rule.terminalKey && !mine.terminalId.isEmpty())
+        if (const Json owner = content.value(rule.terminalKey, Json()); !owner.is_null() && idText(owner) != mine.terminalId)
+            return QStringLiteral("its \"%1\" is terminal %2, this till is terminal %3")
+                .arg(QLatin1String(rule.terminalKey), idText(owner).left(kMaxIdChars), mine.terminalId);
     if (QString why = idsOf(content, rule.idKeys, QString()); !why.isEmpty())
         return why;
     Json read = content;

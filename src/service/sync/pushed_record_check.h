@@ -34,6 +34,7 @@ struct Rule {
     const char* jsonTextKey = nullptr;
     enum class Own { none, shop, terminal };
     Own own = Own::none; // the content's "id" names this shop, or this till
+    const char* terminalKey = nullptr; // the key naming the till a row belongs to (a device's "deviceId")
     // A "closed" order: its amounts checked as a paid order's (OnlineOrderCheck), and the
     // cashier told when a paid online order is refused.
     enum class Paid { no, online, relayed };
