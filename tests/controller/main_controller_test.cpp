@@ -220,7 +220,7 @@ TEST_F(MainControllerTest, APushedTerminalDeleteSignsOutTheCashierScreen)
                                                             {"type", "terminal"},
                                                             {"route", "delete"},
                                                             {"isUp", 0},
-                                                            {"content", R"({"id":"t"})"},
+                                                            {"content", R"({"id":"t1"})"}, // this till
                                                             {"createdAt", 1}}));
     EXPECT_TRUE(advanceUntil([&] { return nav->stack() == QStringList{"/clerk/login"}; }, 10000));
     EXPECT_FALSE(sync->applyQueue().isHeld());

@@ -237,7 +237,8 @@ TEST_F(PushedRecordsFlowTest, PushedRecordsAreCheckedBeforeTheyAreKept)
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM printerDevice WHERE id = 'dev9'"))[0]["n"], 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM labelPrintTemplate WHERE id = 'lt9'"))[0]["n"], 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT id, status FROM orders WHERE id LIKE 'relayed-%'")), Json::array({{{"id", "relayed-ok"}, {"status", "closed"}}}));
-    EXPECT_EQ(riceSold(), riceBefore + 1); // the relayed sale counts, the refused ones do not
+    // Another till's sale is stored but never counts in this till's goods statistics, refused or not.
+    EXPECT_EQ(riceSold(), riceBefore);
     auto& prefs = PreferenceUtils::instance();
     EXPECT_EQ(prefs.getMap(PreferencesKey::storeInfo).value_or(Json()), storeBefore);
     EXPECT_EQ(prefs.getMap(PreferencesKey::cashConfig).value_or(Json()), cashConfigBefore);
