@@ -7,6 +7,7 @@
 #include "components/checkout/member_pay_password_dialog.h"
 #include "components/checkout/pay_dialogs_impl.h"
 #include "components/checkout/pay_type_new_card.h"
+#include "components/checkout/pay_type_tile_row.h"
 #include "service/pay_service.h"
 #include "components/checkout/payment_member_panel.h"
 #include "components/checkout/payment_order_panel.h"
@@ -141,6 +142,45 @@ TEST_F(CheckoutPageTest, ACounterSaleIsPaidInCashWithChange)
     EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("success: 支付成功")));
     ASSERT_TRUE(advanceUntil([&] { return closedUploads().size() == 1; }, 10000));
     EXPECT_EQ(closedUploads()[0]["content"]["paymentList"].size(), 2u);
+}
+
+// The pay-type row runs sideways under a mouse's upright wheel, as under a finger; a tile chosen
+// far along stays in view with its mark when the screen is drawn again for the new pay type.
+TEST_F(CheckoutPageTest, ThePayTypeRowTurnsWithTheWheelAndKeepsTheChosenTileInView)
+{
+    cashier->currentId = QStringLiteral("ui-wheel");
+    open(dinner(QStringLiteral("ui-wheel")));
+    PaymentPage* p = page();
+    ASSERT_NE(p, nullptr);
+    QCoreApplication::processEvents();
+    auto* row = p->payPanel()->findChild<PayTypeTileRow*>();
+    ASSERT_NE(row, nullptr);
+    const QStringList names = p->payPanel()->tileNames();
+    ASSERT_GT(names.size(), 6);
+    const auto tile = [&](int i) { return p->payPanel()->tile(names[i]); };
+    ASSERT_TRUE(tappable(tile(0)));
+    ASSERT_FALSE(tappable(tile(int(names.size()) - 1))) << "the last tile starts out of view";
+
+    // Towards the user: the row moves on until its last tile shows whole.
+    QWidget* view = row->viewport();
+    for (int i = 0; i < names.size() && !tappable(tile(int(names.size()) - 1)); ++i)
+        ASSERT_TRUE(wheel(view, view->rect().center(), -1));
+    EXPECT_TRUE(tappable(tile(int(names.size()) - 1))) << whyNotTappable(tile(int(names.size()) - 1)).toStdString();
+    EXPECT_FALSE(tappable(tile(0)));
+    for (int i = 0; i < names.size() && !tappable(tile(0)); ++i)
+        ASSERT_TRUE(wheel(view, view->rect().center(), 1));
+    EXPECT_TRUE(tappable(tile(0))) << "and back to its start";
+
+    // The last tile chosen: it stays where the finger found it, marked, and names the amount.
+    ASSERT_TRUE(::tap(tile(int(names.size()) - 1)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p->payPanel()->chosenTile(), names.last());
+    EXPECT_TRUE(tappable(tile(int(names.size()) - 1))) << whyNotTappable(tile(int(names.size()) - 1)).toStdString();
+    EXPECT_EQ(p->payPanel()->findChild<QLabel*>(QStringLiteral("payName"))->text(), names.last());
+    shot(QStringLiteral("checkout_page_far_pay_type"));
+    // Typing an amount draws the screen again: the row stays.
+    press(p->payPanel()->keyboard(), {"clear", "1"});
+    EXPECT_TRUE(tappable(tile(int(names.size()) - 1)));
 }
 
 // The amount filled in for the cashier (the rest due, a tile's amount, a quick cash amount)

@@ -354,6 +354,20 @@ TEST_F(OrdersPagesTest, ATwoWayPaidOrderSaysWhyItsRefundIsWhole)
         EXPECT_TRUE(refund->quantityField(line)->isReadOnly());
         EXPECT_FALSE(tappable(refund->plusButton(line))) << "a stepper that cannot step is greyed";
         EXPECT_FALSE(tappable(refund->minusButton(line)));
+        // Drawn so: both glyphs as pale as a rule (a live plus is blue, a live minus dark grey),
+        // the fixed quantity on grey.
+        for (QWidget* stepper : std::initializer_list<QWidget*>{refund->plusButton(line), refund->minusButton(line)}) {
+            const QImage shown = window.grab(QRect(stepper->mapTo(&window, QPoint()), stepper->size())).toImage();
+            int darkest = 255;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+            EXPECT_GE(darkest, qGray(MyThemeData::lightThemeData().divider.rgb()) - 10) << "line " << line << ": drawn live";
+            EXPECT_LT(darkest, 250) << "line " << line << ": its glyph is drawn";
+        }
+        QWidget* quantity = refund->quantityField(line);
+        const QImage field = window.grab(QRect(quantity->mapTo(&window, QPoint()), quantity->size())).toImage();
+        EXPECT_NE(field.pixel(field.width() / 8, field.height() / 2), QColor(Qt::white).rgb()) << "the fixed quantity is on grey";
     }
     // The plus glyph: its cross is drawn (transparent inside the disc), not swallowed by the disc.
     const QImage plus = refund->plusButton(0)->icon().pixmap(QSize(48, 48)).toImage();

@@ -4,6 +4,8 @@
 #include "components/cashier/goods_grid_delegate.h"
 #include "components/cashier/goods_grid_model.h"
 #include "components/cashier/goods_grid_view.h"
+#include "components/cashier/image_goods_card.h"
+#include "components/cashier/text_goods_card.h"
 #include "components/cashier/order_cart_list.h"
 #include "components/cashier/order_goods_card.h"
 #include "components/cashier/up_order_card.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPushButton>
@@ -67,6 +70,34 @@ GoodsCartEntity line(const char* id, const char* name, double number, double tot
     l.totalOriginPrice = total;
     l.barCode = "6901234";
     return l;
+}
+
+// A goods tile as the grid paints it, on a grey ground with room around it for the badge, which
+// stands a little beyond the tile's corner.
+QImage drawnTile(GoodsTileLook::Kind kind, const GoodsInfoEntity& g, const GoodsTileLook& look, QSize tile)
+{
+    const int margin = 12;
+    QImage out(tile + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    out.fill(QColor(0xFFF2F2F2));
+    QPainter p(&out);
+    const QRect r(QPoint(margin, margin), tile);
+    if (kind == GoodsTileLook::Kind::image)
+        ImageGoodsCard(g, look, {}).paint(p, r);
+    else
+        TextGoodsCard(g, look).paint(p, r);
+    return out;
+}
+
+// Of the pixels that `withText` draws over `withoutText` (a text's ink), how many `shown` draws
+// otherwise: the ink something else covers.
+int coveredInk(const QImage& shown, const QImage& withText, const QImage& withoutText)
+{
+    int covered = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (withText.pixel(x, y) != withoutText.pixel(x, y) && shown.pixel(x, y) != withText.pixel(x, y))
+                ++covered;
+    return covered;
 }
 
 // The member centre's picker as a script: the answer it gives and the levels it was offered.
@@ -391,5 +422,68 @@ TEST_F(SellingPagesTest, TheGoodsGridShowsWholeRowsOfTiles)
         EXPECT_GE(whole, grid->columns() * 2);
         picture(QStringLiteral("selling_grid_whole_rows_") + k.mode);
         (void)c;
+    }
+}
+
+// A long name under a cart badge of two digits and a sold-out goods under its stamp, on text and picture
+// tiles at both window sizes: the badge and the stamp are drawn and take none of the pixels of
+// the name or the price.
+TEST_F(SellingPagesTest, TheBadgeAndTheSoldOutStampLeaveNameAndPriceToBeRead)
+{
+    signedIn("restaurant");
+    storeGoods(goods("g1", "招牌秘制小炒黄牛肉盖浇饭", "", 58));
+    GoodsInfoEntity gone = goods("g2", "手工鲜肉大馄饨加荷包蛋", "", 22);
+    gone.skuList[0].pauseNumber = 0.0;
+    storeGoods(gone);
+    storeGoods(goods("g3", "拍黄瓜", "", 12));
+    for (QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        sizeTo(size);
+        MainController* c = openMain();
+        GoodsPage* page = goodsPage(c);
+        ASSERT_NE(page, nullptr);
+        GoodsGridView* grid = page->grid();
+        ASSERT_TRUE(waitFor([&] { return grid->model()->rowCount() == 3 && c->state.checkGoodsMap.get().contains("g2"); }));
+        const auto rowOf = [grid](const char* id) {
+            for (int i = 0; i < grid->model()->rowCount(); ++i)
+                if (grid->model()->goodsAt(i)->id == QLatin1String(id))
+                    return i;
+            return -1;
+        };
+        // Twelve of the long-named goods into the cart, by taps on its tile: a badge of two digits.
+        for (int n = int(c->state.goodsNumberMap.get().value("g1", 0.0)); n < 12; ++n) {
+            QCoreApplication::processEvents();
+            const QRect cell = grid->listView()->visualRect(grid->model()->index(rowOf("g1")));
+            ASSERT_TRUE(tapAt(grid->listView()->viewport(), cell.topLeft() + QPoint(cell.width() / 3, cell.height() / 2)));
+            ASSERT_TRUE(waitFor([c, n] { return c->state.goodsNumberMap.get().value("g1", 0.0) > n; }));
+        }
+        for (const char* mode : {"text", "image"}) {
+            SCOPED_TRACE(mode);
+            c->setGoodsShowMode(mode);
+            QCoreApplication::processEvents();
+            const GoodsTileLook::Kind kind = grid->delegate()->kind();
+            for (const char* id : {"g1", "g2"}) {
+                SCOPED_TRACE(id);
+                const int row = rowOf(id);
+                const GoodsInfoEntity& g = *grid->model()->goodsAt(row);
+                const GoodsTileLook look = grid->delegate()->lookAt(row);
+                EXPECT_TRUE(QLatin1String(id) == QLatin1String("g1") ? look.badge == QLatin1String("12") : look.overlay == GoodsTileLook::Overlay::soldOut);
+                GoodsTileLook bare = look;
+                bare.badge.clear();
+                if (bare.overlay == GoodsTileLook::Overlay::soldOut)
+                    bare.overlay = GoodsTileLook::Overlay::none;
+                GoodsTileLook priceless = bare;
+                priceless.priceText.clear();
+                GoodsInfoEntity nameless = g;
+                nameless.name.clear();
+                const QSize tile = grid->delegate()->tileSize();
+                const QImage shown = drawnTile(kind, g, look, tile), plain = drawnTile(kind, g, bare, tile);
+                EXPECT_NE(shown, plain) << "the badge or the stamp is drawn";
+                EXPECT_EQ(coveredInk(shown, plain, drawnTile(kind, nameless, bare, tile)), 0) << "pixels of the name covered";
+                EXPECT_EQ(coveredInk(shown, plain, drawnTile(kind, g, priceless, tile)), 0) << "pixels of the price covered";
+            }
+            picture(QStringLiteral("selling_tiles_badge_sold_out_") + QLatin1String(mode));
+        }
+        c->setGoodsShowMode("text");
     }
 }

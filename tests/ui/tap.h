@@ -18,11 +18,18 @@
 //   ASSERT_TRUE(drag(canvas, grip, grip + QPoint(100, 80)));
 //
 // pressAndHold puts a finger down and keeps it there (a pull shown while it lasts, a long press).
+//
+// wheel turns a mouse wheel over one point of a widget (checked as tapAt checks it): what a mouse
+// reaches that no finger presses, a row that scrolls.
+//
+//   ASSERT_TRUE(wheel(row, row->rect().center(), -2)); // two notches towards the user
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -148,6 +155,15 @@ inline bool refuse(const QString& why, const char* what, const std::source_locat
     return true;
 }
 
+// The window handle to send to at w's point p, or null (with a failure recorded at the caller's
+// line) when no finger or mouse could reach p.
+inline QWindow* reachAt(QWidget* w, QPoint p, const char* what, const std::source_location& at)
+{
+    if (refuse(obstacleAt(w, p), what, at))
+        return nullptr;
+    return handleOf(w, at);
+}
+
 // Sends a tap (or a double tap) to w's window at w's point p.
 inline void send(QWidget* w, QPoint p, TapHow how, QWindow* handle)
 {
@@ -179,9 +195,7 @@ inline bool tap(QWidget* w, TapHow how = TapHow::once,
 inline bool tapAt(QWidget* w, QPoint p, TapHow how = TapHow::once,
                   std::source_location at = std::source_location::current())
 {
-    if (tap_detail::refuse(tap_detail::obstacleAt(w, p), "cannot tap: ", at))
-        return false;
-    QWindow* handle = tap_detail::handleOf(w, at);
+    QWindow* handle = tap_detail::reachAt(w, p, "cannot tap: ", at);
     if (!handle)
         return false;
     tap_detail::send(w, p, how, handle);
@@ -194,9 +208,7 @@ inline bool tapAt(QWidget* w, QPoint p, TapHow how = TapHow::once,
 inline bool drag(QWidget* w, QPoint from, QPoint to, int steps = 5,
                  std::source_location at = std::source_location::current())
 {
-    if (tap_detail::refuse(tap_detail::obstacleAt(w, from), "cannot drag: ", at))
-        return false;
-    QWindow* handle = tap_detail::handleOf(w, at);
+    QWindow* handle = tap_detail::reachAt(w, from, "cannot drag: ", at);
     if (!handle)
         return false;
     const QPoint start = w->mapTo(w->window(), from);
@@ -259,15 +271,33 @@ private:
 
 inline std::optional<HeldFinger> pressAndHold(QWidget* w, QPoint from, std::source_location at = std::source_location::current())
 {
-    if (tap_detail::refuse(tap_detail::obstacleAt(w, from), "cannot press: ", at))
-        return std::nullopt;
-    QWindow* handle = tap_detail::handleOf(w, at);
+    QWindow* handle = tap_detail::reachAt(w, from, "cannot press: ", at);
     if (!handle)
         return std::nullopt;
     const QPoint start = w->mapTo(w->window(), from);
     QTest::mousePress(handle, Qt::LeftButton, {}, start);
     QCoreApplication::processEvents();
     return std::optional<HeldFinger>(std::in_place, w, handle, start);
+}
+
+// A mouse wheel over w at p (w's coordinates) turned by `notches` (120 eighths of a degree each;
+// negative: towards the user, which scrolls a list down), upright unless `sideways`.
+inline bool wheel(QWidget* w, QPoint p, int notches, bool sideways = false,
+                  std::source_location at = std::source_location::current())
+{
+    QWindow* handle = tap_detail::reachAt(w, p, "cannot turn the wheel: ", at);
+    if (!handle)
+        return false;
+    const QPoint point = w->mapTo(w->window(), p);
+    const QPoint angle = sideways ? QPoint(120 * notches, 0) : QPoint(0, 120 * notches);
+    QWheelEvent e(QPointF(point), QPointF(handle->mapToGlobal(point)), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    // As from the mouse itself (sendEvent would take that away): only such a turn goes on to the
+    // parents that the widget under the pointer leaves it to (a tile in a scrolling row).
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(handle, &e);
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // Whether a finger could press w now (for tests that check a control is out of reach).

@@ -19,14 +19,26 @@ void card(QPainter& p, const QRectF& r, const QColor& fill)
     p.fillPath(path, fill);
 }
 
+namespace {
+QFont badgeFont() { return MyThemeData::font(Scale::sp(20), 700, QStringLiteral("DIN")); }
+} // namespace
+
+QRectF badgeRect(const QRectF& tile, const QString& text)
+{
+    if (text.isEmpty())
+        return QRectF();
+    const double h = Scale::w(36);
+    const double w = qMax(h, QFontMetricsF(badgeFont()).horizontalAdvance(text) + Scale::w(16));
+    return QRectF(tile.right() - w + Scale::w(4), tile.top() - Scale::w(4), w, h);
+}
+
 void badge(QPainter& p, const QRectF& tile, const QString& text)
 {
     if (text.isEmpty())
         return;
-    const QFont f = MyThemeData::font(Scale::sp(20), 700, QStringLiteral("DIN"));
-    const double h = Scale::w(36);
-    const double w = qMax(h, QFontMetricsF(f).horizontalAdvance(text) + Scale::w(16));
-    const QRectF b(tile.right() - w + Scale::w(4), tile.top() - Scale::w(4), w, h);
+    const QFont f = badgeFont();
+    const QRectF b = badgeRect(tile, text);
+    const double h = b.height();
     QPainterPath path;
     path.addRoundedRect(b, h / 2, h / 2);
     p.fillPath(path, QColor(0xFFE53935));
@@ -66,11 +78,13 @@ void priceBar(QPainter& p, const QRectF& bar, const GoodsTileLook& look, bool ro
     }
 }
 
-void soldOut(QPainter& p, const QRectF& tile)
+void soldOut(QPainter& p, const QRectF& room)
 {
-    const int w = int(qMin(Scale::w(160), tile.width() * 0.8));
+    const int w = int(qMin(qMin(Scale::w(160), room.width() * 0.8), room.height()));
+    if (w <= 0)
+        return;
     const QPixmap pm = soldOutPicture(w);
-    p.drawPixmap(QPointF(tile.center().x() - w / 2.0, tile.center().y() - w / 2.0), pm);
+    p.drawPixmap(QPointF(room.center().x() - w / 2.0, room.center().y() - w / 2.0), pm);
 }
 
 void placeholderIcon(QPainter& p, const QRectF& area, const QColor& color)

@@ -19,6 +19,7 @@ public:
         m_tile = tile;
         m_gap = gap;
     }
+    QSize tileSize() const { return m_tile; }
     // What the tile of a row shows now (tests read it; painting uses it).
     GoodsTileLook lookAt(int row) const;
 

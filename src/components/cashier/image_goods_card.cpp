@@ -67,7 +67,7 @@ void ImageGoodsCard::paint(QPainter& p, const QRect& rect) const
     if (m_look.showPriceBar)
         priceBar(p, priceRect, m_look, false);
     if (m_look.overlay == GoodsTileLook::Overlay::soldOut)
-        soldOut(p, r);
+        soldOut(p, pictureArea); // above the name and the price
     p.setClipping(false);
     badge(p, r, m_look.badge);
     p.restore();

@@ -11,8 +11,9 @@
 using namespace GoodsCardPainting;
 
 namespace {
-// Up to two lines, the second cut with an ellipsis.
-void twoLines(QPainter& p, const QRectF& area, const QString& whole, const QFont& f)
+// Up to two lines, the second cut with an ellipsis; the first ends at firstRight (where the cart
+// badge begins). Returns where the text ends below.
+double twoLines(QPainter& p, const QRectF& area, double firstRight, const QString& whole, const QFont& f)
 {
     const QString text = TextBound::shown(whole);
     const QFontMetricsF fm(f);
@@ -24,7 +25,7 @@ void twoLines(QPainter& p, const QRectF& area, const QString& whole, const QFont
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(area.width());
+        line.setLineWidth(i == 0 ? firstRight - area.left() : area.width());
         const int len = i == 1 ? int(text.size()) - start : line.textLength();
         lines << text.mid(start, len);
         start += line.textLength();
@@ -38,6 +39,7 @@ void twoLines(QPainter& p, const QRectF& area, const QString& whole, const QFont
         p.drawText(QRectF(area.left(), y, area.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, l);
         y += fm.height() + Scale::w(2);
     }
+    return y;
 }
 } // namespace
 
@@ -65,7 +67,12 @@ void TextGoodsCard::paint(QPainter& p, const QRect& rect) const
         const QRectF bar(r.left(), r.bottom() - barH, r.width(), barH);
         const QRectF above(r.left(), r.top(), r.width(), bar.top() - r.top());
         p.setPen(QColor(0xFF333333));
-        twoLines(p, above.adjusted(pad, pad, -pad, 0), m_goods.name, nameFont);
+        const QRectF nameArea = above.adjusted(pad, pad, -pad, 0);
+        // The badge stands over the top-right corner: the first line stops short of it, and of a
+        // two-digit badge while it is narrower or none, so that counting up does not move the name.
+        const QRectF badgeAt = badgeRect(r, m_look.badge.size() > 2 ? m_look.badge : QStringLiteral("00"));
+        const double firstRight = qMin(nameArea.right(), badgeAt.left() - Scale::w(6));
+        const double nameBottom = twoLines(p, nameArea, firstRight, m_goods.name, nameFont);
         if (m_look.promotionMark) {
             const int mh = int(Scale::w(26));
             p.drawPixmap(QPointF(above.left() + pad, above.bottom() - mh - Scale::w(8)), promotionMark(mh));
@@ -78,7 +85,7 @@ void TextGoodsCard::paint(QPainter& p, const QRect& rect) const
         }
         priceBar(p, bar, m_look, false);
         if (m_look.overlay == GoodsTileLook::Overlay::soldOut)
-            soldOut(p, r);
+            soldOut(p, QRectF(r.left(), nameBottom, r.width(), bar.top() - nameBottom));
     }
     p.setClipping(false);
     badge(p, r, m_look.badge);

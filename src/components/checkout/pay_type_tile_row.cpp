@@ -6,7 +6,11 @@
 #include "components/shared/touch_scroll_behavior.h"
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 // A tile with room for the chosen bar under it.
@@ -44,6 +48,16 @@ PayTypeTileRow::PayTypeTileRow(QWidget* parent) : QScrollArea(parent)
 void PayTypeTileRow::setTiles(const std::vector<PayTypeInfoEntity>& tiles, IsChosen chosen, std::function<void(int)> onTap)
 {
     m_chosen = std::move(chosen);
+    Json shown = Json::array();
+    for (const PayTypeInfoEntity& t : tiles)
+        shown.push_back(t.toJson());
+    // A tap on a tile changes the order and the chosen type, and the screen hands the same list
+    // again: tiles rebuilt then would throw the row back to its start, away from the chosen one.
+    if (shown == m_shown && m_tiles->count() > 0) {
+        refreshMarks();
+        return;
+    }
+    m_shown = std::move(shown);
     clearLayoutLater(m_tiles);
     for (int i = 0; i < int(tiles.size()); ++i) {
         auto* slot = new TileSlot(m_row);
@@ -58,7 +72,32 @@ void PayTypeTileRow::setTiles(const std::vector<PayTypeInfoEntity>& tiles, IsCho
         m_tiles->addWidget(slot);
     }
     m_tiles->addStretch(1);
+    layOutNow();
     refreshMarks();
+}
+
+void PayTypeTileRow::layOutNow()
+{
+    // The new tiles take their places now, not on a later turn, so that the chosen one can be
+    // scrolled to at once.
+    m_tiles->activate();
+    m_row->resize(std::max(viewport()->width(), m_row->minimumSizeHint().width()), viewport()->height());
+}
+
+void PayTypeTileRow::wheelEvent(QWheelEvent* e)
+{
+    // The row only runs sideways: a wheel turned up or down moves it as a sideways wheel would.
+    const QPoint turn = e->angleDelta();
+    const int notch = std::abs(turn.y()) > std::abs(turn.x()) ? turn.y() : turn.x();
+    if (notch == 0) {
+        QScrollArea::wheelEvent(e);
+        return;
+    }
+    QScrollBar* bar = horizontalScrollBar();
+    // A notch (120) moves the row by one tile.
+    const int step = Scale::wi(PayTypeNewCard::tileWidth) + m_tiles->spacing();
+    bar->setValue(bar->value() - notch * step / 120);
+    e->accept();
 }
 
 void PayTypeTileRow::refreshMarks()

@@ -45,11 +45,14 @@ QString wholeRefundReason(const OrderEntity& o)
     return QStringLiteral("订单由%1笔支付完成，只能整单全退，退货数量不可修改").arg(o.paymentList.size());
 }
 
-// A round icon button that tells a tap from a long press.
+// A round icon button that tells a tap from a long press. Disabled, its glyph is drawn in the
+// pale grey of a rule: the style's own greying left the plus as dark as a live minus.
 QPushButton* stepButton(unsigned glyph, const QColor& color, QWidget* parent, std::function<void(bool)> onStep)
 {
     auto* b = new QPushButton(parent);
-    b->setIcon(QIcon(Utils::cashFontIcon(glyph, color, Scale::w(36))));
+    QIcon icon(Utils::cashFontIcon(glyph, color, Scale::w(36)));
+    icon.addPixmap(Utils::cashFontIcon(glyph, MyThemeData::lightThemeData().divider, Scale::w(36)), QIcon::Disabled);
+    b->setIcon(icon);
     b->setIconSize(QSize(Scale::wi(36), Scale::wi(36)));
     b->setFixedSize(Scale::wi(44), Scale::wi(44));
     b->setFlat(true);
@@ -192,6 +195,9 @@ RefundOrderPanel::RefundOrderPanel(OrderController* controller, const QString& c
         field->setFont(MyThemeData::font(Scale::w(24)));
         field->setFixedWidth(Scale::wi(110));
         field->setReadOnly(whole);
+        if (whole)
+            field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; }")
+                                     .arg(cssColor(theme.pageBackground), cssColor(theme.grey), cssColor(theme.divider)));
         connect(field, &QLineEdit::textEdited, this, [this, line_](const QString& t) { typed(line_, t); });
         auto* plus = stepButton(0xE72A, theme.primary, table, [this, line_](bool longPress) { stepUp(line_, longPress); });
         // A whole refund takes every line in full: the steppers are greyed, not silently dead.
