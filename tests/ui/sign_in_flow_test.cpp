@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QCompleter>
 #include <QTest>
@@ -88,6 +90,19 @@ protected:
     // Enter as the keyboard gives it: to the window, which hands it to the focused field.
     void pressEnter() { QTest::keyClick(window.windowHandle(), Qt::Key_Return); }
     static PreferenceUtils& prefs() { return PreferenceUtils::instance(); }
+    // The sign-in page from the start route, the demo account signed in: its shop list shown
+    // (null when it did not show).
+    ClerkLoginPage* demoShopList()
+    {
+        nav->resetTo(StartupRoute::choose(prefs()));
+        auto* login = page<ClerkLoginPage>();
+        if (!login)
+            return nullptr;
+        type(login->accountField(), "13800000000");
+        type(login->passwordField(), "123456");
+        pressEnter();
+        return waitFor([login] { return login->shopListShown(); }) ? login : nullptr;
+    }
 
     Navigator* nav = nullptr;
     QWidget window;
@@ -170,6 +185,44 @@ TEST_F(SignInFlowTest, FirstStartSignsInBindsThisPcAndGoesOnToTheDataSync)
     EXPECT_TRUE(PasswordHash::verify("123456", prefs().getString(PreferencesKey::loginPassword)));
 }
 
+// The binding card at the left at both screen sizes: its column stands whole without scrolling,
+// and every picture tab shows whole from top to underline (the row scrolls only sideways).
+TEST_F(SignInFlowTest, TheBindingCardStandsWholeAtBothSizes)
+{
+    REQUIRE_DEV_BACKEND(b);
+    b->reset();
+    b->useInSettings();
+    for (QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        ScreenScale::current().setScreenSize(QSizeF(size));
+        window.resize(size);
+        auto* login = demoShopList();
+        ASSERT_NE(login, nullptr);
+        QTest::qWait(50); // the list's slide
+        ASSERT_TRUE(tap(login->shopCards()[1]));
+        ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/init-terminal"; })) << toasts().toasts.join('|').toStdString();
+        auto* bind = page<InitTerminalPage>();
+        ASSERT_NE(bind, nullptr);
+        QCoreApplication::processEvents();
+        auto* card = bind->findChild<QWidget*>("bindCard");
+        EXPECT_LT(card->geometry().center().x(), bind->width() / 2) << "the card stands at the left";
+        auto* column = qobject_cast<QScrollArea*>(bind->findChild<QWidget*>("bindBody")->parentWidget()->parentWidget());
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->verticalScrollBar()->maximum(), 0) << "the column scrolls";
+        auto* row = bind->findChild<QScrollArea*>("bgTabsScroll");
+        for (QWidget* tab : bind->bgTabs()) {
+            const QRect inRow(tab->mapTo(row->viewport(), QPoint()), tab->size());
+            EXPECT_GE(inRow.top(), 0) << tab->objectName().toStdString();
+            EXPECT_LE(inRow.bottom(), row->viewport()->rect().bottom()) << tab->objectName().toStdString() << " cut at its foot";
+        }
+        ASSERT_TRUE(tap(bind->bgTabs()[0]));
+        EXPECT_TRUE(tappable(bind->findChild<QPushButton*>("confirm")));
+        saveScreenshot(&window, QStringLiteral("init_terminal_%1").arg(size.width()));
+        ASSERT_TRUE(tap(bind->findChild<QPushButton*>("cancel")));
+        ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/clerk/login"; }));
+    }
+}
+
 // The version under the brand never takes the focus (a sign-out handed it the focus and its
 // focus frame stayed as a faint box round "Ver 3.0.0"), yet a tap still checks for an update.
 TEST_F(SignInFlowTest, TheVersionNeverHoldsTheFocus)
@@ -201,13 +254,8 @@ TEST_F(SignInFlowTest, TheVersionCheckOffersANewerVersionInTheUpdateDialog)
     REQUIRE_DEV_BACKEND(b);
     b->reset();
     b->useInSettings();
-    nav->resetTo(StartupRoute::choose(prefs()));
-    auto* login = page<ClerkLoginPage>();
+    auto* login = demoShopList();
     ASSERT_NE(login, nullptr);
-    type(login->accountField(), "13800000000");
-    type(login->passwordField(), "123456");
-    pressEnter();
-    ASSERT_TRUE(waitFor([login] { return login->shopListShown(); }));
     auto* check = login->findChild<QPushButton*>("version");
     ASSERT_NE(check, nullptr);
     auto calls = [b] { return b->get("http-calls?path=/netty/app-version/get-last-version").size(); };

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,7 +78,7 @@ InitTerminalPage::InitTerminalPage(QWidget* parent) : QWidget(parent), m_control
     const ThemeData theme = MyThemeData::lightThemeData();
     setFocusPolicy(Qt::ClickFocus);
     auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(Scale::wi(120), Scale::hi(110), Scale::wi(120), Scale::hi(110));
+    outer->setContentsMargins(Scale::wi(120), Scale::hi(80), Scale::wi(120), Scale::hi(80));
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("bindCard"));
     card->setAttribute(Qt::WA_StyledBackground);
@@ -108,8 +109,10 @@ InitTerminalPage::InitTerminalPage(QWidget* parent) : QWidget(parent), m_control
     body->setObjectName(QStringLiteral("bindBody"));
     body->setStyleSheet(QStringLiteral("#bindBody { background: white; }"));
     auto* bc = new QVBoxLayout(body);
-    bc->setContentsMargins(Scale::wi(40), Scale::hi(36), Scale::wi(40), Scale::hi(20));
-    bc->setSpacing(Scale::hi(20));
+    // Spaced so that the column stands whole in the card at either screen size: it scrolls only
+    // on a screen smaller still.
+    bc->setContentsMargins(Scale::wi(40), Scale::hi(28), Scale::wi(40), Scale::hi(12));
+    bc->setSpacing(Scale::hi(14));
     // "绑定终端" heads the line that names the shop: two lines, not one run-on text.
     auto* title = new QLabel(QStringLiteral("绑定终端"), body);
     title->setObjectName(QStringLiteral("bindTitle"));
@@ -130,7 +133,7 @@ InitTerminalPage::InitTerminalPage(QWidget* parent) : QWidget(parent), m_control
     bc->addWidget(m_name);
     bc->addWidget(note(QStringLiteral("下次登录时将自动进入此店铺。如果需要修改终端名称，请在登录后选择“重置终端”；"), body, "note1"));
     bc->addWidget(note(QStringLiteral("终端名字必须填写。终端名字不能超过20个字符；"), body, "note2"));
-    bc->addSpacing(Scale::hi(16));
+    bc->addSpacing(Scale::hi(8));
     auto* bgLabel = new QLabel(QStringLiteral("收银背景设置:"), body);
     bgLabel->setObjectName(QStringLiteral("bgLabel"));
     bgLabel->setFont(MyThemeData::font(Scale::sp(28)));
@@ -141,7 +144,8 @@ InitTerminalPage::InitTerminalPage(QWidget* parent) : QWidget(parent), m_control
     tabsScroll->setFrameShape(QFrame::NoFrame);
     tabsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabsScroll->setWidgetResizable(true);
-    tabsScroll->setFixedHeight(Scale::wi(126) + Scale::hi(24));
+    // The tabs whole above the row's own scroll bar, their underline included.
+    tabsScroll->setFixedHeight(Scale::wi(126) + tabsScroll->horizontalScrollBar()->sizeHint().height() + Scale::hi(4));
     auto* tabs = new QWidget(tabsScroll);
     tabs->setObjectName(QStringLiteral("bgTabs"));
     tabs->setStyleSheet(QStringLiteral("#bgTabs { background: white; }"));
@@ -165,6 +169,7 @@ InitTerminalPage::InitTerminalPage(QWidget* parent) : QWidget(parent), m_control
     bc->addStretch(1);
     scroll->setWidget(body);
     col->addWidget(scroll, 1);
+    col->addSpacing(Scale::hi(20));
 
     auto* buttons = new QHBoxLayout();
     buttons->setContentsMargins(Scale::wi(40), 0, Scale::wi(40), 0);
