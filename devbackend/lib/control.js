@@ -125,6 +125,9 @@ module.exports = function controlInterface(app) {
   // A customer's order from the mini-app, built from SKUs of the shop and
   // pushed to its tills: a paid online order ("orderEvent" "closed"), or,
   // with a tableId, a batch of dishes for that table ("subOrderEvent").
+  // The customer (nickName, telephone) is its creator; a counter order
+  // carries them as its address too, with the delivery address (city,
+  // address) of a take-away.
   router.post('/__control/online-order', (ctx) => {
     const b = ctx.body || {};
     const shop = shopOfBody(b);
@@ -159,7 +162,8 @@ module.exports = function controlInterface(app) {
     order.isAccepted = 0;
     // A pre-order for a reservation names it.
     if (b.predateOrderId !== undefined) order.predateOrderId = String(b.predateOrderId);
-    order.creatorSnap = { telephone: b.telephone || '13600000099', headImg: null, nickName: b.nickName || '小程序顾客' };
+    const customer = { nickName: b.nickName || '小程序顾客', telephone: b.telephone || '13600000099' };
+    order.creatorSnap = { telephone: customer.telephone, headImg: null, nickName: customer.nickName };
     let event;
     if (tableId) {
       const master = [...shop.orders.values()].find((o) => o.tableId === tableId && !o.masterId && o.status === 'opening');
@@ -171,6 +175,14 @@ module.exports = function controlInterface(app) {
       shop.subOrders.set(order.id, order);
     } else {
       order.sendType = b.sendType || 'takeself';
+      const delivered = order.sendType === 'takeaway';
+      order.addressSnap = {
+        id: `ad${id}`,
+        name: customer.nickName,
+        telephone: customer.telephone,
+        city: delivered ? b.city || '杭州市、滨江区' : null,
+        detail: delivered ? b.address || '江南大道1088号3幢1201室' : null,
+      };
       // The pick-up code the customer is shown: 4 digits, as the till's keypad takes them.
       if (b.claimNo !== undefined && !/^[0-9]{1,16}$/.test(String(b.claimNo))) throw bad('"claimNo" is 1 to 16 digits');
       order.claimNo = b.claimNo !== undefined ? String(b.claimNo) : String(Math.floor(Math.random() * 10000)).padStart(4, '0');

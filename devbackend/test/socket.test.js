@@ -194,6 +194,11 @@ test('an online order is built from SKUs and pushed; the till acknowledges it by
   assert.equal(order.cartList.length, 2);
   assert.match(ev.raw, /"amount":32\.0,/);
   assert.equal(order.paymentList[0].amount.valueOf(), 32);
+  // The customer's name and telephone, and where the take-away goes.
+  assert.deepEqual(
+    [order.addressSnap.name, order.addressSnap.telephone, order.addressSnap.city, order.addressSnap.detail],
+    ['小程序顾客', '13600000099', '杭州市、滨江区', '江南大道1088号3幢1201室'],
+  );
   sock.emit('eventNoticeReply', { id: ev.data.id, type: 'order' });
   sock.emit('shopSyncInit', { time: 0 });
   await sock.wait('shopSyncNullEvent');
@@ -203,6 +208,7 @@ test('an online order is built from SKUs and pushed; the till acknowledges it by
   const sub = await server.control('POST', '/online-order', { tableId: 'rt03', lines: [['rs181', 1]] });
   assert.equal(sub.payload.type, 'subOrderEvent');
   assert.equal(sub.payload.content.masterId, 'or0006');
+  assert.equal(sub.payload.content.addressSnap, null, 'a table batch goes to no address');
   sock.close();
 });
 

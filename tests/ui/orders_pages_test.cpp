@@ -394,6 +394,9 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<NetOrderInfo*>() != nullptr; }));
     auto* info = page->detail()->findChild<NetOrderInfo*>();
     EXPECT_EQ(NetOrderInfo::buttonsFor(info->order()), (QStringList{"退单", "打印订单", "接单"}));
+    // Who ordered it: the customer's name and telephone, as the backend sends them.
+    EXPECT_TRUE(info->texts().contains(QStringLiteral("姓名：小程序顾客"))) << info->texts().join('|').toStdString();
+    EXPECT_TRUE(info->texts().contains(QStringLiteral("电话：13600000099")));
     saveScreenshot(&window, "net_order_detail");
     const int jobs = int(sink.jobs().size());
     tap(info->button(QStringLiteral("接单")));
@@ -412,6 +415,12 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
             auto* i = page->detail()->findChild<NetOrderInfo*>();
             return i && i->order().id == id;
         }));
+        // A take-away shows where it goes too; a table's batch names no customer.
+        const QStringList shown = page->detail()->findChild<NetOrderInfo*>()->texts();
+        EXPECT_EQ(shown.contains(QStringLiteral("地址：江南大道1088号3幢1201室")), id == refused) << shown.join('|').toStdString();
+        EXPECT_EQ(shown.contains(QStringLiteral("姓名：小程序顾客")), id == refused);
+        if (id == refused)
+            saveScreenshot(&window, "net_order_detail_takeaway");
         tap(page->detail()->findChild<NetOrderInfo*>()->button(QStringLiteral("退单")));
         ASSERT_TRUE(drive([&] { return topDialog<PublicConfirmDialog>() != nullptr; }));
         tap(topDialog<PublicConfirmDialog>()->confirmButton());
