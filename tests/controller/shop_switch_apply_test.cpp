@@ -3,11 +3,13 @@
 // counts what it left in the warning, and only then empties the tables, so nothing of the old
 // shop lands in the new shop's data afterwards.
 #include "controller/sign_in_test_env.h"
+#include "service/core/logger_service.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync_fakes.h"
 #include "sql/data_owner.h"
 #include "sql/sql_database.h"
 #include "sql/sql_init.h"
+#include "support/log_entries.h"
 
 namespace {
 // The cashier screen merging a table's batch, held until the test lets it go on.
@@ -45,6 +47,7 @@ protected:
 TEST_F(ShopSwitchApplyTest, TheSwitchWaitsForTheRecordBeingApplied)
 {
     REQUIRE_BACKEND();
+    Registry::instance().put(std::make_shared<LoggerService>());
     SqlInit::init();
     prefs().saveMap(PreferencesKey::terminal, Json{{"id", "t"}, {"name", "POS-1"}});
     signInOnline(demoAccount, demoPassword, "s1001");
@@ -90,6 +93,13 @@ TEST_F(ShopSwitchApplyTest, TheSwitchWaitsForTheRecordBeingApplied)
     EXPECT_EQ(asked, QStringList{"警告|本机还有1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？"});
     EXPECT_EQ(DataOwner::shopId(), std::optional<QString>("s2001"));
     EXPECT_FALSE(engine->applyQueue().isHeld());
+    // The log tells the switch in words, on information lines (no stack, nothing for the error log).
+    for (const char* line : {"the sign-in ended because the clerk chose another shop",
+                             "the clerk switched to shop s2001: the local data of shop s1001 is cleared (1 outgoing and 0 incoming sync row(s) with it)"}) {
+        const QStringList entries = log_entries::with(QString::fromUtf8(line));
+        ASSERT_EQ(entries.size(), 1) << line;
+        EXPECT_TRUE(log_entries::isInfo(entries.front())) << entries.front().toStdString();
+    }
 
     // Nothing of shop s1001 comes after the emptying: no row, no upload on its way.
     advanceUntil([] { return false; }, 5000);

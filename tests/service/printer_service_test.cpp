@@ -20,6 +20,7 @@
 #include "service/startup_services.h"
 #include "service/sync/print_sync_hooks.h"
 #include "support/dev_backend.h"
+#include "support/log_entries.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
 #include "service/core/logger_service.h"
@@ -82,6 +83,13 @@ TEST_F(PrinterServiceTest, PaidOrderPrintsOverTcpAndThroughCupsAndDecodesToTheRe
     EXPECT_EQ(job, back.jobs().front());
     EXPECT_TRUE(job.startsWith(EscPosBuilder::drawerPulseBytes()));
     EXPECT_EQ(job.count(EscPosBuilder::drawerPulseBytes()), 1);
+    // Each opening on an information line that names the receipt in words.
+    for (const char* printer : {"front", "backroom"}) {
+        const QStringList opened = log_entries::with(
+            QStringLiteral("cash drawer opened with the receipt of order %1 on %2 by ").arg(PrintSamples::paidOrder(6).orderNo, QLatin1String(printer)));
+        ASSERT_EQ(opened.size(), 1) << printer << ":\n" << logText().toStdString();
+        EXPECT_TRUE(log_entries::isInfo(opened.front())) << opened.front().toStdString();
+    }
     const auto tickets = decodeEscPosRaster(job);
     ASSERT_EQ(tickets.size(), 1u);
     EXPECT_EQ(tickets[0].width(), 576);
@@ -320,11 +328,20 @@ TEST_F(PrinterServiceTest, TheDrawerOpensOnlyWithTheRightAndEveryOpeningIsLogged
                   {{"employeeSnap", {{"name", "王小丽"}}}, {"menuSnap", jsonText({{"Cashier", {{"sales", {{"order", {"settle", "cashBox"}}}}}}}).toStdString()}});
     EXPECT_TRUE(runTask(printer.openCashDrawer()));
     ASSERT_TRUE(drive([&] { return front.jobs().size() == 2; }));
-    const QString log = logText();
-    EXPECT_TRUE(log.contains(QStringLiteral("cash drawer refused to 实习生")));
-    EXPECT_TRUE(log.contains(QStringLiteral("cash drawer opened on front by 实习生, authorised by 经理授权")));
-    EXPECT_TRUE(log.contains(QStringLiteral("cash drawer opened on front by 王小丽")));
-    EXPECT_TRUE(log.contains(QStringLiteral("cash drawer not reached (连接被拒绝) on gone")));
+    // Each in words; only the printer out of reach is an error (with its stack, for the error
+    // log), the rest information lines.
+    const struct {
+        const char* text;
+        bool info;
+    } lines[] = {{"cash drawer refused to 实习生: no drawer right", true},
+                 {"cash drawer opened on front by 实习生, authorised by 经理授权", true},
+                 {"cash drawer opened on front by 王小丽", true},
+                 {"cash drawer not reached (连接被拒绝) on gone", false}};
+    for (const auto& l : lines) {
+        const QStringList entries = log_entries::with(QString::fromUtf8(l.text));
+        ASSERT_FALSE(entries.isEmpty()) << l.text << " not in:\n" << logText().toStdString();
+        EXPECT_EQ(log_entries::isInfo(entries.front()), l.info) << entries.front().toStdString();
+    }
 }
 
 // Start-up through the data-sync page's entry, pushed orders through the sync engine's hooks, and

@@ -25,6 +25,7 @@
 #include "page/handover/handover_record_page.h"
 #include "page/handover/work_statistic_card.h"
 #include "page/startup/route_config.h"
+#include "api/api_startup.h"
 #include "service/core/logger_service.h"
 #include "service/pay_fakes.h"
 #include "service/pay_service.h"
@@ -43,6 +44,7 @@
 #include "sql/sql_init.h"
 #include "support/backend_sign_in.h"
 #include "support/dev_backend.h"
+#include "support/log_entries.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include "utils/preference_utils.h"
@@ -82,7 +84,8 @@ protected:
         MyThemeData::installFontSubstitutes();
         const Screen s = GetParam();
         ScreenScale::current().setScreenSize(QSizeF(s.width, s.height));
-        Registry::instance().put(std::make_shared<LoggerService>());
+        // The error log goes to the stand-in, as the till's start-up installs it.
+        ApiStartup::init(*Registry::instance().put(std::make_shared<LoggerService>()));
         SqlInit::init();
 
         auto routes = RouteConfig::getPages();
@@ -355,6 +358,25 @@ TEST_P(HandoverFlowTest, TheShiftIsHandedOverSignedOutAndFoundInTheHistory)
     EXPECT_EQ(prefs().getString(PreferencesKey::token), "");
     EXPECT_EQ(prefs().getInteger(PreferencesKey::orderSerial), 1);
     saveScreenshot(&window, shot("handover_signed_out"));
+    // The log says in words what went as it should, on information lines without a stack: the
+    // drawer opened by the cash sale's receipt, the sign-in ended with the shift. Neither goes to
+    // the backend's error log, which a failure of the same minutes does reach.
+    const QStringList drawer = log_entries::with(QStringLiteral("cash drawer opened with the receipt of order "));
+    ASSERT_EQ(drawer.size(), 1) << "the cash sale's: " << log_entries::with(QStringLiteral("cash drawer")).join(u'|').toStdString();
+    EXPECT_TRUE(drawer[0].contains(QStringLiteral(" on 前台打印机 by 王晓明"))) << drawer[0].toStdString();
+    const QStringList ended = log_entries::with(QStringLiteral("the sign-in ended because the shift was handed over"));
+    EXPECT_EQ(ended.size(), 1);
+    for (const QString& e : drawer + ended)
+        EXPECT_TRUE(log_entries::isInfo(e)) << e.toStdString();
+    LoggerService::log(QStringLiteral("a failure of the same minutes"));
+    ASSERT_TRUE(pump([this] { return backend->get(QStringLiteral("http-calls?path=/netty/error-log/save")).size() > 0; },
+                     LoggerService::uploadDebounceMs + 5000));
+    QString uploaded;
+    for (const Json& call : backend->get(QStringLiteral("http-calls?path=/netty/error-log/save")))
+        uploaded += QString::fromStdString(call["body"].dump());
+    EXPECT_TRUE(uploaded.contains(QStringLiteral("a failure of the same minutes")));
+    EXPECT_FALSE(uploaded.contains(QStringLiteral("cash drawer"))) << uploaded.toStdString();
+    EXPECT_FALSE(uploaded.contains(QStringLiteral("sign-in ended"))) << uploaded.toStdString();
 
     // Signed in again: the history lists the hand-over, its detail reprints it.
     signIn();

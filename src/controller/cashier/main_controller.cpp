@@ -201,7 +201,7 @@ QCoro::Task<bool> MainController::initMainData()
                 return;
             }
             // The sign-in ends here: its sync stops, its socket closes, its stored rows stay.
-            SignInSync::end(QStringLiteral("cashier screen could not load"));
+            SignInSync::end(QStringLiteral("the cashier screen could not start"));
             if (auto* nav = Navigator::find())
                 nav->resetTo(QStringLiteral("/clerk/login"));
         }, Qt::QueuedConnection);
@@ -363,7 +363,7 @@ QCoro::Task<void> MainController::logout()
     try {
         // Nothing of this session is sent in the next one; the stored rows stay for its replay.
         // A pushed record being applied finishes first, before the tables are emptied below.
-        auto settle = SignInSync::settle(QStringLiteral("sign-out"));
+        auto settle = SignInSync::settle(QStringLiteral("the clerk signed out"));
         co_await std::move(settle);
         ToastUtils::showLoading();
         // Sales not acknowledged yet are never dropped: their records stay for the next sign-in.

@@ -8,6 +8,7 @@
 #include "common/registry.h"
 #include "platform_service/app_paths.h"
 #include "platform_service/platform_service.h"
+#include "service/core/info_log.h"
 #include "service/core/logger_service.h"
 #include "service/keyboard_service.h"
 #include "service/printer/printer_service.h"
@@ -244,7 +245,7 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
         // A record of the old shop still being applied finishes first (it writes its rows and
         // may publish an acceptance): nothing of it may land after the tables are emptied, and
         // what it leaves is counted below. Then nothing of the old sign-in's sync runs on.
-        auto settle = SignInSync::settle(QStringLiteral("shop switch"));
+        auto settle = SignInSync::settle(QStringLiteral("the clerk chose another shop"));
         co_await std::move(settle);
         if (!self)
             co_return;
@@ -268,10 +269,10 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
             ToastUtils::showLoading();
         }
         // Another shop: none of the old shop's settings or rows may stay (its sync ended above).
-        LoggerService::log(QStringLiteral("shop switch to %1: the local data of %2 is cleared (%3 outgoing, %4 incoming rows)")
-                               .arg(newShop, dataShop.value_or(storedShop.value_or(QStringLiteral("?"))))
-                               .arg(pending ? pending->outgoing : -1)
-                               .arg(pending ? pending->incoming : -1));
+        InfoLog::write(QStringLiteral("the clerk switched to shop %1: the local data of shop %2 is cleared (%3)")
+                           .arg(newShop, dataShop.value_or(storedShop.value_or(QStringLiteral("unknown"))),
+                                pending ? QStringLiteral("%1 outgoing and %2 incoming sync row(s) with it").arg(pending->outgoing).arg(pending->incoming)
+                                        : QStringLiteral("its sync rows could not be counted")));
         prefs.clear();
         prefs.saveString(PreferencesKey::token, *token);
         auto clear = SqlService::clearAllTables();

@@ -60,7 +60,7 @@ QCoro::Task<void> SettingController::signOut()
     }
     // Without the cashier screen (a settings page opened on its own) there is no window or
     // queue to close: end the sync, wipe the settings and sign out.
-    SignInSync::end(QStringLiteral("terminal reset"));
+    SignInSync::end(QStringLiteral("the terminal is being reset"));
     PreferenceUtils::instance().clear();
     if (auto* nav = Navigator::find())
         nav->resetTo(QStringLiteral("/clerk/login"));

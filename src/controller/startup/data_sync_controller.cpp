@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "common/registry.h"
+#include "service/core/info_log.h"
 #include "service/core/logger_service.h"
 #include "service/master_data_download.h"
 #include "service/startup_services.h"
@@ -203,7 +204,7 @@ QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
     for (const auto& r : kept)
         outgoing += r.isUp == 1 ? 1 : 0;
     state.status = QStringLiteral("初始化数据库...");
-    SignInSync::end(QStringLiteral("database reset"));
+    SignInSync::end(QStringLiteral("the local database is being reset"));
     auto drop = SqlService::dropAllTables();
     co_await std::move(drop);
     try {
@@ -213,10 +214,12 @@ QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
     }
     auto restore = sync.addAll(kept);
     const bool restored = co_await std::move(restore);
-    LoggerService::log(QStringLiteral("local database reset; %1 sync row(s) kept (%2 outgoing)%3")
-                           .arg(int(kept.size()))
-                           .arg(outgoing)
-                           .arg(restored ? QString() : QStringLiteral(", but they could not be written back")));
+    if (restored)
+        InfoLog::write(QStringLiteral("the local database was reset; %1 sync row(s) kept (%2 outgoing)").arg(int(kept.size())).arg(outgoing));
+    else
+        LoggerService::log(QStringLiteral("the local database was reset, but its %1 kept sync row(s) (%2 outgoing) could not be written back")
+                               .arg(int(kept.size()))
+                               .arg(outgoing));
     // The emptied tables need the master data again.
     PreferenceUtils::instance().removeKey(PreferencesKey::appVersion);
     co_return true;
@@ -278,7 +281,7 @@ void DataSyncController::openMain()
 
 QCoro::Task<void> DataSyncController::signOut()
 {
-    SignInSync::end(QStringLiteral("sign-out on the start-up page"));
+    SignInSync::end(QStringLiteral("the clerk signed out on the start-up page"));
     PreferenceUtils::instance().removeKey(PreferencesKey::token);
     if (auto* nav = Navigator::find())
         nav->resetTo(QStringLiteral("/clerk/login"));

@@ -78,7 +78,7 @@ QCoro::Task<void> ExitDataSyncController::logout()
     if (m_timer)
         m_timer->stop();
     PreferenceUtils::instance().removeKey(PreferencesKey::token);
-    SignInSync::end(QStringLiteral("shift end"));
+    SignInSync::end(QStringLiteral("the shift was handed over"));
     if (auto* nav = Navigator::find())
         nav->resetTo(QStringLiteral("/clerk/login"));
     co_return;

@@ -54,6 +54,25 @@ PrintDocumentKind PrintDocument::kind() const
     return std::visit(Kind{}, value);
 }
 
+QString PrintDocument::description() const
+{
+    const OrderEntity* order = as<OrderEntity>();
+    const QString no = order ? (order->orderNo.isEmpty() ? order->id : order->orderNo) : QString();
+    switch (kind()) {
+    case PrintDocumentKind::receipt: return QStringLiteral("the receipt of order ") + no;
+    case PrintDocumentKind::subOrder: return QStringLiteral("the ticket of the table batch ") + no;
+    case PrintDocumentKind::refund: return QStringLiteral("the refund receipt of order ") + no;
+    case PrintDocumentKind::preOrder: return QStringLiteral("the bill before payment of order ") + no;
+    case PrintDocumentKind::kitchen: return QStringLiteral("a kitchen ticket");
+    case PrintDocumentKind::memberCharge: return QStringLiteral("a member's top-up receipt");
+    case PrintDocumentKind::memberCardVerify: return QStringLiteral("the receipt of a times-card use");
+    case PrintDocumentKind::deposit: return QStringLiteral("a deposit receipt");
+    case PrintDocumentKind::handover: return QStringLiteral("the hand-over receipt");
+    case PrintDocumentKind::goodsSales: return QStringLiteral("the goods-sales report");
+    }
+    return QStringLiteral("a document");
+}
+
 QString PrintDocument::contentText() const
 {
     return std::visit([](const auto& v) { return jsonText(v.toJson()); }, value);

@@ -47,6 +47,8 @@ struct PrintDocument {
     // The order's print type ("common" unless the caller set another); null for other records.
     std::optional<QString> printType() const;
     PrintDocumentKind kind() const;
+    // What it is, in words, for the log ("the receipt of order 2026..."; never a class name).
+    QString description() const;
     // The record as JSON text, as the print log keeps it.
     QString contentText() const;
 

@@ -468,7 +468,7 @@ QCoro::Task<PrinterOutcome> PrinterService::printerCashReceiptFor(DeviceInfoEnti
     auto send = deliver(device, bytes, connectFailedMessage(device.name));
     PrinterOutcome outcome = co_await std::move(send);
     if (outcome.status == 1 && withDrawer && EscPosBuilder::holdsDrawerPulse(bytes))
-        InfoLog::write(QStringLiteral("cash drawer opened with a %1 on %2 by %3").arg(document.typeName(), device.name, clerkName()));
+        InfoLog::write(QStringLiteral("cash drawer opened with %1 on %2 by %3").arg(document.description(), device.name, clerkName()));
     co_return outcome;
 }
 
@@ -594,7 +594,7 @@ QCoro::Task<bool> PrinterService::openCashDrawer(std::optional<QString> authoris
     QPointer<PrinterService> self(this);
     const QString clerk = clerkName();
     if (!authorisedBy && !mayOpenCashDrawer()) {
-        LoggerService::log(QStringLiteral("cash drawer refused to %1: no drawer right").arg(clerk));
+        InfoLog::write(QStringLiteral("cash drawer refused to %1: no drawer right").arg(clerk)); // the rule at work, no failure
         ToastUtils::toastInfo(QStringLiteral("无开钱箱权限"));
         co_return false;
     }

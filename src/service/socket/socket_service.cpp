@@ -7,6 +7,7 @@
 #include "common/registry.h"
 #include "platform_service/app_paths.h"
 #include "platform_service/install_settings.h"
+#include "service/core/info_log.h"
 #include "service/core/logger_service.h"
 #include "service/socket/socket_io_client.h"
 #include "service/sync/cashier_sync_hooks.h"
@@ -339,13 +340,15 @@ QCoro::Task<void> SocketService::uploadDatabaseSnapshot()
     auto upload = system_api::uploadSqliteDataFile(copy);
     const Json reply = co_await std::move(upload);
     QFile::remove(copy);
-    LoggerService::log(reply.is_null() ? QStringLiteral("database upload: the snapshot (%1 bytes) was not taken by the backend").arg(size)
-                                       : QStringLiteral("database upload: a snapshot of %1 bytes made with the backup API was sent").arg(size));
+    if (reply.is_null())
+        LoggerService::log(QStringLiteral("database upload: the snapshot (%1 bytes) was not taken by the backend").arg(size));
+    else
+        InfoLog::write(QStringLiteral("database upload: a snapshot of %1 bytes made with the backup API was sent").arg(size));
 }
 
 void SocketService::onTokenFail()
 {
-    SignInSync::end(QStringLiteral("tokenFail"));
+    SignInSync::end(QStringLiteral("the backend refused the sign-in token (\"tokenFail\")"));
     PreferenceUtils::instance().removeKey(PreferencesKey::token);
     if (auto* nav = Navigator::find())
         nav->resetTo(kLogin);

@@ -1,7 +1,7 @@
 #include "service/sync/sign_in_sync.h"
 #include "common/registry.h"
 #include "common/sign_in_end.h"
-#include "service/core/logger_service.h"
+#include "service/core/info_log.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/sync_data_service.h"
 #include "utils/pj_queue.h"
@@ -14,9 +14,10 @@ void SignInSync::end(const QString& why)
         dropped = sync->stopSync();
     if (auto* socket = SocketService::to())
         socket->closeSocket();
-    LoggerService::log(QStringLiteral("sign-in ended (%1): sync stopped, %2 queued task(s) dropped; the stored rows wait for the next start")
-                           .arg(why)
-                           .arg(dropped));
+    InfoLog::write(QStringLiteral("the sign-in ended because %1: its sync stopped with %2 queued task(s) dropped; the stored rows "
+                                  "wait for the next sign-in")
+                       .arg(why)
+                       .arg(dropped));
 }
 
 QCoro::Task<void> SignInSync::settle(QString why)

@@ -5,6 +5,9 @@
 // write is written now, and the socket closes with nothing held for sending. The stored rows stay;
 // the next sign-in's start-up replays them under its own sign, once it is known that the data
 // belongs to its shop. Nothing held in memory reaches the next sign-in.
+//
+// The end is no failure: it is an information line of the log (why names what happened, as a
+// clause: "the shift was handed over"), never an entry of the backend's error log.
 #include <QString>
 #include <qcoro/qcorotask.h>
 

@@ -2,6 +2,7 @@
 #include "common/clock.h"
 #include "common/registry.h"
 #include "common/json_parse.h"
+#include "service/core/info_log.h"
 #include "service/core/logger_service.h"
 #include "service/socket/socket_service.h"
 #include "service/sync/cashier_sync_hooks.h"
@@ -324,7 +325,7 @@ QCoro::Task<void> SyncDataService::applyTask(const HandlerEntry* entry, SyncData
         // Stays stored and pending; applied as soon as the cashier screen is up.
         if (generation != m_generation)
             co_return;
-        LoggerService::log(QStringLiteral("sync: %1 %2 waits for the cashier screen").arg(record.type.value_or(QString()), id));
+        InfoLog::write(QStringLiteral("sync: the pushed %1 record %2 waits for the cashier screen").arg(record.type.value_or(QString()), id));
         m_waitingForCashier.emplace_back(record, device);
         if (!m_cashierWatch->isActive())
             m_cashierWatch->start(cashierWatchMs);
@@ -455,8 +456,8 @@ QCoro::Task<void> SyncDataService::initData()
         acceptIncoming(r, alreadyStored(), device);
     }
     if (!rows.empty())
-        LoggerService::log(QStringLiteral("sync replay: %1 outgoing and %2 incoming stored record(s), %3 set aside")
-                               .arg(up)
-                               .arg(int(rows.size()) - up - setAside)
-                               .arg(setAside));
+        InfoLog::write(QStringLiteral("sync replay: %1 outgoing and %2 incoming stored record(s), %3 set aside")
+                           .arg(up)
+                           .arg(int(rows.size()) - up - setAside)
+                           .arg(setAside));
 }

@@ -285,7 +285,7 @@ QCoro::Task<void> SyncDataService::syncTerminalData(SyncDataInfoEntity record)
             co_return;
         }
         // No cashier screen (still on the start-up road): the same sign-out without its window.
-        SignInSync::end(QStringLiteral("terminal removed"));
+        SignInSync::end(QStringLiteral("this terminal was removed at the backend"));
         PreferenceUtils::instance().clear();
         if (auto* nav = Navigator::find())
             nav->resetTo(QStringLiteral("/clerk/login"));

@@ -274,7 +274,7 @@ QCoro::Task<Json> HttpUtils::request(QString path, MethodType method, QString de
         throw ApiException(500, noReplyMessage);
     const ApiException envelope(envelopeOf(a.body, desc, a.status));
     if (a.status == 401 && args.navigateOn401) {
-        SignInEnd::notify(QStringLiteral("HTTP 401 on ") + desc);
+        SignInEnd::notify(QStringLiteral("the backend answered HTTP 401 to \"%1\"").arg(desc));
         if (Navigator* nav = Navigator::find(); nav && nav->currentRoute() != signInRoute)
             nav->resetTo(signInRoute);
     }
