@@ -88,16 +88,34 @@ QImage drawnTile(GoodsTileLook::Kind kind, const GoodsInfoEntity& g, const Goods
     return out;
 }
 
-// Of the pixels that `withText` draws over `withoutText` (a text's ink), how many `shown` draws
-// otherwise: the ink something else covers.
-int coveredInk(const QImage& shown, const QImage& withText, const QImage& withoutText)
+// The pixels where two drawings of a tile differ: the ink of what one has and the other lacks.
+QImage inkOf(const QImage& with, const QImage& without)
 {
-    int covered = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (withText.pixel(x, y) != withoutText.pixel(x, y) && shown.pixel(x, y) != withText.pixel(x, y))
-                ++covered;
-    return covered;
+    QImage ink(with.size(), QImage::Format_Mono);
+    ink.fill(0);
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ink.setPixel(x, y, 1);
+    return ink;
+}
+
+// How many pixels of `ink` lie on or within `gap` pixels of `other`: a text drawn up to or under
+// another drawing (the part under it hidden, the part beside it left).
+int touching(const QImage& ink, const QImage& other, int gap)
+{
+    int n = 0;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x) {
+            if (!ink.pixelIndex(x, y))
+                continue;
+            bool near = false;
+            for (int dy = -gap; dy <= gap && !near; ++dy)
+                for (int dx = -gap; dx <= gap && !near; ++dx)
+                    near = other.valid(x + dx, y + dy) && other.pixelIndex(x + dx, y + dy);
+            n += near;
+        }
+    return n;
 }
 
 // The member centre's picker as a script: the answer it gives and the levels it was offered.
@@ -468,19 +486,29 @@ TEST_F(SellingPagesTest, TheBadgeAndTheSoldOutStampLeaveNameAndPriceToBeRead)
                 const GoodsInfoEntity& g = *grid->model()->goodsAt(row);
                 const GoodsTileLook look = grid->delegate()->lookAt(row);
                 EXPECT_TRUE(QLatin1String(id) == QLatin1String("g1") ? look.badge == QLatin1String("12") : look.overlay == GoodsTileLook::Overlay::soldOut);
+                // What the badge or the stamp draws, and the ink of the name and of the price. The
+                // badge stands where it does whatever the name, which makes room for it: the name's
+                // ink is taken with the badge there, the badge's without a name. The stamp stands
+                // below the name, which lies where it does without it: the name's ink is taken
+                // without the stamp, the stamp's over the name.
                 GoodsTileLook bare = look;
                 bare.badge.clear();
                 if (bare.overlay == GoodsTileLook::Overlay::soldOut)
                     bare.overlay = GoodsTileLook::Overlay::none;
-                GoodsTileLook priceless = bare;
+                const bool badge = !look.badge.isEmpty();
+                const GoodsTileLook& named = badge ? look : bare;
+                GoodsTileLook priceless = named;
                 priceless.priceText.clear();
                 GoodsInfoEntity nameless = g;
                 nameless.name.clear();
                 const QSize tile = grid->delegate()->tileSize();
-                const QImage shown = drawnTile(kind, g, look, tile), plain = drawnTile(kind, g, bare, tile);
-                EXPECT_NE(shown, plain) << "the badge or the stamp is drawn";
-                EXPECT_EQ(coveredInk(shown, plain, drawnTile(kind, nameless, bare, tile)), 0) << "pixels of the name covered";
-                EXPECT_EQ(coveredInk(shown, plain, drawnTile(kind, g, priceless, tile)), 0) << "pixels of the price covered";
+                const GoodsInfoEntity& under = badge ? nameless : g;
+                const QImage extras = inkOf(drawnTile(kind, under, look, tile), drawnTile(kind, under, bare, tile));
+                const QImage plain = drawnTile(kind, g, named, tile);
+                EXPECT_GT(touching(extras, extras, 0), 0) << "the badge or the stamp is drawn";
+                const int gap = 2;
+                EXPECT_EQ(touching(inkOf(plain, drawnTile(kind, nameless, named, tile)), extras, gap), 0) << "the name runs into it";
+                EXPECT_EQ(touching(inkOf(plain, drawnTile(kind, g, priceless, tile)), extras, gap), 0) << "the price runs into it";
             }
             picture(QStringLiteral("selling_tiles_badge_sold_out_") + QLatin1String(mode));
         }

@@ -68,10 +68,9 @@ void TextGoodsCard::paint(QPainter& p, const QRect& rect) const
         const QRectF above(r.left(), r.top(), r.width(), bar.top() - r.top());
         p.setPen(QColor(0xFF333333));
         const QRectF nameArea = above.adjusted(pad, pad, -pad, 0);
-        // The badge stands over the top-right corner: the first line stops short of it, and of a
-        // two-digit badge while it is narrower or none, so that counting up does not move the name.
-        const QRectF badgeAt = badgeRect(r, m_look.badge.size() > 2 ? m_look.badge : QStringLiteral("00"));
-        const double firstRight = qMin(nameArea.right(), badgeAt.left() - Scale::w(6));
+        // The badge stands over the top-right corner: the first line stops short of it.
+        const QRectF badgeAt = badgeRect(r, m_look.badge);
+        const double firstRight = badgeAt.isNull() ? nameArea.right() : qMin(nameArea.right(), badgeAt.left() - Scale::w(6));
         const double nameBottom = twoLines(p, nameArea, firstRight, m_goods.name, nameFont);
         if (m_look.promotionMark) {
             const int mh = int(Scale::w(26));
