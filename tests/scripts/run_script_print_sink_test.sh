@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # scripts/run.sh starts the print sink beside the stand-in backend and points the demo printers at
-# it: the real run.sh, stand-in and sink run (only the build is skipped and the till is replaced
-# by a script that reads the printers from the backend and prints one raster ticket to the
-# receipt printer). The ticket must be kept in the data directory as a PNG.
+# it, and starts a print scheduler of its own whose queue "price-tags" delivers to the sink: the
+# real run.sh, stand-in, sink and cupsd run (only the build is skipped and the till is replaced by
+# a script that reads the printers from the backend, prints one raster ticket to the receipt
+# printer and one TSPL label to the queue of the scheduler it is given). The ticket and the label
+# must be kept in the data directory as PNGs.
 set -euo pipefail
 src="$1"
 sinkbin="$2"
@@ -38,10 +40,20 @@ exec 3<>"/dev/tcp/127.0.0.1/$receipt"
 printf '\x1dv0\x00\x01\x00\x08\x00\xff\x81\x81\x81\x81\x81\x81\xff\x1dV\x00' >&3
 exec 3>&-
 for _ in $(seq 1 50); do
-  [ -f "$KAVENTO_DATA_DIR/prints/rdev01-0001-1.png" ] && exit 0
+  [ -f "$KAVENTO_DATA_DIR/prints/rdev01-0001-1.png" ] && break
   sleep 0.1
 done
-echo "no picture of the ticket" >&2
+[ -f "$KAVENTO_DATA_DIR/prints/rdev01-0001-1.png" ] || { echo "no picture of the ticket" >&2; exit 1; }
+# The price-tag printer: the scheduler the till is told of, its queue, one label of 16 x 8 dots.
+[ -n "${CUPS_SERVER:-}" ] || { echo "the till is told of no print scheduler" >&2; exit 1; }
+lpstat -h "$CUPS_SERVER" -v price-tags >"$KAVENTO_DATA_DIR/queue.txt"
+printf 'SIZE 2 mm,1 mm \r\nGAP 2 mm \r\nCLS  \r\nBITMAP 0,0,2,8,0,\x00\xff\x7f\xff\x7f\xff\x7f\xff\x7f\xff\x7f\xff\x7f\xff\x00\xff\r\nPRINT 1,1 \r\nEOP  \r\n' >"$KAVENTO_DATA_DIR/tag.bin"
+lp -h "$CUPS_SERVER" -d price-tags -o raw "$KAVENTO_DATA_DIR/tag.bin" >/dev/null
+for _ in $(seq 1 100); do
+  [ -f "$KAVENTO_DATA_DIR/prints/price-tags-0001-1.png" ] && exit 0
+  sleep 0.1
+done
+echo "no picture of the price tag" >&2
 exit 1
 STUB
 chmod +x "$work/bin/cmake" "$work/build/bin/kavento"
@@ -64,4 +76,11 @@ done
 [ "$(cut -d' ' -f2 "$work/data/printers.txt" | sort -u | wc -l)" = 3 ] || fail "the printers share a port"
 [ -f "$work/data/prints/rdev01-0001.bin" ] || fail "the job's bytes are not kept"
 [ -f "$work/data/prints/rdev01-0001-1.png" ] || fail "the ticket's picture is not kept"
-echo "run.sh starts the print sink, the demo printers point at it, the ticket is a PNG"
+# The price-tag queue hands its jobs to the sink, which keeps the label as a picture of its dots.
+grep -q "^price-tag printer: the print queue \"price-tags\" (its tags are kept in $work/data/prints as " "$work/out" ||
+  fail "run.sh does not name the price-tag queue and where its tags go"
+grep -Eq '^device for price-tags: socket://127\.0\.0\.1:[0-9]+$' "$work/data/queue.txt" || fail "the queue does not deliver to the sink: $(cat "$work/data/queue.txt")"
+[ -f "$work/data/prints/price-tags-0001.bin" ] || fail "the label's bytes are not kept"
+size="$(od -An -tx1 -j16 -N8 "$work/data/prints/price-tags-0001-1.png" | tr -d ' \n')"
+[ "$size" = "0000001000000008" ] || fail "the label's picture is not 16 x 8 dots: $size"
+echo "run.sh starts the print sink and a print queue for price tags, the demo printers point at the sink, the ticket and the label are PNGs"

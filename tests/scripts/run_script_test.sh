@@ -26,6 +26,7 @@ STUB
 cat >"$work/build/bin/kavento-print-sink" <<STUB
 #!/usr/bin/env bash
 echo "sink \$*" >>"$log"
+echo "price-tags 5556"
 echo "rdev01 5555"
 echo "ready"
 exec sleep 30
@@ -40,8 +41,8 @@ PATH="$work/bin:$PATH" BUILD_DIR="$work/build" JOBS=2 KAVENTO_DATA_DIR="$work/da
   echo "run.sh failed:"; cat "$work/out"; exit 1; }
 
 expected="cmake --build $work/build -j 2 --target kavento kavento-print-sink
-sink --dir $work/data/prints --printer rdev01
-point 4321 rdev01 5555 ready 
+sink --dir $work/data/prints --printer price-tags --printer rdev01
+point 4321 price-tags 5556 rdev01 5555 ready 
 kavento http://127.0.0.1:4321/web-netty"
 actual="$(cat "$log")"
 if [ "$actual" != "$expected" ]; then

@@ -119,6 +119,7 @@ TEST_F(ComLedServiceTest, TheConnectionTestOnlyClearsAndKeepsThePort)
     EXPECT_TRUE(service().hasPort());
     EXPECT_FALSE(runTask(service().testDeviceIsOnline(displayRow(QStringLiteral("/tmp/not-a-listed-port")))));
     EXPECT_EQ(toasts().toasts.last(), QStringLiteral("error: 连接失败"));
+    EXPECT_FALSE(toasts().loading) << "the busy spinner stays over the page";
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/not-a-listed-port"))); // never created
 }
 

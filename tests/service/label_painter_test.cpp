@@ -54,13 +54,17 @@ TEST_F(LabelPainterTest, SampleValuesWithTheShopsDecimals)
         EXPECT_EQ(v.goodsUnit, "kg");
         EXPECT_EQ(v.goodsSku, "3分糖,热,珍珠*2,椰果");
     }
-    // A price tag: the first SKU's prices without a sign, 0 for a missing one.
+    // A price tag: the first SKU's prices without a sign, 0 for a missing one; the SKU's unit,
+    // or the goods' when the SKU has none of its own (a goods' base SKU).
     ctx.decimals = 0;
-    const auto goods = GoodsInfoEntity::fromJson({{"name", "可乐"}, {"skuList", Json::array({{{"salePrice", 2.5}, {"specSnap", "330ml"}}})}});
+    const auto goods = GoodsInfoEntity::fromJson({{"name", "可乐"}, {"unitName", "罐"}, {"skuList", Json::array({{{"salePrice", 2.5}, {"specSnap", "330ml"}}})}});
     const LabelValues tag = LabelValues::priceTag(ctx, goods);
     EXPECT_EQ(tag.goodsPrice, "3");
     EXPECT_EQ(tag.goodsMemberPrice, "0");
     EXPECT_EQ(tag.goodsSku, "330ml");
+    EXPECT_EQ(tag.goodsUnit, "罐");
+    const auto box = GoodsInfoEntity::fromJson({{"name", "可乐"}, {"unitName", "罐"}, {"skuList", Json::array({{{"skuUnitName", "箱"}}})}});
+    EXPECT_EQ(LabelValues::priceTag(ctx, box).goodsUnit, "箱");
 }
 
 TEST_F(LabelPainterTest, KindsItDoesNotKnowDrawNothingAndStopNothing)

@@ -1,5 +1,7 @@
 // The command builders byte for byte: ESC/POS (frame commands, raster, bit image, text mode)
-// and TSPL, and the picture encoders behind them.
+// and TSPL, and the picture encoders behind them; the print sink's reading of a TSPL job back
+// into the labels it prints.
+#include "print_sink/tspl_raster.h"
 #include "service/printer/esc_pos_builder.h"
 #include "service/printer/printer_data_utils.h"
 #include "model/printer_device_info_entity.h"
@@ -137,6 +139,43 @@ TEST(Tspl, CommandLines)
     ASSERT_EQ(data.size(), 9600);
     EXPECT_EQ(uchar(data[0]), 0x7F);
     EXPECT_EQ(countOf(data.mid(1), QByteArray(1, char(0xFF))), 9599);
+}
+
+TEST(Tspl, TheSinkReadsEachPrintedLabelBackAsItsDots)
+{
+    // Two labels of 40 x 30 mm in one job, as the price tags go: the first a bitmap over the whole
+    // label, the second a small one placed off the corner on a cleared label.
+    QImage first(320, 240, QImage::Format_RGB32);
+    first.fill(Qt::white);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 5; x < 61; ++x)
+            first.setPixel(x, y, qRgb(0, 0, 0));
+    QByteArray job = TsplConfig::bytes(TsplConfig::setSize(40, 30) + TsplConfig::setGap(2) + TsplConfig::setReference() + TsplConfig::clearCache());
+    job += TsplConfig::bitmap(first);
+    job += TsplConfig::bytes(TsplConfig::printIt() + TsplConfig::clearCache());
+    job += QByteArray("BITMAP 16,8,1,2,0,") + QByteArray("\x0f\xf0", 2) + "\r\n"; // the low four dots, then the high four
+    job += TsplConfig::bytes(TsplConfig::printIt() + TsplConfig::setBeep() + TsplConfig::setClose());
+    ASSERT_TRUE(isTsplJob(job));
+    EXPECT_FALSE(isTsplJob(EscPosBuilder().initialize().feed(1).bytes()));
+
+    const std::vector<QImage> labels = decodeTsplLabels(job);
+    ASSERT_EQ(labels.size(), 2u);
+    auto inked = [](const QImage& img) {
+        std::vector<QPoint> out;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    out.emplace_back(x, y);
+        return out;
+    };
+    EXPECT_EQ(labels[0].size(), QSize(320, 240));
+    const std::vector<QPoint> a = inked(labels[0]);
+    ASSERT_EQ(a.size(), 56u * 20u);
+    EXPECT_EQ(a.front(), QPoint(5, 10));
+    EXPECT_EQ(a.back(), QPoint(60, 29));
+    // The cleared label holds only the second bitmap: row 8 inks x 16 to 19, row 9 x 20 to 23.
+    EXPECT_EQ(labels[1].size(), QSize(320, 240));
+    EXPECT_EQ(inked(labels[1]), (std::vector<QPoint>{{16, 8}, {17, 8}, {18, 8}, {19, 8}, {20, 9}, {21, 9}, {22, 9}, {23, 9}}));
 }
 
 TEST(CroppedImage, BandsOrOneBitImage)

@@ -284,7 +284,7 @@ TEST_F(PrinterServiceTest, StartListsEnabledPrintersOnceAndProbesCupsQueues)
     EXPECT_EQ(toasts().toasts, QStringList{QStringLiteral("info: 打印设备[off]连接失败")});
     runTask(printer.getPrintDeviceList()); // a second start in one sign-in lists nobody twice
     EXPECT_EQ(printer.deviceList().size(), 2u);
-    EXPECT_EQ(runTask(printer.spoolerPrinterNames()), (std::vector<QString>{QStringLiteral("front"), QStringLiteral("off")}));
+    EXPECT_EQ(runTask(printer.spoolerPrinterNames()), (std::optional<std::vector<QString>>{{QStringLiteral("front"), QStringLiteral("off")}}));
 
     // Switched on at the device page: a feed test, then it joins at the end (listed even when
     // the test fails, with the toast).

@@ -152,6 +152,7 @@ TEST_F(WeightServiceTest, TheConnectionTestPutsTheScaleToWorkOrSaysWhyNot)
     // A port that is not listed or configured is never opened.
     EXPECT_FALSE(runTask(service().testDeviceIsOnline(scaleRow(QStringLiteral("/etc/passwd"), QStringLiteral("dinjian")))));
     EXPECT_EQ(toasts().toasts.last(), QStringLiteral("error: 连接失败"));
+    EXPECT_FALSE(toasts().loading) << "the busy spinner stays over the page"; // the toast takes its place
 
     // A row without an address is an error: the toast comes 3 s later and the error is logged.
     DeviceInfoEntity noAddress = scaleRow(QString(), QStringLiteral("dinjian"));
@@ -171,6 +172,7 @@ TEST_F(WeightServiceTest, TheConnectionTestPutsTheScaleToWorkOrSaysWhyNot)
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 1000));
     EXPECT_FALSE(result);
     EXPECT_EQ(toasts().toasts.last(), QStringLiteral("error: 连接失败"));
+    EXPECT_FALSE(toasts().loading);
     EXPECT_EQ(logCount(QStringLiteral("电子称没有串口地址")), 1);
 
     // The scale being added: its frames are parsed from now on, and reach a listener once set.

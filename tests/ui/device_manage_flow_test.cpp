@@ -1,8 +1,10 @@
 // The device page at the restaurant till, through the real pages against the stand-in: the
 // downloaded printers and the cloud printer (its switch ignores taps); a scale and an LED display
-// set up on socat pty pairs ("连接成功", "[已连接]"), the scale's weights reaching the listener
-// until it is deleted; a printer switched off and on; each change going up once as
-// "deviceEvent"; the page with its four sections at 1920x1080 and 1366x768.
+// set up on socat pty pairs ("连接成功", "[已连接]"), a port that does not open saying "连接失败"
+// and the scale's port refused to the display, the scale's weights reaching the listener until it
+// is deleted; a printer switched off and on; each change going up once as "deviceEvent"; devices
+// pushed by the backend shown while the page is open; the page with its four sections at
+// 1920x1080 and 1366x768.
 #include "common/json_parse.h"
 #include "components/devices/device_add_action.h"
 #include "components/devices/device_card.h"
@@ -14,6 +16,7 @@
 #include "page/devices/device_manage_page.h"
 #include "platform_service/install_settings.h"
 #include "service/device/com_led_service.h"
+#include "service/device/weight_service.h"
 #include "sql/service/device_sql_service.h"
 #include "support/socat_pair.h"
 #include "till_flow_env.h"
@@ -31,8 +34,9 @@ protected:
         if (!scalePort.start() || !displayPort.start())
             GTEST_SKIP() << "socat is not available";
         // Pseudo-terminals are not listed by the serial library: the till is told of them.
+        // A third name stands for a port that is listed but does not open (nothing behind it).
         if (auto* s = Registry::instance().find<InstallSettings>())
-            s->serialPorts << scalePort.tillEnd() << displayPort.tillEnd();
+            s->serialPorts << scalePort.tillEnd() << displayPort.tillEnd() << deadPort();
     }
     void confirmDelete()
     {
@@ -46,6 +50,7 @@ protected:
         return backend->get(QStringLiteral("uploads?event=deviceEvent&route=") + route);
     }
     bool toastSeen(const QString& t) const { return toastSink->toasts.contains(t); }
+    QString deadPort() const { return dataDir() + QStringLiteral("/ttyKV0"); }
 
     SocatPair scalePort;
     SocatPair displayPort;
@@ -87,6 +92,13 @@ TEST_F(DeviceManageFlowTest, DevicesAreSetUpSwitchedAndDeletedOnTheirPages)
     choose(weight->brandChooser(), QStringLiteral("大华ACS-A"));
     ASSERT_TRUE(tap(weight->actionButton()));
     ASSERT_TRUE(waitFor([this] { return toastSeen("error: 请选择设备"); }));
+    // A port that does not open: the test says so, the spinner goes and the page stays to be used.
+    choose(weight->portChooser(), deadPort());
+    ASSERT_TRUE(tap(weight->actionButton()));
+    ASSERT_TRUE(waitFor([this] { return toastSeen("error: 连接失败"); })) << lastToasts().toStdString();
+    EXPECT_FALSE(toastSink->loading) << "the busy spinner stays over the page";
+    EXPECT_EQ(nav->currentRoute(), "/device/manage/add-weight");
+    EXPECT_TRUE(runTask(DeviceSqlService().getWeightDeviceAllList()).empty());
     choose(weight->portChooser(), scalePort.tillEnd());
     picture(QStringLiteral("device_add_weight"));
     ASSERT_TRUE(tap(weight->actionButton()));
@@ -116,6 +128,15 @@ TEST_F(DeviceManageFlowTest, DevicesAreSetUpSwitchedAndDeletedOnTheirPages)
     EXPECT_TRUE(led->nameField()->isReadOnly());
     ASSERT_TRUE(tap(led->actionButton()));
     ASSERT_TRUE(waitFor([this] { return toastSeen("error: 请选择设备端口"); }));
+    // The scale's port is not offered to a second device: refused before it is opened.
+    choose(led->portChooser(), scalePort.tillEnd());
+    ASSERT_TRUE(tap(led->actionButton()));
+    ASSERT_TRUE(waitFor([this] { return toastSeen("error: 该端口已被电子称使用"); })) << lastToasts().toStdString();
+    picture(QStringLiteral("device_add_com_led_port_in_use"));
+    EXPECT_EQ(nav->currentRoute(), "/device/manage/add-com-led");
+    EXPECT_TRUE(runTask(DeviceSqlService().getComLedDeviceAllList()).empty());
+    EXPECT_FALSE(ComLedService::to()->hasPort());
+    EXPECT_EQ(WeightService::to()->portInUse(), scalePort.tillEnd());
     choose(led->portChooser(), displayPort.tillEnd());
     ASSERT_TRUE(displayPort.openDevice());
     ASSERT_TRUE(tap(led->actionButton()));
@@ -162,6 +183,26 @@ TEST_F(DeviceManageFlowTest, DevicesAreSetUpSwitchedAndDeletedOnTheirPages)
     EXPECT_EQ(adds[2]["content"]["status"], 0);
     EXPECT_EQ(adds[3]["content"]["status"], 1);
     EXPECT_EQ(deviceUploads("delete")[0]["content"], (Json{{"id", adds[0]["content"]["id"]}}));
+}
+
+// What the backend pushes while the page is open shows at once: a new printer's card (a price-tag
+// printer, so its add action goes) and a deleted printer's card gone, without leaving the page.
+TEST_F(DeviceManageFlowTest, DevicesPushedWhileThePageIsOpenShowAtOnce)
+{
+    ASSERT_NE(signInAndOpen(0), nullptr);
+    DeviceManagePage* page = openFromDrawer<DeviceManagePage>("deviceManage", "/device/manage");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([page] { return page->cards().size() == 3; })) << lastToasts().toStdString();
+    ASSERT_NE(page->card("后厨打印机"), nullptr);
+    ASSERT_NE(page->addAction("priceLabel"), nullptr);
+    const Json tags{{"id", "pushed-tags"}, {"shopId", "s1001"}, {"name", "价签机"}, {"address", "price-tags"}, {"type", "printer"},
+                    {"subType", "priceLabel"}, {"connectionType", "usb"}, {"status", 1}, {"config", Json::object()}};
+    backend->post(QStringLiteral("sync"), Json{{"type", "device"}, {"route", "add"}, {"shopId", "s1001"}, {"content", tags}});
+    backend->post(QStringLiteral("sync"), Json{{"type", "device"}, {"route", "delete"}, {"shopId", "s1001"}, {"content", {{"id", "rdev02"}}}});
+    ASSERT_TRUE(waitFor([page] { return page->card("价签机") && !page->card("后厨打印机"); }, 30000)) << lastToasts().toStdString();
+    EXPECT_EQ(page->addAction("priceLabel"), nullptr);
+    EXPECT_EQ(nav->currentRoute(), "/device/manage");
+    picture(QStringLiteral("device_manage_pushed"));
 }
 
 namespace {

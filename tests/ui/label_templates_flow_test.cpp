@@ -279,7 +279,8 @@ TEST_F(LabelTemplatesFlowTest, PriceTagsScannedCountedAndPrinted)
     scan(QStringLiteral("2020001010004"));
     scan(QStringLiteral("2020002010003"));
     ASSERT_TRUE(waitFor([page] { return page->rows().size() == 2; })) << lastToasts().toStdString();
-    EXPECT_EQ(page->rowTexts(page->rows()[0]), (QStringList{"红富士苹果", "-", "-", "-", "", "12.80", "11.80"}));
+    // The apple's SKU has no unit of its own: it is sold by the goods' 千克.
+    EXPECT_EQ(page->rowTexts(page->rows()[0]), (QStringList{"红富士苹果", "-", "-", "-", "千克", "12.80", "11.80"}));
     EXPECT_EQ(page->countText()->text(), "待打印（2）项");
     ASSERT_TRUE(tap(page->rowStepper(page->rows()[0])->plusButton()));
     ASSERT_TRUE(waitFor([page] { return page->rows().size() == 2 && page->rowStepper(page->rows()[0])->value() == 2; }));

@@ -1,5 +1,5 @@
-// kavento-print-sink: network receipt printers on this machine for the demo till. One port per
-// printer named on the command line; every job is kept in the folder, its raster as PNG files.
+// kavento-print-sink: network printers on this machine for the demo till. One port per printer
+// named on the command line; every job is kept in the folder, its receipts and labels as PNG files.
 //
 //   kavento-print-sink --dir DIR --printer NAME [--printer NAME ...]
 //

@@ -1,5 +1,6 @@
 #include "print_sink/print_sink.h"
 #include "print_sink/esc_pos_raster.h"
+#include "print_sink/tspl_raster.h"
 #include <QDir>
 #include <QFile>
 #include <QTcpSocket>
@@ -62,7 +63,8 @@ void PrintSink::keepJob(const QByteArray& job)
         if (bin.open(QIODevice::WriteOnly) && bin.write(job) == job.size())
             m_files << bin.fileName();
         bin.close();
-        const std::vector<QImage> tickets = decodeEscPosRaster(job);
+        // A label printer's job speaks TSPL; a receipt printer's ESC/POS.
+        const std::vector<QImage> tickets = isTsplJob(job) ? decodeTsplLabels(job) : decodeEscPosRaster(job);
         for (size_t k = 0; k < tickets.size(); ++k) {
             const QString png = QStringLiteral("%1-%2.png").arg(base).arg(k + 1);
             if (tickets[k].save(png, "PNG"))

@@ -1,8 +1,8 @@
 #pragma once
-// A network receipt printer on this machine, for the demo till and the tests: it listens on a
-// TCP port of its own, takes each connection as one job (complete when the peer closes) and
-// keeps its exact bytes. Given a folder, it also writes every job there as
-// "<name>-<n>.bin" and each ticket of its raster as "<name>-<n>-<k>.png".
+// A network printer on this machine, for the demo till and the tests: it listens on a TCP port
+// of its own, takes each connection as one job (complete when the peer closes) and keeps its
+// exact bytes. Given a folder, it also writes every job there as "<name>-<n>.bin" and each
+// ticket of its raster (ESC/POS) or each label of its bitmaps (TSPL) as "<name>-<n>-<k>.png".
 #include <QByteArray>
 #include <QObject>
 #include <QString>

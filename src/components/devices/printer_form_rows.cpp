@@ -130,13 +130,15 @@ PrinterFormRows::PrinterFormRows(PrinterSetupForm* form, QWidget* parent) : QWid
     s.addressText.listen(this, [this] { follow(field(R::address), m_form->state.addressText.get()); });
     s.portText.listen(this, [this] { follow(field(R::port), m_form->state.portText.get()); });
     s.nameText.listen(this, [this] { follow(field(R::name), m_form->state.nameText.get()); });
-    if (DeviceManageController* c = form->controller())
+    if (DeviceManageController* c = form->controller()) {
         c->state.usbPrinterList.listen(this, [this] { syncPrinters(); });
+        c->state.usbPrinterNote.listen(this, [this] { syncPrinters(); });
+    }
     syncPrinters();
     sync();
 }
 
-QWidget* PrinterFormRows::box(PrinterRow r, QWidget* control)
+QWidget* PrinterFormRows::frame(PrinterRow r)
 {
     auto* w = new QWidget(this);
     w->setObjectName(objectNameOf(r) + QStringLiteral("Row"));
@@ -145,6 +147,12 @@ QWidget* PrinterFormRows::box(PrinterRow r, QWidget* control)
                          .arg(w->objectName())
                          .arg(Scale::wi(8)));
     w->setFixedHeight(Scale::hi(80));
+    return w;
+}
+
+QWidget* PrinterFormRows::box(PrinterRow r, QWidget* control)
+{
+    QWidget* w = frame(r);
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(Scale::wi(24), 0, Scale::wi(24), 0);
     row->setSpacing(Scale::wi(16));
@@ -152,6 +160,32 @@ QWidget* PrinterFormRows::box(PrinterRow r, QWidget* control)
     row->addStretch(1);
     control->setParent(w);
     row->addWidget(control);
+    return w;
+}
+
+QWidget* PrinterFormRows::templateRow()
+{
+    // The whole row is the button, its label drawn on it: a tap on the label opens the list too.
+    QWidget* w = frame(R::template_);
+    auto* fill = new QHBoxLayout(w);
+    fill->setContentsMargins(1, 1, 1, 1);
+    m_template = new QPushButton(w);
+    m_template->setObjectName(QStringLiteral("template"));
+    m_template->setFocusPolicy(Qt::NoFocus);
+    m_template->setCursor(Qt::PointingHandCursor);
+    m_template->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_template->setStyleSheet(QStringLiteral("QPushButton { border: none; %1 text-align: right; padding: 0 %2px; }")
+                                  .arg(controlStyle())
+                                  .arg(Scale::wi(24) - 1));
+    auto* inside = new QHBoxLayout(m_template);
+    inside->setContentsMargins(Scale::wi(24) - 1, 0, Scale::wi(24) - 1, 0);
+    QLabel* label = textLabel(PrinterKindSpec::labelOf(R::template_, m_form->kind()), m_template, 24, QStringLiteral("#333333"));
+    label->setObjectName(QStringLiteral("templateLabel"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    inside->addWidget(label);
+    inside->addStretch(1);
+    fill->addWidget(m_template);
+    connect(m_template, &QPushButton::clicked, this, [this] { openTemplates(); });
     return w;
 }
 
@@ -208,16 +242,8 @@ QWidget* PrinterFormRows::makeRow(PrinterRow r)
         m_combos.insert(r, c);
         return box(r, c);
     }
-    case R::template_: {
-        m_template = new QPushButton(this);
-        m_template->setObjectName(QStringLiteral("template"));
-        m_template->setFocusPolicy(Qt::NoFocus);
-        m_template->setCursor(Qt::PointingHandCursor);
-        m_template->setStyleSheet(QStringLiteral("QPushButton { border: none; %1 text-align: right; }").arg(controlStyle()));
-        m_template->setMinimumWidth(Scale::wi(300));
-        connect(m_template, &QPushButton::clicked, this, [this] { openTemplates(); });
-        return box(r, m_template);
-    }
+    case R::template_:
+        return templateRow();
     default:
         return box(r, new QWidget(this));
     }
@@ -264,6 +290,9 @@ void PrinterFormRows::syncPrinters()
     c->clear();
     for (const QString& name : controller->state.usbPrinterList.get())
         c->addItem(name, name);
+    // An empty choice says why it is empty instead of asking for a choice it does not offer.
+    const QString note = controller->state.usbPrinterNote.get();
+    c->setPlaceholderText(c->count() == 0 && !note.isEmpty() ? note : QStringLiteral("请选择打印设备"));
     showIndexOf(c, m_form->state.deviceInfo.get().address.value_or(QString()));
 }
 

@@ -26,6 +26,7 @@ public:
     QLineEdit* field(PrinterRow r) const { return m_fields.value(r); }
     // The edit pages' connection type, shown as text.
     QLabel* connectionText() const { return m_connectionText; }
+    // The template row's button: the whole row, its label on it, the chosen template's name.
     QPushButton* templateButton() const { return m_template; }
     QPushButton* categoryLink() const { return m_categoryLink; }
     // The chosen categories' names (hidden while none is chosen).
@@ -35,7 +36,11 @@ public:
     QStringList shownLabels() const;
 
 private:
+    // A row's bordered box, empty.
+    QWidget* frame(PrinterRow r);
+    // The box with the row's label on the left and control on the right.
     QWidget* box(PrinterRow r, QWidget* control);
+    QWidget* templateRow();
     QWidget* makeRow(PrinterRow r);
     QWidget* categoriesRow();
     void sync();

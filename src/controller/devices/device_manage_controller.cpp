@@ -60,7 +60,17 @@ QCoro::Task<void> noStop() { co_return; }
 
 DeviceManageController* DeviceManageController::find() { return Registry::instance().find<DeviceManageController>(); }
 
-void DeviceManageController::onInit() { spawn(getDeviceAllList(), "device lists"); }
+void DeviceManageController::onInit()
+{
+    // A device changed at the backend shows while the page is open: a stale card could be
+    // edited and stored again after the backend deleted it.
+    Registry::instance().put<DeviceSyncHooks>(std::shared_ptr<DeviceSyncHooks>(std::shared_ptr<void>(), this));
+    spawn(getDeviceAllList(), "device lists");
+}
+
+void DeviceManageController::onClose() { Registry::instance().removeRaw(typeid(DeviceSyncHooks), static_cast<const DeviceSyncHooks*>(this)); }
+
+void DeviceManageController::reloadDevices() { spawn(getDeviceAllList(), "device lists after a push"); }
 
 QCoro::Task<void> DeviceManageController::getDeviceAllList()
 {
@@ -198,6 +208,28 @@ QCoro::Task<bool> DeviceManageController::addSerialDevice(DeviceInfoEntity devic
     co_return true;
 }
 
+QString DeviceManageController::serialPortUser(const DeviceInfoEntity& row) const
+{
+    const QString port = row.address.value_or(QString());
+    if (port.isEmpty())
+        return QString();
+    for (const auto* list : {&state.weightList.get(), &state.comLedList.get()})
+        for (const DeviceInfoEntity& d : *list)
+            if (d.type != row.type && d.address.value_or(QString()) == port)
+                return d.name;
+    // A port tested but not stored (its save failed) is held all the same.
+    struct Held {
+        const SerialDeviceService* service;
+        QLatin1String type;
+        QString name;
+    };
+    for (const Held& h : {Held{WeightService::to(), QLatin1String("weight"), QStringLiteral("电子称")},
+                          Held{ComLedService::to(), QLatin1String("comLed"), QStringLiteral("客显")}})
+        if (h.service && row.type != h.type && h.service->portInUse() == port)
+            return h.service->deviceInfo() && !h.service->deviceInfo()->name.isEmpty() ? h.service->deviceInfo()->name : h.name;
+    return QString();
+}
+
 bool DeviceManageController::refreshSerialPorts()
 {
     state.serialPortList.set({});
@@ -218,13 +250,21 @@ QCoro::Task<void> DeviceManageController::refreshUsbPrinters()
 {
     QPointer<DeviceManageController> self(this);
     state.usbPrinterList.set({});
+    state.usbPrinterNote.set(QString());
     PrinterService* printers = PrinterService::to();
-    if (!printers)
+    std::optional<std::vector<QString>> list;
+    if (printers) {
+        auto names = printers->spoolerPrinterNames();
+        list = co_await std::move(names);
+    }
+    if (!self)
         co_return;
-    auto names = printers->spoolerPrinterNames();
-    std::vector<QString> list = co_await std::move(names);
-    if (self)
-        state.usbPrinterList.set(std::move(list));
+    // An empty choice says why: the cashier cannot tell a missing scheduler from an empty one.
+    if (!list)
+        state.usbPrinterNote.set(QStringLiteral("打印服务未运行"));
+    else if (list->empty())
+        state.usbPrinterNote.set(QStringLiteral("打印服务中没有打印机"));
+    state.usbPrinterList.set(list.value_or(std::vector<QString>{}));
 }
 
 QString DeviceManageController::serialDeviceId(const QString& shopId, const QString& terminalId, const QString& suffix)

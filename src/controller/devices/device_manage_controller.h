@@ -2,20 +2,22 @@
 // "/device/manage": this till's printers, cloud printers, scale and LED display from the local
 // device table, and every change of them. Made by the route and shared by the set-up pages it
 // opens (they find it in the registry). Each change stores its row and its "device" record in
-// one transaction (DeviceChanges), then reloads the lists.
+// one transaction (DeviceChanges), then reloads the lists; so does a pushed "device" record while
+// the page is open (the engine's DeviceSyncHooks).
 #include "common/controller.h"
 #include "model/device_info_entity.h"
 #include "model/goods_info_entity.h"
 #include "model/kitchen_print_entity.h"
 #include "model/order_entity.h"
 #include "model/printer_device_info_entity.h"
+#include "service/sync/device_sync_hooks.h"
 #include "state/devices/device_manage_state.h"
 #include <QVariant>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class DeviceManageController : public Controller {
+class DeviceManageController : public Controller, public DeviceSyncHooks {
     Q_OBJECT
 public:
     DeviceManageState state;
@@ -24,6 +26,9 @@ public:
     static DeviceManageController* find();
 
     void onInit() override;
+    void onClose() override;
+    // A device pushed by the backend: the lists are read again.
+    void reloadDevices() override;
     // Refills the four device lists from the table; usbPrinterList and serialPortList stay.
     QCoro::Task<void> getDeviceAllList();
 
@@ -55,7 +60,12 @@ public:
     QCoro::Task<bool> addWeightDevice(DeviceInfoEntity device);
     QCoro::Task<bool> addLedDevice(DeviceInfoEntity device);
 
+    // The name of another device on the serial port of row (a stored scale or display of the
+    // other kind, or the port its service holds open); empty when the port is free for it.
+    QString serialPortUser(const DeviceInfoEntity& row) const;
+
     // Refill the port / installed-printer lists; false (logged, "设备获取失败") when listing failed.
+    // An installed-printer list that comes back empty leaves its reason in usbPrinterNote.
     bool refreshSerialPorts();
     QCoro::Task<void> refreshUsbPrinters();
 

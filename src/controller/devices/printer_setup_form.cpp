@@ -117,7 +117,6 @@ void PrinterSetupForm::chooseConnection(const QString& connectionType)
             d.address.reset();
     });
     if (usb && m_controller) {
-        m_controller->state.usbPrinterList.set({});
         spawn(m_controller->refreshUsbPrinters(), "installed printers");
     }
 }

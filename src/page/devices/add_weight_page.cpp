@@ -1,5 +1,4 @@
 #include "page/devices/add_weight_page.h"
-#include "common/navigator.h"
 #include "components/devices/serial_setup_choices.h"
 #include "controller/devices/device_manage_controller.h"
 #include "model/enums.h"
@@ -9,15 +8,12 @@
 #include "utils/utils.h"
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
-AddWeightPage::AddWeightPage(QWidget* parent)
-    : DeviceSetupFrame(QStringLiteral("添加电子称"), QStringLiteral("保存并测试"), parent), m_controller(DeviceManageController::find())
+AddWeightPage::AddWeightPage(QWidget* parent) : DeviceSetupFrame(QStringLiteral("添加电子称"), QStringLiteral("weight"), 9600, parent)
 {
     setObjectName(QStringLiteral("addWeightPage"));
-    m_device = DeviceInfoEntity::fromJson(Json{{"type", "weight"}, {"connectionType", "serialPort"}, {"subType", "public"}});
-    m_settings.baudRate = 9600;
+    m_settings.baudRate = baudRate();
     m_settings.maxWeight = 15;
     m_settings.model = QStringLiteral("auto");
 
@@ -28,16 +24,10 @@ AddWeightPage::AddWeightPage(QWidget* parent)
         m_brand->addItem(Utils::getEnumDesc<WeightBank>(QString::fromLatin1(b)).value_or(QString::fromLatin1(b)), QString::fromLatin1(b));
     m_brand->setCurrentIndex(-1);
     addRow(QStringLiteral("设备品牌"), m_brand);
-    m_protocol = chooser(QStringLiteral("protocol"), QStringLiteral("请选择型号"));
-    SerialSetupChoices::fillProtocols(m_protocol, m_device.subType);
-    addRow(QStringLiteral("设备型号"), m_protocol);
-    m_port = chooser(QStringLiteral("port"), QStringLiteral("请选择设备"));
-    SerialSetupChoices::fillPorts(m_port, m_controller ? m_controller->state.serialPortList.get() : std::vector<QString>{});
-    addRow(QStringLiteral("选择设备"), m_port);
+    addProtocolRow();
+    addPortRow();
     addDivider();
-    m_baudRate = chooser(QStringLiteral("baudRate"), QStringLiteral("请选择波特率"));
-    SerialSetupChoices::fillBaudRates(m_baudRate, m_settings.baudRate);
-    addRow(QStringLiteral("波特率"), m_baudRate);
+    addBaudRateRow();
     m_maxWeight = chooser(QStringLiteral("maxWeight"), QStringLiteral("请选择最大重量"));
     for (const char* w : {"15", "30"})
         m_maxWeight->addItem(QString::fromLatin1(w), QString::fromLatin1(w));
@@ -49,22 +39,19 @@ AddWeightPage::AddWeightPage(QWidget* parent)
     addRow(QStringLiteral("称重模式"), m_model);
 
     connect(m_brand, &QComboBox::activated, this, [this] { m_device.vendorId = SerialSetupChoices::chosen(m_brand); });
-    connect(m_protocol, &QComboBox::activated, this, [this] {
-        const QString v = SerialSetupChoices::chosen(m_protocol);
-        m_device.subType = v.isEmpty() ? QStringLiteral("public") : v;
-    });
-    connect(m_port, &QComboBox::activated, this, [this] { m_device.address = SerialSetupChoices::chosen(m_port); });
-    connect(m_baudRate, &QComboBox::activated, this, [this] {
-        bool ok = false;
-        const qint64 v = SerialSetupChoices::chosen(m_baudRate).toLongLong(&ok);
-        m_settings.baudRate = ok ? v : 9600;
-    });
     connect(m_maxWeight, &QComboBox::activated, this, [this] {
         bool ok = false;
         const qint64 v = SerialSetupChoices::chosen(m_maxWeight).toLongLong(&ok);
         m_settings.maxWeight = ok ? v : 15;
     });
     connect(actionButton(), &QPushButton::clicked, this, [this] { spawn(saveAndTest(), "scale save and test"); });
+}
+
+SerialDeviceService* AddWeightPage::service() const { return WeightService::to(); }
+
+QCoro::Task<bool> AddWeightPage::store(DeviceManageController* controller, DeviceInfoEntity row) const
+{
+    return controller->addWeightDevice(std::move(row));
 }
 
 QCoro::Task<void> AddWeightPage::saveAndTest()
@@ -83,23 +70,11 @@ QCoro::Task<void> AddWeightPage::saveAndTest()
         ToastUtils::toastError(QStringLiteral("请选择设备"));
         co_return;
     }
+    WeightDeviceInfoEntity settings = m_settings;
+    settings.baudRate = baudRate();
     DeviceInfoEntity row = m_device;
-    row.config = m_settings.toJson();
+    row.config = settings.toJson();
     row.name = name;
-    QPointer<DeviceManageController> c(m_controller);
-    auto run = testThenSave(
-        [row]() -> QCoro::Task<bool> {
-            WeightService* scale = WeightService::to();
-            if (!scale)
-                co_return false;
-            auto test = scale->testDeviceIsOnline(row);
-            co_return co_await std::move(test);
-        },
-        [c, row]() -> QCoro::Task<bool> {
-            if (!c)
-                co_return false;
-            auto add = c->addWeightDevice(row);
-            co_return co_await std::move(add);
-        });
+    auto run = testThenSave(std::move(row));
     co_await std::move(run);
 }

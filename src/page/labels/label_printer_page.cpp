@@ -12,6 +12,7 @@
 #include "components/shared/touch_scroll_behavior.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/labels/label_printer_controller.h"
+#include "service/printer/label_painter.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -220,7 +221,7 @@ QWidget* LabelPrinterPage::goodsRow(int index)
     lay->setSpacing(Scale::wi(8));
     const QString spec = sku.specSnap.value_or(QString());
     const QStringList cells{g.name, QStringLiteral("-"), spec.isEmpty() ? QStringLiteral("-") : spec, QStringLiteral("-"),
-                            sku.skuUnitName.value_or(QString()), money(sku.salePrice), money(sku.memberPrice)};
+                            LabelValues::priceTagUnit(g), money(sku.salePrice), money(sku.memberPrice)};
     for (int i = 0; i < cells.size(); ++i) {
         // The name on one line, cut with an ellipsis at the width it gets.
         QLabel* l = i == 0 ? new ElidedLabel(cells[i], row) : text(cells[i], 24, QStringLiteral("#333333"), row);

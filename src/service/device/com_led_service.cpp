@@ -3,13 +3,8 @@
 #include "common/completer.h"
 #include "common/registry.h"
 #include "model/com_led_device_info_entity.h"
-#include "service/core/logger_service.h"
-#include "service/device/device_config.h"
-#include "service/device/device_retry.h"
-#include "service/device/serial_port.h"
 #include "sql/service/device_sql_service.h"
 #include "utils/async_utils.h"
-#include "utils/toast_utils.h"
 #include <QPointer>
 #include <QStringEncoder>
 
@@ -29,10 +24,7 @@ QByteArray gbk(const QString& text)
 }
 } // namespace
 
-ComLedService::ComLedService()
-{
-    m_retry = new DeviceRetry([this] { spawn(initDevice(), "LED display start"); }, this);
-}
+ComLedService::ComLedService() : SerialDeviceService(QStringLiteral("客显"), SerialPort::Mode::write) {}
 
 ComLedService::~ComLedService()
 {
@@ -49,12 +41,6 @@ std::shared_ptr<ComLedService> ComLedService::init()
     spawn(s->initDevice(), "LED display start");
     return s;
 }
-
-bool ComLedService::hasPort() const { return m_port && m_port->isOpen(); }
-
-bool ComLedService::retryPending() const { return m_retry->pending(); }
-
-int ComLedService::lookupCount() const { return m_retry->lookupCount(); }
 
 void ComLedService::clear() { enqueue(kClear); }
 
@@ -108,94 +94,22 @@ bool ComLedService::send(const QByteArray& bytes)
         return true; // no display: nothing to write
     if (m_port->write(bytes) >= 0)
         return true;
-    // Unplugged: the port is closed and opened again by the retry once it is back.
-    LoggerService::log(QStringLiteral("客显写入失败：") + m_port->lastError());
-    closePort();
-    m_retry->reopen();
+    portFailed(QStringLiteral("客显写入失败：") + m_port->lastError());
     return false;
 }
 
-QCoro::Task<void> ComLedService::initDevice()
+QCoro::Task<std::vector<DeviceInfoEntity>> ComLedService::readRows()
 {
-    QPointer<ComLedService> self(this);
-    m_retry->cancel();
     DeviceSqlService devices;
     auto read = devices.getComLedDeviceAllList();
-    const std::vector<DeviceInfoEntity> rows = co_await std::move(read);
-    if (!self || m_retry->pending())
-        co_return; // gone, or another start ran meanwhile and timed its own attempt
-    if (rows.empty()) {
-        m_retry->lookup();
-        co_return;
-    }
-    if (m_port)
-        m_port->flush(); // a new start sends nothing left over from the old one
-    closePort();
-    m_device = rows.front();
-    QString error;
-    bool raised = false;
-    if (openPort(*m_device, error, raised)) {
+    co_return co_await std::move(read);
+}
+
+qint64 ComLedService::takeSettings(const Json& config) { return ComLedDeviceInfoEntity::fromJson(config).baudRate; }
+
+void ComLedService::opened(bool tested)
+{
+    if (!tested)
         enqueue(kInit);
-        clear();
-        co_return;
-    }
-    closePort();
-    m_retry->reopen(raised ? error : QStringLiteral("客显连接失败：") + error);
-}
-
-QCoro::Task<bool> ComLedService::testDeviceIsOnline(const DeviceInfoEntity& device)
-{
-    const DeviceInfoEntity row = device; // before the first suspension
-    ToastUtils::showLoading();
-    if (m_port)
-        m_port->flush();
-    closePort();
-    QString error;
-    bool raised = false;
-    if (openPort(row, error, raised)) {
-        m_retry->cancel();
-        m_device = row;
-        ToastUtils::toastSuccess(QStringLiteral("连接成功"));
-        clear();
-        co_return true;
-    }
-    closePort();
-    auto failed = failedConnectionTest(this, raised, QStringLiteral("客显测试失败：") + error);
-    co_return co_await std::move(failed);
-}
-
-QCoro::Task<void> ComLedService::delDevice()
-{
-    m_retry->cancel();
-    closePort();
-    // A test or a start that opened a port meanwhile keeps its row.
-    const std::optional<QString> stopped = m_device ? m_device->id : std::nullopt;
-    return afterStopSecond(this, [this, stopped] {
-        if (!hasPort() && m_device && m_device->id == stopped)
-            m_device.reset();
-    });
-}
-
-bool ComLedService::openPort(const DeviceInfoEntity& device, QString& error, bool& raised)
-{
-    raised = true;
-    const std::optional<Json> config = serialRowSettings(device, QStringLiteral("客显"), error);
-    if (!config)
-        return false;
-    const ComLedDeviceInfoEntity settings = ComLedDeviceInfoEntity::fromJson(*config);
-    raised = false;
-    m_port = SerialPort::make(*device.address);
-    if (!m_port->open(SerialPort::Mode::write, int(settings.baudRate))) {
-        error = m_port->lastError();
-        return false;
-    }
-    return true;
-}
-
-void ComLedService::closePort()
-{
-    if (m_port) {
-        m_port->close();
-        m_port.reset();
-    }
+    clear();
 }

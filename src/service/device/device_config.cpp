@@ -34,6 +34,8 @@ QCoro::Task<bool> failedConnectionTest(QPointer<QObject> owner, bool raised, QSt
         if (!owner)
             co_return false;
     }
+    // The toast takes the busy spinner's place: left up, it would hold the page under it.
+    ToastUtils::dismiss();
     ToastUtils::toastError(QStringLiteral("连接失败"));
     if (raised)
         LoggerService::log(logText);

@@ -13,8 +13,8 @@ std::optional<Json> deviceConfigMap(const DeviceInfoEntity& device);
 // The port name and settings map of a serial row, or null with error set ("<who>没有串口地址",
 // "<who>没有配置").
 std::optional<Json> serialRowSettings(const DeviceInfoEntity& device, const QString& who, QString& error);
-// A connection test that did not open its port: "连接失败" at once, or, after an error (raised),
-// 3 s later with the error logged. False, always.
+// A connection test that did not open its port: the busy spinner goes and "连接失败" shows at once,
+// or, after an error (raised), 3 s later with the error logged. False, always.
 QCoro::Task<bool> failedConnectionTest(QPointer<QObject> owner, bool raised, QString logText);
 // The stop's second: waits 1 s, then runs forget unless owner went away meanwhile.
 QCoro::Task<void> afterStopSecond(QPointer<QObject> owner, std::function<void()> forget);

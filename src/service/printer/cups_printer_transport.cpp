@@ -148,14 +148,14 @@ QCoro::Task<bool> CupsPrinterTransport::probe(PrinterAddress to)
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<std::vector<QString>> CupsPrinterTransport::printerNames()
+QCoro::Task<std::optional<std::vector<QString>>> CupsPrinterTransport::printerNames()
 {
     const std::string server = m_server.toStdString();
-    auto asking = blockingCall<std::vector<QString>>([server] {
-        std::vector<QString> names;
+    auto asking = blockingCall<std::optional<std::vector<QString>>>([server]() -> std::optional<std::vector<QString>> {
         Http http = connectTo(server);
         if (!http)
-            return names;
+            return std::nullopt;
+        std::vector<QString> names;
         cups_dest_t* dests = nullptr;
         const int n = cupsGetDests2(http.get(), &dests);
         for (int i = 0; i < n; ++i)

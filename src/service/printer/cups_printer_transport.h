@@ -14,8 +14,8 @@ public:
 
     QCoro::Task<PrintSendResult> send(QByteArray bytes, PrinterAddress to) override;
     QCoro::Task<bool> probe(PrinterAddress to) override;
-    // The queues of the server (empty when it cannot be reached).
-    QCoro::Task<std::vector<QString>> printerNames() override;
+    // The queues of the server; nothing when it cannot be reached.
+    QCoro::Task<std::optional<std::vector<QString>>> printerNames() override;
 
 private:
     QString m_server;

@@ -106,10 +106,16 @@ LabelValues LabelValues::priceTag(const PrintContext& ctx, const GoodsInfoEntity
     v.goodsName = goods.name;
     v.goodsPrice = ctx.money(sku.salePrice.value_or(0));
     v.goodsMemberPrice = ctx.money(sku.memberPrice.value_or(0));
-    v.goodsUnit = sku.skuUnitName.value_or(QString());
+    v.goodsUnit = priceTagUnit(goods);
     v.goodsSku = sku.specSnap.value_or(QString());
     v.barcode = sku.barCode.value_or(QString());
     return v;
+}
+
+QString LabelValues::priceTagUnit(const GoodsInfoEntity& goods)
+{
+    const QString own = goods.skuList.empty() ? QString() : goods.skuList.front().skuUnitName.value_or(QString());
+    return own.isEmpty() ? goods.unitName : own;
 }
 
 LabelValues LabelValues::preview(const PrintContext& ctx, const KitchenPrintEntity& sample, const GoodsCartEntity& line, QString barcode)

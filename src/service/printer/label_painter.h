@@ -30,6 +30,9 @@ struct LabelValues {
                                int portion = 0, int total = 0);
     // A price tag of a goods item's first SKU.
     static LabelValues priceTag(const PrintContext& ctx, const GoodsInfoEntity& goods);
+    // The unit a price tag names: its SKU's own, else the goods' (a SKU without a unit of its
+    // own is sold in the goods' unit).
+    static QString priceTagUnit(const GoodsInfoEntity& goods);
     // The sample label of the editor and previews (a missing member price shows 66.66, a missing
     // unit "kg"), with the editor's sample bar code.
     static LabelValues preview(const PrintContext& ctx, const KitchenPrintEntity& sample, const GoodsCartEntity& line, QString barcode);

@@ -549,7 +549,7 @@ QCoro::Task<bool> PrinterService::printerPriceLabelReceipt(DeviceInfoEntity devi
     co_return r.ok;
 }
 
-QCoro::Task<std::vector<QString>> PrinterService::spoolerPrinterNames()
+QCoro::Task<std::optional<std::vector<QString>>> PrinterService::spoolerPrinterNames()
 {
     auto names = m_transports->spoolerNames();
     co_return co_await std::move(names);

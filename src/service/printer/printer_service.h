@@ -133,8 +133,9 @@ public:
     // connection type; false (logged) when nothing was printed. No task row, no dialog.
     QCoro::Task<bool> printerPriceLabelReceipt(DeviceInfoEntity device, GoodsInfoEntity goods);
 
-    // The names of the CUPS queues (the device set-up offers them for "usb" printers).
-    QCoro::Task<std::vector<QString>> spoolerPrinterNames();
+    // The names of the CUPS queues (the device set-up offers them for "usb" printers); nothing
+    // when no print scheduler answers.
+    QCoro::Task<std::optional<std::vector<QString>>> spoolerPrinterNames();
 
     // The print history is on screen: its error dialog then leads nowhere else.
     bool taskDialogOpen = false;

@@ -2,7 +2,7 @@
 #include "service/printer/cups_printer_transport.h"
 #include "service/printer/tcp_printer_transport.h"
 
-QCoro::Task<std::vector<QString>> PrinterTransport::printerNames() { co_return std::vector<QString>{}; }
+QCoro::Task<std::optional<std::vector<QString>>> PrinterTransport::printerNames() { co_return std::vector<QString>{}; }
 
 PrinterTransports::PrinterTransports()
     : m_spooler(std::make_unique<CupsPrinterTransport>()), m_network(std::make_unique<TcpPrinterTransport>())
@@ -43,10 +43,10 @@ QCoro::Task<bool> PrinterTransports::probe(PrinterAddress to)
     co_return co_await std::move(probe);
 }
 
-QCoro::Task<std::vector<QString>> PrinterTransports::spoolerNames()
+QCoro::Task<std::optional<std::vector<QString>>> PrinterTransports::spoolerNames()
 {
     if (!m_spooler)
-        co_return std::vector<QString>{};
+        co_return std::nullopt;
     auto names = m_spooler->printerNames();
     co_return co_await std::move(names);
 }

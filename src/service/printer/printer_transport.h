@@ -31,8 +31,9 @@ public:
     // Whether the printer can be reached at all (a CUPS queue that exists and is not stopped);
     // network printers are not probed and answer true.
     virtual QCoro::Task<bool> probe(PrinterAddress to) = 0;
-    // The printers the transport knows by name (the CUPS queues); none for TCP.
-    virtual QCoro::Task<std::vector<QString>> printerNames();
+    // The printers the transport knows by name (the CUPS queues); none for TCP. Nothing when
+    // the print scheduler cannot be reached (a list it gave may still be empty).
+    virtual QCoro::Task<std::optional<std::vector<QString>>> printerNames();
 };
 
 // The two transports chosen by the printer's connection type; any other type is refused.
@@ -45,7 +46,7 @@ public:
 
     QCoro::Task<PrintSendResult> send(QByteArray bytes, PrinterAddress to);
     QCoro::Task<bool> probe(PrinterAddress to);
-    QCoro::Task<std::vector<QString>> spoolerNames();
+    QCoro::Task<std::optional<std::vector<QString>>> spoolerNames();
 
     PrinterTransport* spooler() const { return m_spooler.get(); }
     PrinterTransport* network() const { return m_network.get(); }

@@ -27,6 +27,7 @@
 #include "model/terminal_info_entity.h"
 #include "model/unit_info_entity.h"
 #include "service/sync/cashier_sync_hooks.h"
+#include "service/sync/device_sync_hooks.h"
 #include "service/sync/print_sync_hooks.h"
 #include "service/sync/sign_in_sync.h"
 #include "service/sync/sync_data_service.h"
@@ -66,7 +67,13 @@ void refreshTimeSpans() { if (auto* c = CashierSyncHooks::find()) c->getGoodsTim
 void refreshAreas() { if (auto* t = TableSyncHooks::find()) t->getAreaAllList(); }
 void refreshFloor() { if (auto* t = TableSyncHooks::find()) t->getAllList(); }
 void refreshReckonRules() { if (auto* t = TableSyncHooks::find()) t->getTableReckonRules(); }
-void refreshPrinters() { if (auto* p = Registry::instance().find<PrintSyncHooks>()) p->reloadPrinters(); }
+void refreshDevices()
+{
+    if (auto* p = Registry::instance().find<PrintSyncHooks>())
+        p->reloadPrinters();
+    if (auto* page = DeviceSyncHooks::find())
+        page->reloadDevices();
+}
 
 QString textOf(const Json& map, const char* key)
 {
@@ -373,7 +380,7 @@ const std::vector<SyncDataService::HandlerEntry>& SyncDataService::handlers()
          {.written = as<TableReckonRulesEntity>}},
         {"tableSubscribe", &S::syncTableData<TableSubscribeEntity, TableSubscribeSqlService, Patch::update, refreshFloor>,
          {.written = as<TableSubscribeEntity>, .notNegative = {"persons", "prePayAmount"}, .idKeys = {"id", "tableId"}}},
-        {"device", &S::syncTableData<DeviceInfoEntity, DeviceSqlService, Patch::update, refreshPrinters>,
+        {"device", &S::syncTableData<DeviceInfoEntity, DeviceSqlService, Patch::update, refreshDevices>,
          {.written = as<DeviceInfoEntity>, .terminalKey = "deviceId"}},
         {"productRecipe", &S::syncTableData<GoodsAugmentEntity, GoodsAugmentSqlService, Patch::upsert, refreshAugments>,
          {.written = as<GoodsAugmentEntity>, .notNegative = {"number"}, .listKey = "content", .listNotNegative = {"basicPrice"}}},

@@ -17,6 +17,9 @@ public:
     Observable<bool> loading{true};
     // The printers installed in the system (their queue names), refilled before one is chosen.
     Observable<std::vector<QString>> usbPrinterList;
+    // Why the last refill found none ("打印服务未运行", "打印服务中没有打印机"); empty while it
+    // runs and when it found some.
+    Observable<QString> usbPrinterNote;
     // The serial ports present, refilled before the scale or display set-up page opens.
     Observable<std::vector<QString>> serialPortList;
 };
