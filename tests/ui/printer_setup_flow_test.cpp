@@ -20,6 +20,7 @@
 #include "support/print_devices.h"
 #include "till_flow_env.h"
 #include "ui/form_input.h"
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -189,7 +190,15 @@ TEST_F(PrinterSetupFlowTest, AKitchenPrinterTakesTheCatalogueCategoriesAndALabel
     ASSERT_NE(page, nullptr);
     PrinterSetupPage* label = openAdd(page, "label", "/device/manage/add-label-printer");
     ASSERT_NE(label, nullptr);
-    ASSERT_TRUE(tap(label->rows()->templateButton()));
+    // A tap on the row's words opens the templates as the chosen name beside them does.
+    auto* templateRow = label->rows()->findChild<QWidget*>(QStringLiteral("templateRow"));
+    ASSERT_NE(templateRow, nullptr);
+    QLabel* words = nullptr;
+    for (QLabel* l : templateRow->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("选择模板"))
+            words = l;
+    ASSERT_NE(words, nullptr);
+    ASSERT_TRUE(tapAt(templateRow, words->mapTo(templateRow, words->rect().center())));
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/label-template/list"; }));
     auto* list = qobject_cast<LabelPrintTemplateListPage*>(nav->currentPage());
     ASSERT_NE(list, nullptr);
