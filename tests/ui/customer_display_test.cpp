@@ -3,6 +3,7 @@
 #include "model/order_entity.h"
 #include "page/startup/example_sub_window.h"
 #include "page/startup/sub_window_page.h"
+#include "components/startup/ad_carousel.h"
 #include "service/customer_display_link.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
+#include <QUrl>
 #include <QProcess>
 
 namespace {
@@ -65,9 +68,15 @@ TEST_F(CustomerDisplayTest, TheWindowDrawsTheOrderItIsSent)
                                  "珍珠奶茶", "¥30", "大杯,少糖", "珍珠,椰果", "赠送", "已退", "12.5"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(t.contains("2<span style='color:#F44336'>(-1)</span>"));
+    QCoreApplication::processEvents(); // the rows laid out
     for (QLabel* l : page->orderInfo()->findChildren<QLabel*>()) {
-        if (l->text() == "已退")
+        if (l->text() == "已退") {
             EXPECT_TRUE(l->styleSheet().contains("border: 1px solid #F44336"));
+            // The frame holds the two characters at the column's right end, not the whole column.
+            EXPECT_EQ(l->width(), l->sizeHint().width());
+            EXPECT_LT(l->width(), l->parentWidget()->width());
+            EXPECT_EQ(l->geometry().right(), l->parentWidget()->rect().right());
+        }
         if (l->text() == "赠送")
             EXPECT_TRUE(l->styleSheet().contains("color: #F44336"));
     }
@@ -150,4 +159,47 @@ TEST_F(CustomerDisplayTest, TheDisplayProcessStartsConnectsAndEndsWithTheTill)
     QPointer<QProcess> proc = link.process();
     link.close(); // returns at once; the window ends when it loses the channel
     EXPECT_TRUE(waitUntil([&] { return !proc || proc->state() == QProcess::NotRunning; })) << "the window did not end";
+}
+
+// Three pictures on the display: the one shown has the middle of the box, the one before and the
+// one after peek in at its top and bottom; an advert update without pictures sets its new pace at
+// once, while the old pictures stay their three seconds.
+TEST_F(CustomerDisplayTest, AdvertPagesShowTheirNeighboursAndANewPaceAppliesAtOnce)
+{
+    QStringList urls;
+    const QColor colours[] = {QColor(0xE53935), QColor(0x43A047), QColor(0xFDD835)};
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(136, 108, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        const QString file = dataDir() + QStringLiteral("/ad%1.png").arg(i);
+        ASSERT_TRUE(picture.save(file));
+        urls << QUrl::fromLocalFile(file).toString();
+    }
+    Json ads = Json::array();
+    for (const QString& u : urls)
+        ads.push_back(u.toStdString());
+    PreferenceUtils::instance().saveMap(PreferencesKey::cashExtendConfig, Json{{"id", "x"}, {"screenConfig", {{"adList", ads}}}});
+    ExampleSubWindow w(1);
+    w.resize(1920, 1080);
+    w.show();
+    AdCarousel* carousel = w.page()->carousel();
+    const auto at = [carousel](int y) { return QColor(carousel->grab().toImage().pixel(carousel->width() / 2, y)); };
+    const int h = carousel->height();
+    ASSERT_EQ(h, 1080);
+    ASSERT_TRUE(waitUntil([&] { return at(h / 2) == colours[0] && at(10) == colours[2] && at(h - 10) == colours[1]; }))
+        << at(10).name().toStdString() << " " << at(h / 2).name().toStdString() << " " << at(h - 10).name().toStdString();
+    // The page is nine tenths of the box: 54 pixels of each neighbour show.
+    EXPECT_EQ(at(50), colours[2]);
+    EXPECT_EQ(at(58), colours[0]);
+    EXPECT_EQ(at(h - 50), colours[1]);
+    saveScreenshot(&w, "customer_display_ads");
+
+    // Every 4 s by default; an update without pictures asks for 1 s, and the next slide comes 1 s on.
+    EXPECT_EQ(carousel->currentIndex(), 0);
+    w.page()->onMessage("adEvent", R"({"adList":[],"second":1})");
+    EXPECT_EQ(carousel->pictures(), urls) << "the old pictures stay";
+    clock().advance(1000);
+    EXPECT_TRUE(waitUntil([&] { return carousel->currentIndex() == 1; })) << "the slide came at the new pace";
+    clock().advance(2000);
+    EXPECT_TRUE(w.page()->adList().isEmpty());
 }

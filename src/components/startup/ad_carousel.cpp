@@ -35,10 +35,13 @@ AdCarousel::AdCarousel(QWidget* parent) : QWidget(parent), m_net(new QNetworkAcc
 
 void AdCarousel::setPictures(const QStringList& urls, int intervalSeconds)
 {
-    m_urls = urls;
-    m_index = 0;
-    m_slide = 0;
-    m_anim->stop();
+    // The same pictures at another pace go on from the one shown.
+    if (urls != m_urls) {
+        m_urls = urls;
+        m_index = 0;
+        m_slide = 0;
+        m_anim->stop();
+    }
     for (const QString& u : urls)
         if (!m_images.contains(u) && !m_progress.contains(u))
             load(u);
@@ -82,6 +85,23 @@ void AdCarousel::load(const QString& url)
     });
 }
 
+QRectF AdCarousel::viewport() const
+{
+    // The pictures' box at their aspect ratio, as wide as the area allows, centred in it.
+    QSizeF box(width(), width() * kAspectHeight / kAspectWidth);
+    if (box.height() > height())
+        box = QSizeF(height() * kAspectWidth / kAspectHeight, height());
+    return QRectF(QPointF((width() - box.width()) / 2, (height() - box.height()) / 2), box);
+}
+
+QRectF AdCarousel::pageRect(int offset) const
+{
+    const QRectF box = viewport();
+    const double extent = box.height() * kViewportFraction;
+    const double top = box.top() + (box.height() - extent) / 2 + (offset - m_slide) * extent;
+    return QRectF(box.left(), top, box.width(), extent);
+}
+
 void AdCarousel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -89,9 +109,15 @@ void AdCarousel::paintEvent(QPaintEvent*)
     p.fillRect(rect(), QColor(0xFF187EAD));
     if (m_urls.isEmpty())
         return;
-    auto drawPage = [&](int i, double top) {
-        const QString& u = m_urls[i % m_urls.size()];
-        const QRectF r(0, top, width(), height());
+    const int n = int(m_urls.size());
+    const QRectF box = viewport();
+    p.save();
+    p.setClipRect(box);
+    auto drawPage = [&](int offset) {
+        const QString& u = m_urls[((m_index + offset) % n + n) % n];
+        const QRectF r = pageRect(offset);
+        if (!r.intersects(box))
+            return;
         if (m_images.contains(u)) {
             p.drawPixmap(r.toRect(), m_images[u]);
             return;
@@ -105,17 +131,17 @@ void AdCarousel::paintEvent(QPaintEvent*)
         p.setPen(QPen(Qt::white, 4));
         p.drawArc(c, 90 * 16, -int((f < 0 ? 0.25 : f) * 360 * 16));
     };
-    drawPage(m_index, -m_slide * height());
-    if (m_slide > 0)
-        drawPage(m_index + 1, (1 - m_slide) * height());
+    // The pages before and after peek in above and below the one shown, which has the middle.
+    for (int offset = -1; offset <= 2; ++offset)
+        drawPage(offset);
+    p.restore();
     // page dots
-    const int n = int(m_urls.size());
     const double d = Scale::w(12), gap = Scale::w(10);
-    double x = (width() - (n * d + (n - 1) * gap)) / 2;
+    double x = box.left() + (box.width() - (n * d + (n - 1) * gap)) / 2;
     const int shown = m_slide > 0.5 ? (m_index + 1) % n : m_index;
     for (int i = 0; i < n; ++i, x += d + gap) {
         p.setPen(Qt::NoPen);
         p.setBrush(i == shown ? QColor(Qt::white) : QColor(255, 255, 255, 110));
-        p.drawEllipse(QRectF(x, height() - Scale::w(40), d, d));
+        p.drawEllipse(QRectF(x, box.bottom() - Scale::w(40), d, d));
     }
 }

@@ -165,7 +165,17 @@ void SubWindowOrderInfo::rebuild()
         else if (sub == QStringLiteral("赠送"))
             subCss = QStringLiteral("color: #F44336;");
         auto* subLabel = right(label(sub, 22, kNumberFont, subCss, content));
-        columns(label(g.name, 22, kLabelFont, QString(), content), qtyLabel, right(label(shortText(g.salePrice), 22, kNumberFont, QString(), content)), subLabel);
+        QWidget* subCell = subLabel;
+        if (sub == QStringLiteral("已退")) {
+            // The frame around the two characters, at the column's right end, not across it.
+            subCell = new QWidget(content);
+            auto* h = new QHBoxLayout(subCell);
+            h->setContentsMargins(0, 0, 0, 0);
+            subLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            h->addStretch(1);
+            h->addWidget(subLabel, 0, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        columns(label(g.name, 22, kLabelFont, QString(), content), qtyLabel, right(label(shortText(g.salePrice), 22, kNumberFont, QString(), content)), subCell);
         if (g.typeEnum == QLatin1String("sku") && g.skuValue && !g.skuValue->isEmpty())
             col->addWidget(label(*g.skuValue, 20, kLabelFont, QStringLiteral("color: #FF9800;"), content));
         if (g.recipe && !g.recipe->empty()) {

@@ -90,10 +90,11 @@ void SubWindowPage::adEvent(const CashExtendConfigScreenConfig& c)
 {
     m_interval = secondOf(c);
     const QStringList list = adListOf(c);
-    if (!list.isEmpty()) {
+    // The new pace at once; a new list shows the placeholder until it is applied, an empty one
+    // leaves the old pictures up until then.
+    if (!list.isEmpty())
         m_adList.clear();
-        applyAds();
-    }
+    applyAds();
     // each event applies its own list when its wait is over
     Clock::current().singleShot(adDelayMs, this, [this, list] {
         m_adList = list;
