@@ -27,6 +27,7 @@
 #include "components/startup/network_disconnect_dialog.h"
 #include "components/startup/network_info_dialog.h"
 #include "controller/cashier/main_controller.h"
+#include "page/sign_in/reset_terminal_dialog.h"
 #include "support/test_env.h"
 #include "ui/screenshot.h"
 #include "utils/preference_utils.h"
@@ -214,4 +215,64 @@ TEST_F(ControlsGalleryTest, TheSharedDialogs)
     saveScreenshot(&window, QStringLiteral("dialog_number"));
     DialogHost::cancel(DialogHost::openDialogs().last()->content());
     EXPECT_EQ(runTask(number), std::nullopt);
+}
+
+// Under the application's style sheet, which sizes every button's text, the shared dialogs' and
+// the date picker's buttons keep the sizes they are drawn at.
+TEST_F(ControlsGalleryTest, DialogButtonsKeepTheirTextSizeUnderTheApplicationsSheet)
+{
+    QWidget window;
+    window.resize(1920, 1080);
+    window.show();
+    const auto drawn = [](QPushButton* b) {
+        b->ensurePolished();
+        return b->font().pixelSize();
+    };
+    const auto top = [] { return DialogHost::openDialogs().last()->content(); };
+    QStringList sizes;
+    const auto note = [&](const char* what, QPushButton* b) { sizes << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(drawn(b)); };
+
+    auto confirm = publicConfirmDialog(&window, QStringLiteral("确认删除吗？"));
+    auto* c = qobject_cast<PublicConfirmDialog*>(top());
+    ASSERT_NE(c, nullptr);
+    note("confirm.cancel", c->cancelButton());
+    note("confirm.confirm", c->confirmButton());
+    DialogHost::cancel(c);
+    runTask(confirm);
+
+    auto success = publicSuccessDialog(&window, QStringLiteral("结算成功"), new QLabel(QStringLiteral("实收金额：¥12.00")));
+    auto* s = qobject_cast<PublicSuccessDialog*>(top());
+    ASSERT_NE(s, nullptr);
+    note("success.confirm", s->confirmButton());
+    DialogHost::cancel(s);
+    runTask(success);
+
+    networkDisconnectDialog(&window, [](bool) {});
+    auto* d = qobject_cast<NetworkDisconnectDialog*>(top());
+    ASSERT_NE(d, nullptr);
+    note("disconnect.confirm", d->confirmButton());
+    saveScreenshot(&window, QStringLiteral("dialog_network_disconnect_button"));
+    DialogHost::finish(d, true);
+    clock().settle();
+
+    auto reset = resetTerminalDialog(&window, {});
+    auto* r = qobject_cast<ResetTerminalDialog*>(top());
+    ASSERT_NE(r, nullptr);
+    note("reset.cancel", r->cancelButton());
+    note("reset.confirm", r->confirmButton());
+    saveScreenshot(&window, QStringLiteral("dialog_reset_terminal"));
+    DialogHost::cancel(r);
+    runTask(reset);
+
+    auto* picker = new DatePicker([](const QString&) {}, &window);
+    picker->setGeometry(0, 0, Scale::wi(600), Scale::wi(600));
+    picker->show();
+    note("date.cancel", picker->cancelButton());
+    note("date.confirm", picker->confirmButton());
+
+    const int t28 = Scale::wi(28), t32 = Scale::wi(32);
+    EXPECT_EQ(sizes, (QStringList{QStringLiteral("confirm.cancel %1").arg(t28), QStringLiteral("confirm.confirm %1").arg(t28),
+                                  QStringLiteral("success.confirm %1").arg(t28), QStringLiteral("disconnect.confirm %1").arg(t28),
+                                  QStringLiteral("reset.cancel %1").arg(t32), QStringLiteral("reset.confirm %1").arg(t32),
+                                  QStringLiteral("date.cancel %1").arg(t28), QStringLiteral("date.confirm %1").arg(t28)}));
 }

@@ -34,12 +34,18 @@ PublicConfirmDialog::PublicConfirmDialog(const QString& message, const ConfirmTe
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setFont(f);
     m_cancel->setFixedHeight(Scale::wi(70));
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #187EAD; border: 1px solid #187EAD; border-radius: %1px; }").arg(PublicStyle::buttonRadius(), 0, 'f', 1));
+    // The size in the button's own sheet: the application's sheet sizes every button's text.
+    const QString size = QStringLiteral(" font-size: %1px;").arg(f.pixelSize());
+    m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #187EAD; border: 1px solid #187EAD; border-radius: %1px;%2 }")
+                                .arg(PublicStyle::buttonRadius(), 0, 'f', 1)
+                                .arg(size));
     m_confirm = new QPushButton(texts.confirmText.isEmpty() ? QStringLiteral("确认") : texts.confirmText, box);
     m_confirm->setObjectName(QStringLiteral("confirm"));
     m_confirm->setFont(f);
     m_confirm->setFixedHeight(Scale::wi(70));
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: #187EAD; color: white; border: 1px solid #187EAD; border-radius: %1px; }").arg(PublicStyle::buttonRadius(), 0, 'f', 1));
+    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: #187EAD; color: white; border: 1px solid #187EAD; border-radius: %1px;%2 }")
+                                 .arg(PublicStyle::buttonRadius(), 0, 'f', 1)
+                                 .arg(size));
     row->addWidget(m_cancel, 1);
     row->addWidget(m_confirm, 1);
     box->body()->addLayout(row);

@@ -46,9 +46,12 @@ PublicSuccessDialog::PublicSuccessDialog(const QString& title, QWidget* content,
     m_confirm->setFixedHeight(Scale::wi(78));
     m_confirm->setFont(MyThemeData::font(Scale::w(28), 400, QStringLiteral("AimamaPuHuiTi")));
     const double r = Scale::w(8);
+    // The size in the button's own sheet: the application's sheet sizes every button's text.
     m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 0;"
-                                            " border-bottom-left-radius: %2px; border-bottom-right-radius: %2px; }")
-                                 .arg(cssColor(theme.primary)).arg(r, 0, 'f', 1));
+                                            " border-bottom-left-radius: %2px; border-bottom-right-radius: %2px; font-size: %3px; }")
+                                 .arg(cssColor(theme.primary))
+                                 .arg(r, 0, 'f', 1)
+                                 .arg(m_confirm->font().pixelSize()));
     box->body()->addWidget(m_confirm);
     connect(m_confirm, &QPushButton::clicked, this, [this] { DialogHost::finish(this, true); });
 }

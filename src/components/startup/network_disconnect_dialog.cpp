@@ -47,7 +47,9 @@ NetworkDisconnectDialog::NetworkDisconnectDialog(QWidget* parent) : QWidget(pare
     m_confirm->setObjectName(QStringLiteral("confirm"));
     m_confirm->setFixedHeight(Scale::wi(70));
     m_confirm->setFont(MyThemeData::font(Scale::w(28), 400, QStringLiteral("AimamaPuHuiTi")));
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: #187EAD; color: white; border: none; border-radius: 0; }"));
+    // The size in the button's own sheet: the application's sheet sizes every button's text.
+    m_confirm->setStyleSheet(
+        QStringLiteral("QPushButton { background: #187EAD; color: white; border: none; border-radius: 0; font-size: %1px; }").arg(m_confirm->font().pixelSize()));
     box->body()->addWidget(m_confirm);
     connect(m_confirm, &QPushButton::clicked, this, [this] { DialogHost::finish(this, true); });
 }

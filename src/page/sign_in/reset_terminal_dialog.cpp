@@ -41,12 +41,16 @@ ResetTerminalDialog::ResetTerminalDialog(std::function<QCoro::Task<bool>()> onCo
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setFixedHeight(Scale::wi(70));
     m_cancel->setFont(MyThemeData::font(Scale::w(32)));
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #333333; border: 1px solid black; border-radius: 4px; }"));
+    // The size in the buttons' own sheets: the application's sheet sizes every button's text.
+    const int size = m_cancel->font().pixelSize();
+    m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #333333; border: 1px solid black; border-radius: 4px; font-size: %1px; }").arg(size));
     m_confirm = new QPushButton(QStringLiteral("确认"), this);
     m_confirm->setObjectName(QStringLiteral("confirm"));
     m_confirm->setFixedHeight(Scale::wi(70));
     m_confirm->setFont(MyThemeData::font(Scale::w(32)));
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 4px; }").arg(cssColor(theme.primary), cssColor(theme.surface)));
+    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 4px; font-size: %3px; }")
+                                 .arg(cssColor(theme.primary), cssColor(theme.surface))
+                                 .arg(size));
     row->addWidget(m_cancel, 1);
     row->addWidget(m_confirm, 1);
     col->addLayout(row);

@@ -53,7 +53,11 @@ DatePicker::DatePicker(std::function<void(const QString&)> onResult, QWidget* pa
         auto* b = new QPushButton(text, this);
         b->setFixedHeight(Scale::wi(70));
         b->setFont(MyThemeData::font(Scale::w(28)));
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }").arg(cssColor(fill)).arg(PublicStyle::buttonRadius(), 0, 'f', 1));
+        // The size in the button's own sheet: the application's sheet sizes every button's text.
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; font-size: %3px; }")
+                             .arg(cssColor(fill))
+                             .arg(PublicStyle::buttonRadius(), 0, 'f', 1)
+                             .arg(b->font().pixelSize()));
         return b;
     };
     m_cancel = make(QStringLiteral("取消"), QColor(0xFF9E9E9E));
