@@ -166,6 +166,11 @@ TEST_F(PrintHistoryTest, AFailedReceiptIsFoundInTheHistoryAndReprintedThere)
     // The filters: only failed tasks (none now), then every state again.
     tap(history->filterButton(-1));
     ASSERT_TRUE(drive([&] { return history->filter() == -1 && history->list()->rowCount() == 0; }));
+    // The receipt chosen before is not listed now: its preview goes, and "补打" is greyed.
+    EXPECT_FALSE(history->reprintButton()->isEnabled());
+    EXPECT_FALSE(tappable(history->reprintButton()));
+    EXPECT_TRUE(history->previewImage().isNull());
+    EXPECT_FALSE(history->findChild<QWidget*>(QStringLiteral("previewScroll"))->isVisible()) << "the empty view in the preview's place";
     saveScreenshot(&window, QStringLiteral("print_history_filter_failed"));
     tap(history->filterButton(PrinterTaskDialog::allStates));
     ASSERT_TRUE(drive([&] { return history->list()->rowCount() == 1; }));

@@ -277,6 +277,16 @@ QWidget* PrinterTaskDialog::rowFor(const PrinterTaskRecordEntity& r, int index)
 
 void PrinterTaskDialog::showRows(bool append, const std::vector<PrinterTaskRecordEntity>& rows)
 {
+    // A refresh that no longer lists the chosen task (another filter, a shorter list) lets go
+    // of it: no preview of a task not shown, and nothing for "补打" to print.
+    if (!append && m_selected &&
+        std::none_of(rows.begin(), rows.end(), [&](const PrinterTaskRecordEntity& r) { return r.id == m_selected->id; })) {
+        m_selected.reset();
+        m_preview = QImage();
+        m_previewBusy = false;
+        m_reprint->setEnabled(false);
+        showPreview();
+    }
     if (!append)
         m_rows.clear();
     std::vector<QWidget*> widgets;
