@@ -500,6 +500,11 @@ TEST_F(CheckoutPageTest, PrepaymentPettyCashAndQuickCollection)
     ASSERT_TRUE(waitReal([&] { return page() != nullptr && page()->controller(); }));
     EXPECT_EQ(page()->payPanel()->dueText(), QStringLiteral("26.50"));
     EXPECT_EQ(page()->controller()->state.order.get().productType, QStringLiteral("fastPay"));
+    // Its id as every order's: the time-ordered number of this moment and five random digits.
+    const QString id = page()->controller()->state.order.get().id;
+    ASSERT_GT(id.size(), 5);
+    const qint64 minted = (id.left(id.size() - 5).toLongLong() >> 22) + 1704038400000;
+    EXPECT_LE(std::abs(minted - clock().nowMs()), 60000) << id.toStdString();
     shot(QStringLiteral("checkout_page_fast_pay"));
 }
 

@@ -14,6 +14,7 @@
 #include "utils/preference_utils.h"
 #include "utils/snowflake.h"
 #include "utils/utils.h"
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -104,7 +105,7 @@ OrderEntity FastPayDialog::buildOrder(double amount)
     prefs.saveInteger(PreferencesKey::orderSerial, serial);
     const qint64 now = Clock::current().nowMs();
     OrderEntity o;
-    o.id = QString::number(Snowflake::instance().generate(now));
+    o.id = Snowflake::instance().getRoundId(QDateTime::fromMSecsSinceEpoch(now));
     o.orderNo = Utils::createOrderNo();
     o.serialNo = Utils::endInteger(double(serial));
     o.status = QStringLiteral("init");
