@@ -78,6 +78,12 @@ protected:
 
 TEST_F(PrinterSetupPageTest, TheReceiptFormAtBothSizesWithItsRowsAndPreview)
 {
+    // Receipts of this shop show a member's points and balance.
+    PrinterService& printer = startPrinting();
+    CashPrinterConfigEntity receipt = printer.cashPrinterConfig();
+    receipt.showMemberScore = 1;
+    receipt.showMemberWallet = 1;
+    printer.setCashPrinterConfig(receipt);
     for (QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
         SCOPED_TRACE(size.width());
         PrinterSetupPage* page = open(PrinterKind::cash, PrinterSetupMode::add, size);
@@ -97,7 +103,11 @@ TEST_F(PrinterSetupPageTest, TheReceiptFormAtBothSizesWithItsRowsAndPreview)
         EXPECT_EQ(rows->combo(PrinterRow::feed)->currentText(), "2 行");
         auto* preview = qobject_cast<PrinterReceiptPreview*>(page->preview());
         ASSERT_NE(preview, nullptr);
-        EXPECT_TRUE(preview->texts().join(u'|').contains(QStringLiteral("订单备注显示在这里"))) << preview->texts().join(u'|').toStdString();
+        const QString shown = preview->texts().join(u'|');
+        EXPECT_TRUE(shown.contains(QStringLiteral("订单备注显示在这里"))) << shown.toStdString();
+        // The sample member's points and balance, as a member's receipt shows them.
+        EXPECT_TRUE(shown.contains(QStringLiteral("积分：|1000"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("余额：|200.0"))) << shown.toStdString();
         // Typing the address names the printer after it.
         typeInto(rows->field(PrinterRow::address), QStringLiteral("127.0.0.1"));
         EXPECT_EQ(rows->field(PrinterRow::name)->text(), "小票打印机-1");

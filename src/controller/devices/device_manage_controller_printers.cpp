@@ -166,7 +166,9 @@ OrderEntity DeviceManageController::createInventedOrder() const
     j["paymentAt"] = now;
     j["memberId"] = "123";
     j["remark"] = "订单备注显示在这里";
-    j["memberSnap"] = {{"name", "Kavento v2"}, {"telephone", "13800000000"}, {"integral", 1000}, {"walletAmount", 200}};
+    // Points and balance under the order's own member keys ("score", "amount"), so the receipt
+    // shows them.
+    j["memberSnap"] = {{"name", "Kavento v2"}, {"telephone", "13800000000"}, {"score", 1000}, {"amount", 200.0}};
     try {
         return OrderEntity::fromJson(j);
     } catch (const std::exception& e) {
