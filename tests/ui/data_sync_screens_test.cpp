@@ -249,8 +249,10 @@ TEST_F(DataSyncScreensTest, ThePendingListPagesTwentyAtATime)
     for (int i = 0; i < 45; ++i) {
         SyncDataInfoEntity r;
         r.id = QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
-        r.type = i % 3 == 0 ? QStringLiteral("orderEvent") : i % 3 == 1 ? QStringLiteral("memberChange") : QStringLiteral("tableEvent");
-        r.content = i % 3 == 0 ? QStringLiteral(R"({"orderNo":"NO%1","amount":12.5})").arg(i) : QStringLiteral("{}");
+        // the kinds as their publishers name them, a device page's "device" among them
+        const QString kinds[] = {QStringLiteral("orderEvent"), QStringLiteral("memberChange"), QStringLiteral("device"), QStringLiteral("tableEvent")};
+        r.type = kinds[i % 4];
+        r.content = i % 4 == 0 ? QStringLiteral(R"({"orderNo":"NO%1","amount":12.5})").arg(i) : QStringLiteral("{}");
         r.createdAt = 1767225600000 + i * 60000;
         r.isUp = 1;
         r.route = QStringLiteral("add");
@@ -277,7 +279,8 @@ TEST_F(DataSyncScreensTest, ThePendingListPagesTwentyAtATime)
     };
     EXPECT_EQ(texts(dialog->list()->row(0)), at(0) + "|r00|订单号:NO0|订单金额:￥12.50");
     EXPECT_EQ(texts(dialog->list()->row(1)), at(1) + "|会员信息变动|r01");
-    EXPECT_EQ(texts(dialog->list()->row(2)), at(2) + "|Error|r02");
+    EXPECT_EQ(texts(dialog->list()->row(2)), at(2) + "|外接设备|r02");
+    EXPECT_EQ(texts(dialog->list()->row(3)), at(3) + "|Error|r03");
 
     runTask(dialog->loadMore());
     EXPECT_EQ(dialog->list()->rowCount(), 40);

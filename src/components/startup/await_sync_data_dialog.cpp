@@ -106,7 +106,9 @@ QWidget* AwaitSyncDataDialog::rowFor(const SyncDataInfoEntity& r)
     stampRow->addWidget(icon);
     stampRow->addWidget(text(timeOf(r), stamp, 22, Qt::white, 600));
     row->addWidget(stamp);
-    const QString label = Utils::getEnumDesc<SyncDataType>(r.type).value_or(QStringLiteral("Error"));
+    // The device pages publish their records as "device", the kind stored as "deviceEvent".
+    const QString kind = type == QLatin1String("device") ? enumName(SyncDataType::device) : type;
+    const QString label = Utils::getEnumDesc<SyncDataType>(kind).value_or(QStringLiteral("Error"));
     row->addWidget(text(label, card, 24, theme.text, 600));
     row->addStretch(1);
     row->addWidget(text(id, card, 22, theme.grey600));
