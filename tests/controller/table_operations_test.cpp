@@ -170,6 +170,34 @@ TEST_F(TableOperationsTest, AFaultMidwayLeavesEverythingUnchanged)
     }
 }
 
+// A pre-order is cancelled only while it is stored as waiting: one that another till issued (or
+// cancelled) since its card was drawn keeps its stored status, and nothing is published.
+TEST_F(TableOperationsTest, APreOrderIsCancelledOnlyWhileItIsStoredAsWaiting)
+{
+    TableController& t = floor();
+    SubOrderSqlService subs;
+    const OrderEntity shown = runTask(subs.getInfoById(QStringLiteral("pre3"))).value(); // as its card holds it
+    const struct {
+        const char* stored;
+        bool cancels;
+        const char* after;
+    } cases[] = {{"closed", false, "closed"}, {"cancelled", false, "cancelled"}, {"subscribe", true, "cancelled"}};
+    for (const auto& k : cases) {
+        SqlDatabase::current().connection().execute(QStringLiteral("UPDATE subOrders SET status = ? WHERE id = 'pre3'"), {k.stored});
+        clearRecords();
+        toasts().toasts.clear();
+        EXPECT_EQ(await(t.refundSubscribeOrder(shown)), k.cancels) << k.stored;
+        EXPECT_EQ(rows("SELECT status FROM subOrders WHERE id = 'pre3'")[0]["status"], k.after) << k.stored;
+        if (k.cancels) {
+            EXPECT_EQ(recordKinds(), QStringList{"subOrderEvent/patch"});
+            EXPECT_TRUE(toasts().toasts.contains("success: 操作成功"));
+        } else {
+            EXPECT_TRUE(recordKinds().isEmpty()) << k.stored;
+            EXPECT_EQ(toasts().toasts, QStringList{"error: 该预点单已处理"}) << k.stored;
+        }
+    }
+}
+
 TEST_F(TableOperationsTest, MovingATablePublishesTheOrderThenBothTables)
 {
     TableController& t = floor();

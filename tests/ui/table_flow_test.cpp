@@ -1843,5 +1843,32 @@ TEST_F(TableFlowTest, PreOrdersAreCancelledAndIssuedFromTheirCards)
     })) << panel->texts().join('|').toStdString();
     picture("table_sub_order_cards");
     EXPECT_EQ(t->masterOrderOf("rt01")->id, master.id);
+
+    // A third one, issued at another till of the shop while its card is still shown here: its
+    // "取消" cancels nothing, says so, and the card goes.
+    preOrder(QStringLiteral("米饭"));
+    ASSERT_FALSE(HasFatalFailure());
+    select(floor, QStringLiteral("rt01"));
+    ASSERT_TRUE(tapPanel(panel, "预点订单"));
+    ASSERT_TRUE(waitFor([&] { return (card = preCard()) != nullptr && card->button("取消"); }));
+    const OrderEntity elsewhere = card->order();
+    Json issued = elsewhere.toJson();
+    issued["status"] = "closed";
+    backend->post(QStringLiteral("sync"), Json{{"event", "deviceDataSyncEvent"}, {"type", "deviceSubOrderEvent"}, {"route", "closed"}, {"content", issued}});
+    ASSERT_TRUE(waitFor([&] { return statusOf(elsewhere.id) == QLatin1String("closed"); })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([&] { return (card = preCard()) != nullptr && card->order().id == elsewhere.id; })) << "still on its card";
+    tap(card->button("取消"));
+    ask = waitDialog<PublicConfirmDialog>();
+    ASSERT_NE(ask, nullptr);
+    tap(ask->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return lastToasts().contains(QStringLiteral("该预点单已处理")); })) << lastToasts().toStdString();
+    EXPECT_TRUE(waitFor([t] { return t->state.subscribeOrderList.get().empty(); }));
+    EXPECT_EQ(statusOf(elsewhere.id), "closed") << "issued stays issued";
+    EXPECT_TRUE(waitFor([&] { return preCard() == nullptr; }));
+    picture("table_pre_order_issued_elsewhere");
+    for (const Json& u : backend->get(QStringLiteral("uploads")))
+        EXPECT_FALSE(u["content"].is_object() && u["content"].value("id", std::string()) == elsewhere.id.toStdString() &&
+                     u["content"].value("status", std::string()) == "cancelled")
+            << "no cancellation of it reached the backend";
 }
 

@@ -13,6 +13,7 @@
 #include "sql/service/order_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
 #include "sql/service/sub_order_sql_service.h"
+#include "sql/sql_where.h"
 #include "utils/async_utils.h"
 #include "utils/order_calc/order_calc_utils.h"
 #include "utils/toast_utils.h"
@@ -274,10 +275,23 @@ QCoro::Task<bool> TableController::refundSubscribeOrder(OrderEntity preOrder)
     preOrder.updatedAt = now;
     Change change;
     const SubOrderSqlService* subOrders = m_subOrders.get();
-    change.write([subOrders, preOrder](SqlConnection&) { subOrders->upsertIn(preOrder); });
+    // Only one still waiting: another till may have issued (or cancelled) it since the card
+    // was drawn, and its stored status says so.
+    change.write([subOrders, preOrder, refusal = change.refusal](SqlConnection&) {
+        const auto stored = subOrders->listIn(SqlWhere().eq(QStringLiteral("id"), toStd(preOrder.id)));
+        if (stored.empty() || stored.front().status != kSubscribe) {
+            *refusal = QStringLiteral("该预点单已处理");
+            throw std::runtime_error("the pre-order no longer waits");
+        }
+        subOrders->upsertIn(preOrder);
+    });
     change.publish(kSubOrderEvent, kPatch, preOrder.toJson(), now);
-    if (!commitChange(change, QStringLiteral("cancelling a pre-order"), QStringLiteral("预点单取消失败")))
+    if (!commitChange(change, QStringLiteral("cancelling a pre-order"), QStringLiteral("预点单取消失败"))) {
+        // The cards show what is stored now.
+        auto reload = refreshSubscribeOrderList(preOrder.masterId.value_or(QString()));
+        co_await std::move(reload);
         co_return false;
+    }
     auto reload = refreshSubscribeOrderList(preOrder.masterId.value_or(QString()));
     co_await std::move(reload);
     ToastUtils::toastSuccess(QStringLiteral("操作成功"));
