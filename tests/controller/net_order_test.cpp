@@ -157,6 +157,7 @@ TEST_F(NetOrders, ATableBatchThatCannotBeMergedKeepsWaiting)
     runTask(c.acceptNetOrder(batch));
     EXPECT_EQ(isHandle(QStringLiteral("n1")), 1);
     EXPECT_EQ(syncRecords(), QStringList{"eventAcceptOrder/patch"});
+    EXPECT_EQ(syncContent(0), (Json{{"id", "n1"}, {"type", "subOrder"}})) << "the batch and its kind, nothing more";
 }
 
 TEST_F(NetOrders, RefusalReturnsWhatWasPaidAndIsAllOrNothing)
@@ -184,7 +185,7 @@ TEST_F(NetOrders, RefusalReturnsWhatWasPaidAndIsAllOrNothing)
         EXPECT_EQ(refund["paymentList"][0]["amount"], -45);
         EXPECT_EQ(refund["paymentList"][0]["id"], "pay1");
         EXPECT_EQ(syncContent(1)["status"], "cancelled");
-        EXPECT_EQ(syncContent(2)["type"], k.acceptType) << k.changes;
+        EXPECT_EQ(syncContent(2), (Json{{"id", id.toStdString()}, {"type", k.acceptType}})) << k.changes;
         const auto row = rows(QStringLiteral("SELECT status, isHandle, refundAmount FROM netOrder WHERE id = ?"), {id.toStdString()}).front();
         EXPECT_EQ(row["status"], "cancelled");
         EXPECT_EQ(row["isHandle"], -1);

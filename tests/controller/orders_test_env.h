@@ -39,13 +39,22 @@ struct FakeOrderCashier : OrderCashier {
     TerminalInfoEntity terminal() const override { return terminalRecord; }
     qint64 workStartTime() const override { return start; }
     bool clerkAuthCheck(const QString& code) const override { return rights.contains(code); }
-    QCoro::Task<void> batchUpdateCheckGoods(std::vector<GoodsCartEntity> lines, bool isRefund) override
+    void noteSellOut(const std::vector<GoodsCartEntity>& lines, bool isRefund)
     {
         QStringList l;
         for (const auto& line : lines)
             l << QStringLiteral("%1 x%2").arg(line.skuId, num(line.number));
         sellOut << (isRefund ? QStringLiteral("back ") : QStringLiteral("off ")) + l.join(QStringLiteral(", "));
+    }
+    QCoro::Task<void> batchUpdateCheckGoods(std::vector<GoodsCartEntity> lines, bool isRefund) override
+    {
+        noteSellOut(lines, isRefund);
         co_return;
+    }
+    // Noted once the caller's transaction has committed; no limits here, so nothing to publish.
+    SellOutStep sellOutCountsIn(const std::vector<GoodsCartEntity>& lines, bool isRefund) override
+    {
+        return {{}, [this, lines, isRefund] { noteSellOut(lines, isRefund); }};
     }
     void getWaitOrderNum() override { calls << QStringLiteral("getWaitOrderNum"); }
     // Merges (or not, as mergeSubOrder says) with what comes together in one transaction, as the

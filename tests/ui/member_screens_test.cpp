@@ -31,6 +31,7 @@
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include "screenshot.h"
+#include "ui/chosen_row.h"
 #include "ui/tap.h"
 #include <QDateTime>
 #include <QLabel>
@@ -476,5 +477,6 @@ TEST_F(MemberScreensTest, TheSearchFollowsTypingAndTheMemberOrdersOpen)
     ASSERT_TRUE(::tap(list->list()->row(0)));
     ASSERT_TRUE(advanceUntil([&] { return list->findChild<OrderInfo*>() != nullptr; }, 5000, 100));
     EXPECT_EQ(list->findChild<OrderInfo*>()->order().id, list->rows.get().front().id);
+    EXPECT_GE(rowContrast(list->list(), list->list()->row(0)), 12) << "the picked order stands out of the list";
     shot(QStringLiteral("member_orders"));
 }

@@ -43,6 +43,7 @@
 #include "service/sync/sync_data_service.h"
 #include "service/sync_fakes.h"
 #include "sql/service/device_sql_service.h"
+#include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/member_card_charge_record_sql_service.h"
 #include "sql/service/member_card_verify_record_sql_service.h"
 #include "sql/service/member_charge_record_sql_service.h"
@@ -54,6 +55,7 @@
 #include "support/print_devices.h"
 #include "support/test_env.h"
 #include "ui/tap.h"
+#include "ui/chosen_row.h"
 #include "ui/screenshot.h"
 #include "utils/cash_config_holder.h"
 #include "utils/http/http_utils.h"
@@ -272,6 +274,10 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<OrderInfo*>() != nullptr; }));
     auto* info = page->detail()->findChild<OrderInfo*>();
     EXPECT_TRUE(info->texts().contains(QStringLiteral("订单号：") + sold.orderNo));
+    // The chosen order's row stands out of the white list; the other row does not.
+    EXPECT_EQ(greyUnderRows(page->orderList()), 255);
+    EXPECT_GE(rowContrast(page->orderList(), rowOf<OrderListItemCard>(page->orderList(), sold.id)), 12);
+    EXPECT_EQ(rowContrast(page->orderList(), rowOf<OrderListItemCard>(page->orderList(), open.id)), 0);
     saveScreenshot(&window, "order_detail");
 
     // Asking the backend turns the event loop: the panel is looked up again after it.
@@ -294,10 +300,24 @@ TEST_F(OrdersPagesTest, PartialRefundAndCancelFromTheOrdersPage)
     const double share = -sold.cartList[0].totalPrice;
     EXPECT_EQ(refund->refundAmountText(), QStringLiteral("￥") + Utils::formatMoneyBySystem(share));
     saveScreenshot(&window, "refund_dialog");
+    // The refunded dish has a sell-out limit of 5 left: the refund gives one back.
+    const GoodsCartEntity& dish = sold.cartList[0];
+    GoodsInfoSkuList limited;
+    limited.id = dish.skuId;
+    limited.productId = dish.productId;
+    limited.barCode = QStringLiteral("6900000000001");
+    limited.salePrice = dish.salePrice;
+    limited.pauseNumber = 5;
+    ASSERT_TRUE(runTask(GoodsSkuSqlService().batchAddByMap({limited})));
+    runTask(MainController::find()->getCheckGoodsList());
     const int jobsBefore = int(sink.jobs().size());
     tap(refund->confirmButton());
     ASSERT_TRUE(drive([&] { return DialogHost::openDialogs().isEmpty() && allSent(); }));
-    EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(before)), (QStringList{"orderEvent/refund x1", "orderEvent/patch x1"}));
+    // The sell-out count goes up first, then the refund and the refunded order.
+    EXPECT_EQ(uploads(QStringLiteral("?since=%1").arg(before)),
+              (QStringList{"productPause/add x1", "orderEvent/refund x1", "orderEvent/patch x1"}));
+    EXPECT_EQ(runTask(GoodsSkuSqlService().getInfoById(dish.skuId))->pauseNumber, 6);
+    EXPECT_EQ(MainController::find()->state.checkGoodsMap.get().value(dish.productId), 6);
     EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
     ASSERT_TRUE(drive([&] { return int(sink.jobs().size()) > jobsBefore; })) << "the refund receipt reaches the printer";
     const auto stored = runTask(OrderSqlService().getInfoById(sold.id));
@@ -397,6 +417,9 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
     // Who ordered it: the customer's name and telephone, as the backend sends them.
     EXPECT_TRUE(info->texts().contains(QStringLiteral("姓名：小程序顾客"))) << info->texts().join('|').toStdString();
     EXPECT_TRUE(info->texts().contains(QStringLiteral("电话：13600000099")));
+    EXPECT_EQ(greyUnderRows(page->list()), 255);
+    EXPECT_GE(rowContrast(page->list(), rowOf<NetOrderListItemCard>(page->list(), taken)), 12) << "the chosen order stands out";
+    EXPECT_EQ(rowContrast(page->list(), rowOf<NetOrderListItemCard>(page->list(), refused)), 0);
     saveScreenshot(&window, "net_order_detail");
     const int jobs = int(sink.jobs().size());
     tap(info->button(QStringLiteral("接单")));
@@ -432,7 +455,7 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
     const Json last = backend->get(QStringLiteral("uploads?type=eventAcceptOrder"));
     ASSERT_EQ(last.size(), 3u);
     EXPECT_EQ(last[1]["content"]["type"], "order") << "a plain order's refusal names an order";
-    EXPECT_EQ(last[2]["content"]["type"], "subOrder");
+    EXPECT_EQ(last[2]["content"], (Json{{"id", batch.toStdString()}, {"type", "subOrder"}})) << "the batch and its kind, nothing more";
     EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
     saveScreenshot(&window, "net_orders_after");
 }
@@ -449,6 +472,7 @@ TEST_F(OrdersPagesTest, BackCheckoutPickupAndSearch)
     auto* dialog = topDialog<BackCheckoutDialog>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(drive([&] { return dialog->list()->rowCount() == 1; }));
+    EXPECT_EQ(greyUnderRows(dialog->list()), 255) << "white under the rows, as the tap feedback's grey needs";
     saveScreenshot(&window, "back_checkout_dialog");
     ASSERT_TRUE(tap(dialog->list()->row(0)));
     ASSERT_TRUE(drive([&] { return topDialog<PublicConfirmDialog>() != nullptr; }));
@@ -473,7 +497,18 @@ TEST_F(OrdersPagesTest, BackCheckoutPickupAndSearch)
     saveScreenshot(&window, "pickup_code");
     pickup->onKey(QStringLiteral("enter"));
     ASSERT_TRUE(drive([&] { return pickup->found.get().size() == 1; }));
-    pickup->chosen.set(pickup->found.get().front());
+    ASSERT_TRUE(tap(pickup->findChild<QWidget*>(QStringLiteral("pickupRow"))));
+    ASSERT_EQ(pickup->chosen.get().id, pickup->found.get().front().id);
+    ASSERT_TRUE(drive([&] { return pickup->findChildren<QWidget*>(QStringLiteral("pickupRow")).size() == 1; })) << "drawn again as chosen";
+    {
+        // The chosen row stands out of the white list under it.
+        QWidget* row = pickup->findChild<QWidget*>(QStringLiteral("pickupRow"));
+        const QImage shot = pickup->grab().toImage();
+        const int fill = qGray(shot.pixel(row->mapTo(pickup, QPoint(12, row->height() / 2))));
+        const int under = qGray(shot.pixel(row->mapTo(pickup, QPoint(12, row->height() + Scale::wi(60)))));
+        EXPECT_EQ(under, 255);
+        EXPECT_GE(under - fill, 12);
+    }
     saveScreenshot(&window, "pickup_found");
     tap(pickup->confirmButton());
     ASSERT_TRUE(drive([&] { return DialogHost::openDialogs().isEmpty() && allSent(); }));
@@ -533,6 +568,8 @@ TEST_F(OrdersPagesTest, TopUpAndCardUseSections)
     ASSERT_TRUE(tap(page->orderList()->row(0)));
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<ChargeOrderInfo*>() != nullptr; }));
     EXPECT_TRUE(page->detail()->findChild<ChargeOrderInfo*>()->texts().contains(QStringLiteral("CZw1")));
+    ASSERT_TRUE(drive([&] { return page->orderList()->rowCount() == 1; }));
+    EXPECT_GE(rowContrast(page->orderList(), page->orderList()->row(0)), 12) << "the chosen record stands out";
     saveScreenshot(&window, "orders_top_ups");
 
     tap(page->tabButton(1)); // "会员卡储值"
@@ -546,6 +583,8 @@ TEST_F(OrdersPagesTest, TopUpAndCardUseSections)
     ASSERT_TRUE(tap(page->orderList()->row(0)));
     ASSERT_TRUE(drive([&] { return page->detail()->findChild<MemberCardOrderInfo*>() != nullptr; }));
     EXPECT_EQ(page->detail()->findChild<ChargeOrderInfo*>(), nullptr);
+    ASSERT_TRUE(drive([&] { return page->orderList()->rowCount() == 1; }));
+    EXPECT_GE(rowContrast(page->orderList(), page->orderList()->row(0)), 12);
     saveScreenshot(&window, "orders_card_uses");
 }
 

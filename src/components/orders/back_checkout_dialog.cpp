@@ -31,6 +31,7 @@ BackCheckoutDialog::BackCheckoutDialog(QWidget* parent) : QWidget(parent)
     box->body()->addWidget(header);
     box->body()->addLayout(OrderViewParts::warningRow(QStringLiteral("反结算订单,回到结算前状态,请谨慎操作!"), box));
     m_list = new RefreshListView(new DataNull(QStringLiteral("没有符合条件的订单")), box);
+    m_list->setListBackground(Qt::white);
     m_list->setContentsMargins(Scale::wi(24), 0, Scale::wi(24), Scale::wi(24));
     box->body()->addWidget(m_list, 1);
     QPointer<BackCheckoutDialog> self(this);

@@ -208,9 +208,10 @@ void NetOrderInfo::refuse()
 {
     QPointer<NetOrderInfo> self(this);
     spawn([](QPointer<NetOrderInfo> self, OrderEntity order) -> QCoro::Task<void> {
-        QWidget* window = self ? self->window() : nullptr;
+        // The card may be rebuilt, and its window gone, while the question is open.
+        QPointer<QWidget> window = self ? self->window() : nullptr;
         auto ask = publicConfirmDialog(window, QStringLiteral("确认退单吗? 该订单如果已支付,支付金额将原路退回!"));
-        if (co_await std::move(ask) != true)
+        if (co_await std::move(ask) != true || !window)
             co_return;
         auto gate = orderRightGate(window, OrderController::rightRefund);
         if (!co_await std::move(gate))

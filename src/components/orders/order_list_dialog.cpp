@@ -39,6 +39,7 @@ void OrderListDialog::build(const QString& title, bool paged)
     auto* row = new QHBoxLayout();
     row->setContentsMargins(Scale::wi(16), Scale::wi(16), Scale::wi(16), Scale::wi(16));
     m_list = new RefreshListView(new DataNull(QStringLiteral("当前订单列表为空")), box);
+    m_list->setListBackground(Qt::white);
     row->addWidget(m_list, 1);
     auto* divider = new QWidget(box);
     divider->setFixedWidth(1);

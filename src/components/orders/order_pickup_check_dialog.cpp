@@ -32,6 +32,7 @@ public:
         : QWidget(parent), m_selected(selected), m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("pickupRow"));
+        setObjectName(QStringLiteral("pickupRow"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(Scale::wi(20), Scale::wi(14), Scale::wi(20), Scale::wi(14));
         auto* left = new QVBoxLayout();
@@ -132,6 +133,8 @@ OrderPickupCheckDialog::OrderPickupCheckDialog(QWidget* parent) : QWidget(parent
     auto* scroll = new QScrollArea(foundView);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // white under the rows, so the chosen one's grey shows
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     auto* rowsBox = new QWidget(scroll);
     m_rows = new QVBoxLayout(rowsBox);
     m_rows->setContentsMargins(0, 0, 0, 0);

@@ -79,6 +79,11 @@ RefreshListView::Indicator RefreshListView::makeIndicator(QWidget* parent)
     return ind;
 }
 
+void RefreshListView::setListBackground(const QColor& color)
+{
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }").arg(color.name(QColor::HexArgb)));
+}
+
 void RefreshListView::setRows(const std::vector<QWidget*>& rows)
 {
     for (QWidget* w : m_rows) {

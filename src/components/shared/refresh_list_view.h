@@ -9,6 +9,7 @@
 // "松开刷新", "加载中...", "刷新完成"; "上拉加载更多", "松开加载更多", "加载中...", "加载完成",
 // "没有更多了"), with the time of the last run under it ("最后刷新时间 %T" / "最后加载时间 %T").
 // The header keeps its "done" text for a second; the footer none.
+#include <QColor>
 #include <QScrollArea>
 #include <QWidget>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     // What the header and the footer say now (empty while hidden), and their time lines.
     QString headerText() const;
     QString headerMessage() const;
+    // Fills the list behind its rows (the window's grey shows through by default): a list whose
+    // chosen row is drawn in a light grey needs a white one under it to be seen.
+    void setListBackground(const QColor& color);
     QString footerText() const;
     QString footerMessage() const;
 

@@ -12,6 +12,7 @@
 // the order calculation, the LED display, the saved counter order, the customer display.
 #include "common/controller.h"
 #include "common/json.h"
+#include "controller/goods/sell_out_step.h"
 #include "controller/tables/master_order_change.h"
 #include "model/cash_config_entity.h"
 #include "model/cashier_menu_entity.h"
@@ -230,6 +231,9 @@ public:
     // ---- Sell-out limits
     QCoro::Task<void> getCheckGoodsList();
     QCoro::Task<void> batchUpdateCheckGoods(std::vector<GoodsCartEntity> lines, bool isRefund);
+    // The same counts as a step of the caller's own transaction (a refund's, so its "productPause"
+    // records go out in the same commit, ahead of the refund's).
+    SellOutStep sellOutCountsIn(const std::vector<GoodsCartEntity>& lines, bool isRefund);
 
     // ---- Members
     QCoro::Task<std::optional<MemberInfoEntity>> searchMemberByTelephone(QString telephone);

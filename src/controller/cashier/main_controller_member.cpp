@@ -189,6 +189,30 @@ QCoro::Task<void> MainController::batchUpdateCheckGoods(std::vector<GoodsCartEnt
 {
     if (state.checkGoodsMap.get().isEmpty())
         co_return;
+    // Each remainder is read and written in one transaction, which takes the write lock before
+    // it reads: a pushed online order and a sale closing at the same moment each count down from
+    // what the other left, so neither oversells a limit. The records go with the rows: a restart
+    // never publishes a count that was not stored, nor stores one that is never published.
+    SellOutStep step;
+    const bool ok = SyncPublish::commitBuilt(
+        [&](SqlConnection&) {
+            step = sellOutCountsIn(lines, isRefund);
+            return step.records;
+        },
+        QStringLiteral("sell-out counts"));
+    if (!ok) {
+        LoggerService::log(QStringLiteral("the sell-out counts could not be stored"));
+        co_return;
+    }
+    step.apply();
+}
+
+SellOutStep MainController::sellOutCountsIn(const std::vector<GoodsCartEntity>& lines, bool isRefund)
+{
+    SellOutStep step;
+    const QMap<QString, double> limited = state.checkGoodsMap.get();
+    if (limited.isEmpty())
+        return step;
     struct Change {
         QString id;
         QString productId;
@@ -196,56 +220,45 @@ QCoro::Task<void> MainController::batchUpdateCheckGoods(std::vector<GoodsCartEnt
     };
     std::vector<Change> changes;
     std::vector<std::pair<QString, double>> counted; // goods and quantity of each line that counted
-    const QMap<QString, double> limited = state.checkGoodsMap.get();
     GoodsSkuSqlService* skus = goodsSkuSqlService.get();
-    // Each remainder is read and written in one transaction, which takes the write lock before
-    // it reads: a pushed online order and a sale closing at the same moment each count down from
-    // what the other left, so neither oversells a limit. The records go with the rows: a restart
-    // never publishes a count that was not stored, nor stores one that is never published.
-    const bool ok = SyncPublish::commitBuilt(
-        [&](SqlConnection&) {
-            changes.clear();
-            counted.clear();
-            for (const GoodsCartEntity& line : lines) {
-                if (!limited.contains(line.productId))
-                    continue;
-                auto earlier = std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.id == line.skuId; });
-                std::optional<double> old;
-                if (earlier != changes.end()) {
-                    old = earlier->pauseNumber;
-                } else {
-                    // Only an SKU with a limit counts down (or back up); one without stays unlimited.
-                    const std::vector<GoodsInfoSkuList> rows = skus->listIn(SqlWhere().eq(QStringLiteral("id"), line.skuId.toStdString()));
-                    if (!rows.empty())
-                        old = rows.front().pauseNumber;
-                }
-                if (!old)
-                    continue;
-                const double q = !isRefund ? line.number : line.number != 0 ? std::abs(line.number) : std::abs(line.refundNumber);
-                const double next = isRefund ? Money::add(*old, q) : Money::sub(*old, q);
-                counted.emplace_back(line.productId, q);
-                if (earlier != changes.end())
-                    earlier->pauseNumber = next;
-                else
-                    changes.push_back({line.skuId, line.productId, next});
-            }
-            std::vector<SyncDataInfoEntity> records;
-            for (const Change& c : changes) {
-                skus->updateIn(Json{{"pauseNumber", c.pauseNumber}}, SqlWhere().eq(QStringLiteral("id"), c.id.toStdString()));
-                records.push_back(SyncPublish::record(QStringLiteral("productPause"), QStringLiteral("add"),
-                                                      GoodsChanges::pauseAddContent(c.pauseNumber, c.productId, c.id)));
-            }
-            return records;
-        },
-        QStringLiteral("sell-out counts"));
-    if (!ok) {
-        LoggerService::log(QStringLiteral("the sell-out counts could not be stored"));
-        co_return;
+    for (const GoodsCartEntity& line : lines) {
+        if (!limited.contains(line.productId))
+            continue;
+        auto earlier = std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.id == line.skuId; });
+        std::optional<double> old;
+        if (earlier != changes.end()) {
+            old = earlier->pauseNumber;
+        } else {
+            // Only an SKU with a limit counts down (or back up); one without stays unlimited.
+            const std::vector<GoodsInfoSkuList> rows = skus->listIn(SqlWhere().eq(QStringLiteral("id"), line.skuId.toStdString()));
+            if (!rows.empty())
+                old = rows.front().pauseNumber;
+        }
+        if (!old)
+            continue;
+        const double q = !isRefund ? line.number : line.number != 0 ? std::abs(line.number) : std::abs(line.refundNumber);
+        const double next = isRefund ? Money::add(*old, q) : Money::sub(*old, q);
+        counted.emplace_back(line.productId, q);
+        if (earlier != changes.end())
+            earlier->pauseNumber = next;
+        else
+            changes.push_back({line.skuId, line.productId, next});
+    }
+    for (const Change& c : changes) {
+        skus->updateIn(Json{{"pauseNumber", c.pauseNumber}}, SqlWhere().eq(QStringLiteral("id"), c.id.toStdString()));
+        step.records.push_back(
+            SyncPublish::record(QStringLiteral("productPause"), QStringLiteral("add"), GoodsChanges::pauseAddContent(c.pauseNumber, c.productId, c.id)));
     }
     if (counted.empty())
-        co_return;
-    state.checkGoodsMap.update([&](QMap<QString, double>& m) {
-        for (const auto& [goods, q] : counted)
-            m[goods] = isRefund ? Money::add(m.value(goods), q) : std::max(0.0, Money::sub(m.value(goods), q));
-    });
+        return step;
+    QPointer<MainController> self(this);
+    step.apply = [self, counted, isRefund] {
+        if (!self)
+            return;
+        self->state.checkGoodsMap.update([&](QMap<QString, double>& m) {
+            for (const auto& [goods, q] : counted)
+                m[goods] = isRefund ? Money::add(m.value(goods), q) : std::max(0.0, Money::sub(m.value(goods), q));
+        });
+    };
+    return step;
 }

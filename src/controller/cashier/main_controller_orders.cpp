@@ -28,6 +28,10 @@ public:
         auto t = main->batchUpdateCheckGoods(std::move(lines), isRefund);
         co_await std::move(t);
     }
+    SellOutStep sellOutCountsIn(const std::vector<GoodsCartEntity>& lines, bool isRefund) override
+    {
+        return m_main ? m_main->sellOutCountsIn(lines, isRefund) : SellOutStep();
+    }
     void getWaitOrderNum() override
     {
         if (m_main)

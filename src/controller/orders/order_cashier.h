@@ -4,6 +4,7 @@
 // batch merged into its table, the held orders, the main screen's tabs, the last settled order
 // and the keyboard focus of the selling screen. The cashier controller stands behind it
 // (main_controller_orders.cpp); tests put a stand-in into the registry instead.
+#include "controller/goods/sell_out_step.h"
 #include "model/cashier_info_entity.h"
 #include "model/goods_cart_entity.h"
 #include "model/order_entity.h"
@@ -33,6 +34,8 @@ public:
     virtual bool clerkAuthCheck(const QString& code) const = 0;
     // Gives quantities back to the sell-out limits (isRefund) or takes them off.
     virtual QCoro::Task<void> batchUpdateCheckGoods(std::vector<GoodsCartEntity> lines, bool isRefund) = 0;
+    // The same as a step of the caller's transaction (see SellOutStep).
+    virtual SellOutStep sellOutCountsIn(const std::vector<GoodsCartEntity>& lines, bool isRefund) = 0;
     // Recounts the waiting online orders for the side bar's badge.
     virtual void getWaitOrderNum() = 0;
     // What goes into the batch's own transaction besides the batch: writes (that throw to refuse

@@ -188,6 +188,15 @@ QCoro::Task<bool> OrderController::saveRefundOrder(OrderEntity refund, OrderEnti
     const qint64 now = Clock::current().nowMs();
     OrderEntity after;
     bool outdated = false;
+    // The refunded quantities go back to the sell-out limits (counted by number), in the same
+    // transaction and published ahead of the refund.
+    std::vector<GoodsCartEntity> back;
+    for (GoodsCartEntity line : refund.cartList) {
+        line.number = std::abs(line.refundNumber);
+        back.push_back(std::move(line));
+    }
+    const auto c = cashier();
+    SellOutStep sellOut;
     const bool ok = SyncPublish::commitBuilt(
         [&](SqlConnection&) {
             const OrderSqlService orders;
@@ -203,7 +212,8 @@ QCoro::Task<bool> OrderController::saveRefundOrder(OrderEntity refund, OrderEnti
                 outdated = true;
                 throw;
             }
-            std::vector<SyncDataInfoEntity> records;
+            sellOut = c ? c->sellOutCountsIn(back, true) : SellOutStep();
+            std::vector<SyncDataInfoEntity> records = sellOut.records;
             // The backend is sent the refund as it was made (before it is stamped paid).
             records.push_back(SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("refund"), refund.toJson()));
             refund.paidTime = now;
@@ -231,16 +241,7 @@ QCoro::Task<bool> OrderController::saveRefundOrder(OrderEntity refund, OrderEnti
         co_return false;
     }
 
-    // The refunded quantities go back to the sell-out limits (counted by number).
-    std::vector<GoodsCartEntity> back;
-    for (GoodsCartEntity line : refund.cartList) {
-        line.number = std::abs(line.refundNumber);
-        back.push_back(std::move(line));
-    }
-    if (const auto c = cashier()) {
-        auto give = c->batchUpdateCheckGoods(std::move(back), true);
-        co_await std::move(give);
-    }
+    sellOut.apply();
     printRefund(refund);
     if (!self)
         co_return true;

@@ -122,7 +122,7 @@ CustomerAccountListPage::CustomerAccountListPage(QWidget* parent)
     rule->setStyleSheet(QStringLiteral("background: #E3E3E3;"));
     ll->addWidget(rule);
     m_list = new RefreshListView(new DataNull(QStringLiteral("什么也没有")), left);
-    m_list->scrollArea()->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    m_list->setListBackground(Qt::white);
     ll->addWidget(m_list, 1);
     auto* bar = new QHBoxLayout();
     m_selection = new QLabel(left);

@@ -99,6 +99,7 @@ void NetOrderPage::buildList()
     }
     m_list = new RefreshListView(new DataNull(QStringLiteral("当前订单列表为空")), m_left);
     m_list->setObjectName(QStringLiteral("netOrderList"));
+    m_list->setListBackground(Qt::white);
     m_left->layout()->addWidget(m_list);
     QPointer<OrderController> c(m_c);
     auto makeRow = [c](const OrderEntity& o) -> QWidget* {

@@ -176,6 +176,7 @@ void OrderPage::showSection()
 QWidget* OrderPage::buildChargeList(QWidget* parent, bool cards)
 {
     m_list = new RefreshListView(new DataNull(QStringLiteral("储值列表为空")), parent);
+    m_list->setListBackground(Qt::white);
     m_list->setObjectName(cards ? QStringLiteral("cardChargeOrderList") : QStringLiteral("chargeOrderList"));
     QPointer<OrderController> c(m_c);
     auto makeRow = [c](const MemberChargeRecordEntity& r) -> QWidget* {
@@ -198,6 +199,7 @@ QWidget* OrderPage::buildChargeList(QWidget* parent, bool cards)
 QWidget* OrderPage::buildCardUseList(QWidget* parent)
 {
     m_list = new RefreshListView(new DataNull(QStringLiteral("次卡消费列表为空")), parent);
+    m_list->setListBackground(Qt::white);
     m_list->setObjectName(QStringLiteral("memberCardVerifyRecordList"));
     QPointer<OrderController> c(m_c);
     auto makeRow = [c](const MemberCardVerifyRecordEntity& r) -> QWidget* {
@@ -272,6 +274,7 @@ QWidget* OrderPage::buildOrderSection(QWidget* parent)
     col->addLayout(searchRow);
 
     m_list = new RefreshListView(new DataNull(QStringLiteral("当前订单列表为空")), w);
+    m_list->setListBackground(Qt::white);
     m_list->setObjectName(m_orderTab == 0 ? QStringLiteral("localOrderList") : QStringLiteral("historyOrderList"));
     col->addWidget(m_list, 1);
     QPointer<OrderController> c(m_c);

@@ -93,8 +93,9 @@ public:
     // countSoldOut takes the order's lines off the sell-out limits (the cashier screen's).
     using CountSoldOut = std::function<QCoro::Task<void>(std::vector<GoodsCartEntity>)>;
     static QCoro::Task<OnlineAccept> acceptOnlineOrder(OrderEntity order, bool waiting, CountSoldOut countSoldOut);
-    // The record that tells the backend an online order or table batch was taken.
-    static SyncDataInfoEntity acceptanceRecord(const OrderEntity& order, bool subOrder);
+    // The record that tells the backend an online order or table batch was taken (or, from the
+    // orders page, let go of): {"id", "type"}, and the batch's "masterId" when the engine took it.
+    static SyncDataInfoEntity acceptanceRecord(const OrderEntity& order, bool subOrder, bool withMasterId = false);
 
     // The end of a sign-in (SignInSync::end): drops the queued tasks, stops the resend timer,
     // forgets the record in flight and writes what the table still holds back; the stored rows

@@ -16,11 +16,11 @@ struct AlreadyHandled : std::runtime_error {
 };
 } // namespace
 
-SyncDataInfoEntity SyncDataService::acceptanceRecord(const OrderEntity& order, bool subOrder)
+SyncDataInfoEntity SyncDataService::acceptanceRecord(const OrderEntity& order, bool subOrder, bool withMasterId)
 {
     Json content = Json::object();
     content["id"] = toStd(order.id);
-    if (subOrder)
+    if (subOrder && withMasterId)
         content["masterId"] = order.masterId ? Json(toStd(*order.masterId)) : Json();
     content["type"] = subOrder ? "subOrder" : "order";
     return SyncPublish::record(QStringLiteral("eventAcceptOrder"), QStringLiteral("patch"), content);

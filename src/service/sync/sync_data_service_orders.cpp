@@ -177,7 +177,7 @@ QCoro::Task<void> SyncDataService::refreshMemberOfClosedOrder(OrderEntity& order
 
 void SyncDataService::publishAcceptance(const OrderEntity& order, bool subOrder)
 {
-    addSyncDataInfo(acceptanceRecord(order, subOrder));
+    addSyncDataInfo(acceptanceRecord(order, subOrder, true));
 }
 
 void SyncDataService::printReceipt(const OrderEntity& order)
