@@ -97,6 +97,7 @@ void Navigator::resetTo(const QString& name, const QVariant& arg)
         qWarning() << "unknown route" << name;
         return;
     }
+    Q_EMIT stackResetting(name);
     std::vector<Frame> old = std::move(m_frames);
     m_frames.clear();
     pushFrame(name, arg);

@@ -47,6 +47,9 @@ Q_SIGNALS:
     void pageRemoved(QObject* page);
     void routeChanged(const QString& current);
     void framePopped(quint64 frameId, const QVariant& result);
+    // resetTo is about to replace the whole stack (a sign-in that ended, a shift that ended):
+    // what was open over the old pages (dialogs) goes with them.
+    void stackResetting(const QString& next);
 
 private:
     struct Frame {

@@ -1,6 +1,7 @@
 #include "service/master_data_download.h"
 #include "api/api_failure_watch.h"
 #include "api/system_init_api.h"
+#include "common/app_info.h"
 #include "common/registry.h"
 #include "service/core/logger_service.h"
 #include "service/sync_engine_link.h"
@@ -89,6 +90,16 @@ QCoro::Task<bool> MasterDataDownload::run()
     if (m_mode == Mode::page)
         report(m_sink.loading, true);
     m_writeFailedShown = false;
+    // Each step commits on its own: until the last one is in, the data is not this version's
+    // download, and the next start downloads it all again (a kill or a failure midway leaves no
+    // tables half old and half new for good).
+    if (!PreferenceUtils::instance().removeKey(P::appVersion)) {
+        writeFailed(QStringLiteral("the download's version mark"));
+        if (m_sink.status)
+            m_sink.status(writeFailedText);
+        report(m_sink.success, false);
+        co_return false;
+    }
     QPointer<PJQueue> held = m_heldQueueSet ? m_heldQueue : nullptr;
     if (!m_heldQueueSet)
         if (auto* sync = SyncEngineLink::to())
@@ -138,6 +149,7 @@ QCoro::Task<bool> MasterDataDownload::run()
         held->release();
     if (!ok)
         co_return false;
+    PreferenceUtils::instance().saveString(P::appVersion, AppInfo::version);
     setProgress(100);
     if (m_mode == Mode::page)
         report(m_sink.loading, false);

@@ -8,7 +8,9 @@
 // A table is replaced through a staging copy that is swapped in only when its whole list was
 // written, so a failed fetch or write keeps the old rows, and a failed write fails the step.
 // While it runs the sync engine's queue is held, so pushed changes never land in a table
-// being rebuilt.
+// being rebuilt. The version mark (preference "appVersion") is taken away before the first step
+// and written after the last: a download that stopped, or was killed, midway is run again by
+// the next start's data-sync page.
 #include "api/api_failure_watch.h"
 #include "common/json.h"
 #include "model/goods_augment_entity.h"

@@ -100,7 +100,7 @@ const std::vector<ColumnDef> kOrdersColumns = {
     {"id", "TEXT(32)", true},
     {"masterId", "TEXT(32)", false},
     {"orderNo", "TEXT(32)", true},
-    {"shopId", "INTEGER(10)", true},
+    {"shopId", "TEXT(32)", true}, // an id is text: "007" stays "007"
     {"shopSnap", "TEXT(2048)", true},
     {"merchantId", "TEXT(32)", true},
     {"cashierId", "TEXT(32)", true},
@@ -166,6 +166,9 @@ const std::vector<ColumnDef> kSyncDataColumns = {
     {"route", "TEXT(32)", true},
     {"content", "TEXT(4096)", true},
     {"createdAt", "INTEGER(13)", false},
+    // Why a record is set aside (syncType "setAside"), for whoever looks into it; not part of
+    // the record itself, so never on the wire.
+    {"setAsideReason", "TEXT(256)", false},
 };
 
 const std::vector<ColumnDef> kPrinterDeviceColumns = {

@@ -1,6 +1,7 @@
 #include "sql/history_purge.h"
 #include "common/clock.h"
 #include "service/core/logger_service.h"
+#include "sql/service/sync_data_sql_service.h"
 #include "sql/sql_database.h"
 
 namespace {
@@ -69,7 +70,10 @@ bool HistoryPurge::paymentList()
 bool HistoryPurge::syncData()
 {
     const qint64 cut = cutOff(10);
-    const bool deleted = purge("syncData", QStringLiteral("DELETE FROM \"syncData\" WHERE \"createdAt\"<? AND \"isUp\"=0"), {cut});
+    // A record set aside will never be sent: it goes like an applied one.
+    const bool deleted = purge(
+        "syncData", QStringLiteral("DELETE FROM \"syncData\" WHERE \"createdAt\"<? AND (\"isUp\"=0 OR \"syncType\"=?)"),
+        {cut, toStd(SyncDataSqlService::kSetAside)});
     try {
         const auto r = SqlDatabase::current().connection().query(
             QStringLiteral("SELECT COUNT(*) AS n FROM \"syncData\" WHERE \"createdAt\"<? AND \"isUp\"=1"), {cut});

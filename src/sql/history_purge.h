@@ -2,7 +2,7 @@
 // The history purge of the data-sync page: rows older than a fixed age leave six tables. Orders
 // and online orders go only when final; sub-orders and payment rows only when their order is
 // gone or final (never under an open table or a part-paid order); of the sync queue only the
-// incoming records go, never a sale still waiting for upload.
+// incoming records and those set aside go, never a sale still waiting for upload.
 #include <qcoro/qcorotask.h>
 
 namespace HistoryPurge {

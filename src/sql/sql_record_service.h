@@ -26,7 +26,7 @@ public:
     // list that failed to read must not be stored.
     std::vector<R> listIn(const SqlWhere& where, const SqlOrderBy& order = {}) const
     {
-        return read(table().select(db(), where, order));
+        return read(table().select(db(), where, order), true);
     }
     int countIn(const SqlWhere& where) const { return table().count(db(), where); }
 
@@ -38,9 +38,9 @@ protected:
     virtual Json rowOf(const R& r) const { return table().encode(r.toJson()); }
     virtual R recordOf(const Json& row) const { return R::fromJson(table().decode(row)); }
 
-    std::vector<R> read(const std::vector<Json>& rows, bool partial = false, const char* op = "read") const
+    std::vector<R> read(const std::vector<Json>& rows, bool throwing, const char* op = "read") const
     {
-        return readAll<R>(rows, [this](const Json& row) { return recordOf(row); }, partial, op);
+        return readAll<R>(rows, [this](const Json& row) { return recordOf(row); }, throwing, op);
     }
 
     // Insert with a conflict rule: the row id (0 when nothing was written or on failure).
@@ -74,9 +74,9 @@ protected:
     {
         co_return guard(op, 0, [&] { return table().count(db(), where); });
     }
-    // A list read: on failure the empty list, or with partial the records read before it.
+    // A list read: on failure the empty list; a row that cannot be read is left out (logged).
     QCoro::Task<std::vector<R>> listWhere(SqlWhere where, SqlOrderBy order = {}, int limit = -1, int offset = 0,
-                                          bool partial = false, const char* op = "getList") const
+                                          const char* op = "getList") const
     {
         std::vector<Json> rows;
         try {
@@ -85,12 +85,12 @@ protected:
             logError(op, e);
             co_return std::vector<R>{};
         }
-        co_return guard(op, std::vector<R>{}, [&] { return read(rows, partial, op); });
+        co_return guard(op, std::vector<R>{}, [&] { return read(rows, false, op); });
     }
     // One page (from 1) of size rows.
     QCoro::Task<std::vector<R>> pageWhere(int page, int size, SqlWhere where, SqlOrderBy order, const char* op = "getList") const
     {
-        return listWhere(std::move(where), std::move(order), size, (qMax(1, page) - 1) * size, false, op);
+        return listWhere(std::move(where), std::move(order), size, (qMax(1, page) - 1) * size, op);
     }
     QCoro::Task<std::optional<R>> firstWhere(SqlWhere where, SqlOrderBy order = {}, const char* op = "getInfoById") const
     {

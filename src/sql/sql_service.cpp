@@ -28,6 +28,14 @@ void SqlService::logError(const char* operation, const std::exception& e) const
     LoggerService::log(QStringLiteral("%1.%2: %3").arg(tableName(), QLatin1String(operation), QString::fromUtf8(e.what())));
 }
 
+void SqlService::logUnreadable(const QString& table, const char* operation, const Json& row, const std::exception& e)
+{
+    const Json id = row.value("id", Json());
+    LoggerService::log(QStringLiteral("%1.%2: row %3 cannot be read and is left out: %4")
+                           .arg(table, QLatin1String(operation), toQ(id.is_string() ? id.get<std::string>() : id.dump()),
+                                QString::fromUtf8(e.what())));
+}
+
 void SqlService::logError(const char* operation) const
 {
     LoggerService::log(QStringLiteral("%1.%2: unknown error").arg(tableName(), QLatin1String(operation)));

@@ -72,28 +72,30 @@ protected:
         return failValue;
     }
 
-    // Rows to records with the reader R::fromJson after decoding the JSON columns. When partial
-    // is set, a row that cannot be read ends the list there (the rows before it are kept);
-    // otherwise the error reaches the caller.
-    template <class R, class D> std::vector<R> readAll(const std::vector<Json>& rows, D decode, bool partial = false,
+    // Rows to records with the reader R::fromJson after decoding the JSON columns. A list read
+    // leaves out a row that cannot be read, with one log line naming the table and the row's id,
+    // and keeps the others; with throwing set (a read inside a transaction, whose figures must
+    // not come from part of a list) the error reaches the caller instead.
+    template <class R, class D> std::vector<R> readAll(const std::vector<Json>& rows, D decode, bool throwing,
                                                        const char* operation = "read") const
     {
         std::vector<R> out;
         out.reserve(rows.size());
         for (const Json& row : rows) {
-            if (!partial) {
+            if (throwing) {
                 out.push_back(decode(row));
                 continue;
             }
             try {
                 out.push_back(decode(row));
             } catch (const std::exception& e) {
-                logError(operation, e);
-                break;
+                logUnreadable(tableName(), operation, row, e);
             }
         }
         return out;
     }
+    // The one line of a row left out: its table, the operation, its id and why.
+    static void logUnreadable(const QString& table, const char* operation, const Json& row, const std::exception& e);
 
     // Rows in one transaction: a short list on the shared connection at once, a long one on
     // the database worker (made into rows there too). Into a staging copy when replace is given.

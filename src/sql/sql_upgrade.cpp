@@ -7,6 +7,7 @@
 #include "sql/sql_error.h"
 #include "sql/sql_names.h"
 #include <QSet>
+#include <map>
 
 namespace {
 using Stage = std::function<void(const QString&)>;
@@ -21,6 +22,41 @@ int rowCount(SqlConnection& c, const QString& table)
 {
     const auto r = c.query(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(SqlNames::quote(table)));
     return r.empty() ? 0 : r.front().value("n", 0);
+}
+
+// The type affinity SQLite gives a declared column type: what it turns a stored value into.
+QString affinityOf(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return QStringLiteral("INTEGER");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return QStringLiteral("TEXT");
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return QStringLiteral("BLOB");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    return QStringLiteral("NUMERIC");
+}
+
+// A live table's columns with their declared types.
+std::map<QString, QString> declaredTypes(SqlConnection& c, const QString& table)
+{
+    std::map<QString, QString> out;
+    for (const Json& r : c.query(QStringLiteral("PRAGMA table_info(%1)").arg(SqlNames::quote(table))))
+        out[toQ(r.value("name", std::string()))] = toQ(r.value("type", std::string()));
+    return out;
+}
+
+// What a column of the holding copy is copied as. A column that becomes text from a numeric
+// one keeps what was stored: an integer becomes its digits by the new column's affinity, and a
+// whole number too large for an integer (stored as a real) its digits too, not "1.2e+19".
+QString copiedAs(const QString& column, const QString& oldType, const ColumnDef& now)
+{
+    const QString q = SqlNames::quote(column);
+    if (affinityOf(QString::fromLatin1(now.type)) != QLatin1String("TEXT") || affinityOf(oldType) == QLatin1String("TEXT"))
+        return q;
+    return QStringLiteral("CASE WHEN typeof(%1)='real' AND %1=CAST(printf('%.0f',%1) AS REAL) THEN printf('%.0f',%1) ELSE %1 END").arg(q);
 }
 
 void createWithIndexes(SqlConnection& c, const TableDef& def)
@@ -57,15 +93,19 @@ void rebuildInside(SqlConnection& c, const QString& table, const Stage& stage)
     note(stage, table, "created");
     if (!c.hasTable(holding))
         return;
-    const QStringList old = c.tableColumns(holding);
+    const std::map<QString, QString> old = declaredTypes(c, holding);
     QStringList common;
-    for (const QString& col : def->columnNames())
-        if (old.contains(col))
-            common << SqlNames::quote(col);
-    if (!common.isEmpty()) {
-        const QString list = common.join(QLatin1Char(','));
-        c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3;").arg(SqlNames::quote(table), list, SqlNames::quote(holding)));
+    QStringList values;
+    for (const ColumnDef& col : *def->columns) {
+        const auto was = old.find(QString::fromLatin1(col.name));
+        if (was == old.end())
+            continue;
+        common << SqlNames::quote(was->first);
+        values << copiedAs(was->first, was->second, col);
     }
+    if (!common.isEmpty())
+        c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4;")
+                   .arg(SqlNames::quote(table), common.join(QLatin1Char(',')), values.join(QLatin1Char(',')), SqlNames::quote(holding)));
     note(stage, table, "copied");
     // Copied inside the same transaction: the holding copy has served its purpose.
     c.exec(QStringLiteral("DROP TABLE %1").arg(SqlNames::quote(holding)));
@@ -146,11 +186,15 @@ void SqlUpgrade::reconcile(SqlConnection& c, const Stage& stage)
             c.transaction([&] { createWithIndexes(c, t); });
             continue;
         }
-        const QStringList cols = c.tableColumns(t.name);
-        bool complete = true;
-        for (const QString& col : t.columnNames())
-            complete = complete && cols.contains(col);
-        if (!complete)
+        // A column missing, or one whose declared type would store its values otherwise (an id
+        // declared a number turns "007" into 7): rebuilt in the current shape, rows kept.
+        const std::map<QString, QString> cols = declaredTypes(c, t.name);
+        bool current = true;
+        for (const ColumnDef& col : *t.columns) {
+            const auto live = cols.find(QString::fromLatin1(col.name));
+            current = current && live != cols.end() && affinityOf(live->second) == affinityOf(QString::fromLatin1(col.type));
+        }
+        if (!current)
             rebuild(c, t.name, 0, stage);
     }
 }

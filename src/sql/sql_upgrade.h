@@ -4,7 +4,8 @@
 // transaction together with the version it reaches, so a crash or an error mid-step leaves the
 // file as it was before that step and the next run starts there. A rebuild copies the columns
 // that the old and the new table both have. Afterwards every catalogue table that still lacks
-// a column of its current declaration is rebuilt the same way.
+// a column of its current declaration, or declares one with another type affinity (the order
+// tables' shop ids were numbers once), is rebuilt the same way, at any version up to 23.
 #include <QString>
 #include <QStringList>
 #include <functional>

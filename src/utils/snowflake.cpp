@@ -34,8 +34,11 @@ qint64 Snowflake::generate(const QDateTime& at) { return generate(at.toMSecsSinc
 
 qint64 Snowflake::generate(qint64 t)
 {
+    // One generator serves the whole till: an id asked for an earlier time than the last one
+    // (a table opened at the time it was tapped, while the sync made an id meanwhile) goes on
+    // from the last one, so that it is still unique and in order.
     if (t < m_lastTime)
-        throw std::runtime_error("Invalid system clock");
+        t = m_lastTime;
     if (t == m_lastTime) {
         m_sequence = (m_sequence + 1) & sequenceMax;
         if (m_sequence == 0) {

@@ -25,7 +25,8 @@ public:
     // A node number in 0..1023 from a terminal id (stable for the same id).
     static int nodeFromTerminalId(const QString& terminalId);
 
-    // Throws std::runtime_error "Invalid system clock" or "Time is moving backwards. ...".
+    // The next id for that time; a time before the last id's makes the next id after that one.
+    // Throws std::runtime_error "Time is moving backwards. ..." for a time before the epoch.
     qint64 generate(const QDateTime& at);
     qint64 generate(qint64 atMs);
     // The decimal id followed by five random digits: the id of an order record.

@@ -3,6 +3,9 @@
 #include "common/navigator.h"
 #include "common/registry.h"
 #include "controller/startup/exit_data_sync_controller.h"
+#include "service/sync_data_service_link.h"
+#include "sql/sql_database.h"
+#include "sql/sql_init.h"
 #include "support/fake_sync_engine.h"
 #include "support/test_env.h"
 #include "utils/preference_utils.h"
@@ -54,7 +57,7 @@ TEST_F(ExitDataSyncTest, WaitsForTheQueueAndTheUnacknowledgedUpload)
     clock().advance(3000);
     EXPECT_FALSE(signedOut());
 
-    // Acknowledged, but a row that was never queued (or was set aside) is still in the table.
+    // Acknowledged, but a row that was never queued is still in the table.
     engine->inFlight = false;
     engine->stored = 1;
     clock().advance(1000);
@@ -90,4 +93,19 @@ TEST_F(ExitDataSyncTest, NothingPendingOrTheButtonSignsOut)
     runTask(out);
     EXPECT_TRUE(signedOut());
     EXPECT_EQ(engine->count.get(), 5);
+}
+
+// A record the engine set aside (its type is never uploaded) stays stored, and the exit sync
+// signs out by itself all the same: no wait would send it.
+TEST_F(ExitDataSyncTest, ARecordSetAsideHoldsNothingBack)
+{
+    SqlInit::init();
+    auto* engine = Registry::instance().put(std::make_shared<SyncDataService>());
+    engine->init();
+    Registry::instance().put<SyncEngineLink>(std::make_shared<SyncDataServiceLink>(engine));
+    engine->addSyncDataInfo(SyncDataInfoEntity::fromJson(Json{{"id", "odd1"}, {"type", "notUploaded"}, {"route", "add"}, {"content", "{}"}, {"createdAt", 1}}));
+    open();
+    EXPECT_TRUE(advanceUntil([this] { return signedOut(); }, 5000));
+    const auto rows = SqlDatabase::current().connection().query(QStringLiteral("SELECT id, syncType FROM syncData"));
+    EXPECT_EQ(Json(rows), (Json{{{"id", "odd1"}, {"syncType", "setAside"}}}));
 }

@@ -151,7 +151,8 @@ TEST_F(MainControllerTest, EveryChangeOfTheOrderGoesToTheCustomerDisplayAndSignO
 }
 
 // Sign-out ends this session's uploads: nothing queued or in flight is sent into the next one,
-// and the stored row stays for the next replay.
+// and the stored row stays for the next replay. Its toast counts what the next sign-in will
+// send, not a record set aside that nothing will.
 TEST_F(MainControllerTest, SignOutStopsTheSyncEngine)
 {
     SqlInit::init();
@@ -160,14 +161,16 @@ TEST_F(MainControllerTest, SignOutStopsTheSyncEngine)
     auto* sync = Registry::instance().put(std::make_shared<SyncDataService>());
     sync->init();
     sync->addSyncDataInfo(SyncDataInfoEntity::fromJson(
-        Json{{"id", "o1"}, {"type", "orderEvent"}, {"route", "add"}, {"content", R"({"id":"o1"})"}, {"createdAt", 1}}));
-    clock().advance(100);
-    ASSERT_EQ(sync->currentUploadId(), QStringLiteral("o1"));
+        Json{{"id", "odd1"}, {"type", "notUploaded"}, {"route", "add"}, {"content", "{}"}, {"createdAt", 1}}));
+    sync->addSyncDataInfo(SyncDataInfoEntity::fromJson(
+        Json{{"id", "o1"}, {"type", "orderEvent"}, {"route", "add"}, {"content", R"({"id":"o1"})"}, {"createdAt", 2}}));
+    ASSERT_TRUE(advanceUntil([&] { return sync->currentUploadId() == QLatin1String("o1"); }, 3000));
     auto* c = Registry::instance().put(std::make_shared<MainController>());
     runTask(c->logout());
     EXPECT_TRUE(sync->currentUploadId().isEmpty());
     EXPECT_FALSE(sync->queue().isPaused());
     EXPECT_EQ(runTask(sync->pendingUploadCount()), 1);
+    EXPECT_TRUE(toasts().toasts.contains(QStringLiteral("info: 还有1条数据未上传，将在下次登录后继续上传"))) << toasts().toasts.join('|').toStdString();
 }
 
 // A sign-out while a pushed record is being applied waits for it before the tables are emptied:

@@ -19,18 +19,22 @@ TEST_F(SnowflakeTest, LayoutSequenceAndWrap)
     EXPECT_GT(wrapped >> 22, 1000);
 }
 
-TEST_F(SnowflakeTest, ClockFailures)
+// Ids asked for a time before the last one (a table's opening time, taken before the sync made
+// an id meanwhile) go on from the last one: unique and in order, never an error.
+TEST_F(SnowflakeTest, EarlierTimesGoOnFromTheLastId)
 {
     Snowflake s(100);
     const qint64 t = Snowflake::epoch + 5000;
-    s.generate(t);
-    EXPECT_EQ(s.generate(t) & 0xFFF, 1);
-    try {
-        s.generate(t - 1);
-        FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Invalid system clock");
-    }
+    std::vector<qint64> ids;
+    for (qint64 at : {t, t, t - 1, t - 60000, t + 2, t + 1})
+        ids.push_back(s.generate(at));
+    for (size_t i = 1; i < ids.size(); ++i)
+        EXPECT_GT(ids[i], ids[i - 1]) << "id " << i;
+    EXPECT_EQ(ids[2], ids[1] + 1); // the last millisecond's next sequence
+    EXPECT_EQ(ids[3] >> 22, 5000);
+    EXPECT_EQ(ids[4], (5002LL << 22) + 409600);
+    EXPECT_EQ(ids[5], ids[4] + 1);
+
     Snowflake fresh(100);
     try {
         fresh.generate(Snowflake::epoch - 250);

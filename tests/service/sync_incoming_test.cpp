@@ -191,8 +191,10 @@ TEST_F(SyncIncomingTest, TerminalDeleteWarnsOfUnsentRecordsAndSignsOut)
 {
     SyncDataService& engine = startEngine();
     auto& cashier = putFake<CashierSyncHooks, FakeCashier>();
+    // Set aside (a type that is never uploaded): no wait would send it, so it is not counted.
+    engine.addSyncDataInfo(outgoing(QStringLiteral("odd-1"), QStringLiteral("shop"), QStringLiteral("add"), Json::object(), t0 - 1));
     engine.addSyncDataInfo(outgoing(QStringLiteral("sale-1"), QStringLiteral("orderEvent"), QStringLiteral("closed"), Json{{"id", "o1"}}, t0));
-    clock().advance(1000);
+    ASSERT_TRUE(advanceUntil([&] { return engine.currentUploadId() == QLatin1String("sale-1"); }, 3000));
     runTask(engine.delSyncDataInfoById(QStringLiteral("sale-1"))); // acknowledged: not counted
     engine.addSyncDataInfo(outgoing(QStringLiteral("sale-2"), QStringLiteral("orderEvent"), QStringLiteral("closed"), Json{{"id", "o2"}}, t0));
     engine.addSyncDataInfo(incoming(nextId(), QStringLiteral("terminal"), QStringLiteral("delete"), Json{{"id", "t1"}}));

@@ -140,7 +140,9 @@ TEST_F(SyncUploadTest, ResentEverySecondUntilItsOwnAcknowledgement)
 }
 
 // A record that can never be acknowledged (a type that is not uploaded, content that is not
-// JSON) is logged and set aside, stays stored, and does not hold the next one back.
+// JSON) is logged and set aside, stays stored, and does not hold the next one back. It is
+// marked in its row with its reason: nothing that waits for what is unsent (the exit sync, the
+// sign-out's and the terminal removal's counts) counts it, and a restart passes it over.
 TEST_F(SyncUploadTest, UnsendableRecordsAreSetAside)
 {
     signIn();
@@ -158,6 +160,25 @@ TEST_F(SyncUploadTest, UnsendableRecordsAreSetAside)
     advanceWithNetwork(3000);
     EXPECT_EQ(stored(), (QStringList{"x1", "x2"}));
     EXPECT_TRUE(logText().contains(QStringLiteral("x1 set aside"))) << logText().toStdString();
+    const auto marks = rows(QStringLiteral("SELECT syncType, setAsideReason FROM syncData ORDER BY createdAt"));
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(Json(marks), (Json{{{"syncType", "setAside"}, {"setAsideReason", "upload: its type \"shop\" is never uploaded"}},
+                                 {{"syncType", "setAside"}, {"setAsideReason", "upload: its content is not JSON"}}}));
+    EXPECT_EQ(engine.unsentCount(), 0);
+    EXPECT_EQ(runTask(engine.pendingUploadCount()), 0);
+    SyncDataSqlService table;
+    const auto counts = runTask(table.counts());
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->setAside, 2);
+
+    // The next start: passed over, counted as set aside, never sent.
+    engine.stopSync();
+    runTask(engine.initData());
+    advanceWithNetwork(3000);
+    EXPECT_TRUE(logText().contains(QStringLiteral("0 outgoing and 0 incoming stored record(s), 2 set aside"))) << logText().toStdString();
+    EXPECT_EQ(arrived().size(), 1u);
+    EXPECT_EQ(engine.unsentCount(), 0);
+    EXPECT_EQ(stored(), (QStringList{"x1", "x2"}));
 }
 
 // The remaining count shows the tasks behind the record in flight.

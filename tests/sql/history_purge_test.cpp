@@ -45,13 +45,17 @@ TEST_F(HistoryPurgeTest, OrdersGoWhenOldAndFinalTheirSubOrdersAndPaymentsWhenThe
     EXPECT_EQ(ids("SELECT id FROM printer_task_record"), QStringList({"printNew"}));
 }
 
-TEST_F(HistoryPurgeTest, TheSyncQueueLosesOnlyOldIncomingRecords)
+// Old incoming records go, and old records set aside (which no upload will ever take) of
+// either direction; a sale still waiting for its upload never does.
+TEST_F(HistoryPurgeTest, TheSyncQueueLosesOnlyOldIncomingAndSetAsideRecords)
 {
     put("syncData", {{"id", "inOld"}, {"isUp", 0}, {"createdAt", daysAgo(11)}});
     put("syncData", {{"id", "inNew"}, {"isUp", 0}, {"createdAt", daysAgo(9)}});
     put("syncData", {{"id", "saleNeverSent"}, {"isUp", 1}, {"createdAt", daysAgo(40)}});
+    put("syncData", {{"id", "asideOld"}, {"isUp", 1}, {"syncType", "setAside"}, {"createdAt", daysAgo(11)}});
+    put("syncData", {{"id", "asideNew"}, {"isUp", 1}, {"syncType", "setAside"}, {"createdAt", daysAgo(9)}});
     EXPECT_TRUE(HistoryPurge::syncData());
-    EXPECT_EQ(ids("SELECT id FROM syncData ORDER BY id"), QStringList({"inNew", "saleNeverSent"}));
+    EXPECT_EQ(ids("SELECT id FROM syncData ORDER BY id"), QStringList({"asideNew", "inNew", "saleNeverSent"}));
     EXPECT_TRUE(errorLog().contains("1 outgoing records older than 10 days still wait for upload"));
     EXPECT_FALSE(HistoryPurge::syncData()); // nothing more to delete
 }

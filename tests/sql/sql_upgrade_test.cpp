@@ -1,3 +1,4 @@
+#include "sql/service/order_sql_service.h"
 #include "sql/sql_names.h"
 #include "sql/sql_upgrade.h"
 #include "sql_test_env.h"
@@ -197,4 +198,47 @@ TEST_F(SqlUpgradeTest, AFileOfANewerProgramIsLeftAsItIs)
         EXPECT_TRUE(db().tableColumns("orders").contains("laterColumn"));
         db().exec("DROP TABLE orders");
     }
+}
+
+// An earlier release declared the order tables' shop id a number: "007" came back as 7 and a
+// 20-digit id as a real. At version 23 the upgrade rebuilds them with the id as text, their rows
+// kept (a whole real as its digits), and an id stored from then on comes back as it went in.
+TEST_F(SqlUpgradeTest, TheOrderTablesKeepShopIdsAsText)
+{
+    for (const char* table : {"orders", "subOrders", "netOrder"}) {
+        QStringList defs;
+        for (const ColumnDef& c : *CreateTableSql::table(QString::fromLatin1(table))->columns)
+            defs << QStringLiteral("\"%1\" %2%3").arg(c.name, qstrcmp(c.name, "shopId") == 0 ? "INTEGER(10)" : c.type, c.notNull ? " NOT NULL" : "");
+        db().exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(QString::fromLatin1(table), defs.join(',')));
+    }
+    SqlInit::init();
+    db().setUserVersion(23);
+    put("orders", {{"id", "o1"}, {"shopId", "007"}});
+    put("orders", {{"id", "o2"}, {"shopId", "12345678901234567890"}});
+    put("subOrders", {{"id", "s1"}, {"shopId", "s1001"}});
+    put("netOrder", {{"id", "n1"}, {"shopId", "42"}});
+    ASSERT_EQ(one("SELECT shopId FROM orders WHERE id='o1'")["shopId"], 7);
+    ASSERT_EQ(one("SELECT typeof(shopId) AS t FROM orders WHERE id='o2'")["t"], "real");
+
+    SqlUpgrade up;
+    ASSERT_TRUE(upgrade(up));
+    EXPECT_EQ(db().userVersion(), 23);
+    const Json carried = Json(rows("SELECT id, shopId, typeof(shopId) AS t FROM orders UNION ALL SELECT id, shopId, typeof(shopId) FROM subOrders "
+                                   "UNION ALL SELECT id, shopId, typeof(shopId) FROM netOrder ORDER BY id"));
+    EXPECT_EQ(carried, (Json{{{"id", "n1"}, {"shopId", "42"}, {"t", "text"}},
+                             {{"id", "o1"}, {"shopId", "7"}, {"t", "text"}},
+                             {{"id", "o2"}, {"shopId", "12345678901234567168"}, {"t", "text"}},
+                             {{"id", "s1"}, {"shopId", "s1001"}, {"t", "text"}}}));
+
+    put("orders", {{"id", "o3"}, {"shopId", "007"}});
+    put("orders", {{"id", "o4"}, {"shopId", "12345678901234567890"}});
+    OrderSqlService orders;
+    EXPECT_EQ(runTask(orders.getInfoById("o3")).value_or(OrderEntity()).shopId, QStringLiteral("007"));
+    EXPECT_EQ(runTask(orders.getInfoById("o4")).value_or(OrderEntity()).shopId, QStringLiteral("12345678901234567890"));
+    // Rebuilt once: the next start finds nothing to mend.
+    QStringList stages;
+    SqlUpgrade again;
+    again.onStage = [&](const QString& s) { stages << s; };
+    ASSERT_TRUE(upgrade(again));
+    EXPECT_TRUE(stages.isEmpty()) << stages.join(' ').toStdString();
 }

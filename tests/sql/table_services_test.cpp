@@ -406,3 +406,37 @@ TEST_F(TableServicesTest, MasterDataKeepsWhatTheBackendSent)
     EXPECT_EQ(runTask(tables.updateStatusById("t9", TableStatus::opening)), 1);
     EXPECT_EQ(runTask(tables.getInfoById("t9"))->status, "opening");
 }
+
+// A row that cannot be read (a list column holding a map) is left out of a list with one log line
+// naming its table and id; the rows beside it are read as ever. A read inside a transaction, whose
+// figures must not come from part of a list, still fails whole.
+TEST_F(TableServicesTest, OneUnreadableRowHidesOnlyItself)
+{
+    OrderSqlService orders;
+    for (const char* id : {"o1", "o2", "o3"}) {
+        OrderEntity o = order(id, "opening", 5, 5);
+        o.tableId = QStringLiteral("T-") + id;
+        ASSERT_TRUE(runTask(orders.add(o)));
+    }
+    db().exec("UPDATE orders SET cartList = '{\"x\":1}' WHERE id = 'o2'");
+    GoodsSqlService goods;
+    ASSERT_TRUE(runTask(goods.batchAddByList({TableServicesTest::goods("g1", "a", {sku("k1", "g1", "1")}),
+                                              TableServicesTest::goods("g2", "b", {sku("k2", "g2", "2")})})));
+    db().exec("UPDATE goods SET skuSnap = '{\"x\":1}' WHERE id = 'g1'");
+
+    auto orderIds = [](const std::vector<OrderEntity>& list) {
+        QStringList out;
+        for (const auto& o : list)
+            out << o.id;
+        return out;
+    };
+    EXPECT_EQ(orderIds(runTask(orders.getList(1, 0))), QStringList({"o1", "o3"})); // a page of orders
+    EXPECT_EQ(orderIds(runTask(orders.getOpeningTableOrders())), QStringList({"o1", "o3"})); // the floor's
+    const auto page = runTask(goods.getList(1, QString(), QString()));
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].id, QStringLiteral("g2"));
+    EXPECT_EQ(errorLog().count(QStringLiteral("orders.getList: row o2 cannot be read and is left out")), 1) << errorLog().toStdString();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("orders.getOpeningTableOrders: row o2 cannot be read"))) << errorLog().toStdString();
+    EXPECT_TRUE(errorLog().contains(QStringLiteral("goods.getList: row g1 cannot be read"))) << errorLog().toStdString();
+    EXPECT_ANY_THROW(orders.listIn(SqlWhere()));
+}

@@ -227,6 +227,39 @@ TEST_F(LabelTemplatesFlowTest, ANewTemplateLaidOutPreviewedAndSaved)
     EXPECT_EQ(Json::parse(up["content"].get<std::string>()), components);
 }
 
+// A name longer than a template card, the price-tag page and the print-error dialog show whole
+// is refused on saving, with the reason; nothing is stored or sent.
+TEST_F(LabelTemplatesFlowTest, ANameTooLongIsRefusedWithItsReason)
+{
+    ASSERT_NE(signInAndOpen(1), nullptr);
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    LabelPrintTemplateListPage* list = openList(QStringLiteral("price"), answer);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([list] { return list->cards().size() == 1; }));
+    ASSERT_TRUE(tap(list->customTile()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/label-template/add"; }));
+    auto* editor = qobject_cast<LabelTemplateEditorPage*>(nav->currentPage());
+    ASSERT_NE(editor, nullptr);
+    auto templates = [] {
+        return SqlDatabase::current().connection().query(QStringLiteral("SELECT COUNT(*) AS n FROM labelPrintTemplate")).front().value("n", -1);
+    };
+    const int stored = templates();
+    typeInto(editor->nameField(), QString(5000, QChar(u'签')));
+    toastSink->toasts.clear();
+    ASSERT_TRUE(tap(editor->saveButton()));
+    ASSERT_TRUE(waitFor([this] { return toastSink->toasts.contains(QStringLiteral("error: 名称不能超过20个字")); })) << lastToasts().toStdString();
+    picture(QStringLiteral("label_template_name_too_long"));
+    EXPECT_EQ(nav->currentRoute(), "/label-template/add");
+    EXPECT_EQ(templates(), stored);
+    EXPECT_EQ(uploadsOf(backend, "add"), 0);
+
+    // Twenty characters are taken.
+    typeInto(editor->nameField(), QString(20, QChar(u'签')));
+    ASSERT_TRUE(tap(editor->saveButton()));
+    ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/label-template/list"; })) << lastToasts().toStdString();
+    EXPECT_EQ(templates(), stored + 1);
+}
+
 TEST_F(LabelTemplatesFlowTest, TheToolbarMovesNothingBeforeAComponentIsChosen)
 {
     ASSERT_NE(signInAndOpen(1), nullptr);

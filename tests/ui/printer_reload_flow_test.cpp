@@ -10,13 +10,6 @@
 namespace {
 class PrinterReloadFlowTest : public TillFlowEnv {
 protected:
-    QToolButton* headerButton(const char* name) const
-    {
-        for (QToolButton* b : app->window()->findChildren<QToolButton*>(QString::fromLatin1(name)))
-            if (b->isVisible())
-                return b;
-        return nullptr;
-    }
     // A receipt through the printing service; true when that sink got it.
     bool printsAt(PrinterSink& sink)
     {

@@ -211,3 +211,41 @@ TEST_F(PrinterSetupFlowTest, AKitchenPrinterTakesTheCatalogueCategoriesAndALabel
     EXPECT_EQ(label->form()->state.printerConfig.get().template_, chosen);
     EXPECT_TRUE(label->form()->state.printerConfig.get().content);
 }
+
+// Each text of the form that cannot be stored says what is wrong with it, and nothing is stored:
+// an address that is no IP address (even beside a port out of range), a port out of range, a name
+// longer than a device card and the print-error dialog show whole.
+TEST_F(PrinterSetupFlowTest, TheFormSaysWhatIsWrongWithEachText)
+{
+    PrinterSink sink;
+    ASSERT_NE(signInAndOpen(0), nullptr);
+    DeviceManagePage* page = openDevices();
+    ASSERT_NE(page, nullptr);
+    const size_t devices = runTask(DeviceSqlService().getAllList()).size();
+    PrinterSetupPage* add = openAdd(page, "cash", "/device/manage/add-cash-printer");
+    ASSERT_NE(add, nullptr);
+    PrinterFormRows* rows = add->rows();
+    const QString longName(5000, QChar(u'长'));
+    struct Typed {
+        QString address, port, name, toast;
+    };
+    const std::vector<Typed> cases{
+        {QStringLiteral("前台打印机"), QStringLiteral("99999999"), QStringLiteral("前台"), QStringLiteral("error: IP地址格式错误")},
+        {QStringLiteral("127.0.0.1"), QStringLiteral("99999999"), QStringLiteral("前台"), QStringLiteral("error: 端口应为1-65535之间的整数")},
+        {QStringLiteral("127.0.0.1"), QString::number(sink.port()), longName, QStringLiteral("error: 名称不能超过20个字")},
+    };
+    for (const Typed& t : cases) {
+        SCOPED_TRACE(t.toast.toStdString());
+        typeInto(rows->field(PrinterRow::address), t.address);
+        typeInto(rows->field(PrinterRow::port), t.port);
+        typeInto(rows->field(PrinterRow::name), t.name);
+        toastSink->toasts.clear();
+        ASSERT_TRUE(tap(add->saveButton()));
+        ASSERT_TRUE(waitFor([&] { return toastSeen(t.toast); })) << lastToasts().toStdString();
+        EXPECT_EQ(toastSink->toasts.size(), 1) << lastToasts().toStdString();
+        EXPECT_EQ(nav->currentRoute(), "/device/manage/add-cash-printer");
+    }
+    picture(QStringLiteral("printer_cash_add_name_too_long"));
+    EXPECT_EQ(runTask(DeviceSqlService().getAllList()).size(), devices);
+    EXPECT_TRUE(deviceUploads("add").empty());
+}

@@ -5,12 +5,18 @@
 #include <QDir>
 #include <QWidget>
 
+// Where the picture of that name goes (a child till's screen is saved there too).
+inline QString screenshotPath(const QString& name)
+{
+    QDir dir(QDir::currentPath());
+    dir.mkpath(QStringLiteral("screenshots"));
+    return dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
+}
+
 inline QString saveScreenshot(QWidget* w, const QString& name)
 {
     QCoreApplication::processEvents();
-    QDir dir(QDir::currentPath());
-    dir.mkpath(QStringLiteral("screenshots"));
-    const QString path = dir.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
+    const QString path = screenshotPath(name);
     w->grab().save(path);
     return path;
 }

@@ -73,6 +73,7 @@
 #include "ui/tap.h"
 #include "utils/async_utils.h"
 #include "utils/function_extend.h"
+#include "utils/snowflake.h"
 #include "utils/cash_config_holder.h"
 #include "utils/utils.h"
 #include <QDateTime>
@@ -1525,6 +1526,29 @@ TEST_F(TableFlowTest, TheFloorShowsTheTimeAnewWhenTheWindowIsActiveAgain)
     const QImage drawnWhole = card->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(card->rect().adjusted(12, 12, -12, -12));
     EXPECT_EQ(onScreen(), drawnWhole);
     picture(QStringLiteral("table_floor_back_in_front"));
+}
+
+// An id made meanwhile for a later moment (by the sync, a refund, the cart: the till has one
+// generator) never stops an opening: the order id asked for the earlier time the table was
+// opened at still comes out, after that one.
+TEST_F(TableFlowTest, AnIdMadeMeanwhileNeverStopsAnOpening)
+{
+    MainController* c = signIn();
+    ASSERT_NE(c, nullptr);
+    TablePage* floor = showFloor(c);
+    ASSERT_NE(floor, nullptr);
+    QWidget* tile = floor->tileOf(QStringLiteral("rt01"));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(::tap(tile, TapHow::twice));
+    auto* open = waitDialog<TableOpenDialog>();
+    ASSERT_NE(open, nullptr);
+    const qint64 later = Snowflake::instance().generate(Clock::current().nowMs() + 60000);
+    press(open->keyboard(), {"clear", "2", "enter"});
+    ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; })) << lastToasts().toStdString();
+    const auto order = TableController::find()->masterOrderOf(QStringLiteral("rt01"));
+    ASSERT_TRUE(order);
+    EXPECT_GT(order->id.left(order->id.size() - 5).toLongLong(), later);
+    EXPECT_EQ(order->tableParty->counts, 2);
 }
 
 // A03's dish cards as the cashier meets them: each line with its number, quantity and amount; a tap

@@ -2,6 +2,7 @@
 // Fixture of the tests that drive the whole till through its real screens (see TillFlowEnv).
 #include "common/clock.h"
 #include <QKeyEvent>
+#include <QToolButton>
 #include <QWindow>
 #include "common/navigator.h"
 #include "common/registry.h"
@@ -114,6 +115,14 @@ protected:
     bool tap(QWidget* w, TapHow how = TapHow::once, std::source_location at = std::source_location::current())
     {
         return ::tap(w, how, at);
+    }
+    // The main window's shown header button of that object name.
+    QToolButton* headerButton(const char* name) const
+    {
+        for (QToolButton* b : app->window()->findChildren<QToolButton*>(QString::fromLatin1(name)))
+            if (b->isVisible())
+                return b;
+        return nullptr;
     }
     // One of a demo shop's printers (its device id) prints to a sink on this machine.
     void pointPrinterAt(const char* device, quint16 port, const char* shop = "s1001")

@@ -7,6 +7,7 @@
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
 #include "sql/sql_init.h"
+#include "ui/till_child.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,11 +20,7 @@ class TillRestartTest : public SignInTestEnv {
 protected:
     void TearDown() override
     {
-        for (auto& c : m_children)
-            if (c->state() != QProcess::NotRunning) {
-                ::kill(pid_t(c->processId()), SIGKILL);
-                c->waitForFinished();
-            }
+        m_till.reset();
         SignInTestEnv::TearDown();
     }
 
@@ -40,33 +37,14 @@ protected:
     }
 
     // The till program as a cashier starts it, on this test's data directory and the stand-in.
-    QProcess& startTill()
+    TillChildren& till()
     {
-        auto child = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KAVENTO_DATA_DIR"), dataDir());
-        env.insert(QStringLiteral("KAVENTO_BACKEND_URL"), backend->baseUrl());
-        env.insert(QStringLiteral("KAVENTO_SOCKET_URL"), backend->socketUrl());
-        env.insert(QStringLiteral("KAVENTO_RSA_PUBKEY"), backend->publicKeyFile());
-        env.insert(QStringLiteral("KAVENTO_WINDOWED"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        child->setProcessEnvironment(env);
-        child->setProcessChannelMode(QProcess::MergedChannels);
-        child->setStandardOutputFile(QDir(dataDir()).filePath(QStringLiteral("till-%1.out").arg(m_children.size() + 1)));
-        child->start(QStringLiteral(KV_TILL_BINARY), {});
-        m_children.push_back(std::move(child));
-        return *m_children.back();
+        if (!m_till)
+            m_till = std::make_unique<TillChildren>(dataDir(), backend);
+        return *m_till;
     }
-    QString tillOutput() const
-    {
-        QString all;
-        for (size_t i = 1; i <= m_children.size(); ++i) {
-            QFile f(QDir(dataDir()).filePath(QStringLiteral("till-%1.out").arg(i)));
-            if (f.open(QIODevice::ReadOnly))
-                all += QStringLiteral("--- run %1\n").arg(i) + QString::fromUtf8(f.readAll().right(4000));
-        }
-        return all;
-    }
+    QProcess& startTill() { return till().start(); }
+    QString tillOutput() { return till().output(); }
 
     // Read from the file the child writes (WAL: a reader never waits for the writer).
     std::vector<Json> outgoingRows()
@@ -102,14 +80,7 @@ protected:
         }
         return &p;
     }
-    bool tillConnected()
-    {
-        const Json state = backend->get(QStringLiteral("state"));
-        for (const Json& s : state["sockets"])
-            if (s.value("authenticated", false) && s.value("shopId", Json()) == "s1001")
-                return true;
-        return false;
-    }
+    bool tillConnected() { return till().connected(); }
     // A paid mini-app order pushed to the shop's tills; returns its id.
     QString pushOnlineOrder()
     {
@@ -125,19 +96,10 @@ protected:
             m[toQ(u["content"]["id"].get<std::string>())] = u;
         return m;
     }
-    bool waitFor(const std::function<bool()>& done, int ms = 30000)
-    {
-        return QTest::qWaitFor([&] {
-            if (done())
-                return true;
-            for (auto& c : m_children)
-                c->waitForFinished(0);
-            return false;
-        }, ms);
-    }
+    bool waitFor(const std::function<bool()>& done, int ms = 30000) { return till().waitFor(done, ms); }
 
     QString m_dbPath;
-    std::vector<std::unique_ptr<QProcess>> m_children;
+    std::unique_ptr<TillChildren> m_till;
 };
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "components/shared/dialog_host.h"
+#include "common/navigator.h"
 #include "service/keyboard_service.h"
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +21,10 @@ DialogMask::DialogMask(QWidget* window, QWidget* content, bool barrier) : QWidge
     setFocusPolicy(Qt::StrongFocus);
     content->setParent(this);
     window->installEventFilter(this);
+    // A dialog belongs to the pages it was opened over: when they all go (the sign-in page in
+    // place of everything after a 401), so does the dialog, answered as cancelled.
+    if (auto* nav = Navigator::find())
+        connect(nav, &Navigator::stackResetting, this, [this] { finish(QVariant(), true); });
     place();
     show();
     raise();

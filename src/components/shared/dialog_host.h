@@ -1,7 +1,8 @@
 #pragma once
 // Dialogs as awaitable functions. A dialog is a widget shown over the calling screen's window on
 // a dimmed mask; the coroutine that opened it resumes with the user's result, or std::nullopt
-// when the dialog was cancelled (closed, Escape, a tap outside when allowed).
+// when the dialog was cancelled (closed, Escape, a tap outside when allowed, or the whole route
+// stack replaced under it).
 //
 //   auto* d = new MyDialogWidget(...);             // calls DialogHost::finish(this, value)
 //   std::optional<QString> r = co_await DialogHost::show<QString>(context, d);

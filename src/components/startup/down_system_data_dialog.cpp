@@ -149,6 +149,8 @@ QCoro::Task<bool> DownSystemDataDialog::download()
     refresh();
     QPointer<DownSystemDataDialog> self(this);
     MasterDataDownload run(MasterDataDownload::Mode::dialog, m_state.sink(this, false));
+    // Closed under it (the sign-in page in place of everything): no further step runs.
+    run.setCancelled([self] { return !self; });
     auto go = run.run();
     const bool ok = co_await std::move(go);
     if (!self)

@@ -40,13 +40,14 @@ PrinterFormCheck::Network PrinterFormCheck::network(const QString& addressText, 
         n.fault = kNoAddress;
         return n;
     }
-    const std::optional<int> p = port(portClean);
-    if (!p) {
-        n.fault = kNoAddress;
-        return n;
-    }
+    // The address first, as the form shows it first.
     if (!isIpAddress(address)) {
         n.fault = kBadAddress;
+        return n;
+    }
+    const std::optional<int> p = port(portClean);
+    if (!p) {
+        n.fault = kBadPort;
         return n;
     }
     n.address = address;

@@ -1,8 +1,8 @@
 #pragma once
 // The checks a printer set-up form makes before it saves or test-prints, the same on every page:
 // a network printer needs an IP address (IPv4 dotted or IPv6, nothing around it) and a port of
-// 1 to 65535; a USB printer an installed printer; a saved one a name. Also the name a form
-// suggests from a typed address.
+// 1 to 65535, each fault told by its own text; a USB printer an installed printer; a saved one
+// a name. Also the name a form suggests from a typed address.
 #include <QString>
 #include <optional>
 
@@ -10,6 +10,7 @@ class PrinterFormCheck {
 public:
     static inline const QString kNoAddress = QStringLiteral("IP地址或端口不能为空");
     static inline const QString kBadAddress = QStringLiteral("IP地址格式错误");
+    static inline const QString kBadPort = QStringLiteral("端口应为1-65535之间的整数");
     static inline const QString kNoPrinter = QStringLiteral("请选择打印机");
     static inline const QString kNoName = QStringLiteral("名称不能为空");
     static inline const QString kNoCategory = QStringLiteral("商品分类不能为空");

@@ -1,4 +1,5 @@
 #include "controller/devices/printer_setup_form.h"
+#include "controller/shared/name_limit.h"
 #include "common/clock.h"
 #include "common/json_parse.h"
 #include "common/navigator.h"
@@ -213,6 +214,10 @@ QCoro::Task<bool> PrinterSetupForm::save()
     const QString name = state.nameText.get();
     if (name.isEmpty()) {
         fault(PrinterFormCheck::kNoName);
+        co_return false;
+    }
+    if (NameLimit::tooLong(name)) {
+        fault(NameLimit::tooLongText());
         co_return false;
     }
     if (m_spec->needsCategory && state.selectedCategories.get().empty()) {

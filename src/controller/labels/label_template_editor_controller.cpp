@@ -1,4 +1,5 @@
 #include "controller/labels/label_template_editor_controller.h"
+#include "controller/shared/name_limit.h"
 #include "common/clock.h"
 #include "common/navigator.h"
 #include "controller/labels/label_geometry.h"
@@ -283,6 +284,8 @@ QCoro::Task<bool> LabelTemplateEditorController::saveTemplate()
                              .arg(LabelPainter::kMaxWidthMm)
                              .arg(LabelPainter::kMinHeightMm)
                              .arg(LabelPainter::kMaxHeightMm));
+    if (NameLimit::tooLong(tpl.name))
+        co_return refuse(NameLimit::tooLongText());
     if (!LabelPainter::gapInRange(tpl.interValue))
         co_return refuse(QStringLiteral("标签间隙须在%1-%2mm之间").arg(LabelPainter::kMinGapMm).arg(LabelPainter::kMaxGapMm));
     if (tpl.shopId.isEmpty()) {

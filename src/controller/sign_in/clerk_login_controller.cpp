@@ -114,11 +114,15 @@ QString ClerkLoginController::pendingUploadsWarning(std::optional<SyncRowCounts>
 {
     if (!counts)
         return QStringLiteral("无法确认本机数据是否已全部同步到服务器，切换店铺将清除本机数据，确认切换吗？");
-    if (counts->incoming == 0)
-        return QStringLiteral("本机还有%1条数据未同步到服务器，切换店铺将清除这些数据，确认切换吗？").arg(counts->outgoing);
-    return QStringLiteral("本机还有%1条数据未同步到服务器、%2条云端下发的数据尚未处理，切换店铺将清除这些数据，确认切换吗？")
-        .arg(counts->outgoing)
-        .arg(counts->incoming);
+    QStringList what;
+    if (counts->outgoing > 0 || (counts->incoming == 0 && counts->setAside == 0))
+        what << QStringLiteral("%1条数据未同步到服务器").arg(counts->outgoing);
+    if (counts->incoming > 0)
+        what << QStringLiteral("%1条云端下发的数据尚未处理").arg(counts->incoming);
+    // Kept for a person to look at: a switch that drops them says so.
+    if (counts->setAside > 0)
+        what << QStringLiteral("%1条无法同步的数据").arg(counts->setAside);
+    return QStringLiteral("本机还有%1，切换店铺将清除这些数据，确认切换吗？").arg(what.join(QStringLiteral("、")));
 }
 
 bool ClerkLoginController::validateAndSave()
@@ -253,7 +257,7 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
         const std::optional<SyncRowCounts> pending = co_await std::move(countCall);
         if (!self)
             co_return;
-        if (!pending || pending->outgoing > 0 || pending->incoming > 0) {
+        if (!pending || pending->outgoing > 0 || pending->incoming > 0 || pending->setAside > 0) {
             ToastUtils::dismiss();
             std::optional<bool> answer;
             if (m_prompts.confirm) {
@@ -271,7 +275,8 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
         // Another shop: none of the old shop's settings or rows may stay (its sync ended above).
         InfoLog::write(QStringLiteral("the clerk switched to shop %1: the local data of shop %2 is cleared (%3)")
                            .arg(newShop, dataShop.value_or(storedShop.value_or(QStringLiteral("unknown"))),
-                                pending ? QStringLiteral("%1 outgoing and %2 incoming sync row(s) with it").arg(pending->outgoing).arg(pending->incoming)
+                                pending ? QStringLiteral("%1 outgoing and %2 incoming sync row(s) with it").arg(pending->outgoing).arg(pending->incoming) +
+                                              (pending->setAside > 0 ? QStringLiteral(", %1 set aside").arg(pending->setAside) : QString())
                                         : QStringLiteral("its sync rows could not be counted")));
         prefs.clear();
         prefs.saveString(PreferencesKey::token, *token);

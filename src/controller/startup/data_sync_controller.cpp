@@ -202,7 +202,7 @@ QCoro::Task<bool> DataSyncController::reinitialiseDatabase()
     }
     int outgoing = 0;
     for (const auto& r : kept)
-        outgoing += r.isUp == 1 ? 1 : 0;
+        outgoing += r.isUp == 1 && r.syncType != SyncDataSqlService::kSetAside ? 1 : 0;
     state.status = QStringLiteral("初始化数据库...");
     SignInSync::end(QStringLiteral("the local database is being reset"));
     auto drop = SqlService::dropAllTables();
@@ -237,11 +237,9 @@ QCoro::Task<void> DataSyncController::initData()
     co_await std::move(run);
     if (!self)
         co_return;
+    // The download writes the version mark after its last step, also when "刷新重试" ran it
+    // again: the next start of this version then downloads nothing.
     m_downloading = false;
-    // Stored after any download that ran to its end, also one that "刷新重试" ran again: the
-    // next start of this version then downloads nothing.
-    if (!m_skipped && state.success.get() && !state.loading.get())
-        PreferenceUtils::instance().saveString(PreferencesKey::appVersion, AppInfo::version);
 }
 
 QCoro::Task<void> DataSyncController::retry()

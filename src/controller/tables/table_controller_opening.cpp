@@ -150,7 +150,9 @@ QCoro::Task<bool> TableController::openTableWithParty(TableInfoEntity table, qin
         auto create = createTableOrder(std::move(table), std::move(party), std::move(member), std::move(clerk));
         co_return co_await std::move(create);
     } catch (const std::exception& e) {
+        // Told over the dialog, which stays for another try.
         LoggerService::log(QStringLiteral("opening a table: ") + QString::fromUtf8(e.what()));
+        ToastUtils::toastError(QStringLiteral("开台失败，请重试"));
         co_return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "page/devices/add_weight_page.h"
 #include "components/devices/serial_setup_choices.h"
 #include "controller/devices/device_manage_controller.h"
+#include "controller/shared/name_limit.h"
 #include "model/enums.h"
 #include "service/device/weight_service.h"
 #include "utils/async_utils.h"
@@ -60,6 +61,10 @@ QCoro::Task<void> AddWeightPage::saveAndTest()
     const QString name = m_name->text();
     if (name.isEmpty()) {
         ToastUtils::toastError(QStringLiteral("设备名称不能为空"));
+        co_return;
+    }
+    if (NameLimit::tooLong(name)) {
+        ToastUtils::toastError(NameLimit::tooLongText());
         co_return;
     }
     if (!m_device.vendorId || m_device.vendorId->isEmpty()) {

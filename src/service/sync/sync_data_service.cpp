@@ -141,10 +141,12 @@ QCoro::Task<void> SyncDataService::uploadTask(SyncDataInfoEntity record, Complet
             fault = QStringLiteral("its content is not JSON");
         }
     if (!fault.isEmpty()) {
-        // Sending it would never be acknowledged and would hold every later record back.
+        // Sending it would never be acknowledged and would hold every later record back. Marked
+        // in its row, so that no count waits for it and no later run tries it again.
         LoggerService::log(QStringLiteral("sync: record %1 set aside, %2; it stays stored").arg(id, fault));
         m_queuedUploads.erase(id);
         m_setAside.insert(id);
+        markSetAside(id, QStringLiteral("upload: ") + fault, stored);
         co_return;
     }
     m_queue->pause();
@@ -372,7 +374,7 @@ void SyncDataService::applyFailed(SyncDataInfoEntity record, const QString& fail
         LoggerService::log(QStringLiteral("sync: %1 refused and set aside (%2): %3").arg(what, route, failure.left(PushedRecordCheck::kMaxTextChars)));
         if (!toCashier.isEmpty())
             ToastUtils::toastError(toCashier);
-        setAside(record, stored);
+        setAside(record, QStringLiteral("refused: ") + failure, stored);
         return;
     }
     const int attempt = id.isEmpty() ? applyAttempts : ++m_applyAttempts[id];
@@ -392,7 +394,7 @@ void SyncDataService::applyFailed(SyncDataInfoEntity record, const QString& fail
     m_pendingIncoming.erase(id);
     m_applyAttempts.erase(id);
     LoggerService::log(QStringLiteral("sync: %1 set aside after %2 attempts (%3), never applied: %4").arg(what).arg(attempt).arg(route, failure));
-    setAside(record, stored);
+    setAside(record, QStringLiteral("apply: ") + failure, stored);
 }
 
 PushedRecordCheck::Mine SyncDataService::mine() const
@@ -409,18 +411,24 @@ PushedRecordCheck::Mine SyncDataService::mine() const
     return m;
 }
 
-void SyncDataService::setAside(const SyncDataInfoEntity& record, Completer<bool> stored)
+void SyncDataService::setAside(const SyncDataInfoEntity& record, const QString& reason, Completer<bool> stored)
 {
     const QString id = record.id.value_or(QString());
     if (id.isEmpty())
         return;
     m_appliedIncoming.insert(id); // a repeated push of it is not tried again in this run
-    spawn([](std::shared_ptr<SyncDataSqlService> sql, QString id, Completer<bool> stored) -> QCoro::Task<void> {
-        co_await stored;
-        sql->markSetAside(id);
-    }(m_syncSql, id, stored),
-          "sync set aside");
+    markSetAside(id, reason, stored);
     acknowledgeIfOrder(record);
+}
+
+void SyncDataService::markSetAside(const QString& id, const QString& reason, Completer<bool> stored)
+{
+    // Once its insert is in: the mark is an update of the row.
+    spawn([](std::shared_ptr<SyncDataSqlService> sql, QString id, QString reason, Completer<bool> stored) -> QCoro::Task<void> {
+        co_await stored;
+        sql->markSetAside(id, reason);
+    }(m_syncSql, id, reason, stored),
+          "sync set aside");
 }
 
 // ---- replay

@@ -101,12 +101,14 @@ public:
     // forgets the record in flight and writes what the table still holds back; the stored rows
     // stay and go out after the next replay. The number of tasks dropped.
     int stopSync();
-    // Outgoing records stored and not yet acknowledged (what a sign-out would leave unsent).
+    // Outgoing records stored and not yet acknowledged (what a sign-out would leave unsent); the
+    // rows set aside are not among them.
     QCoro::Task<int> pendingUploadCount() const;
-    // Outgoing records of this run not acknowledged yet: queued, in flight or set aside.
-    int unsentCount() const { return int(m_queuedUploads.size() + m_setAside.size()); }
-    // Outgoing records that cannot be sent (unknown type, content that is not JSON): kept in
-    // the table, left out of the upload order.
+    // Outgoing records of this run not acknowledged yet: queued or in flight (not those set aside,
+    // which no wait would send).
+    int unsentCount() const { return int(m_queuedUploads.size()); }
+    // Outgoing records of this run that cannot be sent (unknown type, content that is not JSON):
+    // kept in the table, marked set aside there, left out of the upload order and the counts.
     const std::set<QString>& setAsideIds() const { return m_setAside; }
 
     // Uploads, one at a time in their order; paused while one waits for its acknowledgement.
@@ -154,7 +156,8 @@ private:
     // A table service's write that failed: refused when the row lacks a column its table needs,
     // else thrown to be tried again; either way naming the table.
     [[noreturn]] static void writeFailed(const QString& table, const Json& row);
-    void setAside(const SyncDataInfoEntity& record, Completer<bool> stored);
+    void setAside(const SyncDataInfoEntity& record, const QString& reason, Completer<bool> stored);
+    void markSetAside(const QString& id, const QString& reason, Completer<bool> stored);
     void acknowledgeIfOrder(const SyncDataInfoEntity& record);
     void spawnQueued(QCoro::Task<void> task, QString what);
 

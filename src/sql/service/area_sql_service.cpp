@@ -15,5 +15,5 @@ QCoro::Task<int> AreaSqlService::delById(QString id) { return deleteById(std::mo
 
 QCoro::Task<std::vector<AreaInfoEntity>> AreaSqlService::getAllList()
 {
-    return listWhere(SqlWhere(), {}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere(), {}, -1, 0, "getAllList");
 }

@@ -53,12 +53,12 @@ QCoro::Task<std::optional<DeviceInfoEntity>> DeviceSqlService::getInfoById(QStri
 
 QCoro::Task<std::vector<DeviceInfoEntity>> DeviceSqlService::getAllList()
 {
-    return listWhere(SqlWhere(), {{QStringLiteral("createdAt"), false}}, -1, 0, true, "getAllList");
+    return listWhere(SqlWhere(), {{QStringLiteral("createdAt"), false}}, -1, 0, "getAllList");
 }
 
 QCoro::Task<std::vector<DeviceInfoEntity>> DeviceSqlService::listOfType(QString type, const char* op)
 {
-    return listWhere(SqlWhere().eq("type", toStd(type)), {{QStringLiteral("createdAt"), false}}, -1, 0, true, op);
+    return listWhere(SqlWhere().eq("type", toStd(type)), {{QStringLiteral("createdAt"), false}}, -1, 0, op);
 }
 
 QCoro::Task<std::vector<DeviceInfoEntity>> DeviceSqlService::getPrinterDeviceAllList()

@@ -14,7 +14,7 @@ QCoro::Task<int> GoodsAugmentSqlService::delById(QString id)
 
 QCoro::Task<std::vector<GoodsAugmentEntity>> GoodsAugmentSqlService::getAllList()
 {
-    return listWhere(SqlWhere(), {{QStringLiteral("sort"), true}}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere(), {{QStringLiteral("sort"), true}}, -1, 0, "getAllList");
 }
 
 QCoro::Task<bool> GoodsAugmentSqlService::batchAddByList(std::vector<GoodsAugmentEntity> list, SqlReplace* replace)

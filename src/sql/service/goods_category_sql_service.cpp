@@ -19,7 +19,7 @@ QCoro::Task<bool> GoodsCategorySqlService::delById(QString id)
 
 QCoro::Task<std::vector<GoodsCategoryInfoEntity>> GoodsCategorySqlService::getAllList(SqlWhere where)
 {
-    return listWhere(std::move(where), {{QStringLiteral("sort"), false}}, -1, 0, false, "getAllList");
+    return listWhere(std::move(where), {{QStringLiteral("sort"), false}}, -1, 0, "getAllList");
 }
 
 QCoro::Task<std::optional<GoodsCategoryInfoEntity>> GoodsCategorySqlService::getInfoById(QString id)

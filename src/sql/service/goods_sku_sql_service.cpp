@@ -34,12 +34,12 @@ QCoro::Task<bool> GoodsSkuSqlService::batchUpdateDataById(std::vector<Json> maps
 
 QCoro::Task<std::vector<GoodsInfoSkuList>> GoodsSkuSqlService::getAllList(SqlWhere where)
 {
-    return listWhere(std::move(where), kNewest, -1, 0, false, "getAllList");
+    return listWhere(std::move(where), kNewest, -1, 0, "getAllList");
 }
 
 QCoro::Task<std::vector<GoodsInfoSkuList>> GoodsSkuSqlService::getPausedList()
 {
-    return listWhere(SqlWhere().notNull("pauseNumber"), kNewest, -1, 0, false, "getPausedList");
+    return listWhere(SqlWhere().notNull("pauseNumber"), kNewest, -1, 0, "getPausedList");
 }
 
 QCoro::Task<std::optional<GoodsInfoSkuList>> GoodsSkuSqlService::getInfoById(QString id) { return byId(std::move(id)); }
@@ -128,8 +128,13 @@ QCoro::Task<SqlPageResult<GoodsInfoEntity>> GoodsSkuSqlService::getList(int page
         result.totalPages = (total + kPickerPageSize - 1) / kPickerPageSize;
         for (const Json& row : rows) {
             const auto goods = GoodsRows::goods().select(db(), SqlWhere().eq("id", row["productId"]), {}, 1);
-            if (!goods.empty())
+            if (goods.empty())
+                continue;
+            try {
                 result.list.push_back(GoodsRows::goodsOf(goods.front(), {recordOf(row)}, false));
+            } catch (const std::exception& e) {
+                logUnreadable(tableName(), "getList", row, e);
+            }
         }
     } catch (const std::exception& e) {
         logError("getList", e);

@@ -103,14 +103,16 @@ std::vector<GoodsInfoEntity> GoodsSqlService::withSkus(const std::vector<Json>& 
     QHash<QString, std::vector<GoodsInfoSkuList>> byGoods;
     if (!ids.empty())
         for (const Json& s : GoodsRows::skus().select(db(), SqlWhere().in("productId", ids), {{QStringLiteral("createdAt"), true}})) {
-            GoodsInfoSkuList sku = GoodsInfoSkuList::fromJson(s);
-            byGoods[sku.productId.value_or(QString())].push_back(std::move(sku));
+            try {
+                GoodsInfoSkuList sku = GoodsInfoSkuList::fromJson(s);
+                byGoods[sku.productId.value_or(QString())].push_back(std::move(sku));
+            } catch (const std::exception& e) {
+                logUnreadable(GoodsRows::skus().name(), "getList", s, e);
+            }
         }
-    std::vector<GoodsInfoEntity> out;
-    out.reserve(rows.size());
-    for (const Json& r : rows)
-        out.push_back(GoodsRows::goodsOf(r, byGoods.value(toQ(r.value("id", std::string()))), true));
-    return out;
+    return readAll<GoodsInfoEntity>(
+        rows, [&byGoods](const Json& r) { return GoodsRows::goodsOf(r, byGoods.value(toQ(r.value("id", std::string()))), true); }, false,
+        "getList");
 }
 
 QCoro::Task<std::vector<GoodsInfoEntity>> GoodsSqlService::page(int page, SqlWhere where, QString categoryPath, QString searchText)
@@ -143,9 +145,10 @@ QCoro::Task<std::optional<GoodsInfoEntity>> GoodsSqlService::getInfoById(QString
 {
     co_return guard("getInfoById", std::optional<GoodsInfoEntity>{}, [&]() -> std::optional<GoodsInfoEntity> {
         const auto rows = table().select(db(), SqlWhere().eq("id", toStd(id)), {}, 1);
-        if (rows.empty())
+        auto goods = withSkus(rows);
+        if (goods.empty())
             return std::nullopt;
-        return withSkus(rows).front();
+        return std::move(goods.front());
     });
 }
 

@@ -12,7 +12,7 @@ QCoro::Task<int> GoodsTimeSpanShowSqlService::delById(QString id) { return delet
 
 QCoro::Task<std::vector<GoodsTimeSpanShowEntity>> GoodsTimeSpanShowSqlService::getAllList()
 {
-    return listWhere(SqlWhere().eq("status", 1), {{QStringLiteral("sort"), true}}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere().eq("status", 1), {{QStringLiteral("sort"), true}}, -1, 0, "getAllList");
 }
 
 QCoro::Task<bool> GoodsTimeSpanShowSqlService::batchAddByList(std::vector<GoodsTimeSpanShowEntity> list, SqlReplace* replace)

@@ -34,8 +34,7 @@ QCoro::Task<bool> LabelPrintTemplateSqlService::delById(QString id)
 
 QCoro::Task<std::vector<LabelPrintTemplateConfigEntity>> LabelPrintTemplateSqlService::getAllListByType(QString intervalType)
 {
-    return listWhere(SqlWhere().eq("intervalType", toStd(intervalType)), {{QStringLiteral("createdAt"), false}}, -1, 0, false,
-                     "getAllListByType");
+    return listWhere(SqlWhere().eq("intervalType", toStd(intervalType)), {{QStringLiteral("createdAt"), false}}, -1, 0, "getAllListByType");
 }
 
 QCoro::Task<bool> LabelPrintTemplateSqlService::batchAddByList(std::vector<LabelPrintTemplateConfigEntity> list,

@@ -14,8 +14,7 @@ QCoro::Task<qint64> MemberChargeRecordSqlService::add(MemberChargeRecordEntity r
 
 QCoro::Task<std::vector<MemberChargeRecordEntity>> MemberChargeRecordSqlService::getWorkTimeRangeAllList(qint64 workStart)
 {
-    return listWhere(SqlWhere().ge("createdAt", workStart), {{QStringLiteral("createdAt"), true}}, -1, 0, false,
-                     "getWorkTimeRangeAllList");
+    return listWhere(SqlWhere().ge("createdAt", workStart), {{QStringLiteral("createdAt"), true}}, -1, 0, "getWorkTimeRangeAllList");
 }
 
 std::vector<MemberChargeRecordEntity> MemberChargeRecordSqlService::workTimeRangeIn(qint64 workStart, qint64 end, const QString& terminalId) const

@@ -10,7 +10,7 @@ QCoro::Task<int> MemberChargeSqlService::delById(QString id) { return deleteById
 
 QCoro::Task<std::vector<MemberChargeEntity>> MemberChargeSqlService::getAllList()
 {
-    return listWhere(SqlWhere(), {}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere(), {}, -1, 0, "getAllList");
 }
 
 QCoro::Task<bool> MemberChargeSqlService::batchAddByList(std::vector<MemberChargeEntity> list, SqlReplace* replace)

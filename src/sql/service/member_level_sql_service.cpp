@@ -8,7 +8,7 @@ QCoro::Task<int> MemberLevelSqlService::delById(QString id) { return deleteById(
 
 QCoro::Task<std::vector<MemberLevelEntity>> MemberLevelSqlService::getAllList()
 {
-    return listWhere(SqlWhere(), {}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere(), {}, -1, 0, "getAllList");
 }
 
 QCoro::Task<bool> MemberLevelSqlService::batchAddByList(std::vector<MemberLevelEntity> list, SqlReplace* replace)

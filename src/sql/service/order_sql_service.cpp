@@ -37,11 +37,7 @@ QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getOpeningTableOrders()
     std::function<std::vector<OrderEntity>(SqlConnection&)> job = [](SqlConnection& c) {
         const OrderSqlService s;
         const auto rows = s.table().select(c, SqlWhere().eq(kStatus, "opening").notNull(QStringLiteral("tableId")), {{kCreatedAt, true}});
-        std::vector<OrderEntity> out;
-        out.reserve(rows.size());
-        for (const Json& row : rows)
-            out.push_back(s.recordOf(row)); // a row that cannot be read fails the read (logged below)
-        return out;
+        return s.read(rows, false, "getOpeningTableOrders"); // a row that cannot be read is left out (logged)
     };
     try {
         auto t = SqlDatabase::current().inWorker(std::move(job));
@@ -54,12 +50,12 @@ QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getOpeningTableOrders()
 
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getAllListByStatus(QString status)
 {
-    return listWhere(SqlWhere().eq(kStatus, toStd(status)), {}, -1, 0, true, "getAllListByStatus");
+    return listWhere(SqlWhere().eq(kStatus, toStd(status)), {}, -1, 0, "getAllListByStatus");
 }
 
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getWorkTimeRangeAllList(qint64 workStart)
 {
-    return listWhere(SqlWhere().ge(kPaidTime, workStart), {{kPaidTime, true}}, -1, 0, false, "getWorkTimeRangeAllList");
+    return listWhere(SqlWhere().ge(kPaidTime, workStart), {{kPaidTime, true}}, -1, 0, "getWorkTimeRangeAllList");
 }
 
 std::vector<OrderEntity> OrderSqlService::workTimeRangeIn(qint64 workStart, qint64 end, const QString& terminalId) const
@@ -75,7 +71,7 @@ QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getList(int page, qint64 
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getAllOpeningList(qint64 workStart)
 {
     return listWhere(SqlWhere().lt(kUpdatedAt, workStart).in(kStatus, {"opening", "poster"}), {{kUpdatedAt, true}}, -1, 0,
-                     false, "getAllOpeningList");
+                     "getAllOpeningList");
 }
 
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getBackCheckoutOrderList(int page, qint64 workStart)
@@ -86,14 +82,14 @@ QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getBackCheckoutOrderList(
 
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getAllRefundListByMasterId(QString orderId)
 {
-    return listWhere(SqlWhere().eq("masterId", toStd(orderId)).eq(kStatus, "refund"), {{kCreatedAt, true}}, -1, 0, true,
+    return listWhere(SqlWhere().eq("masterId", toStd(orderId)).eq(kStatus, "refund"), {{kCreatedAt, true}}, -1, 0,
                      "getAllRefundListByMasterId");
 }
 
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getPickupOrderListByCode(QString code)
 {
     return listWhere(SqlWhere().eq("claimNo", toStd(code)).eq(kStatus, "closed").eq("claimStatus", 0), {{kCreatedAt, true}},
-                     kPickupLimit, 0, false, "getPickupOrderListByCode");
+                     kPickupLimit, 0, "getPickupOrderListByCode");
 }
 
 QCoro::Task<bool> OrderSqlService::delHistoryData() { co_return HistoryPurge::orders(); }

@@ -19,7 +19,7 @@ QCoro::Task<int> PayTypeSqlService::delById(QString id)
 
 QCoro::Task<std::vector<PayTypeInfoEntity>> PayTypeSqlService::getAllList()
 {
-    return listWhere(SqlWhere().eq("isDisplay", 1), {{QStringLiteral("sort"), true}}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere().eq("isDisplay", 1), {{QStringLiteral("sort"), true}}, -1, 0, "getAllList");
 }
 
 QCoro::Task<std::optional<PayTypeInfoEntity>> PayTypeSqlService::getInfoByType(QString payType)

@@ -23,7 +23,7 @@ QCoro::Task<std::optional<OrderEntityPaymentList>> PaymentListSqlService::getInf
 
 QCoro::Task<std::vector<OrderEntityPaymentList>> PaymentListSqlService::getListByOrderId(QString orderId)
 {
-    return listWhere(SqlWhere().eq("orderId", toStd(orderId)).eq("status", 1), {}, -1, 0, false, "getListByOrderId");
+    return listWhere(SqlWhere().eq("orderId", toStd(orderId)).eq("status", 1), {}, -1, 0, "getListByOrderId");
 }
 
 QCoro::Task<int> PaymentListSqlService::delByOrderId(QString orderId)

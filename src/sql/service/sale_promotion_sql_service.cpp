@@ -14,7 +14,7 @@ QCoro::Task<int> SalePromotionSqlService::delById(QString id)
 
 QCoro::Task<std::vector<SalePromotionEntity>> SalePromotionSqlService::getAllList()
 {
-    return listWhere(SqlWhere(), {}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere(), {}, -1, 0, "getAllList");
 }
 
 QCoro::Task<bool> SalePromotionSqlService::batchAddByList(std::vector<SalePromotionEntity> list, SqlReplace* replace)

@@ -81,7 +81,7 @@ void SaleStatisticSqlService::batchDel(QString id) { m_deletes.add(std::move(id)
 QCoro::Task<std::vector<SaleStatisticInfoEntity>> SaleStatisticSqlService::getAllList()
 {
     try {
-        co_return read(table().select(db(), SqlWhere()));
+        co_return read(table().select(db(), SqlWhere()), true);
     } catch (const std::exception& e) {
         logError("getAllList", e);
         throw;

@@ -14,12 +14,12 @@ QCoro::Task<int> SalesClerkSqlService::delById(QString id)
 
 QCoro::Task<std::vector<SalesClerkEntity>> SalesClerkSqlService::getSaleClerkAllList()
 {
-    return listWhere(SqlWhere().eq("status", 1).eq("isSale", 1), {{QStringLiteral("updatedAt"), true}}, -1, 0, false, "getSaleClerkAllList");
+    return listWhere(SqlWhere().eq("status", 1).eq("isSale", 1), {{QStringLiteral("updatedAt"), true}}, -1, 0, "getSaleClerkAllList");
 }
 
 QCoro::Task<std::vector<SalesClerkEntity>> SalesClerkSqlService::getServiceClerkAllList()
 {
-    return listWhere(SqlWhere().eq("status", 1).eq("isService", 1), {{QStringLiteral("updatedAt"), true}}, -1, 0, false, "getServiceClerkAllList");
+    return listWhere(SqlWhere().eq("status", 1).eq("isService", 1), {{QStringLiteral("updatedAt"), true}}, -1, 0, "getServiceClerkAllList");
 }
 
 QCoro::Task<bool> SalesClerkSqlService::batchAddByList(std::vector<SalesClerkEntity> list, SqlReplace* replace)

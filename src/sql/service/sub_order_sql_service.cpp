@@ -29,14 +29,14 @@ void SubOrderSqlService::batchUpdate(OrderEntity order) { m_batch.add(std::move(
 
 QCoro::Task<std::vector<OrderEntity>> SubOrderSqlService::getAllListByMasterId(QString masterId)
 {
-    return listWhere(SqlWhere().eq("masterId", toStd(masterId)), {{QStringLiteral("createdAt"), true}}, -1, 0, true,
+    return listWhere(SqlWhere().eq("masterId", toStd(masterId)), {{QStringLiteral("createdAt"), true}}, -1, 0,
                      "getAllListByMasterId");
 }
 
 QCoro::Task<std::vector<OrderEntity>> SubOrderSqlService::getSubscribeListByMasterId(QString masterId)
 {
     return listWhere(SqlWhere().eq("masterId", toStd(masterId)).eq("status", "subscribe"), {{QStringLiteral("createdAt"), true}},
-                     -1, 0, true, "getSubscribeListByMasterId");
+                     -1, 0, "getSubscribeListByMasterId");
 }
 
 QCoro::Task<void> SubOrderSqlService::updateSubscribeListOrderId(QString newMasterId, QString oldMasterId)

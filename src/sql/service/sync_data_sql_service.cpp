@@ -107,11 +107,12 @@ void SyncDataSqlService::compactJournal(bool force)
         m_journal->clear();
 }
 
-void SyncDataSqlService::markSetAside(QString id)
+void SyncDataSqlService::markSetAside(QString id, QString reason)
 {
     guard("markSetAside", false, [&] {
         m_inserts.flushNow();
-        return table().update(db(), Json{{"syncType", toStd(kSetAside)}}, SqlWhere().eq(QStringLiteral("id"), toStd(id))) > 0;
+        const Json values{{"syncType", toStd(kSetAside)}, {"setAsideReason", toStd(reason.left(kSetAsideReasonChars))}};
+        return table().update(db(), values, SqlWhere().eq(QStringLiteral("id"), toStd(id))) > 0;
     });
 }
 
@@ -144,7 +145,7 @@ QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataSqlService::getList(int pag
 
 QCoro::Task<std::vector<SyncDataInfoEntity>> SyncDataSqlService::getAllList()
 {
-    return listWhere(SqlWhere(), {{QStringLiteral("createdAt"), false}}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere(), {{QStringLiteral("createdAt"), false}}, -1, 0, "getAllList");
 }
 
 QCoro::Task<bool> SyncDataSqlService::delHistoryData() { co_return HistoryPurge::syncData(); }
@@ -153,11 +154,14 @@ QCoro::Task<std::optional<SyncRowCounts>> SyncDataSqlService::counts()
 {
     flush();
     co_return guard("counts", std::optional<SyncRowCounts>(), [&]() -> std::optional<SyncRowCounts> {
-        const auto rows = db().query(QStringLiteral(
-            "SELECT COALESCE(SUM(isUp = 1), 0) AS up, COALESCE(SUM(isUp IS NOT 1), 0) AS down FROM syncData"));
+        const auto rows = db().query(QStringLiteral("SELECT COALESCE(SUM(isUp = 1 AND NOT aside), 0) AS up, "
+                                                    "COALESCE(SUM(isUp IS NOT 1 AND NOT aside), 0) AS down, COALESCE(SUM(aside), 0) AS aside "
+                                                    "FROM (SELECT isUp, syncType IS ? AS aside FROM syncData)"),
+                                     {toStd(kSetAside)});
         if (rows.size() != 1)
             return std::nullopt;
-        return SyncRowCounts{rows.front().value("up", 0), rows.front().value("down", 0)};
+        const Json& r = rows.front();
+        return SyncRowCounts{r.value("up", 0), r.value("down", 0), r.value("aside", 0)};
     });
 }
 

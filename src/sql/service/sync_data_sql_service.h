@@ -20,6 +20,7 @@ public:
     static constexpr qint64 kDeleteDelayMs = 2000;
     static constexpr qint64 kDeleteIdsDelayMs = 500;
     static constexpr int kPageSize = 20;
+    static constexpr int kSetAsideReasonChars = 256; // the column's width
     // The journal is emptied when it holds this much and nothing acknowledged waits for its delete.
     static constexpr qint64 kJournalCompactBytes = 64 * 1024;
 
@@ -43,10 +44,11 @@ public:
     static void deleteIds(SqlConnection& c, const std::vector<QString>& ids);
     // Applied incoming records: deleted 500 ms later.
     void batchDelByIds(QStringList ids);
-    // A pushed record that could not be applied: kept, marked by this "syncType", and passed
-    // over by the replay.
+    // A record that can never be applied or sent: kept for whoever looks into it, marked by
+    // this "syncType" with its reason beside it, passed over by the replay and left out of the
+    // counts of what waits; the history purge takes it after ten days like any applied row.
     static inline const QString kSetAside = QStringLiteral("setAside");
-    void markSetAside(QString id);
+    void markSetAside(QString id, QString reason);
     // One record now; true when stored (or already stored under that id).
     QCoro::Task<bool> add(SyncDataInfoEntity record);
     // Records in one transaction (a database reset puts back what it kept); true when stored.
@@ -55,8 +57,8 @@ public:
     QCoro::Task<std::vector<SyncDataInfoEntity>> getList(int page);
     QCoro::Task<std::vector<SyncDataInfoEntity>> getAllList();
     QCoro::Task<bool> delHistoryData();
-    // Stored rows by direction: outgoing (not acknowledged) and incoming (not applied). Nothing
-    // (the failure logged) when the table cannot be read.
+    // Stored rows by direction: outgoing (not acknowledged) and incoming (not applied), and the
+    // rows set aside. Nothing (the failure logged) when the table cannot be read.
     QCoro::Task<std::optional<SyncRowCounts>> counts();
 
     // Writes what is pending now (before the program ends); true when nothing is left.

@@ -24,5 +24,5 @@ QCoro::Task<int> TableReckonRulesSqlService::delById(QString id)
 
 QCoro::Task<std::vector<TableReckonRulesEntity>> TableReckonRulesSqlService::getAllList()
 {
-    return listWhere(SqlWhere().eq("status", 1), {}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere().eq("status", 1), {}, -1, 0, "getAllList");
 }

@@ -31,7 +31,7 @@ QCoro::Task<int> TableSqlService::delById(QString id)
 
 QCoro::Task<std::vector<TableInfoEntity>> TableSqlService::getAllList()
 {
-    return listWhere(SqlWhere(), {{QStringLiteral("sort"), false}}, -1, 0, false, "getAllList");
+    return listWhere(SqlWhere(), {{QStringLiteral("sort"), false}}, -1, 0, "getAllList");
 }
 
 QCoro::Task<std::optional<TableInfoEntity>> TableSqlService::getInfoById(QString id)

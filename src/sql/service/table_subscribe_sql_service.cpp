@@ -35,7 +35,7 @@ QCoro::Task<std::vector<TableSubscribeEntity>> TableSubscribeSqlService::getWait
     where.eq("status", "waitEffectuate");
     if (!day.isEmpty())
         where.eq("theDay", toStd(day));
-    return listWhere(std::move(where), {{QStringLiteral("accurateTime"), false}}, -1, 0, true, "getWaitingOfDay");
+    return listWhere(std::move(where), {{QStringLiteral("accurateTime"), false}}, -1, 0, "getWaitingOfDay");
 }
 
 QCoro::Task<std::optional<TableSubscribeEntity>> TableSubscribeSqlService::getEffectuateSubscribeByTable(QString tableId)

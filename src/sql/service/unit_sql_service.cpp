@@ -19,7 +19,7 @@ QCoro::Task<int> UnitSqlService::delById(QString id)
 
 QCoro::Task<std::vector<UnitInfoEntity>> UnitSqlService::getAllList(SqlWhere where)
 {
-    return listWhere(std::move(where), {{QStringLiteral("sort"), true}}, -1, 0, false, "getAllList");
+    return listWhere(std::move(where), {{QStringLiteral("sort"), true}}, -1, 0, "getAllList");
 }
 
 QCoro::Task<bool> UnitSqlService::batchAddByList(std::vector<UnitInfoEntity> list, SqlReplace* replace)

@@ -1,0 +1,164 @@
+// The header's "数据下载" of the real till program killed (SIGKILL) midway: the next start
+// downloads everything again, so that no table or setting stays half old and half new. The till
+// runs as a child process on the toolkit's VNC screen and is pressed there as a finger would; the
+// points it is pressed at are those of the same screens built and tapped in this process first.
+#include "common/app_info.h"
+#include "components/startup/down_system_data_dialog.h"
+#include "platform_service/app_paths.h"
+#include "service/sync/sign_in_sync.h"
+#include "sql/sql_connection.h"
+#include "sql/sql_database.h"
+#include "ui/till_child.h"
+#include "ui/till_flow_env.h"
+#include "ui/vnc_screen.h"
+#include <QTcpServer>
+#include <QToolButton>
+
+namespace {
+class DownloadKillTest : public TillFlowEnv {
+protected:
+    void TearDown() override
+    {
+        m_till.reset();
+        TillFlowEnv::TearDown();
+    }
+    static QPoint onWindow(QWidget* w, QPoint p) { return w->mapTo(w->window(), p); }
+    static quint16 freePort()
+    {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost, 0);
+        return s.serverPort();
+    }
+    TillChildren& till()
+    {
+        if (!m_till)
+            m_till = std::make_unique<TillChildren>(dataDir(), backend);
+        return *m_till;
+    }
+    // The till on a VNC screen of the size this process's window has (full screen there).
+    QProcess& startOnScreen(quint16 port)
+    {
+        QProcessEnvironment screen;
+        screen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=1920x1080:port=%1").arg(port));
+        screen.insert(QStringLiteral("KAVENTO_WINDOWED"), QString()); // left out: full screen
+        return till().start(screen);
+    }
+    // What the child keeps: a row of its database, a setting of its preferences file.
+    QString stored(const QString& sql)
+    {
+        SqlConnection c(m_dbPath);
+        const auto rows = c.query(sql);
+        return rows.empty() ? QString() : toQ(rows.front().begin()->get<std::string>());
+    }
+    Json setting(const char* key)
+    {
+        QFile f(AppPaths::preferencesFile());
+        if (!f.open(QIODevice::ReadOnly))
+            return Json();
+        const Json all = parseJson(QString::fromUtf8(f.readAll())).value_or(Json::object());
+        const Json v = all.value(key, Json());
+        return v.is_string() ? parseJson(toQ(v.get<std::string>())).value_or(v) : v;
+    }
+    // The data the backend holds after the first download, each as the child has it.
+    QStringList downloaded()
+    {
+        return {stored(QStringLiteral("SELECT name FROM goods WHERE id = 'rg01'")),
+                toQ(setting("cashPrintConfig").value("headerText", std::string())),
+                toQ(setting("storeInfo").value("shopName", std::string())),
+                stored(QStringLiteral("SELECT name FROM memberLevel WHERE id = 'ml1'")),
+                stored(QStringLiteral("SELECT title FROM couponTemplate WHERE id = 'ctp01'"))};
+    }
+    int faultHits(const QString& path)
+    {
+        int hits = 0;
+        for (const Json& f : backend->get(QStringLiteral("faults")))
+            if (f.value("path", std::string()) == path.toStdString())
+                hits += f.value("hits", 0);
+        return hits;
+    }
+    // The child's screen shows this colour at p (a control of this process's screen is there too).
+    static bool shows(VncScreen& screen, QPoint p, QColor colour)
+    {
+        const QImage now = screen.picture();
+        if (now.isNull())
+            return false;
+        const QColor c = now.pixelColor(p);
+        return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 24;
+    }
+
+    QString m_dbPath;
+    std::unique_ptr<TillChildren> m_till;
+};
+} // namespace
+
+TEST_F(DownloadKillTest, ADialogDownloadKilledMidwayIsRunAgainAtTheNextStart)
+{
+    // In this process: signed in, downloaded, on the cashier screen; "数据下载" and the dialog's
+    // "下载" found and pressed here, the dialog then cancelled.
+    MainController* c = signInAndOpen(0);
+    ASSERT_NE(c, nullptr);
+    QToolButton* icon = headerButton("dataDownload");
+    ASSERT_NE(icon, nullptr);
+    const QPoint iconAt = onWindow(icon, icon->rect().center());
+    ASSERT_TRUE(tap(icon));
+    auto* dialog = waitDialog<DownSystemDataDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QPushButton* download = dialog->downloadButton();
+    const QPoint downloadAt = onWindow(download, download->rect().center());
+    const QPoint fillAt = onWindow(download, QPoint(download->width() / 8, download->height() / 2)); // beside its text
+    const QColor fill = app->window()->grab().toImage().pixelColor(fillAt);
+    ASSERT_TRUE(tap(dialog->cancelButton()));
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
+    m_dbPath = SqlDatabase::current().connection().path();
+    // This process's till steps aside for the child on the same data: its screens and its sync.
+    nav->resetTo(QStringLiteral("/test"));
+    SignInSync::end(QStringLiteral("the child takes over"));
+    ASSERT_TRUE(waitFor([this] { return !till().connected(); }));
+
+    // Changed at the backend after that download.
+    const QStringList before = downloaded();
+    const QStringList after{QStringLiteral("小炒黄牛肉(新)"), QStringLiteral("欢迎光临 新版小票"), QStringLiteral("青禾小馆(新名)"),
+                            QStringLiteral("普通会员(新)"), QStringLiteral("满50减5元券(新)")};
+    ASSERT_EQ(before.size(), after.size());
+    for (int i = 0; i < before.size(); ++i)
+        ASSERT_NE(before[i], after[i]);
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/goods"), Json{{"id", "rg01"}, {"fields", {{"name", toStd(after[0])}}}});
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/receiptSales"), Json{{"fields", {{"headerText", toStd(after[1])}}}});
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/info"), Json{{"fields", {{"shopName", toStd(after[2])}}}});
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/merchant/memberLevels"), Json{{"id", "ml1"}, {"fields", {{"name", toStd(after[3])}}}});
+    backend->control(QStringLiteral("PATCH"), QStringLiteral("data/s1001/couponTemplates"), Json{{"id", "ctp01"}, {"fields", {{"title", toStd(after[4])}}}});
+
+    // The child on its screen: the cashier screen, then "数据下载" and "下载"; the member levels
+    // are held back by the backend, so the download is midway (goods, receipt and shop in, the
+    // member levels and coupons not yet) when the till is killed.
+    const QString held = QStringLiteral("/netty/merchant/init/memberLevel");
+    backend->post(QStringLiteral("faults"), Json{{"path", toStd(held)}, {"delayMs", 120000}});
+    const quint16 port = freePort();
+    QProcess& first = startOnScreen(port);
+    ASSERT_TRUE(first.waitForStarted());
+    VncScreen screen;
+    ASSERT_TRUE(screen.connectTo(port, 30000)) << till().output().toStdString();
+    ASSERT_EQ(screen.size(), app->window()->size());
+    ASSERT_TRUE(till().waitFor([this] { return till().connected(); }, 60000)) << till().output().toStdString();
+    screen.picture().save(screenshotPath(QStringLiteral("download_kill_child_main")));
+    ASSERT_TRUE(screen.tapAt(iconAt));
+    ASSERT_TRUE(till().waitFor([&] { return shows(screen, fillAt, fill); }, 10000)) << "the child shows no download dialog";
+    ASSERT_TRUE(screen.tapAt(downloadAt));
+    ASSERT_TRUE(till().waitFor([&] { return faultHits(held) > 0; }, 60000)) << till().output().toStdString();
+    screen.picture().save(screenshotPath(QStringLiteral("download_kill_child_midway")));
+    TillChildren::kill(first);
+    ASSERT_EQ(first.exitStatus(), QProcess::CrashExit);
+    const QStringList midway = downloaded();
+    EXPECT_EQ(midway.mid(0, 3), after.mid(0, 3));
+    EXPECT_EQ(midway.mid(3), before.mid(3));
+
+    // The next start, as a cashier starts the till again: the data-sync page downloads it all.
+    backend->post(QStringLiteral("faults/clear"));
+    QProcess& second = till().start();
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(till().waitFor([&] { return downloaded() == after && till().connected(); }, 90000))
+        << downloaded().join(u'|').toStdString() << "\n"
+        << till().output().toStdString();
+    EXPECT_EQ(toQ(setting("appVersion").get<std::string>()), AppInfo::version);
+    EXPECT_EQ(second.state(), QProcess::Running) << till().output().toStdString();
+}
