@@ -48,17 +48,6 @@ std::map<QString, QString> declaredTypes(SqlConnection& c, const QString& table)
     return out;
 }
 
-// What a column of the holding copy is copied as. A column that becomes text from a numeric
-// one keeps what was stored: an integer becomes its digits by the new column's affinity, and a
-// whole number too large for an integer (stored as a real) its digits too, not "1.2e+19".
-QString copiedAs(const QString& column, const QString& oldType, const ColumnDef& now)
-{
-    const QString q = SqlNames::quote(column);
-    if (affinityOf(QString::fromLatin1(now.type)) != QLatin1String("TEXT") || affinityOf(oldType) == QLatin1String("TEXT"))
-        return q;
-    return QStringLiteral("CASE WHEN typeof(%1)='real' AND %1=CAST(printf('%.0f',%1) AS REAL) THEN printf('%.0f',%1) ELSE %1 END").arg(q);
-}
-
 void createWithIndexes(SqlConnection& c, const TableDef& def)
 {
     c.exec(def.createStatement());
@@ -93,19 +82,15 @@ void rebuildInside(SqlConnection& c, const QString& table, const Stage& stage)
     note(stage, table, "created");
     if (!c.hasTable(holding))
         return;
-    const std::map<QString, QString> old = declaredTypes(c, holding);
+    const QStringList old = c.tableColumns(holding);
     QStringList common;
-    QStringList values;
-    for (const ColumnDef& col : *def->columns) {
-        const auto was = old.find(QString::fromLatin1(col.name));
-        if (was == old.end())
-            continue;
-        common << SqlNames::quote(was->first);
-        values << copiedAs(was->first, was->second, col);
+    for (const QString& col : def->columnNames())
+        if (old.contains(col))
+            common << SqlNames::quote(col);
+    if (!common.isEmpty()) {
+        const QString list = common.join(QLatin1Char(','));
+        c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3;").arg(SqlNames::quote(table), list, SqlNames::quote(holding)));
     }
-    if (!common.isEmpty())
-        c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4;")
-                   .arg(SqlNames::quote(table), common.join(QLatin1Char(',')), values.join(QLatin1Char(',')), SqlNames::quote(holding)));
     note(stage, table, "copied");
     // Copied inside the same transaction: the holding copy has served its purpose.
     c.exec(QStringLiteral("DROP TABLE %1").arg(SqlNames::quote(holding)));

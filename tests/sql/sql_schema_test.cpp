@@ -25,13 +25,13 @@ TEST_F(SqlSchemaTest, ANewFileGetsTheThirtyTablesInCatalogueOrderAndVersion23)
     // Column counts with id, as the records write them.
     const std::vector<std::pair<const char*, int>> widths{{"goods", 38}, {"orders", 52}, {"netOrder", 53}, {"subOrders", 52},
                                                          {"goodsSku", 21}, {"paymentList", 18}, {"handoverWorkRecord", 42},
-                                                         {"salePromotion", 38}, {"couponTemplate", 28}, {"syncData", 7}};
+                                                         {"salePromotion", 38}, {"couponTemplate", 28}, {"syncData", 8}};
     for (auto [t, n] : widths)
         EXPECT_EQ(db().tableColumns(t).size(), n) << t;
     EXPECT_EQ(one("SELECT sql FROM sqlite_master WHERE name='syncData'")["sql"],
               "CREATE TABLE \"syncData\" (\"id\" TEXT(32) NOT NULL PRIMARY KEY, \"type\" TEXT(32) NOT NULL, "
               "\"syncType\" TEXT(32) NOT NULL, \"isUp\" INTEGER(1) NOT NULL, \"route\" TEXT(32) NOT NULL, "
-              "\"content\" TEXT(4096) NOT NULL, \"createdAt\" INTEGER(13))");
+              "\"content\" TEXT(4096) NOT NULL, \"createdAt\" INTEGER(13), \"setAsideReason\" TEXT(256))");
 
     SqlUpgrade up;
     QStringList status;

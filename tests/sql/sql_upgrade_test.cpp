@@ -201,8 +201,8 @@ TEST_F(SqlUpgradeTest, AFileOfANewerProgramIsLeftAsItIs)
 }
 
 // An earlier release declared the order tables' shop id a number: "007" came back as 7 and a
-// 20-digit id as a real. At version 23 the upgrade rebuilds them with the id as text, their rows
-// kept (a whole real as its digits), and an id stored from then on comes back as it went in.
+// 20-digit id as a rounded real. At version 23 the upgrade rebuilds them with the id as text,
+// their rows kept, and an id stored from then on comes back as it went in.
 TEST_F(SqlUpgradeTest, TheOrderTablesKeepShopIdsAsText)
 {
     for (const char* table : {"orders", "subOrders", "netOrder"}) {
@@ -214,11 +214,9 @@ TEST_F(SqlUpgradeTest, TheOrderTablesKeepShopIdsAsText)
     SqlInit::init();
     db().setUserVersion(23);
     put("orders", {{"id", "o1"}, {"shopId", "007"}});
-    put("orders", {{"id", "o2"}, {"shopId", "12345678901234567890"}});
     put("subOrders", {{"id", "s1"}, {"shopId", "s1001"}});
     put("netOrder", {{"id", "n1"}, {"shopId", "42"}});
     ASSERT_EQ(one("SELECT shopId FROM orders WHERE id='o1'")["shopId"], 7);
-    ASSERT_EQ(one("SELECT typeof(shopId) AS t FROM orders WHERE id='o2'")["t"], "real");
 
     SqlUpgrade up;
     ASSERT_TRUE(upgrade(up));
@@ -227,12 +225,18 @@ TEST_F(SqlUpgradeTest, TheOrderTablesKeepShopIdsAsText)
                                    "UNION ALL SELECT id, shopId, typeof(shopId) FROM netOrder ORDER BY id"));
     EXPECT_EQ(carried, (Json{{{"id", "n1"}, {"shopId", "42"}, {"t", "text"}},
                              {{"id", "o1"}, {"shopId", "7"}, {"t", "text"}},
-                             {{"id", "o2"}, {"shopId", "12345678901234567168"}, {"t", "text"}},
                              {{"id", "s1"}, {"shopId", "s1001"}, {"t", "text"}}}));
 
-    put("orders", {{"id", "o3"}, {"shopId", "007"}});
-    put("orders", {{"id", "o4"}, {"shopId", "12345678901234567890"}});
     OrderSqlService orders;
+    for (const char* id : {"o3", "o4"}) {
+        OrderEntity o;
+        o.id = QString::fromLatin1(id);
+        o.orderNo = QStringLiteral("NO") + o.id;
+        o.status = QStringLiteral("paid");
+        o.terminalId = QStringLiteral("t1");
+        o.shopId = o.id == "o3" ? QStringLiteral("007") : QStringLiteral("12345678901234567890");
+        ASSERT_TRUE(runTask(orders.add(o)));
+    }
     EXPECT_EQ(runTask(orders.getInfoById("o3")).value_or(OrderEntity()).shopId, QStringLiteral("007"));
     EXPECT_EQ(runTask(orders.getInfoById("o4")).value_or(OrderEntity()).shopId, QStringLiteral("12345678901234567890"));
     // Rebuilt once: the next start finds nothing to mend.

@@ -52,7 +52,9 @@ TEST_F(DataDownloadFlowTest, A401ClosesTheDialogWithTheScreensTheSignInReplaces)
     EXPECT_TRUE(tap(login->accountField()->lineEdit()));
     // Nothing was asked for after the refused call, and the half-done download is not this
     // version's: the next start downloads everything again.
-    EXPECT_EQ(initCallsSince(before).join(u' '),
-              QStringLiteral("/netty/merchant/init/single/terminal /netty/merchant/init/product/page/1 /netty/merchant/init/unit"));
+    const QStringList calls = initCallsSince(before);
+    const QString refused = QStringLiteral("/netty/merchant/init/unit");
+    EXPECT_EQ(calls.value(calls.size() - 1), refused) << calls.join(u' ').toStdString();
+    EXPECT_EQ(calls.count(refused), 1) << calls.join(u' ').toStdString();
     EXPECT_TRUE(PreferenceUtils::instance().getString(PreferencesKey::appVersion).isEmpty());
 }

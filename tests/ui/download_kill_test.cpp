@@ -48,7 +48,7 @@ protected:
     {
         SqlConnection c(m_dbPath);
         const auto rows = c.query(sql);
-        return rows.empty() ? QString() : toQ(rows.front().begin()->get<std::string>());
+        return rows.empty() || !rows.front().begin()->is_string() ? QString() : toQ(rows.front().begin()->get<std::string>());
     }
     Json setting(const char* key)
     {
@@ -68,22 +68,25 @@ protected:
                 stored(QStringLiteral("SELECT name FROM memberLevel WHERE id = 'ml1'")),
                 stored(QStringLiteral("SELECT title FROM couponTemplate WHERE id = 'ctp01'"))};
     }
-    int faultHits(const QString& path)
+    // How often the backend was asked for that path (on arrival, before any delay of a fault).
+    int calls(const QString& path)
     {
-        int hits = 0;
-        for (const Json& f : backend->get(QStringLiteral("faults")))
-            if (f.value("path", std::string()) == path.toStdString())
-                hits += f.value("hits", 0);
-        return hits;
+        const Json all = backend->get(QStringLiteral("http-calls?path=%1").arg(path));
+        return all.is_array() ? int(all.size()) : 0;
     }
-    // The child's screen shows this colour at p (a control of this process's screen is there too).
-    static bool shows(VncScreen& screen, QPoint p, QColor colour)
+    // The child's screen has the colours of this process's picture at those points.
+    static bool shows(VncScreen& screen, const QList<QPoint>& at, const QImage& like)
     {
         const QImage now = screen.picture();
         if (now.isNull())
             return false;
-        const QColor c = now.pixelColor(p);
-        return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 24;
+        for (QPoint p : at) {
+            const QColor c = now.pixelColor(p);
+            const QColor want = like.pixelColor(p);
+            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) >= 24)
+                return false;
+        }
+        return true;
     }
 
     QString m_dbPath;
@@ -100,13 +103,16 @@ TEST_F(DownloadKillTest, ADialogDownloadKilledMidwayIsRunAgainAtTheNextStart)
     QToolButton* icon = headerButton("dataDownload");
     ASSERT_NE(icon, nullptr);
     const QPoint iconAt = onWindow(icon, icon->rect().center());
+    // The cashier screen, as two points show it: the icon and the header beside it.
+    const QList<QPoint> mainAt{iconAt, onWindow(icon, QPoint(1, 1))};
+    const QImage mainScreen = app->window()->grab().toImage();
     ASSERT_TRUE(tap(icon));
     auto* dialog = waitDialog<DownSystemDataDialog>();
     ASSERT_NE(dialog, nullptr);
     QPushButton* download = dialog->downloadButton();
     const QPoint downloadAt = onWindow(download, download->rect().center());
     const QPoint fillAt = onWindow(download, QPoint(download->width() / 8, download->height() / 2)); // beside its text
-    const QColor fill = app->window()->grab().toImage().pixelColor(fillAt);
+    const QImage dialogScreen = app->window()->grab().toImage();
     ASSERT_TRUE(tap(dialog->cancelButton()));
     ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
     m_dbPath = SqlDatabase::current().connection().path();
@@ -133,32 +139,35 @@ TEST_F(DownloadKillTest, ADialogDownloadKilledMidwayIsRunAgainAtTheNextStart)
     // member levels and coupons not yet) when the till is killed.
     const QString held = QStringLiteral("/netty/merchant/init/memberLevel");
     backend->post(QStringLiteral("faults"), Json{{"path", toStd(held)}, {"delayMs", 120000}});
+    const int heldBefore = calls(held);
     const quint16 port = freePort();
     QProcess& first = startOnScreen(port);
     ASSERT_TRUE(first.waitForStarted());
     VncScreen screen;
     ASSERT_TRUE(screen.connectTo(port, 30000)) << till().output().toStdString();
     ASSERT_EQ(screen.size(), app->window()->size());
-    ASSERT_TRUE(till().waitFor([this] { return till().connected(); }, 60000)) << till().output().toStdString();
+    ASSERT_TRUE(till().waitFor([&] { return till().connected() && shows(screen, mainAt, mainScreen); }, 60000))
+        << till().output().toStdString();
     screen.picture().save(screenshotPath(QStringLiteral("download_kill_child_main")));
     ASSERT_TRUE(screen.tapAt(iconAt));
-    ASSERT_TRUE(till().waitFor([&] { return shows(screen, fillAt, fill); }, 10000)) << "the child shows no download dialog";
+    ASSERT_TRUE(till().waitFor([&] { return shows(screen, {fillAt}, dialogScreen); }, 10000)) << "the child shows no download dialog";
     ASSERT_TRUE(screen.tapAt(downloadAt));
-    ASSERT_TRUE(till().waitFor([&] { return faultHits(held) > 0; }, 60000)) << till().output().toStdString();
+    ASSERT_TRUE(till().waitFor([&] { return calls(held) > heldBefore; }, 60000)) << till().output().toStdString();
     screen.picture().save(screenshotPath(QStringLiteral("download_kill_child_midway")));
     TillChildren::kill(first);
     ASSERT_EQ(first.exitStatus(), QProcess::CrashExit);
     const QStringList midway = downloaded();
-    EXPECT_EQ(midway.mid(0, 3), after.mid(0, 3));
-    EXPECT_EQ(midway.mid(3), before.mid(3));
+    EXPECT_EQ(midway.mid(0, 3), after.mid(0, 3)) << midway.join(u'|').toStdString();
+    EXPECT_EQ(midway.mid(3), before.mid(3)) << midway.join(u'|').toStdString();
+    EXPECT_EQ(setting("appVersion"), Json()); // no version mark on a half-done download
 
     // The next start, as a cashier starts the till again: the data-sync page downloads it all.
     backend->post(QStringLiteral("faults/clear"));
     QProcess& second = till().start();
     ASSERT_TRUE(second.waitForStarted());
-    ASSERT_TRUE(till().waitFor([&] { return downloaded() == after && till().connected(); }, 90000))
-        << downloaded().join(u'|').toStdString() << "\n"
+    const Json version = toStd(AppInfo::version);
+    ASSERT_TRUE(till().waitFor([&] { return downloaded() == after && setting("appVersion") == version && till().connected(); }, 90000))
+        << downloaded().join(u'|').toStdString() << " " << setting("appVersion").dump() << "\n"
         << till().output().toStdString();
-    EXPECT_EQ(toQ(setting("appVersion").get<std::string>()), AppInfo::version);
     EXPECT_EQ(second.state(), QProcess::Running) << till().output().toStdString();
 }
