@@ -20,6 +20,7 @@
 #include "utils/preference_utils.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 
 namespace {
 class PushedRecordsFlowTest : public TillFlowEnv {
@@ -257,6 +258,22 @@ TEST_F(PushedRecordsFlowTest, PushedRecordsAreCheckedBeforeTheyAreKept)
     ASSERT_TRUE(waitFor([&] { return rows(QStringLiteral("SELECT COUNT(*) AS n FROM syncData WHERE isUp = 1"))[0]["n"] == 0; }, 30000))
         << rows(QStringLiteral("SELECT id, type, route FROM syncData WHERE isUp = 1")).dump();
     EXPECT_EQ(uploadedClosed(second)["count"], 1);
+    // Nothing waits any more, the refused records included: the header shows no count.
+    const auto badgeShown = [this] {
+        QStringList shown;
+        for (QLabel* b : app->window()->findChildren<QLabel*>(QStringLiteral("syncBadge")))
+            if (b->isVisible())
+                shown << b->text();
+        return shown;
+    };
+    const auto headerShown = [this] {
+        for (QLabel* b : app->window()->findChildren<QLabel*>(QStringLiteral("syncBadge")))
+            if (b->parentWidget()->isVisible())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(headerShown());
+    EXPECT_TRUE(waitFor([&] { return badgeShown().isEmpty(); }, 5000)) << badgeShown().join(u',').toStdString();
     picture(QStringLiteral("pushed_records_sale_after"));
 }
 
