@@ -38,11 +38,7 @@ TEST_P(DataSyncFailureTest, TheFailedStepSaysWhichDataAndWhy)
 {
     const FailureCase& c = GetParam();
     // The sign-in page is built again at the till's smaller size (it holds the window's size).
-    nav->replace(QStringLiteral("/test"));
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app->window()->resize(1366, 768);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(resizeWithoutPage(QSize(1366, 768)));
     nav->replace(QStringLiteral("/clerk/login"));
     QCoreApplication::processEvents();
     backend->post(QStringLiteral("faults"), c.fault);

@@ -227,13 +227,7 @@ TEST_F(DeviceManageSmallScreenTest, TheFourSectionsFitTheSmallScreen)
         ASSERT_TRUE(runTask(DeviceSqlService().add(DeviceInfoEntity::fromJson(j))));
     }
     // The sign-in page held the window wider: the page is opened again at the small size.
-    nav->replace(QStringLiteral("/test"));
-    ASSERT_TRUE(waitFor([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app->window()->resize(startSize());
-        QCoreApplication::processEvents();
-        return app->window()->size() == startSize();
-    }, 5000));
+    ASSERT_TRUE(resizeWithoutPage(startSize()));
     nav->push(QStringLiteral("/device/manage"));
     ASSERT_TRUE(waitFor([this] { return devicePage() != nullptr; }));
     DeviceManagePage* page = devicePage();

@@ -18,11 +18,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The sign-in page built again at this size (it holds the window's size).
-        nav->replace(QStringLiteral("/test"));
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app->window()->resize(GetParam().width, GetParam().height);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(resizeWithoutPage(QSize(GetParam().width, GetParam().height)));
         nav->replace(QStringLiteral("/clerk/login"));
         QCoreApplication::processEvents();
         // The toasts go to the window's overlay, as in the till.

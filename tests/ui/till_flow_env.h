@@ -281,24 +281,31 @@ protected:
         QCoreApplication::processEvents();
         saveScreenshot(app->window(), name + QStringLiteral("_") + QString::number(app->window()->width()));
     }
+    // The current page leaves and the window takes another size, so that the page opened next is
+    // built at the new scale (a page's widths would hold the window at the old size). False when
+    // the window did not take it.
+    bool resizeWithoutPage(QSize size)
+    {
+        nav->replace(QStringLiteral("/test"));
+        QCoreApplication::processEvents();
+        // On a loaded machine the old page may still be on its way out and hold the window's
+        // minimum size: try again until the window takes the size.
+        const bool taken = waitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            app->window()->resize(size);
+            QCoreApplication::processEvents();
+            return app->window()->size() == size;
+        }, 5000);
+        EXPECT_TRUE(taken) << "the window stayed at " << app->window()->width() << "x" << app->window()->height();
+        EXPECT_EQ(ScreenScale::current().widthRatio(), size.width() / ScreenScale::designWidth);
+        return taken;
+    }
     // The cashier screen built again at another window size, its goods loaded.
     MainController* rebuildAt(QSize size)
     {
         if (MainController* c = MainController::find())
             c->flushPendingWrites();
-        // The cashier screen leaves first: its widths would hold the window at the old size, and
-        // the new one must be built at the new scale.
-        nav->replace(QStringLiteral("/test"));
-        QCoreApplication::processEvents();
-        // On a loaded machine the old screen may still be on its way out and hold the window's
-        // minimum size: try again until the window takes the size.
-        EXPECT_TRUE(waitFor([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            app->window()->resize(size);
-            QCoreApplication::processEvents();
-            return app->window()->size() == size;
-        }, 5000));
-        EXPECT_EQ(ScreenScale::current().widthRatio(), size.width() / ScreenScale::designWidth);
+        resizeWithoutPage(size);
         nav->replace(QStringLiteral("/main"));
         QCoreApplication::processEvents();
         MainController* c = nullptr;
