@@ -6,7 +6,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev qt6-image-formats-plugins qcoro-qt6-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libboost-dev libssl-dev libicu-dev
   libserialport-dev libzint-dev libespeak-ng-dev espeak-ng-data libcups2-dev
-  cups socat
+  cups socat gdb
   fonts-noto-cjk fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
