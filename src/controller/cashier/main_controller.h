@@ -11,6 +11,7 @@
 // order); each announcement runs the order listener once: quantities per goods, the current line,
 // the order calculation, the LED display, the saved counter order, the customer display.
 #include "common/controller.h"
+#include "common/line_bound.h"
 #include "common/json.h"
 #include "controller/goods/sell_out_step.h"
 #include "controller/tables/master_order_change.h"
@@ -80,7 +81,7 @@ public:
     static constexpr qint64 marketSearchClearMs = 300;
     static constexpr int goodsPageSize = 30;
     static constexpr int goodsMorePageSize = 20; // a page this long offers loading more
-    static constexpr double maxLineNumber = 9999;
+    static constexpr double maxLineNumber = LineBound::kMaxNumber;
     // Rights asked before an action (clerkAuthCheck), else a manager's authorisation.
     static inline const QString rightGive = QStringLiteral("give");
     static inline const QString rightChangePrice = QStringLiteral("changePrice");

@@ -1,11 +1,13 @@
 #include "service/sync/online_order_check.h"
 #include "common/decimal.h"
+#include "common/line_bound.h"
+#include <QStringList>
 #include <climits>
 #include <cmath>
 #include <optional>
 
 namespace {
-// No till takes an amount of a trillion: larger ones are noise (1e999 among them).
+// No till takes an amount of a trillion: that and larger ones are noise (1e999 among them).
 const Decimal kLargest = Decimal(1'000'000'000'000LL);
 const Decimal kCent = *Decimal::parse("0.01");
 
@@ -28,7 +30,7 @@ Amount amountOf(const Json& m, const char* key)
         d = Decimal::parse(v.dump());
     else if (v.is_string())
         d = Decimal::parseText(toQ(v.get<std::string>()));
-    if (!d || d->abs() > kLargest)
+    if (!d || d->abs() >= kLargest)
         return {std::nullopt, QStringLiteral("\"%1\" is not an amount: %2").arg(QString::fromLatin1(key), toQ(v.dump()).left(40))};
     return {d, QString()};
 }
@@ -61,11 +63,12 @@ QString OnlineOrderCheck::problem(const Json& order)
 {
     QString why;
     std::optional<Decimal> amount, payAmount, skip;
-    for (const char* key : {"originAmount", "productAmount", "paidAmount", "packFee", "refundAmount", "totalRecipePrice"})
+    for (const char* key : {"originAmount", "productAmount", "paidAmount", "packFee", "totalRecipePrice"})
         if (!read(order, key, false, skip, why, QString()))
             return why;
-    if (!read(order, "discountAmount", true, skip, why, QString()) || !read(order, "amount", false, amount, why, QString())
-        || !read(order, "payAmount", false, payAmount, why, QString()))
+    // A sale's refunds and discounts are taken off it: both are written as negative amounts.
+    if (!read(order, "discountAmount", true, skip, why, QString()) || !read(order, "refundAmount", true, skip, why, QString())
+        || !read(order, "amount", false, amount, why, QString()) || !read(order, "payAmount", false, payAmount, why, QString()))
         return why;
     if (!payAmount)
         return QStringLiteral("a paid order without \"payAmount\"");
@@ -73,7 +76,11 @@ QString OnlineOrderCheck::problem(const Json& order)
     const Json lines = order.value("cartList", Json::array());
     if (!lines.is_array())
         return QStringLiteral("\"cartList\" is not a list");
+    static const Decimal kMostOnALine = Decimal::fromDouble(LineBound::kMaxNumber);
+    // A line's total is what it charges, its pack fee in it when it is taken away: the order's
+    // "packFee" (every line's pack price, taken away or not) is no part of the sum.
     Decimal linesTotal;
+    QStringList addends;
     bool everyLineTotalled = !lines.empty();
     for (size_t i = 0; i < lines.size(); ++i) {
         const QString where = QStringLiteral("line %1: ").arg(i + 1);
@@ -83,15 +90,24 @@ QString OnlineOrderCheck::problem(const Json& order)
             return why;
         if (number && number->sign() <= 0)
             return where + QStringLiteral("\"number\" is not above 0: ") + number->toQString();
-        if (total)
+        if (number && *number > kMostOnALine)
+            return where + QStringLiteral("\"number\" is more than a line holds (%1): %2").arg(kMostOnALine.toQString(), number->toQString());
+        if (total) {
             linesTotal += *total;
-        else
+            addends << total->toQString();
+        } else {
             everyLineTotalled = false;
+        }
     }
-    std::optional<Decimal> packFee;
-    read(order, "packFee", false, packFee, why, QString());
-    if (everyLineTotalled && amount && (linesTotal + packFee.value_or(Decimal()) - *amount).abs() > kCent)
-        return QStringLiteral("the lines add up to %1, the order says %2").arg(linesTotal.toQString(), amount->toQString());
+    if (everyLineTotalled && amount && (linesTotal - *amount).abs() > kCent) {
+        constexpr qsizetype kNamed = 12;
+        const QString named = addends.size() <= kNamed ? addends.join(QStringLiteral(" + "))
+                                                      : addends.mid(0, kNamed).join(QStringLiteral(" + ")) + QStringLiteral(" + ...");
+        return QStringLiteral("the lines add up to %1 (the \"totalPrice\" of %2 lines: %3), the order's \"amount\" is %4")
+            .arg(linesTotal.toQString())
+            .arg(addends.size())
+            .arg(named, amount->toQString());
+    }
 
     const Json payments = order.value("paymentList", Json::array());
     if (!payments.is_array())
@@ -100,7 +116,7 @@ QString OnlineOrderCheck::problem(const Json& order)
     for (size_t i = 0; i < payments.size(); ++i) {
         const QString where = QStringLiteral("payment %1: ").arg(i + 1);
         std::optional<Decimal> a;
-        if (!read(payments[i], "amount", false, a, why, where) || !read(payments[i], "received", false, skip, why, where))
+        if (!read(payments[i], "amount", true, a, why, where) || !read(payments[i], "received", true, skip, why, where))
             return why;
         paid += a.value_or(Decimal());
     }
