@@ -199,12 +199,16 @@ class Effects {
     if (!known.claimNo) throw new Error(`order ${order.id} has no pick-up code`);
   }
 
-  // The till took (or, after a refusal, let go of) an online order or a table batch.
+  // The till took an online order or a table batch, or let go of it: a refusal sends the order
+  // cancelled first and ends with the record of a batch's acceptance, a plain online order's too.
   acceptOrder(shop, content) {
     const id = String(content.id || '');
-    const order = content.type === 'subOrder' ? shop.subOrders && shop.subOrders.get(id) : shop.orders.get(id);
-    if (!order) throw new Error(`acceptance of unknown ${content.type === 'subOrder' ? 'table batch' : 'order'} ${id}`);
-    order.isAccepted = 1;
+    const batch = shop.subOrders ? shop.subOrders.get(id) : null;
+    const order = shop.orders.get(id);
+    const refused = order && order.status === 'cancelled' ? order : null;
+    const found = content.type === 'subOrder' ? batch || refused : order;
+    if (!found) throw new Error(`acceptance of unknown ${content.type === 'subOrder' ? 'table batch' : 'order'} ${id}`);
+    found.isAccepted = found.status === 'cancelled' ? 0 : 1;
   }
 
   backCheckout(shop, content) {

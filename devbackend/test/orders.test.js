@@ -88,6 +88,22 @@ test('an online order is pushed with its pick-up code; accepting, refusing and c
   ]);
   assert.equal(accepts[0], null);
   assert.match(accepts[1], /unknown table batch/);
+  const held = await server.control('GET', '/data/s1001/orders');
+  assert.equal(held.find((o) => o.id === order.id).isAccepted, 1);
+
+  // A refusal: the refund, the order cancelled, then the record of a batch's acceptance, which
+  // lets the plain online order go; the order is held refused, not accepted.
+  const other = (await server.control('POST', '/online-order', { lines: [['rs261', 1]] })).payload.content;
+  const refused = await send(sock, 'orderEvent', [
+    record('orderEvent', 'refund', { id: 'rf-net-2', status: 'refund', masterId: null, refundAmount: Number(other.payAmount),
+      paymentList: other.paymentList.map((p) => ({ ...p, amount: -Number(p.amount) })) }),
+    record('orderEvent', 'patch', { ...other, status: 'cancelled', isHandle: -1 }),
+  ]);
+  assert.deepEqual(refused, [null, null]);
+  const letGo = await send(sock, 'eventAcceptOrder', [record('eventAcceptOrder', 'patch', { id: other.id, type: 'subOrder' })]);
+  assert.deepEqual(letGo, [null]);
+  const after = (await server.control('GET', '/data/s1001/orders')).find((o) => o.id === other.id);
+  assert.deepEqual([after.status, after.isAccepted], ['cancelled', 0]);
   const back = await send(sock, 'backCheckoutEvent', [
     record('backCheckoutEvent', 'patch', { id: 'or0005', status: 'closed' }),
     record('backCheckoutEvent', 'patch', { id: 'or0006', status: 'closed' }),

@@ -82,6 +82,23 @@ test('terminal binding gives the till the id md5hex(macId)', async () => {
   assert.deepEqual(calls[0].body, { name: ' 前台2号 ' });
 });
 
+test('two machines bound under one name are two terminals named apart; a machine bound again keeps its name', async () => {
+  const names = [];
+  for (const macId of ['APART-MAC-1', 'APART-MAC-2', 'APART-MAC-3', 'APART-MAC-2']) {
+    const { token } = await signIn(server, { macId });
+    const bind = await server.api('PATCH', `/netty/shop-device/update-name-by-macId/${macId}`, { token, body: { name: 'POS-1' } });
+    assert.equal(bind.json.data, 1);
+    const term = await server.api('GET', '/netty/merchant/init/single/terminal', { token });
+    names.push(term.json.data.name);
+  }
+  assert.deepEqual(names, ['POS-1', 'POS-2', 'POS-3', 'POS-2']);
+  const { token } = await signIn(server, { macId: 'APART-MAC-4' });
+  await server.api('PATCH', '/netty/shop-device/update-name-by-macId/APART-MAC-4', { token, body: { name: '前台' } });
+  await server.api('PATCH', '/netty/shop-device/update-name-by-macId/APART-MAC-5', { token, body: { name: '前台' } });
+  const state = await server.control('GET', '/state');
+  assert.deepEqual([state.terminals.s1001['APART-MAC-4'].name, state.terminals.s1001['APART-MAC-5'].name], ['前台', '前台-2']);
+});
+
 test('a restart keeps the key pair and the sessions, so a signed-in till stays signed in', async () => {
   const first = await startServer({ keepData: true });
   const { token } = await signIn(first);

@@ -552,6 +552,14 @@ const std::vector<ColumnDef> kPrinterTaskRecordColumns = {
     {"printerStatus", "TEXT", false},
 };
 
+// What this till itself took in (TillMarkSqlService): the orders it closed, accepted or refunded
+// and the prepayments it took, by id. Only here, never in a record: the orders stay as written.
+const std::vector<ColumnDef> kTillMarkColumns = {
+    {"id", "TEXT(64)", true},
+    {"kind", "TEXT(16)", true},
+    {"createdAt", "INTEGER(13)", true},
+};
+
 std::vector<TableDef> buildCatalogue()
 {
     // Look-up indexes: a bar-code scan and the SKUs of a goods page must not scan a catalogue of
@@ -591,6 +599,7 @@ std::vector<TableDef> buildCatalogue()
         {QStringLiteral("goodsTimeSpanShow"), &kGoodsTimeSpanShowColumns, {}},
         {QStringLiteral("couponTemplate"), &kCouponTemplateColumns, {}},
         {QStringLiteral("printer_task_record"), &kPrinterTaskRecordColumns, {}},
+        {QStringLiteral("tillMark"), &kTillMarkColumns, {}},
     };
 }
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The table catalogue: the thirty tables of the local database, in the order that every walk
+// The table catalogue: the thirty-one tables of the local database, in the order that every walk
 // over all tables follows (creating the missing ones, dropping all, emptying all). Each table is
 // declared as data; its CREATE statement and the column check of every statement come from it.
 #include <QString>
@@ -31,7 +31,7 @@ struct TableDef {
 };
 
 namespace CreateTableSql {
-// The thirty tables in catalogue order, each with its CREATE statement (a new list each call).
+// The thirty-one tables in catalogue order, each with its CREATE statement (a new list each call).
 std::vector<std::pair<QString, QString>> getAllTables();
 const std::vector<TableDef>& tables();
 // The declaration of a catalogue table, or null.

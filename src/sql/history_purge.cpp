@@ -35,10 +35,23 @@ bool HistoryPurge::netOrder()
                  withFinal({cutOff(15)}, 1));
 }
 
+namespace {
+// The marks of what this till took leave with the rows they mark.
+void purgeMarks(const char* kind, const char* table)
+{
+    purge("tillMark",
+          QStringLiteral("DELETE FROM \"tillMark\" WHERE \"kind\"=? AND NOT EXISTS (SELECT 1 FROM \"%1\" r WHERE r.\"id\"=\"tillMark\".\"id\")")
+              .arg(QLatin1String(table)),
+          {kind});
+}
+} // namespace
+
 bool HistoryPurge::orders()
 {
-    return purge("orders", QStringLiteral("DELETE FROM \"orders\" WHERE \"createdAt\"<? AND \"status\" IN (?,?,?)"),
-                 withFinal({cutOff(15)}, 1));
+    const bool deleted = purge("orders", QStringLiteral("DELETE FROM \"orders\" WHERE \"createdAt\"<? AND \"status\" IN (?,?,?)"),
+                               withFinal({cutOff(15)}, 1));
+    purgeMarks("order", "orders");
+    return deleted;
 }
 
 bool HistoryPurge::subOrders()
@@ -58,13 +71,15 @@ bool HistoryPurge::paymentList()
 {
     // A payment stays while any order it may belong to is still open: the order itself, an
     // online order, or the master order of the batch it paid.
-    return purge("paymentList",
+    const bool deleted = purge("paymentList",
                  QStringLiteral("DELETE FROM \"paymentList\" WHERE \"createdAt\"<?"
                                 " AND NOT EXISTS (SELECT 1 FROM \"orders\" o WHERE o.\"id\"=\"paymentList\".\"orderId\" AND %1)"
                                 " AND NOT EXISTS (SELECT 1 FROM \"netOrder\" o WHERE o.\"id\"=\"paymentList\".\"orderId\" AND %1)"
                                 " AND NOT EXISTS (SELECT 1 FROM \"subOrders\" s JOIN \"orders\" o ON o.\"id\"=s.\"masterId\""
                                 " WHERE s.\"id\"=\"paymentList\".\"orderId\" AND %1)").arg(kOpen),
                  withFinal({cutOff(20)}, 3));
+    purgeMarks("payment", "paymentList");
+    return deleted;
 }
 
 bool HistoryPurge::syncData()

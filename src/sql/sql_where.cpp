@@ -32,6 +32,20 @@ SqlWhere& SqlWhere::startsWith(const QString& c, const QString& text)
     return add(c, QStringLiteral("LIKE"), {toStd(escapeLike(text) + QLatin1Char('%'))});
 }
 
+SqlWhere& SqlWhere::inSelect(const QString& c, const QString& table, const QString& selected, SqlWhere where)
+{
+    add(c, QStringLiteral("IN"), {});
+    m_terms.back().select = std::make_shared<const Select>(Select{table, selected, std::make_shared<const SqlWhere>(std::move(where))});
+    return *this;
+}
+
+SqlWhere& SqlWhere::notInSelect(const QString& c, const QString& table, const QString& selected, SqlWhere where)
+{
+    inSelect(c, table, selected, std::move(where));
+    m_terms.back().op = QStringLiteral("NOT IN");
+    return *this;
+}
+
 QString SqlWhere::sql(const TableDef& def, std::vector<Json>& args, const QString& alias) const
 {
     if (m_terms.empty())
@@ -39,7 +53,13 @@ QString SqlWhere::sql(const TableDef& def, std::vector<Json>& args, const QStrin
     QStringList parts;
     for (const Term& t : m_terms) {
         const QString c = column(def, t.column, alias);
-        if (t.op == QLatin1String("IN")) {
+        if (t.select) {
+            const TableDef* other = CreateTableSql::table(t.select->table);
+            if (!other)
+                throw SqlError(QStringLiteral("no table %1 to select from").arg(t.select->table));
+            parts << c + QLatin1Char(' ') + t.op + QStringLiteral(" (SELECT ") + column(*other, t.select->column, QString()) +
+                         QStringLiteral(" FROM ") + SqlNames::quote(other->name) + t.select->where->sql(*other, args) + QLatin1Char(')');
+        } else if (t.op == QLatin1String("IN")) {
             if (t.values.empty()) {
                 parts << QStringLiteral("0");
                 continue;

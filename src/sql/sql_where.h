@@ -5,6 +5,7 @@
 // matches a "%".
 #include "common/json.h"
 #include <QString>
+#include <memory>
 #include <vector>
 
 struct TableDef;
@@ -28,6 +29,10 @@ public:
     SqlWhere& in(const QString& column, std::vector<Json> values) { return add(column, QStringLiteral("IN"), std::move(values)); }
     SqlWhere& isNull(const QString& column) { return add(column, QStringLiteral("IS NULL"), {}); }
     SqlWhere& notNull(const QString& column) { return add(column, QStringLiteral("IS NOT NULL"), {}); }
+    // The column's value is one of the values of column `selected` in the rows of `table` that
+    // match `where` (a subquery: the list is never read into memory), or with notIn none of them.
+    SqlWhere& inSelect(const QString& column, const QString& table, const QString& selected, SqlWhere where);
+    SqlWhere& notInSelect(const QString& column, const QString& table, const QString& selected, SqlWhere where);
     // Text anywhere in the column / at its start (wildcards in text match themselves).
     SqlWhere& contains(const QString& column, const QString& text);
     SqlWhere& startsWith(const QString& column, const QString& text);
@@ -46,10 +51,16 @@ private:
         m_terms.push_back({column, op, std::move(values)});
         return *this;
     }
+    struct Select {
+        QString table;
+        QString column;
+        std::shared_ptr<const SqlWhere> where;
+    };
     struct Term {
         QString column;
         QString op;
         std::vector<Json> values;
+        std::shared_ptr<const Select> select = nullptr;
     };
     std::vector<Term> m_terms;
 };

@@ -14,6 +14,7 @@
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/sale_statistic_sql_service.h"
+#include "sql/service/till_mark_sql_service.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
 #include "sql/sql_init.h"
@@ -57,10 +58,13 @@ Json chargeRow(Json r)
     return r;
 }
 
-Json payment(const char* payType, const char* payTypeId, double amount, int isPrePay = 0)
+Json payment(const char* payType, const char* payTypeId, double amount, int isPrePay = 0, const char* id = nullptr)
 {
-    return {{"payType", payType}, {"payTypeId", payTypeId}, {"payName", "现金"}, {"amount", amount}, {"isIdeal", 1},
-            {"isPrePay", isPrePay}, {"status", 1}};
+    Json p = {{"payType", payType}, {"payTypeId", payTypeId}, {"payName", "现金"}, {"amount", amount}, {"isIdeal", 1},
+              {"isPrePay", isPrePay}, {"status", 1}};
+    if (id)
+        p["id"] = id;
+    return p;
 }
 } // namespace
 
@@ -101,13 +105,16 @@ protected:
     MainController* controller() const { return MainController::find(); }
     int count(const char* table) { return int(db().query(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table)[0]["n"].get<qint64>()); }
 
-    // A sale closed at till `terminal` (this till: "t1").
-    void paidSale(const QString& id, double amount, qint64 paidTime, Json payments = Json(), const char* terminal = "t1")
+    // A sale that carries the terminal `terminal` (this till's: "t1", the one it was opened at),
+    // closed here (as the checkout marks it) or at another till.
+    void paidSale(const QString& id, double amount, qint64 paidTime, Json payments = Json(), const char* terminal = "t1", bool closedHere = true)
     {
         Json o = {{"id", id.toStdString()}, {"status", "closed"}, {"payAmount", amount}, {"paidTime", paidTime}, {"createdAt", paidTime},
                   {"paymentList", payments.is_null() ? Json::array({payment("cash", "pt-cash", amount)}) : payments},
                   {"terminalId", terminal}, {"terminalSnap", {{"id", terminal}}}};
         ASSERT_TRUE(runTask(OrderSqlService().add(OrderEntity::fromJson(orderRow(o)))));
+        if (closedHere)
+            ASSERT_TRUE(runTask(TillMarkSqlService().mark(TillMarkSqlService::Kind::order, id)));
         SaleStatisticInfoEntity row = SaleStatisticInfoEntity::fromJson(
             {{"id", (id + "-1").toStdString()}, {"skuId", "sku1"}, {"name", "拿铁"}, {"typeEnum", "normal"}, {"number", 1}, {"price", amount}});
         SaleStatisticSqlService().insertIn(row);
@@ -185,15 +192,22 @@ TEST_F(HandoverClosingTest, FiguresComeFromTheTablesOfTheRunningShift)
     EXPECT_EQ(count("saleStatistic"), 2); // computing changes nothing
 }
 
-// The shop's other tills' orders, refunds and top-ups are stored here too (the tables and the
-// order look-ups show them), and recharges made elsewhere come without this till's terminal: the
-// shift's figures, on the page and at the closing alike, count what this till took.
+// The shop's other tills' orders and refunds are stored here too (the floor and the look-ups show
+// them), each with the terminal it was opened at: a table opened here and settled at another till
+// keeps this till's, one opened there and settled here keeps that till's; recharges made elsewhere
+// come with their own. The shift's figures, on the page and at the closing alike, count what this
+// till took: the sales it closed, its refunds and top-ups, and the prepayments it took on a sale
+// another till closed. A prepayment another till took on a sale closed here is that till's money.
 TEST_F(HandoverClosingTest, AShiftCountsWhatThisTillTookOnly)
 {
-    paidSale("o1", 2, start + 10);
-    paidSale("o2", 28, start + 20, Json(), "t2");
+    // Opened at t2 and settled here: 2.00, 0.50 of it prepaid at t2.
+    paidSale("o1", 2, start + 10, {payment("cash", "pt-cash", 0.5, 1, "pre-there"), payment("cash", "pt-cash", 1.5)}, "t2");
+    // Opened here and settled at t2: 28.00, 10.00 of it prepaid here.
+    paidSale("o2", 28, start + 20, {payment("cash", "pt-cash", 10, 1, "pre-here"), payment("cash", "pt-cash", 18)}, "t1", false);
+    ASSERT_TRUE(runTask(TillMarkSqlService().mark(TillMarkSqlService::Kind::payment, QStringLiteral("pre-here"))));
+    // A refund made at t2 of a sale of this till's terminal.
     Json refund = orderRow({{"id", "r2"}, {"status", "refund"}, {"refundAmount", -2}, {"paidTime", start + 30}, {"createdAt", start + 30},
-                            {"paymentList", {payment("cash", "pt-cash", -2)}}, {"terminalId", "t2"}});
+                            {"paymentList", {payment("cash", "pt-cash", -2)}}, {"masterId", "o2"}});
     ASSERT_TRUE(runTask(OrderSqlService().add(OrderEntity::fromJson(refund))));
     const struct {
         const char* id;
@@ -205,21 +219,32 @@ TEST_F(HandoverClosingTest, AShiftCountsWhatThisTillTookOnly)
     ASSERT_GT(runTask(MemberCardChargeRecordSqlService().add(MemberChargeRecordEntity::fromJson(chargeRow(
                   {{"id", "cc2"}, {"payAmount", 30}, {"createdAt", start + 50}, {"terminalId", "t2"}, {"paymentList", {payment("cash", "pt-cash", 30)}}})))), 0);
 
+    // o1's sale and the 1.50 taken for it here, o2's 10.00 prepaid here, the top-up made here.
     const HandoverWorkRecordEntity shown = figures();
     EXPECT_EQ(shown.totalOrderNumber, 1);
     EXPECT_EQ(shown.totalRefundOrderNumber, 0);
     EXPECT_EQ(shown.totalTurnoverAmount, 102);
-    EXPECT_EQ(shown.cashPayAmount, 102);
-    EXPECT_EQ(shown.cashPayNumber, 2);
+    EXPECT_EQ(shown.cashPayAmount, 111.5);
+    EXPECT_EQ(shown.cashPayNumber, 3);
+    EXPECT_EQ(shown.receivedAmount, 111.5);
+    EXPECT_EQ(shown.totalOrderAmount, 11.5);
     EXPECT_EQ(shown.memberChargeOrderNumber, 1);
+    ASSERT_EQ(shown.paymentList.size(), 1u);
+    EXPECT_EQ(shown.paymentList[0].totalAmount, 111.5);
+    EXPECT_TRUE(toasts().toasts.isEmpty()) << toasts().toasts.join('|').toStdString();
 
     ASSERT_TRUE(runTask(controller()->confirmHandoverWork(shown, false)));
     const auto rows = db().query(QStringLiteral("SELECT totalOrderNumber, totalTurnoverAmount, cashPayAmount FROM handoverWorkRecord"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["totalOrderNumber"], 1);
     EXPECT_EQ(rows[0]["totalTurnoverAmount"], 102.0);
-    EXPECT_EQ(rows[0]["cashPayAmount"], 102.0);
+    EXPECT_EQ(rows[0]["cashPayAmount"], 111.5);
     EXPECT_EQ(count("orders"), 3); // the other till's stay
+    // Nothing of what is kept changed for it: each order keeps the terminal it was opened at.
+    const auto terminals = db().query(QStringLiteral("SELECT id, terminalId FROM orders ORDER BY id"));
+    ASSERT_EQ(terminals.size(), 3u);
+    EXPECT_EQ(terminals[0]["terminalId"], "t2");
+    EXPECT_EQ(terminals[1]["terminalId"], "t1");
 }
 
 TEST_F(HandoverClosingTest, BadRowsAreCountedAsFarAsTheyGoAndReportedOnce)

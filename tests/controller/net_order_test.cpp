@@ -162,14 +162,13 @@ TEST_F(NetOrders, ATableBatchThatCannotBeMergedKeepsWaiting)
 
 TEST_F(NetOrders, RefusalReturnsWhatWasPaidAndIsAllOrNothing)
 {
+    // Every refusal ends with {"id", "type": "subOrder"}, a plain online order's too.
     struct Case {
         const char* changes;
         QStringList records;
-        const char* acceptType;
     } cases[] = {
-        {"{}", {"orderEvent/refund", "orderEvent/patch", "eventAcceptOrder/patch"}, "order"},
-        {"{'sendType':'table','masterId':'m1','tableId':'rt03'}", {"subOrderEvent/refund", "subOrderEvent/patch", "eventAcceptOrder/patch"},
-         "subOrder"},
+        {"{}", {"orderEvent/refund", "orderEvent/patch", "eventAcceptOrder/patch"}},
+        {"{'sendType':'table','masterId':'m1','tableId':'rt03'}", {"subOrderEvent/refund", "subOrderEvent/patch", "eventAcceptOrder/patch"}},
     };
     OrderController& c = start();
     int n = 0;
@@ -185,7 +184,7 @@ TEST_F(NetOrders, RefusalReturnsWhatWasPaidAndIsAllOrNothing)
         EXPECT_EQ(refund["paymentList"][0]["amount"], -45);
         EXPECT_EQ(refund["paymentList"][0]["id"], "pay1");
         EXPECT_EQ(syncContent(1)["status"], "cancelled");
-        EXPECT_EQ(syncContent(2), (Json{{"id", id.toStdString()}, {"type", k.acceptType}})) << k.changes;
+        EXPECT_EQ(syncContent(2), (Json{{"id", id.toStdString()}, {"type", "subOrder"}})) << k.changes;
         const auto row = rows(QStringLiteral("SELECT status, isHandle, refundAmount FROM netOrder WHERE id = ?"), {id.toStdString()}).front();
         EXPECT_EQ(row["status"], "cancelled");
         EXPECT_EQ(row["isHandle"], -1);

@@ -71,8 +71,9 @@ TEST_F(CheckoutTest, CashWithChangeClosesTheOrderOnce)
     EXPECT_EQ(up[0]["content"]["status"], "closed");
 }
 
-// An order another till opened (a table's) is this till's sale once settled here: the closed
-// order, stored and uploaded, carries the terminal that took the money.
+// An order another till opened (a table's) is this till's sale once settled here: marked as taken
+// here for this till's shift, while the closed order, stored and uploaded, keeps the terminal it
+// was opened at.
 TEST_F(CheckoutTest, AnOrderOpenedAtAnotherTillClosesAsThisTillsSale)
 {
     OrderEntity opened = counterOrder(QStringLiteral("t-9"), {{"鱼", 25.0, 1}});
@@ -81,10 +82,11 @@ TEST_F(CheckoutTest, AnOrderOpenedAtAnotherTillClosesAsThisTillsSale)
     PaymentController& c = open(opened);
     payBy(c, QStringLiteral("cash"), QStringLiteral("25"));
     ASSERT_TRUE(waitClosed(c));
-    EXPECT_EQ(orderRow(QStringLiteral("t-9"))["terminalId"], "t-1");
+    EXPECT_EQ(orderRow(QStringLiteral("t-9"))["terminalId"], "t-other");
+    EXPECT_EQ(count(QStringLiteral("tillMark"), QStringLiteral("id = 't-9' AND kind = 'order'")), 1);
     ASSERT_TRUE(advanceUntil([&] { return closedUploads().size() == 1; }, 10000));
-    EXPECT_EQ(closedUploads()[0]["content"]["terminalId"], "t-1");
-    EXPECT_EQ(closedUploads()[0]["content"]["terminalSnap"]["name"], "前台1");
+    EXPECT_EQ(closedUploads()[0]["content"]["terminalId"], "t-other");
+    EXPECT_EQ(closedUploads()[0]["content"]["terminalSnap"]["name"], "二号收银台");
 }
 
 // Payments above the amount due (a step taken, then the payable lowered) close with one change

@@ -3,7 +3,9 @@
 // screens that show them.
 #include "service/sync_fakes.h"
 #include "service/sync_test_env.h"
+#include "sql/service/till_mark_sql_service.h"
 #include "utils/http/http_utils.h"
+#include "utils/utils.h"
 
 class SyncOrdersTest : public SyncTestEnv {
 protected:
@@ -96,9 +98,11 @@ TEST_F(SyncOrdersTest, AnOnlineOrderIsAcceptedOnce)
     ASSERT_EQ(accepted.size(), 1u);
     EXPECT_EQ(accepted[0]["route"], "patch");
     EXPECT_EQ(accepted[0]["content"], (Json{{"id", "net-1"}, {"type", "order"}}));
-    // the clerk of this till takes it ("system" when none is signed in), into this till's shift
+    // the clerk of this till takes it ("system" when none is signed in), into this till's shift;
+    // the order keeps the terminal the backend gave it
     EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("cashierId"), QStringLiteral("net-1")), "system");
-    EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("terminalId"), QStringLiteral("net-1")), "t-here");
+    EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("terminalId"), QStringLiteral("net-1")), toStd(Utils::md5(QStringLiteral("demo-s1001"))));
+    EXPECT_EQ(column(QStringLiteral("tillMark"), QStringLiteral("kind"), QStringLiteral("net-1")), "order");
 }
 
 // Automatic acceptance off: the order waits for the cashier; a quick-pay order is accepted anyway.
@@ -243,20 +247,23 @@ TEST_F(SyncOrdersTest, OrdersOfTheOtherTills)
     EXPECT_EQ(count(QStringLiteral("saleStatistic")), 0);
 }
 
-// The goods of a closed order count in the shift of the till whose terminal it carries.
+// A sale another till closed counts in that till's shift, whichever till opened it: its goods
+// stay out of this till's statistics though it carries this till's terminal, and the mark of an
+// earlier closing here (the order taken back since) goes.
 TEST_F(SyncOrdersTest, OnlyThisTillsClosedOrdersEnterItsGoodsStatistics)
 {
     cashier->terminal->id = QStringLiteral("t-here");
-    size_t lines = 0;
+    runTask(TillMarkSqlService().mark(TillMarkSqlService::Kind::order, QStringLiteral("dev-t-here")));
     for (const char* terminal : {"t-there", "t-here"}) {
         const Json closed = order(Json{{"id", std::string("dev-") + terminal}, {"status", "closed"}, {"tableId", nullptr}, {"terminalId", terminal}});
-        lines = closed["cartList"].size();
+        ASSERT_FALSE(closed["cartList"].empty());
         push(QStringLiteral("deviceOrderEvent"), QStringLiteral("closed"), closed, QStringLiteral("deviceDataSyncEvent"));
     }
     settle();
-    ASSERT_GT(lines, 0u);
-    EXPECT_EQ(count(QStringLiteral("orders")), 2);
-    EXPECT_EQ(count(QStringLiteral("saleStatistic")), int(lines)); // the t-here order's lines alone
+    EXPECT_EQ(count(QStringLiteral("orders"), QStringLiteral("status = 'closed'")), 2);
+    EXPECT_EQ(column(QStringLiteral("orders"), QStringLiteral("terminalId"), QStringLiteral("dev-t-here")), "t-here");
+    EXPECT_EQ(count(QStringLiteral("saleStatistic")), 0);
+    EXPECT_EQ(count(QStringLiteral("tillMark")), 0);
 }
 
 // Another till's batch arrives with the master order that till changed for it (and a refund there

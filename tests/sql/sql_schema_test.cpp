@@ -6,7 +6,7 @@ namespace {
 struct SqlSchemaTest : SqlTestEnv {};
 } // namespace
 
-TEST_F(SqlSchemaTest, ANewFileGetsTheThirtyTablesInCatalogueOrderAndVersion23)
+TEST_F(SqlSchemaTest, ANewFileGetsTheThirtyOneTablesInCatalogueOrderAndVersion23)
 {
     SqlInit::init();
     EXPECT_FALSE(SqlDatabase::current().isOpen()); // created tables: the opener closed the file
@@ -15,7 +15,7 @@ TEST_F(SqlSchemaTest, ANewFileGetsTheThirtyTablesInCatalogueOrderAndVersion23)
                                "memberCardChargeRecord", "memberCardConfig", "memberCardVerifyRecord", "subOrders", "area",
                                "tables", "handoverWorkRecord", "tableSubscribe", "tableReckonRules", "goodsAugment",
                                "salePromotion", "labelPrintTemplate", "saleClerk", "goodsTimeSpanShow", "couponTemplate",
-                               "printer_task_record"};
+                               "printer_task_record", "tillMark"};
     QStringList created;
     for (const Json& r : rows("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"))
         created << toQ(r["name"]);
@@ -71,6 +71,6 @@ TEST_F(SqlSchemaTest, WholeDatabaseOperationsLogInsteadOfThrowing)
     runTask(SqlService::dropAllTables());
     EXPECT_TRUE(db().tableNames().isEmpty());
     SqlInit::init();
-    EXPECT_EQ(db().tableNames().size(), 30);
+    EXPECT_EQ(db().tableNames().size(), 31);
     EXPECT_EQ(one("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND tbl_name='goodsSku' AND name NOT LIKE 'sqlite%'")["n"], 3); // the two look-ups and the paused SKUs
 }

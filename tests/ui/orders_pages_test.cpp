@@ -251,10 +251,13 @@ protected:
     QString pushOnlineOrder(Json body)
     {
         const Json r = backend->post(QStringLiteral("online-order"), body);
-        return toQ(r["payload"]["content"]["id"].get<std::string>());
+        const QString id = toQ(r["payload"]["content"]["id"].get<std::string>());
+        pushedTerminal[id] = toQ(r["payload"]["content"].value("terminalId", std::string()));
+        return id;
     }
 
     DevBackend* backend = nullptr;
+    QHash<QString, QString> pushedTerminal; // each pushed order's terminal, as the backend gave it
     std::shared_ptr<FakeCashier> cashierHooks;
     PrinterSink sink;
     QWidget window;
@@ -454,8 +457,29 @@ TEST_F(OrdersPagesTest, OnlineOrdersTakenAndRefused)
     }
     const Json last = backend->get(QStringLiteral("uploads?type=eventAcceptOrder"));
     ASSERT_EQ(last.size(), 3u);
-    EXPECT_EQ(last[1]["content"]["type"], "order") << "a plain order's refusal names an order";
+    EXPECT_EQ(last[1]["content"], (Json{{"id", refused.toStdString()}, {"type", "subOrder"}})) << "a refusal ends so, a plain order's too";
     EXPECT_EQ(last[2]["content"], (Json{{"id", batch.toStdString()}, {"type", "subOrder"}})) << "the batch and its kind, nothing more";
+    // The refused order keeps the terminal the backend gave it in its patch (the refund order is
+    // this till's), and the backend holds it refused, not accepted.
+    const std::string theirs = pushedTerminal.value(refused).toStdString();
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_NE(theirs, "t1");
+    const Json refund = backend->get(QStringLiteral("uploads?type=orderEvent&route=refund"));
+    ASSERT_EQ(refund.size(), 1u);
+    EXPECT_EQ(refund[0]["content"]["terminalId"], "t1");
+    const Json patch = backend->get(QStringLiteral("uploads?type=orderEvent&route=patch"));
+    ASSERT_EQ(patch.size(), 1u);
+    EXPECT_EQ(patch[0]["content"]["id"], refused.toStdString());
+    EXPECT_EQ(patch[0]["content"]["terminalId"], theirs);
+    bool held = false;
+    for (const Json& o : backend->get(QStringLiteral("data/s1001/orders")))
+        if (o["id"] == refused.toStdString()) {
+            held = true;
+            EXPECT_EQ(o["status"], "cancelled");
+            EXPECT_EQ(o["isAccepted"], 0) << "a refused order is not held as accepted";
+            EXPECT_EQ(o["terminalId"], theirs);
+        }
+    EXPECT_TRUE(held);
     EXPECT_TRUE(refusedUploads().isEmpty()) << refusedUploads().join(';').toStdString();
     saveScreenshot(&window, "net_orders_after");
 }

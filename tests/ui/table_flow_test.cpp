@@ -989,7 +989,7 @@ TEST_F(TableFlowTest, ADepositThatCoversTheBillIsSettledAtTheCheckoutWithItsChan
     tap(change->confirmButton());
     ASSERT_TRUE(waitFor([t] { return !t->masterOrderOf("rt04"); })) << lastToasts().toStdString();
 
-    // Stored and sent: the deposit under the shop's cash pay type, and one change row of -16.
+    // Stored and sent: the deposit as a bare cash row, and one change row of -16 under the shop's cash pay type.
     const auto stored = SqlDatabase::current().connection().query(QStringLiteral("SELECT status, paymentList FROM orders WHERE id = ?"), {due.id.toStdString()});
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]["status"], "closed");
@@ -997,7 +997,7 @@ TEST_F(TableFlowTest, ADepositThatCoversTheBillIsSettledAtTheCheckoutWithItsChan
     for (const Json& p : Json::parse(stored[0]["paymentList"].get<std::string>()))
         rows << QString::fromStdString(p.value("payTypeId", std::string()) + " " + p.value("payName", std::string())) + QLatin1Char(' ') +
                     QString::number(p.value("amount", 0.0)) + QStringLiteral(" prepay ") + QString::number(p.value("isPrePay", 0));
-    EXPECT_EQ(rows, (QStringList{"s1001-cash 现金支付 100 prepay 1", "s1001-cash 现金支付 -16 prepay 1"}));
+    EXPECT_EQ(rows, (QStringList{"cash 现金支付 100 prepay 1", "s1001-cash 现金支付 -16 prepay 1"}));
     ASSERT_TRUE(waitFor([this] { return uploadKinds().contains("orderEvent/closed"); }, 30000)) << uploadKinds().join(',').toStdString();
     const std::vector<Json> closed = uploadsOf(QStringLiteral("orderEvent/closed"));
     ASSERT_EQ(closed.size(), 1u);

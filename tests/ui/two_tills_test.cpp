@@ -4,253 +4,12 @@
 // batch as they were relayed; each till's shift page afterwards. Each batch reaches the other till
 // once (22.00 and 3 items at B's checkout, never the doubled 44.00), and each shift counts the
 // money its own till took: the table's 22.00 is B's, not A's.
-#include "components/checkout/payment_order_panel.h"
-#include "components/checkout/payment_pay_panel.h"
-#include "components/shared/keypad/num_keyboard.h"
-#include "components/tables/table_card.h"
-#include "components/tables/table_open_dialog.h"
-#include "controller/checkout/payment_controller.h"
-#include "controller/handover/goods_sale_statistic_controller.h"
-#include "controller/tables/table_controller.h"
-#include "page/checkout/payment_page.h"
-#include "page/handover/goods_sale_statistic_page.h"
-#include "page/handover/work_statistic_card.h"
-#include "page/tables/table_action_panel.h"
-#include "page/tables/table_page.h"
-#include "service/sync/sync_data_service.h"
-#include "sql/sql_connection.h"
-#include "sql/sql_database.h"
-#include "support/print_devices.h"
-#include "ui/two_till_env.h"
-#include "utils/function_extend.h"
+#include "ui/two_till_steps.h"
 
 namespace {
-class TwoTillsTest : public TwoTillEnv {
+class TwoTillsTest : public TwoTillSteps {
 protected:
-    std::map<std::string, PeerStep> peerSteps() override
-    {
-        return {{"sellInCash", [this](const Json& a) { return sellInCash(a); }},
-                {"settleTable", [this](const Json& a) { return settleTable(a); }},
-                {"shiftFigures", [this](const Json&) { return shiftFigures(); }}};
-    }
-    void SetUp() override
-    {
-        // Both tills print to this one sink (the shop's printers are the stand-in's data): a
-        // printer that is not there would ask for a reprint in the middle of a sale.
-        if (!isPeer())
-            receipts = std::make_unique<PrinterSink>();
-        TwoTillEnv::SetUp();
-    }
-    // Before the sign-ins: the shop's printers as both tills download them.
-    void pointPrinters() { pointShopPrintersAt(receipts->port()); }
-
-    QString till() const { return isPeer() ? QStringLiteral("b") : QStringLiteral("a"); }
-    void shot(const QString& name) { picture(QStringLiteral("two_tills_%1_%2").arg(till(), name)); }
-    static SqlConnection& db() { return SqlDatabase::current().connection(); }
-    static QString storedStatus(const QString& table, const QString& id)
-    {
-        const auto r = db().query(QStringLiteral("SELECT status FROM \"%1\" WHERE id = ?").arg(table), {toStd(id)});
-        return r.empty() ? QString() : toQ(r.front().value("status", std::string()));
-    }
-    // "米饭 x2" for each line, sorted (the table's fee line left out).
-    static QStringList lines(const OrderEntity& o)
-    {
-        QStringList out;
-        for (const GoodsCartEntity& l : o.cartList)
-            if (l.typeEnum != QLatin1String("timeCharge"))
-                out << l.name + QStringLiteral(" x") + Utils::endInteger(l.number);
-        out.sort();
-        return out;
-    }
-    // The pieces in the cart.
-    static double pieces(MainController* c)
-    {
-        double n = 0;
-        for (const auto& l : c->state.actionOrder.get().cartList)
-            n += l.number;
-        return n;
-    }
-    void pressKeys(NumKeyboard* k, const QStringList& keys)
-    {
-        for (const QString& key : keys)
-            EXPECT_TRUE(tap(k->keyButton(key))) << key.toStdString();
-    }
-    // "enter" on the checkout's keypad with cash chosen (a press within the cool-down of the last
-    // step is dropped), then back on the cashier screen with the order closed.
-    bool payInCash(PaymentPage* pay, const QString& orderId)
-    {
-        QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
-        pressKeys(pay->payPanel()->keyboard(), {QStringLiteral("enter")});
-        return waitFor([&] { return nav->currentRoute() == QLatin1String("/main") && storedStatus(QStringLiteral("orders"), orderId) == "closed"; });
-    }
-    PaymentPage* checkoutOpened()
-    {
-        PaymentPage* pay = nullptr;
-        if (!waitFor([&] { return (pay = qobject_cast<PaymentPage*>(nav->currentPage())) && pay->controller(); })) {
-            ADD_FAILURE() << "no checkout " << lastToasts().toStdString();
-            return nullptr;
-        }
-        runTask(pay->controller()->started());
-        return pay;
-    }
-    void showTab(const char* entry)
-    {
-        MainPage* main = mainPage();
-        ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(tap(main->sideBar()->entry(QString::fromLatin1(entry)))) << entry;
-    }
-
-    // A counter sale: the goods tapped on the selling page, "结算", cash. {"id", "due"}.
-    Json sellInCash(const Json& args)
-    {
-        showTab("goods");
-        MainController* c = MainController::find();
-        EXPECT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex; }));
-        for (const Json& g : args["goods"]) {
-            const double before = pieces(c);
-            tapTile(toQ(g.get<std::string>()));
-            EXPECT_TRUE(waitFor([&] { return pieces(c) == before + 1; })) << g.dump() << " " << lastToasts().toStdString();
-        }
-        const QString id = c->state.actionOrder.get().id;
-        auto* goods = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
-        if (!goods || !tap(goods->settleButton()))
-            return Json();
-        PaymentPage* pay = checkoutOpened();
-        if (!pay)
-            return Json();
-        const QString due = pay->payPanel()->dueText();
-        shot(QStringLiteral("counter_checkout"));
-        EXPECT_TRUE(payInCash(pay, id)) << lastToasts().toStdString();
-        return Json{{"id", id.toStdString()}, {"due", due.toStdString()}};
-    }
-
-    // The floor tab, its tables loaded.
-    TablePage* showFloor()
-    {
-        showTab("table");
-        TablePage* page = nullptr;
-        TableController* t = TableController::find();
-        EXPECT_TRUE(waitFor([&] {
-            page = mainPage() ? qobject_cast<TablePage*>(mainPage()->currentTabPage()) : nullptr;
-            return page && t && !t->state.tableList.get().empty();
-        })) << lastToasts().toStdString();
-        return page;
-    }
-    // A double tap on a free table, the guests on the keypad, "点单"; the goods tapped one by one on
-    // the selling page, "下单": the floor again, the batch on the table's master order.
-    void openAndOrder(TablePage* floor, const QString& tableId, const QStringList& goods)
-    {
-        MainController* c = MainController::find();
-        ASSERT_TRUE(tap(floor->tileOf(tableId), TapHow::twice));
-        auto* open = waitDialog<TableOpenDialog>();
-        ASSERT_NE(open, nullptr);
-        pressKeys(open->keyboard(), {QStringLiteral("clear"), QStringLiteral("2"), QStringLiteral("enter")});
-        ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex && !c->state.masterOrder.get().id.isEmpty(); }))
-            << lastToasts().toStdString();
-        for (const QString& g : goods) {
-            const double before = pieces(c);
-            tapTile(g);
-            ASSERT_TRUE(waitFor([&] { return pieces(c) == before + 1; })) << g.toStdString() << " " << lastToasts().toStdString();
-        }
-        shot(QStringLiteral("batch"));
-        auto* selling = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
-        ASSERT_NE(selling, nullptr);
-        ASSERT_TRUE(tap(selling->placeOrderButton()));
-        TableController* t = TableController::find();
-        ASSERT_TRUE(waitFor([c, t, tableId] {
-            const auto o = t->masterOrderOf(tableId);
-            return c->state.tabIndex.get() == c->state.tableTabIndex && o && !o->cartList.empty();
-        })) << lastToasts().toStdString();
-    }
-    // What a table's tile says ("A01", guests, "¥22", time).
-    static QStringList tileTexts(TablePage* floor, const QString& tableId)
-    {
-        QWidget* tile = floor->tileOf(tableId);
-        const TableCard* card = tile ? tile->findChild<TableCard*>() : nullptr;
-        return card ? card->shownTexts() : QStringList();
-    }
-    // The floor shows the table's open order as it is stored (a relayed change taken and the
-    // floor reloaded since).
-    bool floorShowsStored(const QString& tableId)
-    {
-        TableController* t = TableController::find();
-        const auto shown = t ? t->masterOrderOf(tableId) : std::nullopt;
-        const auto stored = db().query(QStringLiteral("SELECT updatedAt FROM orders WHERE tableId = ? AND status = 'opening'"), {toStd(tableId)});
-        return shown && stored.size() == 1 && stored[0]["updatedAt"] == Json(shown->updatedAt.value_or(0));
-    }
-
-    // On the till that did not open it: once the relayed batch is taken and the floor shows the
-    // table as stored, its panel, "结算" and cash. {"tile", "lines", "due", "count", "id"}.
-    Json settleTable(const Json& args)
-    {
-        const QString tableId = toQ(args["table"].get<std::string>());
-        const QString batch = toQ(args["batch"].get<std::string>());
-        TablePage* floor = showFloor();
-        if (!floor)
-            return Json();
-        SyncDataService* engine = SyncDataService::to();
-        const bool taken = waitFor([&] {
-            return storedStatus(QStringLiteral("subOrders"), batch) == "closed" && engine->remainingCount.get() == 0 && floorShowsStored(tableId);
-        }, 30000);
-        EXPECT_TRUE(taken) << "batch " << storedStatus(QStringLiteral("subOrders"), batch).toStdString() << " " << lastToasts().toStdString();
-        TableController* t = TableController::find();
-        const auto master = t->masterOrderOf(tableId);
-        if (!master) {
-            ADD_FAILURE() << "no open order on " << tableId.toStdString();
-            return Json();
-        }
-        Json out{{"id", master->id.toStdString()}, {"tile", Json::array()}, {"lines", Json::array()}};
-        for (const QString& s : tileTexts(floor, tableId))
-            out["tile"].push_back(s.toStdString());
-        for (const QString& l : lines(*master))
-            out["lines"].push_back(l.toStdString());
-        if (t->state.selectedId() != tableId)
-            EXPECT_TRUE(tap(floor->tileOf(tableId)));
-        TableActionPanel* panel = floor->panel();
-        EXPECT_TRUE(waitFor([&] { return t->state.actionTable.get().id == tableId && panel->isVisible() && panel->button(QStringLiteral("结算")); }));
-        shot(QStringLiteral("panel"));
-        if (!tap(panel->button(QStringLiteral("结算"))))
-            return Json();
-        PaymentPage* pay = checkoutOpened();
-        if (!pay)
-            return Json();
-        out["due"] = pay->payPanel()->dueText().toStdString();
-        out["count"] = pay->orderPanel()->countText().toStdString();
-        shot(QStringLiteral("table_checkout"));
-        EXPECT_TRUE(payInCash(pay, master->id)) << lastToasts().toStdString();
-        return out;
-    }
-
-    // The shift page ("交班"): its figure cards and tiles as shown, then back. {"cards": {title:
-    // amount}, "sales", "payments", "goods": ["米饭 x1", ...]}.
-    Json shiftFigures()
-    {
-        showTab("handover");
-        GoodsSaleStatisticPage* page = nullptr;
-        const bool shown = waitFor([&] {
-            page = qobject_cast<GoodsSaleStatisticPage*>(nav->currentPage());
-            return page && page->controller() && page->controller()->hasFigures() && !page->figureCards().isEmpty();
-        });
-        EXPECT_TRUE(shown) << nav->currentRoute().toStdString() << " " << lastToasts().toStdString();
-        if (!shown)
-            return Json();
-        shot(QStringLiteral("shift"));
-        Json out{{"cards", Json::object()}, {"sales", Json::array()}, {"payments", Json::array()}, {"goods", Json::array()}};
-        for (WorkStatisticCard* card : page->figureCards())
-            out["cards"][card->titleText().toStdString()] = card->amountText().toStdString();
-        for (const QString& s : page->saleTypeTiles())
-            out["sales"].push_back(s.toStdString());
-        for (const QString& s : page->payTypeTiles())
-            out["payments"].push_back(s.toStdString());
-        for (const SaleStatisticInfoEntity& g : page->controller()->state.record.get().productList)
-            out["goods"].push_back((g.name.value_or(QString()) + QStringLiteral(" x") + Utils::endInteger(g.number)).toStdString());
-        out["orders"] = page->controller()->state.record.get().totalOrderNumber;
-        nav->back();
-        EXPECT_TRUE(waitFor([this] { return nav->currentRoute() == QLatin1String("/main"); }));
-        return out;
-    }
-
-    std::unique_ptr<PrinterSink> receipts;
+    std::map<std::string, PeerStep> peerSteps() override { return sharedSteps(); }
 };
 } // namespace
 
@@ -296,7 +55,8 @@ TEST_F(TwoTillsTest, ATableOpenedOnOneTillIsSettledOnTheOtherAndEachShiftCountsI
     EXPECT_EQ(storedStatus(QStringLiteral("orders"), opened.id), "closed");
     shot(QStringLiteral("floor_after"));
 
-    // At the backend: every change of the master order holds the dishes once; the closing is B's.
+    // At the backend: every change of the master order holds the dishes once; the closing keeps
+    // the terminal of A, which opened the table.
     std::vector<Json> changes;
     for (const Json& u : backend->get(QStringLiteral("uploads?event=orderEvent")))
         if (u["content"].value("id", std::string()) == opened.id.toStdString())
@@ -307,7 +67,7 @@ TEST_F(TwoTillsTest, ATableOpenedOnOneTillIsSettledOnTheOtherAndEachShiftCountsI
         EXPECT_LE(u["content"]["payAmount"].get<double>(), due);
     }
     EXPECT_EQ(changes.back()["route"], "closed");
-    EXPECT_EQ(changes.back()["content"]["terminalId"], terminalB().toStdString());
+    EXPECT_EQ(changes.back()["content"]["terminalId"], terminalA().toStdString());
     EXPECT_DOUBLE_EQ(changes.back()["content"]["payAmount"].get<double>(), due);
 
     // Each till's shift: its own sales only. A took 2.00; B took 2.00 and the table.

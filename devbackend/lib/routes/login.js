@@ -15,6 +15,17 @@ function text(v) {
   return v === null || v === undefined ? '' : String(v);
 }
 
+// The name a terminal is bound under: the one asked for, unless another machine's terminal of
+// the shop has it already; then the first free one counting on from it ("POS-1" -> "POS-2"; a
+// name without a number at its end gets "-2").
+function nameApart(terminals, macId, name) {
+  const taken = new Set(Object.entries(terminals).filter(([m]) => m !== macId).map(([, t]) => t.name));
+  if (!taken.has(name)) return name;
+  const m = /^(.*?)(\d+)$/.exec(name);
+  const stem = m ? m[1] : `${name}-`;
+  for (let n = m ? Number(m[2]) + 1 : 2; ; n++) if (!taken.has(`${stem}${n}`)) return `${stem}${n}`;
+}
+
 module.exports = function loginRoutes(router, app) {
   const { store } = app;
 
@@ -71,7 +82,7 @@ module.exports = function loginRoutes(router, app) {
     const known = terminals[macId];
     // The first till bound in a shop takes its online orders.
     const isAccept = known ? known.isAccept : Object.keys(terminals).length === 0 ? 1 : 0;
-    terminals[macId] = { id: md5hex(macId), name, macId, isAccept };
+    terminals[macId] = { id: md5hex(macId), name: nameApart(terminals, macId, name), macId, isAccept };
     store.saveSessions();
     return 1;
   });

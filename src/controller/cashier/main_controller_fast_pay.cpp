@@ -11,6 +11,7 @@
 #include "sql/service/order_sql_service.h"
 #include "sql/service/pay_type_sql_service.h"
 #include "sql/service/sale_statistic_sql_service.h"
+#include "sql/service/till_mark_sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -175,7 +176,12 @@ QCoro::Task<void> MainController::closeFastPaidOrder(OrderEntity order)
         SyncDataInfoEntity record = SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("closed"), order.toJson());
         record.createdAt = now;
         OrderSqlService* orders = orderSqlService.get();
-        const bool stored = SyncPublish::commit([&](SqlConnection&) { orders->insertIn(order); }, {record}, QStringLiteral("fast payment"));
+        const bool stored = SyncPublish::commit(
+            [&](SqlConnection&) {
+                orders->insertIn(order);
+                TillMarkSqlService().markIn(TillMarkSqlService::Kind::order, order.id);
+            },
+            {record}, QStringLiteral("fast payment"));
         if (!stored) {
             ToastUtils::dismiss();
             ToastUtils::toastError(QStringLiteral("更新添加失败,请重试!"));

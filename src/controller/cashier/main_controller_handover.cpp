@@ -4,14 +4,12 @@
 #include "common/navigator.h"
 #include "controller/cashier/main_controller.h"
 #include "controller/handover/handover_figures.h"
+#include "controller/handover/shift_rows.h"
 #include "service/core/logger_service.h"
 #include "service/printer/printer_service.h"
 #include "service/sync/sync_publish.h"
 #include "sql/service/handover_work_record_sql_service.h"
-#include "sql/service/member_card_charge_record_sql_service.h"
-#include "sql/service/member_charge_record_sql_service.h"
 #include "sql/service/net_order_sql_service.h"
-#include "sql/service/order_sql_service.h"
 #include "sql/service/sale_statistic_sql_service.h"
 #include "sql/sql_database.h"
 #include "utils/preference_utils.h"
@@ -81,12 +79,7 @@ QCoro::Task<std::optional<HandoverWorkRecordEntity>> MainController::createHando
         // thread, and in one read transaction, so the four lists agree with each other.
         std::function<HandoverFigures::Inputs(SqlConnection&)> job = [start, now, till](SqlConnection& c) {
             HandoverFigures::Inputs in;
-            c.readTransaction([&] {
-                in.orders = OrderSqlService().workTimeRangeIn(start, now + 1, till);
-                in.recharges = MemberChargeRecordSqlService().workTimeRangeIn(start, now + 1, till);
-                in.cardRecharges = MemberCardChargeRecordSqlService().workTimeRangeIn(start, now + 1, till);
-                in.statistics = SaleStatisticSqlService().listIn(SqlWhere());
-            });
+            c.readTransaction([&] { in = ShiftRows::readIn(start, now + 1, till); });
             return in;
         };
         auto read = SqlDatabase::current().inWorker<HandoverFigures::Inputs>(std::move(job));
@@ -149,12 +142,7 @@ QCoro::Task<bool> MainController::confirmHandoverWork(HandoverWorkRecordEntity r
                 throw NewOnlineOrders();
             }
             const SaleStatisticSqlService statistics;
-            HandoverFigures::Inputs in;
-            const QString till = context.terminal.id.value_or(QString());
-            in.orders = OrderSqlService().workTimeRangeIn(context.startTime, context.endTime, till);
-            in.recharges = MemberChargeRecordSqlService().workTimeRangeIn(context.startTime, context.endTime, till);
-            in.cardRecharges = MemberCardChargeRecordSqlService().workTimeRangeIn(context.startTime, context.endTime, till);
-            in.statistics = statistics.listIn(SqlWhere());
+            const HandoverFigures::Inputs in = ShiftRows::readIn(context.startTime, context.endTime, context.terminal.id.value_or(QString()));
             auto result = HandoverFigures::compute(in, context);
             problems = result.problems;
             stored = std::move(result.record);

@@ -19,6 +19,7 @@
 #include "sql/service/order_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
 #include "sql/service/sale_statistic_sql_service.h"
+#include "sql/service/till_mark_sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/cash_config_holder.h"
 #include "utils/toast_utils.h"
@@ -162,27 +163,20 @@ QCoro::Task<void> PaymentController::closeOrder(double paid)
     closed.status = QStringLiteral("closed");
     closed.paidTime = now;
     closed.updatedAt = now;
-    if (m_cashier) {
-        // The till that takes the money is the sale's till, whichever opened the order (a table
-        // opened at another till): its shift counts it, and only its shift.
-        const TerminalInfoEntity till = m_cashier->terminalInfo();
-        if (till.id && !till.id->isEmpty()) {
-            closed.terminalId = till.id;
-            closed.terminalSnap = OrderEntityTerminalSnap::fromJson(till.toJson());
-        }
-    }
     const bool master = closed.isMaster == 1;
     if (master && closed.tableParty) {
         closed.tableParty->status = QStringLiteral("closed");
         closed.tableParty->endTime = now;
     }
 
-    // The order, its change row and its upload record: all or nothing.
+    // The order, its change row, its upload record and the mark that it was closed here (the
+    // sale of this till's shift, whichever till opened it and whose terminal it keeps): all or nothing.
     const SyncDataInfoEntity record = SyncPublish::record(QStringLiteral("orderEvent"), QStringLiteral("closed"), closed.toJson());
     const bool stored = SyncPublish::commit(
         [&](SqlConnection&) {
             if (change)
                 PaymentListSqlService().insertIn(*change);
+            TillMarkSqlService().markIn(TillMarkSqlService::Kind::order, closed.id);
             OrderSqlService orders;
             if (master)
                 orders.upsertIn(closed);

@@ -73,6 +73,8 @@ public:
             refund(o);
     }
 
+    void prepayment(const OrderEntityPaymentList& p) { payment(p, Source::sale, p.orderId.value_or(QString())); }
+
     void charge(const MemberChargeRecordEntity& c)
     {
         Decimal paid;
@@ -365,6 +367,8 @@ HandoverFigures::Result HandoverFigures::compute(const Inputs& in, const Context
     Tally tally(r, out.problems);
     for (const OrderEntity& o : in.orders)
         tally.order(o);
+    for (const auto& p : in.prepayments)
+        tally.prepayment(p);
     for (const auto& c : in.recharges)
         tally.charge(c);
     for (const auto& c : in.cardRecharges)

@@ -17,7 +17,11 @@ class HandoverFigures {
 public:
     // What the record is computed from; lists in the order the tables give them (newest first).
     struct Inputs {
+        // The orders this till took; a sale without the prepayments another till took on it.
         std::vector<OrderEntity> orders;
+        // The prepayments this till took on sales another till closed in the shift: money in its
+        // drawer, counted as payments, the sales being the other till's.
+        std::vector<OrderEntityPaymentList> prepayments;
         std::vector<MemberChargeRecordEntity> recharges;
         std::vector<MemberChargeRecordEntity> cardRecharges;
         std::vector<SaleStatisticInfoEntity> statistics;

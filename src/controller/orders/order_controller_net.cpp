@@ -223,9 +223,11 @@ QCoro::Task<bool> OrderController::refundNetOrder(OrderEntity order)
 
     const bool batch = isTableBatch(order);
     const QString type = batch ? QStringLiteral("subOrderEvent") : QStringLiteral("orderEvent");
+    // Every refusal ends with the record of a batch's acceptance, a plain online order's too: the
+    // backend reads it after the cancelled order as the order let go of.
     std::vector<SyncDataInfoEntity> records{SyncPublish::record(type, QStringLiteral("refund"), refund->toJson()),
                                             SyncPublish::record(type, QStringLiteral("patch"), refused.toJson()),
-                                            SyncDataService::acceptanceRecord(refused, batch)};
+                                            SyncDataService::acceptanceRecord(refused, true)};
     const qint64 now = Clock::current().nowMs();
     records[0].createdAt = now;
     records[1].createdAt = now;

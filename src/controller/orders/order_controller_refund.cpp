@@ -13,6 +13,7 @@
 #include "sql/service/order_sql_service.h"
 #include "sql/sql_where.h"
 #include "sql/service/sale_statistic_sql_service.h"
+#include "sql/service/till_mark_sql_service.h"
 #include "utils/order_calc/order_calc_context.h"
 #include "utils/preference_utils.h"
 #include "utils/snowflake.h"
@@ -228,6 +229,8 @@ QCoro::Task<bool> OrderController::saveRefundOrder(OrderEntity refund, OrderEnti
             for (auto& r : records)
                 r.createdAt = now;
             orders.insertIn(refund);
+            // The money goes back from this till: its shift counts the refund.
+            TillMarkSqlService().markIn(TillMarkSqlService::Kind::order, refund.id);
             // Another till's order (known here only from the backend) is not stored as this
             // till's: the hand-over would count it as a sale of this shift.
             if (!local.empty())

@@ -11,6 +11,7 @@
 #include "service/printer/printer_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
+#include "sql/service/till_mark_sql_service.h"
 #include "utils/order_calc/table_fee_calc.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -87,11 +88,13 @@ QCoro::Task<bool> TableController::updateTableOrderAdvancePayment(TableInfoEntit
         o.paymentList.push_back(payment);
         return true;
     };
-    // The prepayment dialog stored the row already; the order and its row go together anyway.
+    // The prepayment dialog stored the row already; the order and its row go together anyway,
+    // with the mark that this till took the money (its shift counts it, whichever till settles).
     change.alongside = [payments, payment](const OrderEntity& o, SqlConnection&, std::vector<SyncDataInfoEntity>&) {
         OrderEntityPaymentList row = payment;
         row.orderId = o.id;
         payments->upsertIn(row);
+        TillMarkSqlService().markIn(TillMarkSqlService::Kind::payment, row.id.value_or(QString()));
     };
     auto run = changeMasterOrder(std::move(change), QStringLiteral("table prepayment"), kNotStored);
     const MasterOrderChange::Result r = co_await std::move(run);

@@ -7,16 +7,15 @@
 #include "common/decimal.h"
 #include "controller/cashier/cashier_dialogs.h"
 #include "controller/cashier/main_controller.h"
-#include "controller/checkout/payment_row_of.h"
 #include "controller/tables/table_controller.h"
 #include "controller/tables/table_controller_change.h"
 #include "model/enums.h"
 #include "service/core/logger_service.h"
 #include "sql/service/goods_sku_sql_service.h"
 #include "sql/service/order_sql_service.h"
-#include "sql/service/pay_type_sql_service.h"
 #include "sql/service/payment_list_sql_service.h"
 #include "sql/service/table_subscribe_sql_service.h"
+#include "sql/service/till_mark_sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/snowflake.h"
 #include "utils/toast_utils.h"
@@ -56,24 +55,18 @@ bool hasCashDeposit(const std::optional<TableSubscribeEntity>& r)
     return r && r->prePayAmount.value_or(0) > 0 && r->payType == QLatin1String("cash");
 }
 
-// The deposit a reservation took in cash, as a prepayment row of the order that opens it. It is
-// the shop's cash (its pay type's id, name and kind), so the shift counts it with the rest of the
-// cash, under one figure.
-std::optional<OrderEntityPaymentList> depositRow(const std::optional<TableSubscribeEntity>& r, const std::optional<PayTypeInfoEntity>& cash,
-                                                 const QString& orderId, qint64 now)
+// The deposit a reservation took in cash, as a prepayment row of the order that opens it, under
+// the bare cash pay type: the shift counts it with the shop's cash, under one figure.
+std::optional<OrderEntityPaymentList> depositRow(const std::optional<TableSubscribeEntity>& r, const QString& orderId, qint64 now)
 {
     if (!hasCashDeposit(r))
         return std::nullopt;
     OrderEntityPaymentList p;
-    if (cash) {
-        p = paymentRowOf(*cash, orderId);
-    } else {
-        p.id = Utils::uuid();
-        p.orderId = orderId;
-        p.payTypeId = QStringLiteral("cash");
-        p.payName = QStringLiteral("现金支付");
-    }
+    p.id = Utils::uuid();
+    p.orderId = orderId;
     p.payType = r->payType;
+    p.payTypeId = QStringLiteral("cash");
+    p.payName = QStringLiteral("现金支付");
     p.status = 1;
     p.amount = Num(*r->prePayAmount);
     p.received = Num(*r->prePayAmount);
@@ -162,12 +155,6 @@ QCoro::Task<bool> TableController::createTableOrder(TableInfoEntity table, Order
                                                     std::optional<TableSubscribeEntity> tableSubscribeEntity)
 {
     auto self = shared_from_this();
-    std::optional<PayTypeInfoEntity> cash;
-    if (hasCashDeposit(tableSubscribeEntity)) {
-        PayTypeSqlService types;
-        auto read = types.getInfoByType(QStringLiteral("cash"));
-        cash = co_await std::move(read);
-    }
     auto wait = m_floor.acquire();
     co_await std::move(wait);
     AsyncMutex::Holder held(m_floor);
@@ -211,7 +198,7 @@ QCoro::Task<bool> TableController::createTableOrder(TableInfoEntity table, Order
         order.userId = member->userId;
         order.memberSnap = MainController::memberSnapOf(*member);
     }
-    const std::optional<OrderEntityPaymentList> deposit = depositRow(tableSubscribeEntity, cash, order.id, Clock::current().nowMs());
+    const std::optional<OrderEntityPaymentList> deposit = depositRow(tableSubscribeEntity, order.id, Clock::current().nowMs());
     if (deposit)
         order.paymentList.push_back(*deposit);
     recalc(order);
@@ -222,7 +209,11 @@ QCoro::Task<bool> TableController::createTableOrder(TableInfoEntity table, Order
     const TableSubscribeSqlService* reservations = m_reservations.get();
     change.write([orders, order](SqlConnection&) { orders->insertIn(order, SqlConflict::fail); });
     if (deposit)
-        change.write([payments, row = *deposit](SqlConnection&) { payments->insertIn(row); });
+        change.write([payments, row = *deposit](SqlConnection&) {
+            payments->insertIn(row);
+            // The deposit's row is made here: this till's shift counts it, whichever till settles.
+            TillMarkSqlService().markIn(TillMarkSqlService::Kind::payment, row.id.value_or(QString()));
+        });
     if (tableSubscribeEntity && tableSubscribeEntity->id) {
         // The reservation is used up together with the order that took it.
         change.write([reservations, id = *tableSubscribeEntity->id](SqlConnection&) {

@@ -188,10 +188,6 @@ private:
     // This till's terminal: the cashier screen's record when it is up, else the engine's.
     std::optional<TerminalInfoEntity> thisTerminal() const;
     bool isAcceptingTill() const;
-    // The order carries this till's terminal: its money was taken here.
-    bool isThisTills(const OrderEntity& order) const;
-    // Puts this till's terminal on an order it takes in.
-    void takeIntoThisTill(OrderEntity& order) const;
     bool isAutoAccept() const;
     OrderEntity memberChargeOrderFor(const MemberInfoEntity& member) const;
     void onCashierWatch();

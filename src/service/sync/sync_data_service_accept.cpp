@@ -6,6 +6,7 @@
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/sale_statistic_sql_service.h"
+#include "sql/service/till_mark_sql_service.h"
 #include "sql/sql_connection.h"
 #include <stdexcept>
 
@@ -38,6 +39,8 @@ QCoro::Task<SyncDataService::OnlineAccept> SyncDataService::acceptOnlineOrder(Or
                 throw AlreadyHandled();
             }
             OrderSqlService().insertIn(order);
+            // This till's shift takes it in; the order keeps the backend's terminal.
+            TillMarkSqlService().markIn(TillMarkSqlService::Kind::order, order.id);
             SaleStatisticSqlService().addLinesIn(order.cartList, order.id, false);
         },
         {acceptanceRecord(order, false)}, QStringLiteral("accepting online order ") + order.id);

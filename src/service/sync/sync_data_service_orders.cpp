@@ -15,12 +15,14 @@
 #include "service/sync/online_order_sync_hooks.h"
 #include "service/sync/print_sync_hooks.h"
 #include "service/sync/sync_data_service.h"
+#include "service/sync/sync_publish.h"
 #include "service/sync/table_sync_hooks.h"
 #include "sql/service/member_charge_record_sql_service.h"
 #include "sql/service/net_order_sql_service.h"
 #include "sql/service/order_sql_service.h"
 #include "sql/service/sale_statistic_sql_service.h"
 #include "sql/service/sub_order_sql_service.h"
+#include "sql/service/till_mark_sql_service.h"
 #include "utils/async_utils.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
@@ -68,22 +70,6 @@ bool SyncDataService::isAcceptingTill() const
 {
     const auto terminal = thisTerminal();
     return terminal && terminal->isAccept != 0;
-}
-
-bool SyncDataService::isThisTills(const OrderEntity& order) const
-{
-    const auto terminal = thisTerminal();
-    const QString mine = terminal ? terminal->id.value_or(QString()) : QString();
-    return !mine.isEmpty() && order.terminalId == std::optional<QString>(mine);
-}
-
-void SyncDataService::takeIntoThisTill(OrderEntity& order) const
-{
-    const auto terminal = thisTerminal();
-    if (!terminal || terminal->id.value_or(QString()).isEmpty())
-        return;
-    order.terminalId = terminal->id;
-    order.terminalSnap = OrderEntityTerminalSnap::fromJson(terminal->toJson());
 }
 
 bool SyncDataService::isAutoAccept() const
@@ -251,8 +237,6 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
     const QString route = record.route.value_or(QString());
     OrderEntity order = OrderEntity::fromJson(content);
     setCashier(order, false);
-    // What the accepting till takes in is its shift's, like its own sales.
-    takeIntoThisTill(order);
     OrderSqlService orders;
     if (route == QLatin1String("add") || route == QLatin1String("patch")) {
         auto t = orders.add(order);
@@ -271,11 +255,19 @@ QCoro::Task<void> SyncDataService::syncOrder(SyncDataInfoEntity record)
         co_return;
     }
     if (registerType == QLatin1String("restaurant") && order.sendType == QLatin1String("table")) {
-        // A table order paid on line.
+        // A table order paid on line: taken in by this, the accepting till (its shift counts it;
+        // the order keeps the terminal it came with).
         auto member = refreshMemberOfClosedOrder(order);
         co_await std::move(member);
-        auto store = orders.updateInfoById(order);
-        co_await std::move(store);
+        order.updatedAt = Clock::current().nowMs();
+        const bool stored = SyncPublish::commit(
+            [&](SqlConnection&) {
+                orders.insertIn(order);
+                TillMarkSqlService().markIn(TillMarkSqlService::Kind::order, order.id);
+            },
+            {}, QStringLiteral("table order paid on line ") + order.id);
+        if (!stored)
+            throw std::runtime_error("table order " + order.id.toStdString() + " paid on line was not stored");
         printReceipt(order);
         if (auto* t = TableSyncHooks::find())
             t->closeTable(order.tableId.value_or(QString()), false);
@@ -420,12 +412,11 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     if (!order.tableId.value_or(QString()).isEmpty())
         if (auto* t = TableSyncHooks::find())
             t->closeTable(*order.tableId, false);
-    // The goods sold count in the shift of the till that took the money, and only there.
-    if (isThisTills(order)) {
-        SaleStatisticSqlService statistics;
-        auto sale = statistics.batchAddBySale(order.cartList, order.id);
-        co_await std::move(sale);
-    }
+    // Closed at another till: the sale and its goods count in that till's shift, whichever till
+    // opened it; a mark of an earlier closing here (the order taken back since) goes.
+    TillMarkSqlService marks;
+    auto unmark = marks.unmark(order.id);
+    co_await std::move(unmark);
     leaveCheckoutIfSettling(order.id);
     if (auto* t = TableSyncHooks::find())
         t->getAllList();

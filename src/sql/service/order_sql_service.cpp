@@ -1,6 +1,7 @@
 #include "sql/service/order_sql_service.h"
 #include "common/clock.h"
 #include "sql/history_purge.h"
+#include "sql/service/till_mark_sql_service.h"
 
 namespace {
 const QString kStatus = QStringLiteral("status");
@@ -58,9 +59,19 @@ QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getWorkTimeRangeAllList(q
     return listWhere(SqlWhere().ge(kPaidTime, workStart), {{kPaidTime, true}}, -1, 0, "getWorkTimeRangeAllList");
 }
 
-std::vector<OrderEntity> OrderSqlService::workTimeRangeIn(qint64 workStart, qint64 end, const QString& terminalId) const
+std::vector<OrderEntity> OrderSqlService::takenHereIn(qint64 workStart, qint64 end) const
 {
-    return listIn(SqlWhere().ge(kPaidTime, workStart).lt(kPaidTime, end).eq(QStringLiteral("terminalId"), toStd(terminalId)), {{kPaidTime, true}});
+    SqlWhere where;
+    where.ge(kPaidTime, workStart).lt(kPaidTime, end);
+    return listIn(TillMarkSqlService::marked(where, QStringLiteral("id"), TillMarkSqlService::Kind::order), {{kPaidTime, true}});
+}
+
+std::vector<OrderEntity> OrderSqlService::prepaidElsewhereIn(qint64 workStart, qint64 end) const
+{
+    SqlWhere where;
+    // (the payment rows are kept as compact JSON text: a prepayment's row holds this)
+    where.ge(kPaidTime, workStart).lt(kPaidTime, end).eq(kStatus, "closed").contains(QStringLiteral("paymentList"), QStringLiteral("\"isPrePay\":1"));
+    return listIn(TillMarkSqlService::notMarked(where, QStringLiteral("id"), TillMarkSqlService::Kind::order), {{kPaidTime, true}});
 }
 
 QCoro::Task<std::vector<OrderEntity>> OrderSqlService::getList(int page, qint64 workStart)

@@ -25,9 +25,13 @@ public:
     // Lists; the shift start is a lower bound in milliseconds.
     QCoro::Task<std::vector<OrderEntity>> getAllListByStatus(QString status);
     QCoro::Task<std::vector<OrderEntity>> getWorkTimeRangeAllList(qint64 workStart);
-    // The orders of the till terminalId paid from workStart up to (not including) end, newest
-    // first (a shift's: the other tills' orders kept here are theirs); throws.
-    std::vector<OrderEntity> workTimeRangeIn(qint64 workStart, qint64 end, const QString& terminalId) const;
+    // The orders this till took (closed, accepted or refunded here, TillMarkSqlService) paid
+    // from workStart up to (not including) end, newest first: a shift's. The other tills' orders
+    // kept here are theirs. Throws.
+    std::vector<OrderEntity> takenHereIn(qint64 workStart, qint64 end) const;
+    // The sales another till closed in that time that hold a prepayment (one of them may have
+    // been taken here), newest first; throws.
+    std::vector<OrderEntity> prepaidElsewhereIn(qint64 workStart, qint64 end) const;
     QCoro::Task<std::vector<OrderEntity>> getList(int page, qint64 workStart);
     QCoro::Task<std::vector<OrderEntity>> getAllOpeningList(qint64 workStart);
     QCoro::Task<std::vector<OrderEntity>> getBackCheckoutOrderList(int page, qint64 workStart);
