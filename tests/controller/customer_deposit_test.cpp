@@ -91,7 +91,7 @@ TEST_F(CustomerDepositTest, TheSearchAsksOnceASecondAfterTheTextReachedElevenCha
     // The keypad stops at 13 characters; hardware digits do not.
     typeKeys(c, QStringLiteral("4567"));
     EXPECT_EQ(c->searchText.get(), QStringLiteral("1370000000145"));
-    c->typeDigit(u'6');
+    c->typeKey(QStringLiteral("6"));
     EXPECT_EQ(c->searchText.get().size(), 14);
     c->clearSearch();
     c->backspace();

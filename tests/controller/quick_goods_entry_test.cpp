@@ -68,4 +68,11 @@ TEST(QuickGoodsEntryTest, OnlyAScannersBurstIsACode)
     t = digitsAt(back, "690", 1000, fast);
     EXPECT_FALSE(back.key(KeyEvent::down(Qt::Key_Backspace).at(t), 0));
     EXPECT_FALSE(back.key(KeyEvent::down(Qt::Key_Return).at(t + fast), 0));
+
+    // An Enter with no digit at all since the last Enter: an empty code, which is looked up and refused.
+    QuickGoodsEntry none;
+    EXPECT_EQ(none.key(KeyEvent::down(Qt::Key_Return).at(1000), 0), std::optional<QString>(QString()));
+    t = digitsAt(none, "6901234", 2000, fast);
+    EXPECT_EQ(none.key(KeyEvent::down(Qt::Key_Return).at(t), 0), std::optional<QString>("6901234"));
+    EXPECT_EQ(none.key(KeyEvent::down(Qt::Key_Return).at(t + slow), 0), std::optional<QString>(QString())) << "a second Enter";
 }

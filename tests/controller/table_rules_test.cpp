@@ -178,9 +178,14 @@ TEST(TableSubscribeRules, ExpiryAndHowItIsShown)
         {"at arrival", "waitEffectuate", arrival, false, true, "waitEffectuate", green},
         {"late within the hour: timed out", "waitEffectuate", arrival + 59 * minute, false, true, "expire", orange},
         {"an hour late: run out", "waitEffectuate", arrival + 60 * minute, true, false, "expire", grey},
-        {"cancelled stays cancelled", "cancel", arrival + 600 * minute, false, false, "cancel", grey},
-        {"used stays used", "effectuate", arrival + 600 * minute, false, false, "effectuate", used},
-        {"expired by the backend", "expire", arrival - minute, false, false, "expire", grey},
+        {"cancelled, still to come", "cancel", arrival - minute, false, false, "cancel", grey},
+        {"cancelled, within the hour", "cancel", arrival + 59 * minute, false, false, "cancel", grey},
+        {"cancelled, an hour on: timed out", "cancel", arrival + 60 * minute, false, false, "expire", grey},
+        {"used, within the hour", "effectuate", arrival + 30 * minute, false, false, "effectuate", used},
+        {"used, long ago: timed out", "effectuate", arrival + 600 * minute, false, false, "expire", grey},
+        {"timed out by the backend, still to come", "expire", arrival - minute, false, false, "expire", green},
+        {"timed out by the backend, within the hour", "expire", arrival + 59 * minute, false, false, "expire", green},
+        {"timed out by the backend, an hour on", "expire", arrival + 60 * minute, false, false, "expire", grey},
     };
     for (const auto& c : cases) {
         TableSubscribeEntity r;
@@ -199,6 +204,8 @@ TEST(TableSubscribeRules, ExpiryAndHowItIsShown)
     other.accurateTime = arrival;
     other.theDay = QStringLiteral("2026-03-06");
     EXPECT_FALSE(TableSubscribeRules::waitsToday(other, QStringLiteral("2026-03-05"), arrival)) << "another day's booking";
+    other.accurateTime.reset();
+    EXPECT_EQ(TableSubscribeRules::shown(other, arrival), (TableSubscribeRules::Shown{QStringLiteral("expire"), grey})) << "no arrival time";
 }
 
 TEST(TableSubscribeRules, DaysAndTelephones)

@@ -47,7 +47,8 @@ GoodsGridView::GoodsGridView(GoodsGridModel* model, GoodsGridDelegate* delegate,
     m_footer->setObjectName(QStringLiteral("loadMoreFooter"));
     m_footer->setAlignment(Qt::AlignCenter);
     m_footer->setFixedHeight(Scale::hi(44));
-    m_footer->setFont(MyThemeData::font(Scale::sp(20)));
+    // the paged lists' load-more face
+    m_footer->setFont(MyThemeData::font(Scale::sp(20), 400, QStringLiteral("AimamaPuHuiTi")));
     m_footer->setStyleSheet(QStringLiteral("color: #9E9E9E; background: transparent;"));
     col->addWidget(m_footer);
 

@@ -236,9 +236,25 @@ void AddGoodsDialog::onKey(const KeyEvent& e)
         DialogHost::cancel(this);
         return;
     }
+    if (e.isDown() && (e.key == Qt::Key_Backspace || e.key == Qt::Key_Delete)) {
+        // The bar code's last character, unless the key is a field's own: a field being typed in
+        // takes it itself (the bar code field one character, never two; the name never the code's).
+        auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!focused || !isAncestorOf(focused)) {
+            QString t = m_barCode->text();
+            t.chop(1);
+            m_barCode->setText(t);
+        }
+    }
     const std::optional<QString> code = m_entry.key(e, Clock::current().nowMs());
     if (!code)
         return;
+    if (code->isEmpty()) {
+        // Enter without a code: refused ("条码不能为空"), and the bar code field is emptied.
+        m_barCode->clear();
+        spawn(lookUp(QString()), "goods library");
+        return;
+    }
     // The scanner typed into whichever field had the focus: its digits are the bar code's.
     if (auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget()); focused && focused != m_barCode && focused->text().endsWith(*code))
         focused->setText(focused->text().chopped(code->size()));

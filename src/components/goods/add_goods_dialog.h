@@ -1,8 +1,9 @@
 #pragma once
 // "新建商品" for a scanned code the catalogue lacks: name, retail price (with the goods library's
 // suggestion), bar code, cost price, unit and category, saved through MainController::saveGoods.
-// Only a scanner's burst or typing into the bar-code field changes the bar code; a scanned code
-// is looked up in the goods library again.
+// Only a scanner's burst or typing into the bar-code field fills the bar code; a scanned code is
+// looked up in the goods library again. Backspace or Delete while no field is typed in takes its
+// last character; an Enter with no code empties it ("条码不能为空").
 #include "controller/goods/quick_goods_entry.h"
 #include "model/goods_info_entity.h"
 #include "service/keyboard_service.h"

@@ -2,15 +2,17 @@
 #include "components/shared/dialog_host.h"
 #include "controller/goods/goods_form_check.h"
 #include "controller/shared/figure_bound.h"
-#include "utils/cash_config_holder.h"
 #include "utils/toast_utils.h"
 
 namespace {
+// A price of up to 3 decimals, whatever the shop's money shows (a price per kilogram may need them).
+constexpr int kAdjustPriceDecimals = 3;
+
 // The dialog's own texts: the number field "请输入商品数量" with the goods' unit after it, at most
-// 6 characters; no more decimals than the shop keeps in its prices (3 at most).
+// 6 characters.
 GoodsKeypadDialog::Look priceLook(const GoodsInfoEntity& goods)
 {
-    return {QStringLiteral("商品改价"), QStringLiteral("请输入商品数量"), goods.unitName, qMin(3, CashConfigHolder::current().decimalsDigits), 6};
+    return {QStringLiteral("商品改价"), QStringLiteral("请输入商品数量"), goods.unitName, kAdjustPriceDecimals, 6};
 }
 } // namespace
 
@@ -22,7 +24,7 @@ GoodsAdjustPriceDialog::GoodsAdjustPriceDialog(const GoodsInfoEntity& goods, Slo
 
 bool GoodsAdjustPriceDialog::accept(const QString& text)
 {
-    const std::optional<double> price = GoodsFormCheck::price(text, CashConfigHolder::current().decimalsDigits);
+    const std::optional<double> price = GoodsFormCheck::price(text, kAdjustPriceDecimals);
     if (!price) {
         ToastUtils::toastInfo(QStringLiteral("请输入商品数量"));
         return false;

@@ -3,6 +3,7 @@
 #include "common/my_theme_data.h"
 #include "common/screen_scale.h"
 #include "components/goods/goods_dialog_fields.h"
+#include "components/shared/toggles/animated_toggle.h"
 #include "components/shared/toggles/check_select_box.h"
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
@@ -83,6 +84,15 @@ GoodsCategoryDialog::GoodsCategoryDialog(std::vector<GoodsCategoryInfoEntity> pa
         showLabel->setFont(MyThemeData::font(Scale::sp(24)));
         form->addWidget(showLabel);
         form->addLayout(shows);
+        // The knob carries the chosen state; a tap on the other one chooses it.
+        auto* state = new AnimatedToggle({QStringLiteral("停用"), QStringLiteral("启用")}, [this](int index) { m_status = index; }, Scale::w(200),
+                                          Scale::h(56), Scale::sp(24), QColor(0xFFEEEEEE), MyThemeData::lightThemeData().primary, m_status == 0,
+                                          Qt::white, AnimatedToggleShape::standard, box);
+        state->setObjectName(QStringLiteral("status"));
+        auto* statusLabel = new QLabel(QStringLiteral("状态"), box);
+        statusLabel->setFont(MyThemeData::font(Scale::sp(24)));
+        form->addWidget(statusLabel);
+        form->addWidget(state);
     }
     m_confirm = GoodsDialogFields::confirmButton(box);
     form->addWidget(m_confirm);
@@ -138,6 +148,7 @@ std::optional<Json> GoodsCategoryDialog::categoryMap() const
     map["isShowMall"] = m_mall->selected() ? 1 : 0;
     map["name"] = toStd(name);
     map["sort"] = sort;
+    map["status"] = m_status;
     map["tree"] = toStd(pid.isEmpty() ? id : pid + QLatin1Char('.') + id);
     map["pid"] = toStd(pid);
     return map;

@@ -1,8 +1,8 @@
 #pragma once
 // "新建分类" and "编辑分类": a category's name and sort number; a new one also its parent
-// (none: a top-level category) and where it shows ("收银台", "小程序"). The category's map goes
-// to the caller's onConfirm, which stores it and says whether the dialog closes. There is no
-// status switch: the category's status is the backend's and nothing here would store it.
+// (none: a top-level category), where it shows ("收银台", "小程序") and its state ("停用" or
+// "启用", at first "启用"). The category's map goes to the caller's onConfirm, which stores it and
+// says whether the dialog closes.
 #include "common/json.h"
 #include "model/goods_category_info_entity.h"
 #include <QWidget>
@@ -48,6 +48,7 @@ private:
     QToolButton* m_clearParent = nullptr;
     CheckSelectBox* m_cash = nullptr;
     CheckSelectBox* m_mall = nullptr;
+    int m_status = 1;
     QPushButton* m_confirm = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "components/shared/dialog_box.h"
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/progress/busy_ring.h"
 #include "utils/async_utils.h"
 #include "utils/toast_utils.h"
 #include <QHBoxLayout>
@@ -81,6 +82,13 @@ MemberOpenCardDialog::MemberOpenCardDialog(MemberInfoEntity member, std::vector<
                                  .arg(Scale::hi(8))
                                  .arg(Scale::spi(24)));
     connect(m_confirm, &QPushButton::clicked, this, [this] { spawn(confirm(), "open card"); });
+    auto* inButton = new QHBoxLayout(m_confirm);
+    inButton->setContentsMargins(0, 0, 0, 0);
+    m_ring = new BusyRing(Scale::hi(36), m_confirm);
+    m_ring->setColor(Qt::white);
+    m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_ring->hide();
+    inButton->addWidget(m_ring, 0, Qt::AlignCenter);
     buttons->addWidget(m_confirm);
     box->body()->addLayout(buttons);
     refresh();
@@ -110,7 +118,8 @@ void MemberOpenCardDialog::refresh()
                                 .arg(on ? primary : QStringLiteral("#BDBDBD"))
                                 .arg(Scale::wi(18)));
     }
-    m_confirm->setText(m_busy ? QStringLiteral("···") : QStringLiteral("确认"));
+    m_confirm->setText(m_busy ? QString() : QStringLiteral("确认"));
+    m_ring->setVisible(m_busy);
 }
 
 Json MemberOpenCardDialog::bodyOf(const MemberInfoEntity& m)

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class BusyRing;
 class QPushButton;
 
 class MemberOpenCardDialog : public QWidget {
@@ -34,6 +35,7 @@ private:
     bool m_result = false;
     QList<QPushButton*> m_rows;
     QPushButton* m_confirm;
+    BusyRing* m_ring;
 };
 
 // True when the backend opened a card.

@@ -10,6 +10,7 @@
 #include "components/shared/dialog_header_bar.h"
 #include "components/shared/dialog_host.h"
 #include "components/shared/paged_list_binding.h"
+#include "components/shared/progress/busy_ring.h"
 #include "components/shared/refresh_list_view.h"
 #include "model/enums.h"
 #include "utils/async_utils.h"
@@ -39,8 +40,16 @@ MemberWalletRecordDialog::MemberWalletRecordDialog(const QString& title, Json qu
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_list = new RefreshListView(new DataNull(QStringLiteral("当前列表为空")), box);
-    row->addWidget(m_list, 1);
+    // Until the first page is in, a ring fills the list's place; then the list.
+    m_listArea = new QStackedWidget(box);
+    auto* waiting = new QWidget(m_listArea);
+    waiting->setObjectName(QStringLiteral("firstPageWaiting"));
+    auto* wl = new QVBoxLayout(waiting);
+    wl->addWidget(new BusyRing(Scale::wi(72), waiting), 0, Qt::AlignCenter);
+    m_listArea->addWidget(waiting);
+    m_list = new RefreshListView(new DataNull(QStringLiteral("当前列表为空")), m_listArea);
+    m_listArea->addWidget(m_list);
+    row->addWidget(m_listArea, 1);
     auto* rule = new QWidget(box);
     rule->setFixedWidth(1);
     rule->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
@@ -56,6 +65,10 @@ MemberWalletRecordDialog::MemberWalletRecordDialog(const QString& title, Json qu
     bindPagedList<MemberWalletRecordEntity>(m_list, m_pages, m_rows, [this](const MemberWalletRecordEntity& r) { return rowFor(r); },
                                             whileAlive(self, &MemberWalletRecordDialog::refresh, "wallet records refresh"),
                                             whileAlive(self, &MemberWalletRecordDialog::loadMore, "wallet records page"), false);
+    m_pages.state.listen(this, [this] {
+        if (m_pages.state.get().loaded)
+            m_listArea->setCurrentWidget(m_list);
+    });
 }
 
 QCoro::Task<std::vector<MemberWalletRecordEntity>> MemberWalletRecordDialog::page(int n)

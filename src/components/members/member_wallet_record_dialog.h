@@ -1,7 +1,8 @@
 #pragma once
 // "余额明细": a member's stored-value movements (or one card's), ten a page from the backend, with
 // the order behind a movement on the right on "[查看详情]". Amounts in the short yuan form; a
-// movement missing its amount, balance or time shows "-" there.
+// movement missing its amount, balance or time shows "-" there. Until the first page is in, a
+// ring in the primary colour fills the list's place.
 #include "common/json.h"
 #include "common/observable.h"
 #include "controller/shared/paged_list.h"
@@ -44,6 +45,7 @@ private:
     PagedList<MemberWalletRecordEntity> m_pages{m_rows, kPageSize};
     OrderEntity m_order;
     RefreshListView* m_list;
+    QStackedWidget* m_listArea;
     QStackedWidget* m_detail;
 };
 

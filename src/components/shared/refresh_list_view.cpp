@@ -65,7 +65,8 @@ RefreshListView::Indicator RefreshListView::makeIndicator(QWidget* parent)
     auto grey = [&](int size) {
         auto* l = new QLabel(ind.box);
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(MyThemeData::font(Scale::sp(size)));
+        // The lists' own face, standing in for it the till's CJK font (MyThemeData's substitutes).
+        l->setFont(MyThemeData::font(Scale::sp(size), 400, QStringLiteral("AimamaPuHuiTi")));
         l->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
         lines->addWidget(l);
         return l;
@@ -263,7 +264,9 @@ void RefreshListView::refreshView()
     };
     if (m_refreshing)
         m_header.phase = Phase::working;
-    show(m_header, textOf(m_header.phase, true), QStringLiteral("最后刷新时间 %T"));
+    // A refresh that found there is nothing more to load says so while its "done" lasts.
+    const bool nothingMore = m_header.phase == Phase::done && m_noMore;
+    show(m_header, nothingMore ? QStringLiteral("没有更多了") : textOf(m_header.phase, true), QStringLiteral("最后刷新时间 %T"));
     if (m_empty)
         m_empty->setVisible(m_rows.empty() && !m_refreshing);
     QString footer;

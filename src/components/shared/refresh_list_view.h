@@ -6,8 +6,9 @@
 // more. While the list is empty it shows the empty view it was given.
 //
 // The header above the list and the footer at its end say where a pull stands ("下拉刷新",
-// "松开刷新", "加载中...", "刷新完成"; "上拉加载更多", "松开加载更多", "加载中...", "加载完成",
-// "没有更多了"), with the time of the last run under it ("最后刷新时间 %T" / "最后加载时间 %T").
+// "松开刷新", "加载中...", "刷新完成", or "没有更多了" when the refresh left nothing more to load;
+// "上拉加载更多", "松开加载更多", "加载中...", "加载完成", "没有更多了"), with the time of the last run
+// under it ("最后刷新时间 %T" / "最后加载时间 %T"), in grey in the lists' face "AimamaPuHuiTi".
 // The header keeps its "done" text for a second; the footer none.
 #include <QColor>
 #include <QScrollArea>

@@ -27,6 +27,7 @@ std::optional<QString> QuickGoodsEntry::key(const KeyEvent& e, qint64 nowMs)
     const qint64 t = e.timestampMs >= 0 ? e.timestampMs : nowMs;
     const bool inBurst = m_last >= 0 && t - m_last < KeyboardService::scanKeyGapMs;
     if (e.isDigit()) {
+        m_keyed = true;
         if (!inBurst)
             m_burst.clear();
         if (m_burst.size() < kMaxCode)
@@ -37,9 +38,11 @@ std::optional<QString> QuickGoodsEntry::key(const KeyEvent& e, qint64 nowMs)
     if (e.isAnyEnter()) {
         // Two digits or more, and the Enter right behind them: a scanner's.
         const QString code = inBurst && m_burst.size() >= 2 ? m_burst : QString();
+        const bool keyed = m_keyed;
         m_burst.clear();
         m_last = -1;
-        if (code.isEmpty())
+        m_keyed = false;
+        if (code.isEmpty() && keyed)
             return std::nullopt;
         return code;
     }

@@ -43,10 +43,10 @@ void CustomerAccountListController::keypadKey(const QString& key)
     searchText = t;
 }
 
-void CustomerAccountListController::typeDigit(QChar digit)
+void CustomerAccountListController::typeKey(const QString& character)
 {
-    if (digit.isDigit())
-        searchText = searchText.get() + digit;
+    if (character.size() == 1 && character.at(0).isPrint())
+        searchText = searchText.get() + character;
 }
 
 void CustomerAccountListController::backspace()

@@ -36,10 +36,12 @@ public:
     // A settlement is under way ("去结算" is inert meanwhile).
     Observable<bool> settling{false};
 
-    // The search field's edits: a keypad key ("0".."9" up to 13 characters, "del"), a hardware
-    // digit (no limit), Backspace, the clear icon.
+    // The search field's edits: a keypad key ("0".."9" up to 13 characters, "del"), the text of a
+    // hardware key (no limit), Backspace, the clear icon.
     void keypadKey(const QString& key);
-    void typeDigit(QChar digit);
+    // A customer's telephone is any 11 characters, letters too: whatever one key types is taken,
+    // so every telephone a new customer was given can be typed again here.
+    void typeKey(const QString& character);
     void backspace();
     void clearSearch();
     // Restarts the 1 s wait; when it ends the customer of the text of that moment is fetched.

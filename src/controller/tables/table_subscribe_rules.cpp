@@ -122,19 +122,18 @@ TableSubscribeRules::Shown TableSubscribeRules::shown(const TableSubscribeEntity
 {
     static const QColor green(0x00, 0xA8, 0x33), orange(0xFF, 0x9E, 0x01), grey(0x8F, 0x8F, 0x8F), used(0x50, 0x9F, 0x7D);
     const QString status = r.status.value_or(QString());
+    // An hour or more past its arrival (or none known), whatever became of it: timed out, grey.
+    if (!r.accurateTime || nowMs >= *r.accurateTime + graceMs)
+        return {enumName(TableSubscribeStatus::expire), grey};
     if (status == enumName(TableSubscribeStatus::cancel))
         return {status, grey};
     if (status == enumName(TableSubscribeStatus::effectuate))
         return {status, used};
-    if (status == enumName(TableSubscribeStatus::waitEffectuate)) {
-        if (isExpired(r, nowMs))
-            return {enumName(TableSubscribeStatus::expire), grey};
-        // Late but still within the hour: timed out, in the warning colour.
-        if (nowMs > r.accurateTime.value_or(0))
-            return {enumName(TableSubscribeStatus::expire), orange};
-        return {status, green};
-    }
-    return {enumName(TableSubscribeStatus::expire), grey};
+    // Waiting but late, within the hour: timed out, in the warning colour.
+    if (status == enumName(TableSubscribeStatus::waitEffectuate) && nowMs > *r.accurateTime)
+        return {enumName(TableSubscribeStatus::expire), orange};
+    // Still to come, or already timed out by the backend within the hour: green.
+    return {status, green};
 }
 
 bool TableSubscribeRules::isMobile(const QString& telephone)

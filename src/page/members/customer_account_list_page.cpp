@@ -243,18 +243,18 @@ CustomerAccountListPage::CustomerAccountListPage(QWidget* parent)
     showSelection();
     showSearch();
 
-    // Hardware keys while the page is on top: digits, Backspace, Escape leaves.
+    // Hardware keys while the page is on top: what a key types, Backspace, Escape leaves.
     if (auto* hub = KeyboardService::to())
         hub->addHandler(m_keyHandler, [this](const KeyEvent& e) {
             if (!e.isDown())
                 return;
-            if (e.isDigit())
-                m_c->typeDigit(e.character.at(0));
-            else if (e.key == Qt::Key_Backspace)
-                m_c->backspace();
-            else if (e.key == Qt::Key_Escape) {
+            if (e.key == Qt::Key_Escape) {
                 if (auto* nav = Navigator::find())
                     nav->back();
+            } else if (e.key == Qt::Key_Backspace) {
+                m_c->backspace();
+            } else {
+                m_c->typeKey(e.character);
             }
         }, this);
 }

@@ -16,6 +16,7 @@
 #include "model/enums.h"
 #include "utils/async_utils.h"
 #include "utils/utils.h"
+#include <QApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,11 +36,21 @@ public:
     using QWidget::QWidget;
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_pressedAt = e->position().toPoint();
+        QWidget::mousePressEvent(e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (rect().contains(e->position().toPoint()) && onTap)
+        // A finger that moved on is pulling the list, not tapping the card.
+        const QPoint at = e->position().toPoint();
+        if (rect().contains(at) && (at - m_pressedAt).manhattanLength() < QApplication::startDragDistance() && onTap)
             onTap();
     }
+
+private:
+    QPoint m_pressedAt;
 };
 
 QLabel* label(const QString& t, QWidget* parent, int sp = 20, const QString& color = QStringLiteral("#333333"))

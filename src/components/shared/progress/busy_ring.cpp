@@ -3,7 +3,7 @@
 #include "common/my_theme_data.h"
 #include <QPainter>
 
-BusyRing::BusyRing(int diameter, QWidget* parent) : QWidget(parent)
+BusyRing::BusyRing(int diameter, QWidget* parent) : QWidget(parent), m_color(MyThemeData::lightThemeData().primary)
 {
     setObjectName(QStringLiteral("busyRing"));
     setFixedSize(diameter, diameter);
@@ -15,6 +15,12 @@ BusyRing::BusyRing(int diameter, QWidget* parent) : QWidget(parent)
     });
 }
 
+void BusyRing::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
 void BusyRing::showEvent(QShowEvent*) { m_spin->start(80); }
 
 void BusyRing::hideEvent(QHideEvent*) { m_spin->stop(); }
@@ -24,6 +30,6 @@ void BusyRing::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const int pen = qMax(3, width() / 10);
-    p.setPen(QPen(MyThemeData::lightThemeData().primary, pen, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(m_color, pen, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(rect().adjusted(pen, pen, -pen, -pen), -m_angle * 16, 270 * 16);
 }
