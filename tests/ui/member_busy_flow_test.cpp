@@ -72,7 +72,7 @@ TEST_F(MemberBusyFlowTest, TheDialogsTurnARingWhileTheBackendAnswers)
         ASSERT_NE(panel, nullptr);
 
         // "余额明细" while its first page is on its way: the ring, then the movements.
-        backend->post(QStringLiteral("faults"), {{"path", "/netty/merchant/user/deposit/detail/page/*"}, {"delayMs", 2500}});
+        backend->post(QStringLiteral("faults"), {{"path", "/netty/merchant/user/deposit/detail/page/*"}, {"delayMs", 4000}});
         ASSERT_TRUE(tap(panel->button(QStringLiteral("walletRecord"))));
         auto* records = waitDialog<MemberWalletRecordDialog>();
         ASSERT_NE(records, nullptr);
@@ -95,7 +95,7 @@ TEST_F(MemberBusyFlowTest, TheDialogsTurnARingWhileTheBackendAnswers)
         const int row = int(open->rowTexts().indexOf(QStringLiteral("超市购物卡|到期时间: 永久有效")));
         ASSERT_GE(row, 0) << open->rowTexts().join(u',').toStdString();
         ASSERT_TRUE(tap(open->findChildren<QPushButton*>(QStringLiteral("templateRow")).value(row)));
-        backend->post(QStringLiteral("faults"), {{"path", "/netty/merchant-card-template/free-go-buy/*"}, {"delayMs", 2500}});
+        backend->post(QStringLiteral("faults"), {{"path", "/netty/merchant-card-template/free-go-buy/*"}, {"delayMs", 4000}});
         ASSERT_TRUE(tap(open->confirmButton()));
         ASSERT_TRUE(open->busy());
         EXPECT_EQ(open->confirmButton()->text().toStdString(), "") << "the caption gives way to the ring";
