@@ -1,6 +1,7 @@
 #include "api/system_init_api.h"
 #include "common/json_parse.h"
 #include "api/api_call.h"
+#include "common/text_bound.h"
 #include "model/base/json_convert.h"
 
 namespace {
@@ -11,16 +12,29 @@ template <class T> using List = system_api::InitList<T>;
 template <class T> using ListRow = ApiRow<List<T>>;
 template <class T> using OneRow = ApiRow<std::optional<T>>;
 
+// Every reply of the download is kept with its display texts cut to the bound (TextBound), as a
+// pushed record is: a name or description beyond it neither stops the step nor reaches a screen.
+
 // The whole list or nothing: a download never stores half a reply.
-template <class T> void wholeList(const Json& d, List<T>& out)
+template <class T> void wholeList(const Json& reply, List<T>& out)
 {
+    Json copy;
+    const Json& d = TextBound::withLongTextsCut(reply, copy);
     std::vector<T> v;
     ApiConvert::list<T>(d, v);
     out = std::move(v);
 }
 
-void goodsPage(const Json& d, std::optional<GoodsInitPage>& out)
+template <class T> void boundedEntity(const Json& reply, std::optional<T>& out)
 {
+    Json copy;
+    ApiConvert::entity<T>(TextBound::withLongTextsCut(reply, copy), out);
+}
+
+void goodsPage(const Json& reply, std::optional<GoodsInitPage>& out)
+{
+    Json copy;
+    const Json& d = TextBound::withLongTextsCut(reply, copy);
     GoodsInitPage page;
     ApiConvert::pageList<GoodsInfoEntity>(d, page.list);
     const Json pages = d.value("pages", Json());
@@ -38,7 +52,8 @@ void rawObject(const Json& d, RawInitReply& out)
         out.malformed = true;
         throw ApiDataError("data should be an object, got " + kvjson::valueText(d).substr(0, 80));
     }
-    out.data = d;
+    Json copy;
+    out.data = TextBound::withLongTextsCut(d, copy);
 }
 
 void labelTemplates(const Json& d, List<LabelPrintTemplateConfigEntity>& out)
@@ -56,18 +71,23 @@ void labelTemplates(const Json& d, List<LabelPrintTemplateConfigEntity>& out)
         if (!decoded)
             throw ApiDataError("label template \"content\" is not JSON");
         *c = std::move(*decoded);
+        TextBound::cutLongTexts(e);
         v.push_back(LabelPrintTemplateConfigEntity::fromJson(e));
     }
     out = std::move(v);
 }
 
-void rawList(const Json& d, std::optional<Json>& out) { out = d; }
+void rawList(const Json& d, std::optional<Json>& out)
+{
+    Json copy;
+    out = TextBound::withLongTextsCut(d, copy);
+}
 
 constexpr ReportStyle kSilent = Report::silent;
 
 const OneRow<TerminalInfoEntity> kTerminal{
     {M::get, "/netty/merchant/init/single/terminal", "初始化店铺终端设备数据", K::signIn, D::object, kSilent},
-    &ApiConvert::entity<TerminalInfoEntity>};
+    &boundedEntity<TerminalInfoEntity>};
 const OneRow<GoodsInitPage> kGoodsPage{
     {M::get, "/netty/merchant/init/product/page/{}", "初始化商品数据", K::signIn, D::object, kSilent}, &goodsPage};
 const ListRow<UnitInfoEntity> kUnit{
@@ -83,13 +103,13 @@ const ListRow<PayTypeInfoEntity> kPayType{
     &wholeList<PayTypeInfoEntity>};
 const OneRow<CashPrinterConfigEntity> kPrinterConfig{
     {M::get, "/netty/merchant/init/single/receiptSales", "初始化打印机配置数据", K::signIn, D::object, kSilent},
-    &ApiConvert::entity<CashPrinterConfigEntity>};
+    &boundedEntity<CashPrinterConfigEntity>};
 const OneRow<ShopInfoEntity> kShop{
     {M::get, "/netty/merchant/init/single/shop", "初始化店铺数据", K::signIn, D::object, kSilent},
-    &ApiConvert::entity<ShopInfoEntity>};
+    &boundedEntity<ShopInfoEntity>};
 const OneRow<CashConfigEntity> kCashConfig{
     {M::get, "/netty/merchant/init/single/currency", "初始化收银配置数据", K::signIn, D::object, kSilent},
-    &ApiConvert::entity<CashConfigEntity>};
+    &boundedEntity<CashConfigEntity>};
 const ApiRow<RawInitReply> kSubscribeConfig{
     {M::get, "/netty/merchant/init/single/tableSubscribeConfig", "初始化预订配置数据", K::signIn, D::any, kSilent},
     &rawObject};
@@ -105,7 +125,7 @@ const ListRow<MemberLevelEntity> kMemberLevel{
     &wholeList<MemberLevelEntity>};
 const OneRow<ShopScoreConfigEntity> kScoreConfig{
     {M::get, "/netty/merchant/init/single/shopScoreConfig", "初始化会员积分配置数据", K::signIn, D::object, kSilent},
-    &ApiConvert::entity<ShopScoreConfigEntity>};
+    &boundedEntity<ShopScoreConfigEntity>};
 const ListRow<MemberChargeEntity> kMemberCharge{
     {M::get, "/netty/merchant/init/memberChargeConfig", "初始化会员充值配置数据", K::signIn, D::array, kSilent},
     &wholeList<MemberChargeEntity>};

@@ -1,4 +1,6 @@
 #include "common/json_parse.h"
+#include <cmath>
+#include <limits>
 
 namespace {
 // The deepest nesting of lists and objects in text (brackets inside strings do not count); stops
@@ -39,6 +41,32 @@ int nestingDepth(std::string_view text, int limit)
     }
     return deepest;
 }
+// Builds the value as the parser does, except that a number too small for a double (1e-400,
+// which would read as 0) is kept as the text it was written as: whoever needs a number there sees
+// that it is none, instead of taking a 0 the sender never wrote.
+class TinyNumbersAsText : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit TinyNumbersAsText(Json& root) : json_sax_dom_parser(root, false) {}
+    bool number_float(number_float_t value, const string_t& written)
+    {
+        if (std::abs(value) >= std::numeric_limits<double>::min() || !nonZeroMantissa(written))
+            return json_sax_dom_parser::number_float(value, written);
+        string_t asText = written;
+        return json_sax_dom_parser::string(asText);
+    }
+
+private:
+    static bool nonZeroMantissa(const string_t& written)
+    {
+        for (const char c : written) {
+            if (c == 'e' || c == 'E')
+                return false;
+            if (c >= '1' && c <= '9')
+                return true;
+        }
+        return false;
+    }
+};
 } // namespace
 
 JsonParseResult parseJsonChecked(std::string_view text)
@@ -49,8 +77,9 @@ JsonParseResult parseJsonChecked(std::string_view text)
         r.error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return r;
     }
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
+    Json j;
+    TinyNumbersAsText sax(j);
+    if (!Json::sax_parse(text.begin(), text.end(), &sax) || sax.is_errored()) {
         r.error = "not JSON";
         return r;
     }

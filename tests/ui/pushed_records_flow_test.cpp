@@ -4,105 +4,20 @@
 // setting of the wrong shape, a relayed order whose amounts are wrong) is refused with one log
 // line naming its type, route and id, and the records after it go on. A counter sale works
 // before and after them, and stays quick whatever the tables hold.
-#include "components/shared/keypad/num_keyboard.h"
-#include "components/checkout/payment_pay_panel.h"
-#include "controller/checkout/payment_controller.h"
 #include "model/goods_category_info_entity.h"
-#include "page/checkout/payment_page.h"
-#include "service/core/logger_service.h"
 #include "sql/service/goods_category_sql_service.h"
 #include "sql/service/goods_sql_service.h"
-#include "sql/sql_connection.h"
-#include "sql/sql_database.h"
-#include "support/print_devices.h"
-#include "ui/till_flow_env.h"
-#include "utils/function_extend.h"
+#include "ui/pushed_flow_env.h"
 #include "utils/preference_utils.h"
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 
 namespace {
-class PushedRecordsFlowTest : public TillFlowEnv {
-protected:
-    void SetUp() override
-    {
-        TillFlowEnv::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        pointShopPrintersAt(printers.port());
-    }
-    PaymentPage* checkoutPage() const { return qobject_cast<PaymentPage*>(nav->currentPage()); }
-    Json rows(const QString& sql, const std::vector<Json>& args = {})
-    {
-        Json out = Json::array();
-        for (const Json& r : SqlDatabase::current().connection().query(sql, args))
-            out.push_back(r);
-        return out;
-    }
-    QString stored(const QString& id)
-    {
-        const Json r = rows(QStringLiteral("SELECT status FROM orders WHERE id = ?"), {toStd(id)});
-        return r.empty() ? QString() : toQ(r[0].value("status", std::string()));
-    }
-    QString logText() const
-    {
-        auto* logger = LoggerService::to();
-        QFile f(logger ? logger->dayFilePath() : QString());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    // A counter sale as the cashier rings it up: rice tapped, a beer scanned, "结算", then the
-    // keypad's "结算" pays cash at the amount due. The order's id, once it is closed and the
-    // cashier is back on the selling screen; settleMs and closeMs: how long each step took.
-    QString sellRiceAndBeer(MainController* c, qint64* settleMs = nullptr, qint64* closeMs = nullptr)
-    {
-        tapTile(QStringLiteral("米饭"));
-        EXPECT_TRUE(waitFor([c] { return cart(c) == QStringList{"米饭 x1"}; })) << lastToasts().toStdString();
-        scan(QStringLiteral("2010029010001"));
-        EXPECT_TRUE(waitFor([c] { return cart(c).size() == 2; })) << lastToasts().toStdString();
-        const QString id = c->state.actionOrder.get().id;
-        auto* goods = qobject_cast<GoodsPage*>(mainPage()->currentTabPage());
-        EXPECT_NE(goods, nullptr);
-        if (!goods)
-            return QString();
-        QElapsedTimer timer;
-        timer.start();
-        if (!tap(goods->settleButton()))
-            return QString();
-        EXPECT_TRUE(waitFor([this] { return checkoutPage() && checkoutPage()->controller(); }));
-        PaymentPage* p = checkoutPage();
-        if (!p)
-            return QString();
-        runTask(p->controller()->started());
-        EXPECT_TRUE(waitFor([p] { return p->payPanel()->dueText() == QStringLiteral("12.00"); })) << p->payPanel()->dueText().toStdString();
-        if (settleMs)
-            *settleMs = timer.elapsed();
-        QTest::qWait(int(FunctionExtend::coolDownMs) + 100); // a press within the cool-down is dropped
-        timer.restart();
-        EXPECT_TRUE(tap(p->payPanel()->keyboard()->keyButton(QStringLiteral("enter"))));
-        EXPECT_TRUE(waitFor([&] { return nav->currentRoute() == QLatin1String("/main") && c->state.actionOrder.get().id != id && stored(id) == "closed"; }))
-            << lastToasts().toStdString();
-        if (closeMs)
-            *closeMs = timer.elapsed();
-        return id;
-    }
-    // The closed upload of that order once the stand-in has it (null until then).
-    Json uploadedClosed(const QString& id)
-    {
-        for (const Json& u : backend->get(QStringLiteral("uploads?event=orderEvent&route=closed")))
-            if (u["content"].value("id", std::string()) == toStd(id))
-                return u;
-        return Json();
-    }
-    Json push(const Json& body) { return backend->post(QStringLiteral("sync"), body); }
-
-    PrinterSink printers;
-};
+using PushedRecordsFlowTest = PushedFlowEnv;
 
 Json goodsRecord(const std::string& id, const std::string& name, double price, double cost)
 {
     return Json{{"id", id}, {"shopId", "s1001"}, {"name", name}, {"categoryId", "rc1"}, {"lowPrice", std::max(price, 0.0)}, {"coverImg", ""}, {"searchWord", "x"},
-                {"typeEnum", "common"}, {"status", 1}, {"isShowCash", 1},
+                {"typeEnum", "normal"}, {"status", 1}, {"isShowCash", 1},
                 {"skuList", Json::array({{{"id", id + "-k"}, {"productId", id}, {"barCode", "69" + id}, {"salePrice", price},
                                           {"costPrice", cost}, {"isExtendUnit", 0}, {"defaultUnit", 1}}})}};
 }
@@ -168,8 +83,8 @@ TEST_F(PushedRecordsFlowTest, PushedRecordsAreCheckedBeforeTheyAreKept)
          {{"type", "device"}, {"route", "add"}, {"content", {{"id", "dev9"}, {"shopId", "s1001"}, {"deviceId", "other-till"}, {"name", "后厨二"}, {"address", "127.0.0.1"},
                                                              {"port", 9100}, {"type", "printer"}, {"subType", "kitchen"}, {"connectionType", "network"}, {"status", 1}}}},
          "its \"deviceId\" is terminal other-till"},
-        {"a negative price", {{"type", "product"}, {"route", "add"}, {"content", goodsRecord("g10", "负价", -0.01, 1.0)}}, "skuList[0]: \"salePrice\" is negative"},
-        {"a negative cost", {{"type", "product"}, {"route", "add"}, {"content", goodsRecord("g11", "负成本", 3.0, -99999999.99)}}, "skuList[0]: \"costPrice\" is negative"},
+        {"a negative price", {{"type", "product"}, {"route", "add"}, {"content", goodsRecord("g10", "负价", -0.01, 1.0)}}, "\"skuList[0].salePrice\" is negative"},
+        {"a negative cost", {{"type", "product"}, {"route", "add"}, {"content", goodsRecord("g11", "负成本", 3.0, -99999999.99)}}, "\"skuList[0].costPrice\" is negative"},
         {"a negative capacity", {{"type", "table"}, {"route", "add"}, {"content", {{"id", "t9"}, {"name", "九号桌"}, {"areaId", "ra01"}, {"maxCapacity", -4}}}},
          "\"maxCapacity\" is negative"},
         {"a negative label size",
@@ -179,10 +94,9 @@ TEST_F(PushedRecordsFlowTest, PushedRecordsAreCheckedBeforeTheyAreKept)
         {"an id of JSON text", {{"type", "unit"}, {"route", "add"}, {"content", {{"id", "{\"a\":1}"}, {"name", "怪"}, {"type", "common"}}}}, "\"id\" is no id: it is JSON text"},
         {"a megabyte id", {{"type", "unit"}, {"route", "add"}, {"content", {{"id", toStd(megabyte)}, {"name", "长"}, {"type", "common"}}}},
          "\"id\" is no id: it is 1048576 characters long"},
-        {"a megabyte unit name", {{"type", "unit"}, {"route", "add"}, {"content", {{"id", "u10"}, {"name", toStd(megabyte)}, {"type", "common"}}}},
-         "\"name\" is a text of 1048576 characters"},
-        {"a megabyte goods name", {{"type", "product"}, {"route", "add"}, {"content", goodsRecord("g12", toStd(megabyte), 3.0, 1.0)}},
-         "\"name\" is a text of 1048576 characters"},
+        // A display text beyond the bound is cut, and the record kept.
+        {"a megabyte unit name", {{"type", "unit"}, {"route", "add"}, {"content", {{"id", "u10"}, {"name", toStd(megabyte)}, {"type", "common"}}}}, ""},
+        {"a megabyte goods name", {{"type", "product"}, {"route", "add"}, {"content", goodsRecord("g12", toStd(megabyte), 3.0, 1.0)}}, ""},
         {"a text where a number belongs", {{"type", "currency"}, {"route", "patch"}, {"content", {{"decimalsDigits", "两位"}}}},
          "\"decimalsDigits\" is a text where a number belongs"},
         {"a text where a map belongs", {{"type", "shopSpread"}, {"route", "patch"}, {"content", {{"screenConfig", "广告"}}}},
@@ -230,8 +144,10 @@ TEST_F(PushedRecordsFlowTest, PushedRecordsAreCheckedBeforeTheyAreKept)
     // What was kept, and nothing of what was refused.
     EXPECT_EQ(rows(QStringLiteral("SELECT id, shopId, name FROM memberLevel WHERE id IN ('ml9', 'ml10')")),
               Json::array({{{"id", "ml9"}, {"shopId", "s1001"}, {"name", "钻石会员"}}}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT id FROM unit WHERE id IN ('u9', 'u10', '', '{\"a\":1}') OR length(id) > 64 ORDER BY id")), Json::array({{{"id", "u9"}}}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT id FROM goods WHERE id IN ('g9', 'g10', 'g11', 'g12')")), Json::array({{{"id", "g9"}}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT id, length(name) AS n FROM unit WHERE id IN ('u9', 'u10', '', '{\"a\":1}') OR length(id) > 64 ORDER BY id")),
+              Json::array({{{"id", "u10"}, {"n", 2048}}, {{"id", "u9"}, {"n", 1}}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT id, length(name) AS n FROM goods WHERE id IN ('g9', 'g10', 'g11', 'g12') ORDER BY id")),
+              Json::array({{{"id", "g12"}, {"n", 2048}}, {{"id", "g9"}, {"n", 3}}}));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM goodsSku WHERE salePrice < 0 OR costPrice < 0"))[0]["n"], 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM goodsCategory WHERE id = 'c9'"))[0]["n"], 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) AS n FROM tables WHERE id = 't9'"))[0]["n"], 0);
@@ -297,7 +213,7 @@ TEST_F(PushedRecordsFlowTest, ASaleStaysQuickWhateverTheTablesHold)
     ASSERT_TRUE(waitFor([c] { return !c->state.goodsList.get().empty(); }));
 
     qint64 settleMs = 0, closeMs = 0;
-    const QString id = sellRiceAndBeer(c, &settleMs, &closeMs);
+    const QString id = sellRiceAndBeer(c, QStringLiteral("12.00"), &settleMs, &closeMs);
     ASSERT_FALSE(id.isEmpty());
     RecordProperty("settleMs", int(settleMs));
     RecordProperty("closeMs", int(closeMs));

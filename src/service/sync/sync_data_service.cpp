@@ -255,6 +255,15 @@ void SyncDataService::acceptIncoming(SyncDataInfoEntity record, Completer<bool> 
     dispatchIncoming(record, device ? deviceHandlers() : handlers(), stored);
 }
 
+const PushedRecordCheck::Rule* SyncDataService::ruleOf(const QString& type)
+{
+    for (const auto* table : {&handlers(), &deviceHandlers()})
+        for (const HandlerEntry& e : *table)
+            if (type == QLatin1String(e.type))
+                return &e.rule;
+    return nullptr;
+}
+
 void SyncDataService::syncServiceData(const SyncDataInfoEntity& record) { dispatchIncoming(record, handlers(), alreadyStored()); }
 
 void SyncDataService::addDeviceSyncDataInfo(SyncDataInfoEntity record)
@@ -283,11 +292,43 @@ void SyncDataService::dispatchIncoming(const SyncDataInfoEntity& record, const s
         return; // a type no handler knows stays stored, unapplied
     if (!id.isEmpty() && (m_pendingIncoming.count(id) || m_appliedIncoming.count(id)))
         return; // the same change again: applied once
+    const bool device = &table == &deviceHandlers();
+    std::optional<SyncDataInfoEntity> checked = refuseOrCut(*entry, record, stored, device);
+    if (!checked)
+        return;
     if (!id.isEmpty())
         m_pendingIncoming.insert(id);
-    const bool device = &table == &deviceHandlers();
-    spawnQueued(m_applyQueue->add([this, entry, record, stored, device]() { return applyTask(entry, record, stored, device); }),
+    spawnQueued(m_applyQueue->add([this, entry, r = std::move(*checked), stored, device]() { return applyTask(entry, r, stored, device); }),
                 QStringLiteral("sync apply %1 %2").arg(type, id));
+}
+
+std::optional<SyncDataInfoEntity> SyncDataService::refuseOrCut(const HandlerEntry& entry, const SyncDataInfoEntity& record,
+                                                               Completer<bool> stored, bool device)
+{
+    // Checked as it arrives: a record that cannot be right is set aside at once and waits for
+    // nothing, so that no flood of them holds back the records that can be applied. Content
+    // that is no JSON map is left to the handler, which fails on it and is tried again.
+    const auto parsed = parseJsonChecked(record.content.value_or(QString()));
+    if (!parsed.value || !parsed.value->is_object())
+        return record;
+    const QString id = record.id.value_or(QString());
+    const auto refusal = PushedRecordCheck::problem(id, record.route.value_or(QString()), *parsed.value, entry.rule, mine());
+    if (!refusal.why.isEmpty()) {
+        const QString toCashier = refusal.paidAmounts && entry.rule.paid == PushedRecordCheck::Rule::Paid::online
+                                      ? QStringLiteral("收到一笔金额有误的线上订单，未入账，请联系管理员核对")
+                                      : QString();
+        applyFailed(record, refusal.why, device, stored, true, toCashier);
+        return std::nullopt;
+    }
+    if (!refusal.cut)
+        return record;
+    // A display text beyond the bound is cut and the record kept: the handler takes the cut one.
+    SyncDataInfoEntity cut = record;
+    cut.content = jsonText(*refusal.cut);
+    InfoLog::write(QStringLiteral("sync: %1 %2 (route \"%3\"): a text longer than %4 characters is cut to them")
+                       .arg(record.type.value_or(QString()), id.left(PushedRecordCheck::kMaxIdChars), record.route.value_or(QString()).left(PushedRecordCheck::kMaxIdChars))
+                       .arg(PushedRecordCheck::kMaxTextChars));
+    return cut;
 }
 
 void SyncDataService::onCashierWatch()
@@ -310,16 +351,6 @@ QCoro::Task<void> SyncDataService::applyTask(const HandlerEntry* entry, SyncData
     QString failure;
     QString toCashier;
     bool refused = false;
-    // Content that is no JSON map is left to the handler, which fails on it and is tried again.
-    if (const auto parsed = parseJsonChecked(record.content.value_or(QString())); parsed.value && parsed.value->is_object()) {
-        const auto refusal = PushedRecordCheck::problem(id, record.route.value_or(QString()), *parsed.value, entry->rule, mine());
-        if (!refusal.why.isEmpty()) {
-            if (refusal.paidAmounts && entry->rule.paid == PushedRecordCheck::Rule::Paid::online)
-                toCashier = QStringLiteral("收到一笔金额有误的线上订单，未入账，请联系管理员核对");
-            applyFailed(std::move(record), refusal.why, device, stored, true, toCashier);
-            co_return;
-        }
-    }
     try {
         auto apply = (this->*entry->handler)(record);
         co_await std::move(apply);
@@ -399,15 +430,17 @@ void SyncDataService::applyFailed(SyncDataInfoEntity record, const QString& fail
 
 PushedRecordCheck::Mine SyncDataService::mine() const
 {
-    // The shop of the sign-in, as the shop choice stored it; this till's own terminal record.
+    // The shop of the sign-in, as the shop choice stored it; this till's own terminal, as its
+    // binding (or the download's terminal step) stored it. A pushed terminal record never names
+    // it: one without this id is refused, so the id stored is always the binding's.
     PushedRecordCheck::Mine m;
     auto& prefs = PreferenceUtils::instance();
     if (const auto shop = prefs.getMap(PreferencesKey::storeInfo))
         m.shopId = PushedRecordCheck::idText(shop->value("id", Json()));
-    if (terminalInfoEntity && terminalInfoEntity->id)
-        m.terminalId = *terminalInfoEntity->id;
-    else if (const auto terminal = prefs.getMap(PreferencesKey::terminal))
+    if (const auto terminal = prefs.getMap(PreferencesKey::terminal))
         m.terminalId = PushedRecordCheck::idText(terminal->value("id", Json()));
+    if (m.terminalId.isEmpty() && terminalInfoEntity && terminalInfoEntity->id)
+        m.terminalId = *terminalInfoEntity->id;
     return m;
 }
 

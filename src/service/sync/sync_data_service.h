@@ -76,6 +76,9 @@ public:
     // The replay at the start of the main screen: every stored record in "createdAt" order, then
     // the clerk and terminal records from the preferences.
     QCoro::Task<void> initData();
+    // The rule a pushed record of that type is checked by before its handler runs (null for a
+    // type no handler takes).
+    static const PushedRecordCheck::Rule* ruleOf(const QString& type);
     // Incoming records: the general dispatcher, and the records of the shop's other tills.
     void syncServiceData(const SyncDataInfoEntity& record);
     void addDeviceSyncDataInfo(SyncDataInfoEntity record);
@@ -147,6 +150,10 @@ private:
     void acceptIncoming(SyncDataInfoEntity record, Completer<bool> stored, bool device);
     void dispatchIncoming(const SyncDataInfoEntity& record, const std::vector<HandlerEntry>& table, Completer<bool> stored);
     QCoro::Task<void> applyTask(const HandlerEntry* entry, SyncDataInfoEntity record, Completer<bool> stored, bool device);
+    // The record its handler may take (its long display texts cut), or none when it was refused
+    // and set aside.
+    std::optional<SyncDataInfoEntity> refuseOrCut(const HandlerEntry& entry, const SyncDataInfoEntity& record, Completer<bool> stored,
+                                                  bool device);
     void applyFailed(SyncDataInfoEntity record, const QString& failure, bool device, Completer<bool> stored, bool refused,
                      const QString& toCashier = QString());
     // Who this till is, as the pushed records are checked against it (PushedRecordCheck).

@@ -211,7 +211,8 @@ QCoro::Task<void> SyncDataService::syncSalePromotionData(SyncDataInfoEntity reco
         }
         SalePromotionSqlService sql;
         auto t = sql.add(promotion);
-        co_await std::move(t);
+        if (!co_await std::move(t))
+            writeFailed(sql.tableName(), promotion.toJson());
     }
     refreshPromotions();
 }
@@ -233,8 +234,11 @@ QCoro::Task<void> SyncDataService::syncPrintTemplateData(SyncDataInfoEntity reco
             map["content"] = *components;
         }
         LabelPrintTemplateSqlService sql;
-        auto t = sql.add(LabelPrintTemplateConfigEntity::fromJson(map));
-        co_await std::move(t);
+        fillShopId(map, sql.tableName());
+        const LabelPrintTemplateConfigEntity label = LabelPrintTemplateConfigEntity::fromJson(map);
+        auto t = sql.add(label);
+        if (!co_await std::move(t))
+            writeFailed(sql.tableName(), label.toJson());
     }
 }
 
@@ -347,15 +351,40 @@ QCoro::Task<void> SyncDataService::syncNothing(SyncDataInfoEntity)
 
 namespace {
 using Rule = PushedRecordCheck::Rule;
+using PushedRecordCheck::kMaxPrice;
+using PushedRecordCheck::kMaxStock;
 template <class E> constexpr PushedRecordCheck::Written as = &PushedRecordCheck::writtenAs<E>;
-// Prices and costs of a goods and of its SKUs.
-const Rule kGoodsRule{.written = as<GoodsInfoEntity>,
-                      .notNegative = {"lowPrice", "packFee", "lowMemberPrice"},
-                      .listKey = "skuList",
-                      .listWritten = as<GoodsInfoSkuList>,
-                      .listNotNegative = {"originPrice", "costPrice", "memberPrice", "memberPrice2", "memberPrice3", "memberPrice4", "salePrice"}};
-const Rule kTableRule{.written = as<TableInfoEntity>, .notNegative = {"maxCapacity", "amount"}};
-const Rule kOrderRule{.written = as<OrderEntity>};
+// A goods with its SKUs: prices and stock within what the catalogue keeps (a stock may run below
+// 0), its name, category and SKUs, a kind the cashier screen knows.
+const Rule kGoodsRule{
+    .written = as<GoodsInfoEntity>,
+    .listKey = "skuList",
+    .listWritten = as<GoodsInfoSkuList>,
+    .ranges = {{"lowPrice", 0, kMaxPrice}, {"packFee", 0, kMaxPrice}, {"lowMemberPrice", 0, kMaxPrice}, {"stockNumber", -kMaxStock, kMaxStock},
+               {"pauseNumber", 0, kMaxStock}, {"sort", 0, kMaxStock}, {"skuList[].originPrice", 0, kMaxPrice},
+               {"skuList[].costPrice", 0, kMaxPrice}, {"skuList[].memberPrice", 0, kMaxPrice}, {"skuList[].memberPrice2", 0, kMaxPrice},
+               {"skuList[].memberPrice3", 0, kMaxPrice}, {"skuList[].memberPrice4", 0, kMaxPrice}, {"skuList[].salePrice", 0, kMaxPrice},
+               {"skuList[].stockNumber", -kMaxStock, kMaxStock}, {"skuList[].pauseNumber", 0, kMaxStock}},
+    .words = {{"typeEnum", {"normal", "sku", "group", "weight", "currentPrice", "saleGroup", "timeCharge", "portion"}}},
+    .required = {"name", "categoryId", "skuList", "skuList[].id"}};
+const Rule kTableRule{.written = as<TableInfoEntity>, .words = {{"status", {"opening", "closed", "subscribe"}}}, .required = {"name"}};
+// Orders carry refunds and discounts below 0: their numbers are of any sign within their kind,
+// and a paid one's amounts add up (OnlineOrderCheck).
+const Rule kSubOrderRule{.written = as<OrderEntity>, .paid = Rule::Paid::subOrder, .anySign = true, .required = {"cartList"}};
+const Rule kRelayedSubOrderRule{.written = as<OrderEntity>, .paid = Rule::Paid::subOrder, .anySign = true};
+// A printer on the network has its address and port, one on a USB queue its queue.
+QString printerAddressProblem(const Json& content)
+{
+    if (content.value("type", Json("printer")) != "printer")
+        return QString();
+    const Json connection = content.value("connectionType", Json("network"));
+    const Json address = content.value("address", Json());
+    if ((connection == "network" || connection == "usb") && (!address.is_string() || address.get<std::string>().empty()))
+        return QStringLiteral("a %1 printer without its \"address\"").arg(toQ(connection.get<std::string>()));
+    if (connection == "network" && !content.value("port", Json()).is_number())
+        return QStringLiteral("a network printer without its \"port\"");
+    return QString();
+}
 } // namespace
 
 const std::vector<SyncDataService::HandlerEntry>& SyncDataService::handlers()
@@ -364,44 +393,88 @@ const std::vector<SyncDataService::HandlerEntry>& SyncDataService::handlers()
     static const std::vector<HandlerEntry> table = {
         {"product", &S::syncGoodsData, kGoodsRule},
         {"category", &S::syncTableData<GoodsCategoryInfoEntity, GoodsCategorySqlService, Patch::update, refreshCategories>,
-         {.written = as<GoodsCategoryInfoEntity>}},
+         {.written = as<GoodsCategoryInfoEntity>, .required = {"name"}}},
         {"unit", &S::syncTableData<UnitInfoEntity, UnitSqlService, Patch::update, refreshNone>,
-         {.written = as<UnitInfoEntity>, .notNegative = {"ratio"}}},
-        {"payType", &S::syncTableData<PayTypeInfoEntity, PayTypeSqlService, Patch::update, refreshNone>, {.written = as<PayTypeInfoEntity>}},
+         {.written = as<UnitInfoEntity>, .required = {"name"}}},
+        {"payType", &S::syncTableData<PayTypeInfoEntity, PayTypeSqlService, Patch::update, refreshNone>,
+         {.written = as<PayTypeInfoEntity>,
+          .ranges = {{"isShowShortcut", 0, 1}, {"isRefundable", 0, 1}, {"isOpenCashDrawer", 0, 1}, {"isDisplay", 0, 1}, {"isIdeal", 0, 1}},
+          .words = {{"payType", {"scanCode", "deposit", "mingLi", "cash", "wechatPay", "aliPay", "bank", "virtual", "accounting", "cloudQkPay", "cardPay", "verifyPay"}}},
+          .required = {"payType", "payName"}}},
         {"memberLevel", &S::syncTableData<MemberLevelEntity, MemberLevelSqlService, Patch::upsert, refreshMemberLevels>,
-         {.written = as<MemberLevelEntity>, .notNegative = {"amountLine", "discountRatio"}}},
+         {.written = as<MemberLevelEntity>, .ranges = {{"discountRatio", 0, 1}}, .required = {"name"}}},
         {"memberChargeConfig", &S::syncTableData<MemberChargeEntity, MemberChargeSqlService, Patch::update, refreshNone>,
-         {.written = as<MemberChargeEntity>, .notNegative = {"originAmount", "amount"}}},
+         {.written = as<MemberChargeEntity>, .ranges = {{"originAmount", 0, kMaxPrice}, {"amount", 0, kMaxPrice}}, .required = {"amount"}}},
         {"memberCardConfig", &S::syncTableData<MemberCardConfigEntity, MemberCardConfigSqlService, Patch::update, refreshNone>,
-         {.written = as<MemberCardConfigEntity>, .notNegative = {"amount", "number"}}},
-        {"area", &S::syncTableData<AreaInfoEntity, AreaSqlService, Patch::update, refreshAreas>, {.written = as<AreaInfoEntity>}},
+         {.written = as<MemberCardConfigEntity>, .ranges = {{"amount", 0, kMaxPrice}}, .required = {"name"}}},
+        {"area", &S::syncTableData<AreaInfoEntity, AreaSqlService, Patch::update, refreshAreas>, {.written = as<AreaInfoEntity>, .required = {"name"}}},
         {"table", &S::syncTableData<TableInfoEntity, TableSqlService, Patch::update, refreshFloor>, kTableRule},
         {"reckonRules", &S::syncTableData<TableReckonRulesEntity, TableReckonRulesSqlService, Patch::update, refreshReckonRules>,
-         {.written = as<TableReckonRulesEntity>}},
+         {.written = as<TableReckonRulesEntity>,
+          .ranges = {{"maxAmount", 0, kMaxPrice}, {"startAmount", 0, kMaxPrice}, {"exceedPerHour", 0, kMaxPrice}, {"serviceFeeMax", 0, kMaxPrice},
+                     {"reckonRules[].amount", 0, kMaxPrice}, {"status", 0, 1}},
+          .words = {{"type", {"hour", "span", "period"}}},
+          .required = {"title", "type"}}},
         {"tableSubscribe", &S::syncTableData<TableSubscribeEntity, TableSubscribeSqlService, Patch::update, refreshFloor>,
-         {.written = as<TableSubscribeEntity>, .notNegative = {"persons", "prePayAmount"}, .idKeys = {"id", "tableId"}}},
+         {.written = as<TableSubscribeEntity>, .idKeys = {"id", "tableId"},
+          .ranges = {{"prePayAmount", 0, kMaxPrice}},
+          .words = {{"status", {"cancel", "waitEffectuate", "effectuate", "expire"}}}}},
         {"device", &S::syncTableData<DeviceInfoEntity, DeviceSqlService, Patch::update, refreshDevices>,
-         {.written = as<DeviceInfoEntity>, .terminalKey = "deviceId"}},
+         {.written = as<DeviceInfoEntity>, .terminalKey = "deviceId",
+          .ranges = {{"port", 1, 65535}, {"status", 0, 1}},
+          .words = {{"type", {"printer", "ylyPrinter", "yxyPrinter", "fePrinter", "weight", "comLed"}},
+                    {"subType", {"cash", "kitchen", "label", "priceLabel", "public"}},
+                    {"connectionType", {"network", "usb", "serialPort"}}},
+          .required = {"name"},
+          .more = printerAddressProblem}},
         {"productRecipe", &S::syncTableData<GoodsAugmentEntity, GoodsAugmentSqlService, Patch::upsert, refreshAugments>,
-         {.written = as<GoodsAugmentEntity>, .notNegative = {"number"}, .listKey = "content", .listNotNegative = {"basicPrice"}}},
-        {"salesPromotion", &S::syncSalePromotionData, {.written = as<SalePromotionEntity>}},
+         {.written = as<GoodsAugmentEntity>, .ranges = {{"content[].basicPrice", 0, kMaxPrice}, {"content[].multiple", 0, 1}}, .required = {"name"}}},
+        {"salesPromotion", &S::syncSalePromotionData,
+         {.written = as<SalePromotionEntity>,
+          .ranges = {{"discountRatio", 0, 1}, {"conditionRules[].discountRatio", 0, 1}, {"discountAmount", 0, kMaxPrice},
+                     {"limitAmount", 0, kMaxPrice}, {"conditionRules[].limitAmount", 0, kMaxPrice},
+                     {"conditionRules[].discountAmount", 0, kMaxPrice}, {"giveNumber", 0, kMaxStock, true},
+                     {"overlying.coupon", 0, 1}, {"overlying.memberPrice", 0, 1}, {"overlying.order", 0, 1}},
+          .words = {{"specifyType", {"ratio", "specify"}}, {"periodType", {"date", "day", "week", "month"}}},
+          .required = {"discountType"}}},
         {"labelTemplateConfig", &S::syncPrintTemplateData,
-         {.written = as<LabelPrintTemplateConfigEntity>, .notNegative = {"width", "height", "interValue"}, .jsonTextKey = "content"}},
-        {"shopGuide", &S::syncTableData<SalesClerkEntity, SalesClerkSqlService, Patch::upsert, refreshNone>, {.written = as<SalesClerkEntity>}},
+         {.written = as<LabelPrintTemplateConfigEntity>, .jsonTextKey = "content",
+          .words = {{"intervalType", {"paper", "price"}}}, .required = {"name"}}},
+        {"shopGuide", &S::syncTableData<SalesClerkEntity, SalesClerkSqlService, Patch::upsert, refreshNone>,
+         {.written = as<SalesClerkEntity>, .ranges = {{"status", 0, 1}, {"isSale", 0, 1}, {"isService", 0, 1}}, .required = {"name"}}},
         {"productShowEvent", &S::syncTableData<GoodsTimeSpanShowEntity, GoodsTimeSpanShowSqlService, Patch::upsert, refreshTimeSpans>,
-         {.written = as<GoodsTimeSpanShowEntity>}},
-        {"stock", &S::syncGoodsStockData, {.idKeys = {"skuId", "productId"}}},
-        {"shop", &S::syncShopData, {.written = as<ShopInfoEntity>, .own = Rule::Own::shop}},
-        {"receiptSales", &S::syncPrinterDeviceData, {.written = as<CashPrinterConfigEntity>}},
-        {"currency", &S::syncCashConfigData, {.written = as<CashConfigEntity>}},
-        {"terminal", &S::syncTerminalData, {.written = as<TerminalInfoEntity>, .own = Rule::Own::terminal}},
-        {"tableSubscribeConfig", &S::syncTableSubscribeConfigData},
-        {"shopQueueRules", &S::syncOrderNoConfigData},
-        {"shopSpread", &S::syncCashExtendRecipeData, {.written = as<CashExtendConfigEntity>}},
-        {"shopScoreConfig", &S::syncShopScoreConfigData, {.written = as<ShopScoreConfigEntity>}},
-        {"orderEvent", &S::syncOrder, {.written = as<OrderEntity>, .paid = Rule::Paid::online}},
-        {"subOrderEvent", &S::syncSubOrder, kOrderRule},
-        {"memberCharge", &S::syncMemberChargeOrder, {.notNegative = {"payAmount", "amount"}, .idKeys = {"id", "memberId"}}},
+         {.written = as<GoodsTimeSpanShowEntity>, .ranges = {{"relationSnap[].salePrice", 0, kMaxPrice}},
+          .words = {{"relationType", {"product", "category"}}, {"periodType", {"date", "day", "week", "month"}}}}},
+        {"stock", &S::syncGoodsStockData,
+         {.idKeys = {"skuId", "productId"}, .ranges = {{"stockNumber", -kMaxStock, kMaxStock}}, .required = {"skuId", "stockNumber"}}},
+        {"shop", &S::syncShopData,
+         {.written = as<ShopInfoEntity>, .own = Rule::Own::shop,
+          .ranges = {{"isShareMember", 0, 1}, {"isDeposit", 0, 1}, {"isSupply", 0, 1}}, .setting = true}},
+        {"receiptSales", &S::syncPrinterDeviceData,
+         {.written = as<CashPrinterConfigEntity>,
+          .ranges = {{"showMemberCode", 0, 1}, {"showMemberScore", 0, 1}, {"showMemberWallet", 0, 1}, {"showSerialNo", 0, 1}, {"showContactInfo", 0, 1}},
+          .setting = true}},
+        {"currency", &S::syncCashConfigData,
+         {.written = as<CashConfigEntity>,
+          .ranges = {{"decimalsDigits", 0, 2}, {"registerMemberSms", 0, 1}, {"voiceNotification", 0, 1}, {"smallChange", 0, 1},
+                     {"enableCustomDiscount", 0, 1}, {"memberPassword", 0, 1}, {"prepareAmount", 0, kMaxPrice}, {"discountConfigs[].discount", 0, 1}},
+          .mayBeNegative = {"autoLockScreen"}, // 0 or less: never locks
+          .setting = true}},
+        {"terminal", &S::syncTerminalData, {.written = as<TerminalInfoEntity>, .own = Rule::Own::terminal, .ranges = {{"isAccept", 0, 1}}}},
+        {"tableSubscribeConfig", &S::syncTableSubscribeConfigData,
+         {.ranges = {{"predateDays", 0, 366, true}}, .setting = true, .more = PushedRecordCheck::businessHoursProblem}},
+        // Where the pick-up numbers start: without it they would start again at 1 in the middle of the day.
+        {"shopQueueRules", &S::syncOrderNoConfigData, {.ranges = {{"startNo", 0, PushedRecordCheck::kLargestInt, true}}, .required = {"startNo"}, .setting = true}},
+        {"shopSpread", &S::syncCashExtendRecipeData,
+         {.written = as<CashExtendConfigEntity>, .ranges = {{"screenConfig.second", 1, 86400}}, .setting = true}},
+        {"shopScoreConfig", &S::syncShopScoreConfigData,
+         {.written = as<ShopScoreConfigEntity>, .ranges = {{"maxDeductRatio", 0, 1}, {"withExpired", 0, 1}}, .setting = true}},
+        {"orderEvent", &S::syncOrder, {.written = as<OrderEntity>, .paid = Rule::Paid::online, .anySign = true, .required = {"cartList"}}},
+        {"subOrderEvent", &S::syncSubOrder, kSubOrderRule},
+        {"memberCharge", &S::syncMemberChargeOrder,
+         {.idKeys = {"id", "memberId"},
+          .ranges = {{"payAmount", 0, kMaxPrice}, {"amount", 0, kMaxPrice}, {"balance", 0, kMaxPrice},
+                     {"paymentList[].amount", 0, kMaxPrice}}}},
         {"payEvent", &S::syncNothing},
     };
     return table;
@@ -412,8 +485,8 @@ const std::vector<SyncDataService::HandlerEntry>& SyncDataService::deviceHandler
     using S = SyncDataService;
     static const std::vector<HandlerEntry> table = {
         {"deviceTable", &S::syncTableData<TableInfoEntity, TableSqlService, Patch::update, refreshFloor>, kTableRule},
-        {"deviceOrderEvent", &S::deviceSyncOrder, {.written = as<OrderEntity>, .paid = Rule::Paid::relayed}},
-        {"deviceSubOrderEvent", &S::deviceSyncSubOrder, kOrderRule},
+        {"deviceOrderEvent", &S::deviceSyncOrder, {.written = as<OrderEntity>, .paid = Rule::Paid::relayed, .anySign = true}},
+        {"deviceSubOrderEvent", &S::deviceSyncSubOrder, kRelayedSubOrderRule},
     };
     return table;
 }
