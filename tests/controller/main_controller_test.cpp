@@ -192,7 +192,7 @@ TEST_F(MainControllerTest, SignOutWaitsForThePushedRecordBeingApplied)
                                                             {"type", "subOrderEvent"},
                                                             {"route", "add"},
                                                             {"isUp", 0},
-                                                            {"content", R"({"id":"sub-1","masterId":"m1","tableId":"t1"})"},
+                                                            {"content", R"({"id":"sub-1","masterId":"m1","tableId":"t1","cartList":[]})"},
                                                             {"createdAt", 1}}));
     ASSERT_TRUE(advanceUntil([&] { return held->calls.contains(QStringLiteral("saveSubOrder sub-1 0")); }, 5000));
 

@@ -37,7 +37,7 @@ protected:
         r["type"] = "subOrderEvent";
         r["route"] = "add";
         r["isUp"] = 0;
-        r["content"] = toStd(jsonText(Json{{"id", toStd(id)}, {"masterId", "or-open-1"}, {"shopId", "s1001"}, {"tableId", "rt03"}}));
+        r["content"] = toStd(jsonText(Json{{"id", toStd(id)}, {"masterId", "or-open-1"}, {"shopId", "s1001"}, {"tableId", "rt03"}, {"cartList", Json::array()}}));
         r["createdAt"] = 1767225600000;
         return SyncDataInfoEntity::fromJson(r);
     }

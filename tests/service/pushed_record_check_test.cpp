@@ -60,6 +60,8 @@ TEST(PushedRecordCheckTest, EachKindOfJunkIsRefusedByItsReason)
         {"a terminal of no id", "terminal", "patch", Json{{"name", "x"}, {"isAccept", 0}}, "a terminal record without its \"id\", this till is terminal t1"},
         {"a terminal of 1.0", "terminal", "patch", Json{{"id", 1.0}}, "it is the record of terminal 1, this till is terminal t1"},
         {"a lock time of -1", "currency", "patch", Json{{"autoLockScreen", -1}}, ""},
+        {"a table just opened", "orderEvent", "add", Json{{"id", "o1"}, {"status", "opening"}, {"tableId", "rt01"}, {"cartList", Json::array()}}, ""},
+        {"an order of no lines", "orderEvent", "add", Json{{"id", "o1"}, {"status", "opening"}, {"tableId", "rt01"}}, "\"cartList\" is missing"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -59,11 +59,11 @@ TEST_F(SyncIncomingTest, MasterDataLandsInItsTable)
           {"telephone", "13900000001"}, {"status", "effectuate"}, {"prePayAmount", 0.0}, {"payType", "cash"}, {"updatedAt", t0}, {"createdAt", t0}}},
         {"productRecipe", "goodsAugment", "name", "getGoodsAugment", {{"number", 1}}},
         {"shopGuide", "saleClerk", "name", "", {{"shopId", "s1001"}, {"merchantId", "m8001"}, {"status", 1}, {"isSale", 1}, {"saleType", 1}, {"isService", 0}, {"serviceType", 0}, {"createdAt", t0}, {"updatedAt", t0}}},
-        {"salesPromotion", "salePromotion", "title", "getSalePromotion", {{"merchantId", "m8001"}, {"createdAt", t0}, {"updatedAt", t0}}},
+        {"salesPromotion", "salePromotion", "title", "getSalePromotion", {{"merchantId", "m8001"}, {"discountType", "productDiscount"}, {"createdAt", t0}, {"updatedAt", t0}}},
         {"memberLevel", "memberLevel", "name", "getMemberLevelConfig", {{"amountLine", 0.0}, {"shopId", "s1001"}, {"discountType", "member"}}},
         {"area", "area", "name", "getAreaAllList", {{"shopId", "s1001"}, {"sort", 1}}},
         {"device", "printerDevice", "name", "",
-         {{"shopId", "s1001"}, {"address", "127.0.0.1:9100"}, {"type", "printer"}, {"subType", "receipt"}, {"connectionType", "network"}, {"status", 1}}},
+         {{"shopId", "s1001"}, {"address", "127.0.0.1"}, {"port", 9100}, {"type", "printer"}, {"subType", "cash"}, {"connectionType", "network"}, {"status", 1}}},
         {"productShowEvent", "goodsTimeSpanShow", "title", "getGoodsTimeSpanAllList",
          {{"shopId", "s1001"}, {"relationType", "product"}, {"status", 1}, {"updatedAt", t0}, {"createdAt", t0}}},
         {"memberChargeConfig", "memberCharge", "name", "", {{"shopId", "s1001"}, {"originAmount", 100.0}, {"amount", 110.0}}},
@@ -109,7 +109,7 @@ TEST_F(SyncIncomingTest, GoodsSkusStockAndPromotionMarks)
     SyncDataService& engine = startEngine();
     auto& cashier = putFake<CashierSyncHooks, FakeCashier>();
     auto goods = [](const std::vector<const char*>& skus) {
-        Json g{{"id", "g1"}, {"shopId", "s1001"}, {"name", "酸菜鱼"}, {"categoryId", "c1"}, {"coverImg", ""}, {"searchWord", "scy"}, {"tips", Json::array()}, {"typeEnum", "common"}, {"skuList", Json::array()}};
+        Json g{{"id", "g1"}, {"shopId", "s1001"}, {"name", "酸菜鱼"}, {"categoryId", "c1"}, {"coverImg", ""}, {"searchWord", "scy"}, {"tips", Json::array()}, {"typeEnum", "normal"}, {"skuList", Json::array()}};
         for (const char* s : skus)
             g["skuList"].push_back(Json{{"id", s}, {"productId", "g1"}, {"barCode", std::string("200000") + s}, {"salePrice", 38.0}, {"isExtendUnit", 0}, {"defaultUnit", 1}, {"stockNumber", 5.0}});
         return g;
@@ -160,11 +160,12 @@ TEST_F(SyncIncomingTest, SettingsGoToPreferencesAndScreens)
     auto& printer = putFake<PrintSyncHooks, FakePrinter>();
     auto& prefs = PreferenceUtils::instance();
     prefs.saveInteger(PreferencesKey::orderSerial, 57);
+    prefs.saveMap(PreferencesKey::terminal, Json{{"id", "t1"}, {"name", "收银台"}}); // as its binding stored it
     apply(engine, {
         incoming(nextId(), QStringLiteral("shop"), QStringLiteral("patch"), Json{{"id", "s1001"}, {"shopName", "青禾小馆"}}),
         incoming(nextId(), QStringLiteral("currency"), QStringLiteral("patch"), Json{{"decimalsDigits", 1}, {"voiceNotification", 1}}),
         incoming(nextId(), QStringLiteral("receiptSales"), QStringLiteral("patch"), Json{{"logo", "http://x/l.png"}}),
-        incoming(nextId(), QStringLiteral("shopQueueRules"), QStringLiteral("patch"), Json{{"prefix", "A"}}),
+        incoming(nextId(), QStringLiteral("shopQueueRules"), QStringLiteral("patch"), Json{{"prefix", "A"}, {"startNo", 0}}),
         incoming(nextId(), QStringLiteral("terminal"), QStringLiteral("patch"), Json{{"id", "t1"}, {"name", "前台"}, {"isAccept", 0}}),
         incoming(nextId(), QStringLiteral("terminal"), QStringLiteral("add"), Json{{"id", "t2"}, {"name", "后厨"}}),
         incoming(nextId(), QStringLiteral("shopSpread"), QStringLiteral("patch"), Json{{"screenConfig", {{"adList", Json::array()}, {"second", 5}}}}),
@@ -176,7 +177,7 @@ TEST_F(SyncIncomingTest, SettingsGoToPreferencesAndScreens)
     EXPECT_EQ(cashier.config.decimalsDigits, 1);
     ASSERT_TRUE(printer.config);
     EXPECT_EQ(printer.config->logo, QStringLiteral("http://x/l.png"));
-    EXPECT_EQ(prefs.getInteger(PreferencesKey::orderSerial), 0); // no "startNo": the counter starts again
+    EXPECT_EQ(prefs.getInteger(PreferencesKey::orderSerial), 0); // "startNo" 0: the counter starts again
     EXPECT_EQ(prefs.getMap(PreferencesKey::shopQueueRulesConfig).value_or(Json())["prefix"], "A");
     ASSERT_TRUE(engine.terminalInfoEntity);
     EXPECT_EQ(engine.terminalInfoEntity->name, QStringLiteral("前台")); // "add" changes nothing
@@ -189,6 +190,7 @@ TEST_F(SyncIncomingTest, SettingsGoToPreferencesAndScreens)
 // then the till signs out.
 TEST_F(SyncIncomingTest, TerminalDeleteWarnsOfUnsentRecordsAndSignsOut)
 {
+    PreferenceUtils::instance().saveMap(PreferencesKey::terminal, Json{{"id", "t1"}, {"name", "收银台"}}); // as its binding stored it
     SyncDataService& engine = startEngine();
     auto& cashier = putFake<CashierSyncHooks, FakeCashier>();
     // Set aside (a type that is never uploaded): no wait would send it, so it is not counted.
@@ -205,8 +207,8 @@ TEST_F(SyncIncomingTest, TerminalDeleteWarnsOfUnsentRecordsAndSignsOut)
 
 // What cannot be applied stays stored and does not stop the queue: content that is not a map, a
 // delete without an id, a type no handler knows, a pushed payment result. A record whose handler
-// fails is tried three times, then set aside with its reason logged once, and no later start
-// tries it again.
+// fails is tried three times, then set aside with its reason logged once; one that cannot be
+// right (the delete without an id) is set aside as it arrives; no later start tries either again.
 TEST_F(SyncIncomingTest, UnappliedRecordsStayStored)
 {
     SyncDataService& engine = startEngine();
@@ -226,20 +228,19 @@ TEST_F(SyncIncomingTest, UnappliedRecordsStayStored)
     advanceWithNetwork(3 * SyncDataService::applyRetryMs);
     EXPECT_EQ(engine.remainingCount.get(), 0);
     const QString log = logText();
-    for (const char* id : {"bad-1", "bad-2"}) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(log.count(QStringLiteral("unit %1 set aside after 3 attempts").arg(id)), 1) << log.toStdString();
-        EXPECT_EQ(log.count(QStringLiteral("unit %1 could not be applied").arg(id)), 2);
-        EXPECT_EQ(column(QStringLiteral("syncData"), QStringLiteral("syncType"), id), "setAside");
-    }
-    EXPECT_TRUE(log.contains(QStringLiteral("a \"delete\" without a text \"id\""))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("unit bad-1 set aside after 3 attempts")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("unit bad-1 could not be applied")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("unit bad-2 refused and set aside (route \"delete\"): \"id\" is missing")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("unit bad-2 could not be applied")), 0);
+    for (const char* id : {"bad-1", "bad-2"})
+        EXPECT_EQ(column(QStringLiteral("syncData"), QStringLiteral("syncType"), id), "setAside") << id;
     EXPECT_EQ(column(QStringLiteral("syncData"), QStringLiteral("syncType"), QStringLiteral("odd-1")), "sync");
 
     Registry::instance().remove<SyncDataService>();
     SyncDataService& next = startEngine();
     runTask(next.initData());
     advanceWithNetwork(5000);
-    EXPECT_EQ(logText().count(QStringLiteral("could not be applied")), 4);
+    EXPECT_EQ(logText().count(QStringLiteral("could not be applied")), 2);
     EXPECT_TRUE(logText().contains(QStringLiteral("2 set aside"))) << logText().toStdString();
 }
 

@@ -301,6 +301,9 @@ TEST_F(SyncOrdersTest, AnotherTillsBatchIsOnTheOrderOnceWhateverArrivesFirst)
         Json batch = order(Json{{"id", batchId}, {"masterId", masterId}, {"status", c.route}, {"tableId", "rt01"}, {"paymentList", Json::array()},
                                 {"terminalId", "t-there"}});
         batch["cartList"] = refund ? Json::array({line("rs011", "米饭", 2, 0, -1)}) : Json::array({line("rs031", "清炒时蔬", 18, 1, 0)});
+        if (!refund) // a placed batch's amounts are its lines', as the till that placed it wrote them
+            for (const char* key : {"originAmount", "productAmount", "amount", "payAmount"})
+                batch[key] = 18.0;
         Json after = before;
         after["cartList"] = refund ? Json::array({line("rs011", "米饭", 2, 2, -1), line("rs031", "清炒时蔬", 18, 1, 0)})
                                    : Json::array({line("rs011", "米饭", 2, 2, 0), line("rs031", "清炒时蔬", 18, 1, 0)});

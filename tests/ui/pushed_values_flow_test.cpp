@@ -246,7 +246,7 @@ TEST_F(PushedValuesFlowTest, JunkOfEveryKindOverEverySyncTypeKeepsNothingAndASal
         {"a relayed batch with a payment of -1",
          as("deviceSubOrderEvent",
             with(batch, "/paymentList", Json::array({{{"id", "p9"}, {"payType", "cash"}, {"amount", -1}, {"received", -1}, {"status", 1}}})), "closed"),
-         "payment 1: \"amount\" is negative"},
+         "the payments add up to -1"},
         {"a printer with only an id", as("device", {{"id", "rdev09"}}, "add"), "\"name\" is missing"},
         {"a category with an empty name", as("category", with(with(baseOf("category").content, "/name", ""), "/id", "rc99"), "add"), "\"name\" is empty"},
         {"an order without lines", as("orderEvent", with(without(online, "cartList"), "/id", "9990001"), "add"), "\"cartList\" is missing"},
@@ -277,9 +277,26 @@ TEST_F(PushedValuesFlowTest, JunkOfEveryKindOverEverySyncTypeKeepsNothingAndASal
         }
     }
 
-    // This till's own records, as they are: all kept.
+    // This till's own records, as they are: all kept. Besides the bases, the kinds of them with
+    // what the bases lack: a table just opened, no dishes on it yet; a dish refunded on a table,
+    // its line, amounts and payment row negative.
+    Json opened = with(with(with(online, "/id", "9990101"), "/status", "opening"), "/cartList", Json::array());
+    for (const char* key : {"originAmount", "productAmount", "amount", "payAmount", "paidAmount"})
+        opened[key] = 0.0;
+    opened["paymentList"] = Json::array();
+    Json refund = with(with(batch, "/id", "9990102"), "/status", "refund");
+    const double price = refund["cartList"][0].value("salePrice", 2.0);
+    refund["cartList"][0]["number"] = 0;
+    refund["cartList"][0]["refundNumber"] = -1;
+    refund["cartList"][0]["totalPrice"] = -price;
+    for (const char* key : {"originAmount", "productAmount", "amount", "payAmount"})
+        refund[key] = -price;
+    refund["paymentList"] = Json::array({{{"id", "p9990102"}, {"payType", "cash"}, {"amount", -price}, {"received", -price}, {"status", 1}}});
+    std::vector<Base> own = bases;
+    own.push_back({"orderEvent", "add", opened});
+    own.push_back({"deviceSubOrderEvent", "refund", refund, "deviceDataSyncEvent"});
     std::vector<Json> baseSent;
-    for (const Base& b : bases)
+    for (const Base& b : own)
         baseSent.push_back(push(Json{{"type", b.type}, {"route", b.route}, {"content", b.content}, {"event", b.event}}));
     // Then a seeded run of junk: every base mutated, each time at a leaf chosen by the seed, by
     // each kind of junk in turn (a kind that fits none of its leaves is passed over).
@@ -325,8 +342,8 @@ TEST_F(PushedValuesFlowTest, JunkOfEveryKindOverEverySyncTypeKeepsNothingAndASal
         << rows(QStringLiteral("SELECT type, route, syncType FROM syncData WHERE isUp = 0 AND syncType <> 'setAside'")).dump().substr(0, 3000);
     {
         const QString log = logText();
-        for (size_t i = 0; i < bases.size(); ++i)
-            EXPECT_FALSE(log.contains(refusedLine(baseSent[i]))) << "this till's own " << bases[i].type << " record is kept: "
+        for (size_t i = 0; i < own.size(); ++i)
+            EXPECT_FALSE(log.contains(refusedLine(baseSent[i]))) << "this till's own " << own[i].type << " record is kept: "
                                                                   << log.mid(log.indexOf(refusedLine(baseSent[i])), 400).toStdString();
     }
 

@@ -462,6 +462,9 @@ QString recordProblem(const QString& recordId, const QString& route, const Json&
     }
     if (QString why = requiredOf(read, rule.required); !why.isEmpty())
         return why;
+    for (const char* key : rule.present)
+        if (!read.contains(key) || read[key].is_null())
+            return QStringLiteral("\"%1\" is missing").arg(QLatin1String(key));
     if (rule.more)
         if (QString why = rule.more(read); !why.isEmpty())
             return why;

@@ -68,6 +68,9 @@ struct Rule {
     std::vector<Words> words = {};
     // What an "add" or "patch" must carry (a text not blank, a list not empty).
     std::vector<const char*> required = {};
+    // What an "add" or "patch" must carry, empty or not (an order's lines: a table just opened
+    // has none yet).
+    std::vector<const char*> present = {};
     // A setting: every route stores it ("delete" too), so every route is checked whole.
     bool setting = false;
     // A rule no declaration says (the shape of a setting's texts): "" or what is wrong.

@@ -370,7 +370,7 @@ const Rule kGoodsRule{
 const Rule kTableRule{.written = as<TableInfoEntity>, .words = {{"status", {"opening", "closed", "subscribe"}}}, .required = {"name"}};
 // Orders carry refunds and discounts below 0: their numbers are of any sign within their kind,
 // and a paid one's amounts add up (OnlineOrderCheck).
-const Rule kSubOrderRule{.written = as<OrderEntity>, .paid = Rule::Paid::subOrder, .anySign = true, .required = {"cartList"}};
+const Rule kSubOrderRule{.written = as<OrderEntity>, .paid = Rule::Paid::subOrder, .anySign = true, .present = {"cartList"}};
 const Rule kRelayedSubOrderRule{.written = as<OrderEntity>, .paid = Rule::Paid::subOrder, .anySign = true};
 // A printer on the network has its address and port, one on a USB queue its queue.
 QString printerAddressProblem(const Json& content)
@@ -469,7 +469,7 @@ const std::vector<SyncDataService::HandlerEntry>& SyncDataService::handlers()
          {.written = as<CashExtendConfigEntity>, .ranges = {{"screenConfig.second", 1, 86400}}, .setting = true}},
         {"shopScoreConfig", &S::syncShopScoreConfigData,
          {.written = as<ShopScoreConfigEntity>, .ranges = {{"maxDeductRatio", 0, 1}, {"withExpired", 0, 1}}, .setting = true}},
-        {"orderEvent", &S::syncOrder, {.written = as<OrderEntity>, .paid = Rule::Paid::online, .anySign = true, .required = {"cartList"}}},
+        {"orderEvent", &S::syncOrder, {.written = as<OrderEntity>, .paid = Rule::Paid::online, .anySign = true, .present = {"cartList"}}},
         {"subOrderEvent", &S::syncSubOrder, kSubOrderRule},
         {"memberCharge", &S::syncMemberChargeOrder,
          {.idKeys = {"id", "memberId"},
