@@ -153,6 +153,17 @@ protected:
         }
         return o;
     }
+    // The "积分抵扣" entry the points dialog gives: that many points for that amount off.
+    static OrderEntityDiscountAmountList pointsEntry(qint64 score, double amount)
+    {
+        OrderEntityDiscountAmountList points;
+        points.id = QStringLiteral("score");
+        points.type = QStringLiteral("score");
+        points.name = QStringLiteral("积分抵扣");
+        points.amount = amount;
+        points.score = score;
+        return points;
+    }
     // The tile of that kind (the first), chosen as a tap would.
     bool tap(PaymentController& c, const QString& payType)
     {

@@ -187,12 +187,7 @@ TEST_F(CheckoutTest, PointsGoWithTheirEntryAndTheirMember)
     PaymentController& c = open(counterOrder(QStringLiteral("pt-1"), {{"鱼", 50.0, 1}}));
     const MemberInfoEntity a = MemberInfoEntity::fromJson(Json{{"id", "mA"}, {"name", "甲"}, {"telephone", "13900000011"}});
     const MemberInfoEntity b = MemberInfoEntity::fromJson(Json{{"id", "mB"}, {"name", "乙"}, {"telephone", "13900000012"}});
-    OrderEntityDiscountAmountList points;
-    points.id = QStringLiteral("score");
-    points.type = QStringLiteral("score");
-    points.name = QStringLiteral("积分抵扣");
-    points.amount = 5.0;
-    points.score = 500;
+    const OrderEntityDiscountAmountList points = pointsEntry(500, 5.0);
     auto pointsShown = [&] {
         const OrderEntity& o = c.state.order.get();
         const bool entry = std::any_of(o.discountAmountList.begin(), o.discountAmountList.end(),

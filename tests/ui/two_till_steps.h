@@ -4,6 +4,8 @@
 // open it, the shift page's figures. Both tills print to one sink.
 #include "components/checkout/payment_order_panel.h"
 #include "components/checkout/payment_pay_panel.h"
+#include "components/shared/dialog_host.h"
+#include "components/shared/public_success_dialog.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "components/tables/table_card.h"
 #include "components/tables/table_open_dialog.h"
@@ -73,12 +75,31 @@ protected:
         for (const QString& key : keys)
             EXPECT_TRUE(tap(k->keyButton(key))) << key.toStdString();
     }
-    // "enter" on the checkout's keypad with cash chosen (a press within the cool-down of the last
-    // step is dropped), then back on the cashier screen with the order closed.
-    bool payInCash(PaymentPage* pay, const QString& orderId)
+    // The dialog on top, of that kind, or null.
+    template <class T> static T* topDialog()
     {
+        const auto open = DialogHost::openDialogs();
+        return open.isEmpty() ? nullptr : qobject_cast<T*>(open.last()->content());
+    }
+    // "enter" on the checkout's keypad with cash chosen (a press within the cool-down of the last
+    // step is dropped), the change dialog confirmed when there is change (its text into *change),
+    // then back on the cashier screen with the order closed.
+    bool payInCash(PaymentPage* pay, const QString& orderId, QString* change = nullptr)
+    {
+        // "找零 16.00" beside the amount: the closing names the change in a dialog.
+        const QString beside = pay->payPanel()->besideText();
+        const bool changeDue = beside.startsWith(QStringLiteral("找零 ")) && beside.section(QLatin1Char(' '), 1).toDouble() > 0;
         QTest::qWait(int(FunctionExtend::coolDownMs) + 100);
         pressKeys(pay->payPanel()->keyboard(), {QStringLiteral("enter")});
+        if (changeDue) {
+            PublicSuccessDialog* told = nullptr;
+            if (!waitFor([&] { return (told = topDialog<PublicSuccessDialog>()) != nullptr; }))
+                return false;
+            if (const auto* text = told->findChild<QLabel*>(QStringLiteral("change")); text && change)
+                *change = text->text();
+            shot(QStringLiteral("change"));
+            EXPECT_TRUE(tap(told->confirmButton()));
+        }
         return waitFor([&] { return nav->currentRoute() == QLatin1String("/main") && storedStatus(QStringLiteral("orders"), orderId) == "closed"; });
     }
     PaymentPage* checkoutOpened()
@@ -134,8 +155,7 @@ protected:
         })) << lastToasts().toStdString();
         return page;
     }
-    // A double tap on a free table, the guests on the keypad, "点单"; the goods tapped one by one on
-    // the selling page, "下单": the floor again, the batch on the table's master order.
+    // A double tap on a free table, the guests on the keypad, "点单"; then the batch placed.
     void openAndOrder(TablePage* floor, const QString& tableId, const QStringList& goods)
     {
         MainController* c = MainController::find();
@@ -145,6 +165,13 @@ protected:
         pressKeys(open->keyboard(), {QStringLiteral("clear"), QStringLiteral("2"), QStringLiteral("enter")});
         ASSERT_TRUE(waitFor([c] { return c->state.tabIndex.get() == c->state.goodsTabIndex && !c->state.masterOrder.get().id.isEmpty(); }))
             << lastToasts().toStdString();
+        placeBatch(tableId, goods);
+    }
+    // On the selling page of an open table: the goods tapped one by one, "下单": the floor again,
+    // the batch on the table's master order.
+    void placeBatch(const QString& tableId, const QStringList& goods)
+    {
+        MainController* c = MainController::find();
         for (const QString& g : goods) {
             const double before = pieces(c);
             tapTile(g);
@@ -177,20 +204,28 @@ protected:
         return shown && stored.size() == 1 && stored[0]["updatedAt"] == Json(shown->updatedAt.value_or(0));
     }
 
+    // The floor once every relayed record is taken (the batch among them, when given) and it shows
+    // the table's order as stored; null when it did not come (a failure added).
+    TablePage* floorShowingStored(const QString& tableId, const QString& batch = QString())
+    {
+        TablePage* floor = showFloor();
+        if (!floor)
+            return nullptr;
+        SyncDataService* engine = SyncDataService::to();
+        const auto batchTaken = [&] { return batch.isEmpty() || storedStatus(QStringLiteral("subOrders"), batch) == "closed"; };
+        const bool taken = waitFor([&] { return batchTaken() && engine->remainingCount.get() == 0 && floorShowsStored(tableId); }, 30000);
+        EXPECT_TRUE(taken) << "batch " << storedStatus(QStringLiteral("subOrders"), batch).toStdString() << " " << lastToasts().toStdString();
+        return floor;
+    }
     // On the till that did not open it: once the relayed batch is taken and the floor shows the
-    // table as stored, its panel, "结算" and cash. {"tile", "lines", "due", "count", "id"}.
+    // table as stored, its panel, "结算" and cash. {"tile", "lines", "due", "count", "id", "change"
+    // (the change dialog's text, or "")}.
     Json settleTable(const Json& args)
     {
         const QString tableId = toQ(args["table"].get<std::string>());
-        const QString batch = toQ(args["batch"].get<std::string>());
-        TablePage* floor = showFloor();
+        TablePage* floor = floorShowingStored(tableId, toQ(args["batch"].get<std::string>()));
         if (!floor)
             return Json();
-        SyncDataService* engine = SyncDataService::to();
-        const bool taken = waitFor([&] {
-            return storedStatus(QStringLiteral("subOrders"), batch) == "closed" && engine->remainingCount.get() == 0 && floorShowsStored(tableId);
-        }, 30000);
-        EXPECT_TRUE(taken) << "batch " << storedStatus(QStringLiteral("subOrders"), batch).toStdString() << " " << lastToasts().toStdString();
         TableController* t = TableController::find();
         const auto master = t->masterOrderOf(tableId);
         if (!master) {
@@ -215,7 +250,9 @@ protected:
         out["due"] = pay->payPanel()->dueText().toStdString();
         out["count"] = pay->orderPanel()->countText().toStdString();
         shot(QStringLiteral("table_checkout"));
-        EXPECT_TRUE(payInCash(pay, master->id)) << lastToasts().toStdString();
+        QString change;
+        EXPECT_TRUE(payInCash(pay, master->id, &change)) << lastToasts().toStdString();
+        out["change"] = change.toStdString();
         return out;
     }
 
