@@ -6,7 +6,7 @@ enum class PreferencesKey {
     token, temporaryToken, copyToken, loginPassword, sellerNo, sellerInfo, cashierInfo, cashierList,
     storeInfo, terminal, cashConfig, cashExtendConfig, cashPrintConfig, shopScoreConfig,
     shopQueueRulesConfig, tableSubscribeConfig, updateVersion, actionOrder, orderSerial,
-    workStartTime, syncTime, appVersion, bg, goodsShowMode, cashMode, prepareAmount,
+    workStartTime, syncTime, appVersion, bg, goodsShowMode, cashMode, prepareAmount, screenLocked,
 };
 
 KV_ENUM_TABLE(PreferencesKey,
@@ -23,4 +23,5 @@ KV_ENUM_TABLE(PreferencesKey,
     {PreferencesKey::orderSerial, "orderSerial"}, {PreferencesKey::workStartTime, "workStartTime"},
     {PreferencesKey::syncTime, "syncTime"}, {PreferencesKey::appVersion, "appVersion"},
     {PreferencesKey::bg, "bg"}, {PreferencesKey::goodsShowMode, "goodsShowMode"},
-    {PreferencesKey::cashMode, "cashMode"}, {PreferencesKey::prepareAmount, "prepareAmount"});
+    {PreferencesKey::cashMode, "cashMode"}, {PreferencesKey::prepareAmount, "prepareAmount"},
+    {PreferencesKey::screenLocked, "screenLocked"});

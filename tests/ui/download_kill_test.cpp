@@ -4,60 +4,20 @@
 // points it is pressed at are those of the same screens built and tapped in this process first.
 #include "common/app_info.h"
 #include "components/startup/down_system_data_dialog.h"
-#include "platform_service/app_paths.h"
-#include "service/sync/sign_in_sync.h"
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
-#include "ui/till_child.h"
-#include "ui/till_flow_env.h"
-#include "ui/vnc_screen.h"
-#include <QTcpServer>
+#include "ui/till_on_screen_env.h"
 #include <QToolButton>
 
 namespace {
-class DownloadKillTest : public TillFlowEnv {
+class DownloadKillTest : public TillOnScreenEnv {
 protected:
-    void TearDown() override
-    {
-        m_till.reset();
-        TillFlowEnv::TearDown();
-    }
-    static QPoint onWindow(QWidget* w, QPoint p) { return w->mapTo(w->window(), p); }
-    static quint16 freePort()
-    {
-        QTcpServer s;
-        s.listen(QHostAddress::LocalHost, 0);
-        return s.serverPort();
-    }
-    TillChildren& till()
-    {
-        if (!m_till)
-            m_till = std::make_unique<TillChildren>(dataDir(), backend);
-        return *m_till;
-    }
-    // The till on a VNC screen of the size this process's window has (full screen there).
-    QProcess& startOnScreen(quint16 port)
-    {
-        QProcessEnvironment screen;
-        screen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=1920x1080:port=%1").arg(port));
-        screen.insert(QStringLiteral("KAVENTO_WINDOWED"), QString()); // left out: full screen
-        return till().start(screen);
-    }
-    // What the child keeps: a row of its database, a setting of its preferences file.
+    // What the child keeps: a row of its database.
     QString stored(const QString& sql)
     {
         SqlConnection c(m_dbPath);
         const auto rows = c.query(sql);
         return rows.empty() || !rows.front().begin()->is_string() ? QString() : toQ(rows.front().begin()->get<std::string>());
-    }
-    Json setting(const char* key)
-    {
-        QFile f(AppPaths::preferencesFile());
-        if (!f.open(QIODevice::ReadOnly))
-            return Json();
-        const Json all = parseJson(QString::fromUtf8(f.readAll())).value_or(Json::object());
-        const Json v = all.value(key, Json());
-        return v.is_string() ? parseJson(toQ(v.get<std::string>())).value_or(v) : v;
     }
     // The data the backend holds after the first download, each as the child has it.
     QStringList downloaded()
@@ -74,23 +34,8 @@ protected:
         const Json all = backend->get(QStringLiteral("http-calls?path=%1").arg(path));
         return all.is_array() ? int(all.size()) : 0;
     }
-    // The child's screen has the colours of this process's picture at those points.
-    static bool shows(VncScreen& screen, const QList<QPoint>& at, const QImage& like)
-    {
-        const QImage now = screen.picture();
-        if (now.isNull())
-            return false;
-        for (QPoint p : at) {
-            const QColor c = now.pixelColor(p);
-            const QColor want = like.pixelColor(p);
-            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) >= 24)
-                return false;
-        }
-        return true;
-    }
 
     QString m_dbPath;
-    std::unique_ptr<TillChildren> m_till;
 };
 } // namespace
 
@@ -105,21 +50,20 @@ TEST_F(DownloadKillTest, ADialogDownloadKilledMidwayIsRunAgainAtTheNextStart)
     const QPoint iconAt = onWindow(icon, icon->rect().center());
     // The cashier screen, as two points show it: the icon and the header beside it.
     const QList<QPoint> mainAt{iconAt, onWindow(icon, QPoint(1, 1))};
-    const QImage mainScreen = app->window()->grab().toImage();
+    const QImage mainScreen = windowPicture();
     ASSERT_TRUE(tap(icon));
     auto* dialog = waitDialog<DownSystemDataDialog>();
     ASSERT_NE(dialog, nullptr);
     QPushButton* download = dialog->downloadButton();
     const QPoint downloadAt = onWindow(download, download->rect().center());
     const QPoint fillAt = onWindow(download, QPoint(download->width() / 8, download->height() / 2)); // beside its text
-    const QImage dialogScreen = app->window()->grab().toImage();
+    const QImage dialogScreen = windowPicture();
     ASSERT_TRUE(tap(dialog->cancelButton()));
     ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
     m_dbPath = SqlDatabase::current().connection().path();
-    // This process's till steps aside for the child on the same data: its screens and its sync.
-    nav->resetTo(QStringLiteral("/test"));
-    SignInSync::end(QStringLiteral("the child takes over"));
-    ASSERT_TRUE(waitFor([this] { return !till().connected(); }));
+    stepAside();
+    if (HasFatalFailure())
+        return;
 
     // Changed at the backend after that download.
     const QStringList before = downloaded();
@@ -140,17 +84,15 @@ TEST_F(DownloadKillTest, ADialogDownloadKilledMidwayIsRunAgainAtTheNextStart)
     const QString held = QStringLiteral("/netty/merchant/init/memberLevel");
     backend->post(QStringLiteral("faults"), Json{{"path", toStd(held)}, {"delayMs", 120000}});
     const int heldBefore = calls(held);
-    const quint16 port = freePort();
-    QProcess& first = startOnScreen(port);
-    ASSERT_TRUE(first.waitForStarted());
     VncScreen screen;
-    ASSERT_TRUE(screen.connectTo(port, 30000)) << till().output().toStdString();
-    ASSERT_EQ(screen.size(), app->window()->size());
-    ASSERT_TRUE(till().waitFor([&] { return till().connected() && shows(screen, mainAt, mainScreen); }, 60000))
+    QProcess* firstRun = startOnScreen(screen);
+    ASSERT_NE(firstRun, nullptr);
+    QProcess& first = *firstRun;
+    ASSERT_TRUE(till().waitFor([&] { return till().connected() && screen.shows(mainAt, mainScreen); }, 60000))
         << till().output().toStdString();
     screen.picture().save(screenshotPath(QStringLiteral("download_kill_child_main")));
     ASSERT_TRUE(screen.tapAt(iconAt));
-    ASSERT_TRUE(till().waitFor([&] { return shows(screen, {fillAt}, dialogScreen); }, 10000)) << "the child shows no download dialog";
+    ASSERT_TRUE(till().waitFor([&] { return screen.shows({fillAt}, dialogScreen); }, 10000)) << "the child shows no download dialog";
     ASSERT_TRUE(screen.tapAt(downloadAt));
     ASSERT_TRUE(till().waitFor([&] { return calls(held) > heldBefore; }, 60000)) << till().output().toStdString();
     screen.picture().save(screenshotPath(QStringLiteral("download_kill_child_midway")));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSize>
 #include <QTest>
 #include <csignal>
 #include <functional>
@@ -50,6 +51,15 @@ public:
         child->start(QStringLiteral(KV_TILL_BINARY), {});
         m_children.push_back(std::move(child));
         return *m_children.back();
+    }
+    // Another run on the toolkit's VNC screen at that port (full screen there, as at a till), to
+    // be pressed and pictured through VncScreen (tests/ui/vnc_screen.h).
+    QProcess& startOnScreen(quint16 port, QSize size = QSize(1920, 1080))
+    {
+        QProcessEnvironment screen;
+        screen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=%1x%2:port=%3").arg(size.width()).arg(size.height()).arg(port));
+        screen.insert(QStringLiteral("KAVENTO_WINDOWED"), QString()); // left out: full screen
+        return start(screen);
     }
     // The end of each run's output.
     QString output() const

@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QImage>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QtEndian>
+#include <cstdlib>
 #include <optional>
 
 class VncScreen {
@@ -41,6 +43,31 @@ public:
     bool tapAt(QPoint p)
     {
         return pointer(1, p) && pointer(0, p);
+    }
+
+    // The screen has the colours of that picture (of the same screen built in the test's own
+    // process) at those points.
+    bool shows(const QList<QPoint>& at, const QImage& like)
+    {
+        const QImage now = picture();
+        if (now.isNull())
+            return false;
+        for (QPoint p : at)
+            if (!alike(now.pixelColor(p), like.pixelColor(p)))
+                return false;
+        return true;
+    }
+    // Two colours the same but for the drawing's small differences.
+    static bool alike(QColor a, QColor b)
+    {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+    }
+    // A port for the child's screen that nothing listens on now.
+    static quint16 freePort()
+    {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost, 0);
+        return s.serverPort();
     }
 
     // The whole screen as it is now (null when the server did not send it).

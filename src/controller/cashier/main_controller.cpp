@@ -155,6 +155,9 @@ void MainController::onInit()
 
 void MainController::onReady()
 {
+    // A till that was locked when it stopped opens locked, before anything else is shown.
+    if (PreferenceUtils::instance().getInteger(PreferencesKey::screenLocked) != 0)
+        spawn(lockScreen(), "lock screen");
     spawn([](QPointer<MainController> self) -> QCoro::Task<void> {
         if (auto* sync = SyncDataService::to()) {
             auto replay = sync->initData();

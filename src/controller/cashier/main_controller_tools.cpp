@@ -414,6 +414,9 @@ QCoro::Task<void> MainController::lockScreen()
         co_return;
     m_isLock = true;
     m_lockTimer->stop();
+    // On file, beside the sign-in it belongs to: a till stopped while locked (killed, its power
+    // gone) starts locked. Only the unlock, a sign-out or the next sign-in take it away.
+    PreferenceUtils::instance().saveInteger(PreferencesKey::screenLocked, 1);
     Q_EMIT screenLocked();
     if (auto* dialogs = CashierDialogs::find()) {
         auto show = dialogs->lockScreenDialog();
@@ -424,6 +427,7 @@ QCoro::Task<void> MainController::lockScreen()
 void MainController::closeLockScreen()
 {
     m_isLock = false;
+    PreferenceUtils::instance().removeKey(PreferencesKey::screenLocked);
     autoLockScreen();
 }
 

@@ -217,6 +217,8 @@ QCoro::Task<void> ClerkLoginController::getToken(QString shopId)
         ToastUtils::dismiss();
         co_return;
     }
+    // A new sign-in: the last one's screen lock (a till locked, then signed out by a 401) ends.
+    prefs.removeKey(PreferencesKey::screenLocked);
     prefs.saveString(PreferencesKey::token, *token);
     auto clerkCall = user_api::getCashierInfo();
     const std::optional<CashierInfoEntity> clerk = co_await std::move(clerkCall);
@@ -356,6 +358,7 @@ QCoro::Task<void> ClerkLoginController::offlineGetToken()
         ToastUtils::toastInfo(QStringLiteral("本地数据异常"));
         co_return;
     }
+    prefs.removeKey(PreferencesKey::screenLocked);
     prefs.saveString(PreferencesKey::loginPassword, digest);
     prefs.saveString(PreferencesKey::token, token);
     prefs.saveMap(PreferencesKey::cashierInfo, entry["cashierInfo"]);
