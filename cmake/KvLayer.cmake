@@ -86,8 +86,11 @@ function(kv_test_layer name)
   else()
     kv_use_pch(${name} ${KV_PCH_TESTS})
   endif()
-  # One variable only: a list here would be split into separate properties. The test mains set
-  # QT_QPA_PLATFORM themselves.
+  # One variable in each property: a list here would be split into separate properties. The test
+  # mains set QT_QPA_PLATFORM themselves. A case told its time limit prints its stacks and ends
+  # shortly before ctest would kill it without a trace (tests/support/crash_stack.h).
+  set(limit 120)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "KV_TEST_TIME_LIMIT_S=set:${limit}"
+    TIMEOUT ${limit})
 endfunction()

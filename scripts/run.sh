@@ -20,7 +20,25 @@ backend=""
 sink=""
 cupsd=""
 cups=""
-trap 'kill $backend $sink $cupsd 2>/dev/null || true; rm -f "$out" "$sinkout"; [ -z "$cups" ] || rm -rf "$cups"' EXIT
+# On the way out each process started here is stopped and waited for before its files go: the
+# scheduler writes into its folder until it has ended. One that a TERM has not ended within 10 s
+# is killed.
+stop_started() {
+  local pid
+  for pid in $cupsd $sink $backend; do
+    if kill "$pid" 2>/dev/null; then
+      for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  rm -f "$out" "$sinkout"
+  [ -z "$cups" ] || rm -rf "$cups"
+}
+trap stop_started EXIT
 node devbackend/server.js --port 0 --data "$KAVENTO_DATA_DIR/devbackend" >"$out" &
 backend=$!
 for _ in $(seq 1 100); do

@@ -1,6 +1,13 @@
 #pragma once
-// A test program that crashes prints every thread's stack to its error output before it dies, so
-// that a crash seen once on a loaded machine (or on CI, where only the output is kept) says where.
+// A test program that crashes, or is ended by a signal from outside (ctest's time-out, a parent's
+// SIGTERM, a Ctrl-C), prints every thread's stack to its error output before it dies, headed by
+// the signal and the test case that was running, so that an end seen once on a loaded machine (or
+// on CI, where only the output is kept) says where. The signal is raised again afterwards: the
+// program ends as it would have without the handler.
 
-// Installs the handler for the fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT).
+// Installs the handler for the fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and for
+// those that end a program from outside (SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGALRM, SIGXCPU,
+// SIGPIPE), and follows the test cases as they start and end. With KV_TEST_TIME_LIMIT_S set (the
+// build sets it to ctest's time limit of a case, whose end by SIGKILL leaves no trace), the
+// program ends itself by SIGALRM, with the stacks, 10 s before that limit.
 void printStackOnCrash();
