@@ -5,6 +5,10 @@
 #include "sql/service/order_sql_service.h"
 #include "sql/service/sub_order_sql_service.h"
 #include <QTest>
+#include <condition_variable>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 // The shop, clerk and till of an order as the till writes them.
@@ -30,8 +34,96 @@ OrderEntity masterOrder()
 }
 } // namespace
 
+namespace {
+// Two writers of one database file at the same moment, for real: another connection's sale holds
+// the write lock while this till counts its own. The connections opened while the gate is the
+// engine's default file layer tell it when one of them first sleeps on the busy database (the
+// engine's wait for the lock), and that sleep lasts until the other sale has committed, so this
+// till's count is under way, whatever it read, before the other sale lands.
+class BusyWaitGate {
+public:
+    static BusyWaitGate& instance()
+    {
+        static BusyWaitGate gate;
+        return gate;
+    }
+    // The layer under the connections opened from now on (passing everything through until armed).
+    void install()
+    {
+        if (!m_base) {
+            m_base = sqlite3_vfs_find(nullptr);
+            m_layer = *m_base; // the same files and methods (their own data included), another sleep
+            m_layer.zName = "kv-busy-wait-gate";
+            m_layer.xSleep = &BusyWaitGate::sleep;
+        }
+        sqlite3_vfs_register(&m_layer, 1);
+    }
+    void uninstall()
+    {
+        if (m_base)
+            sqlite3_vfs_register(m_base, 1); // the layer stays for connections still open on it
+        std::lock_guard lock(m_mutex);
+        m_state = State::idle;
+    }
+    // The other sale: it holds the write lock now; waits until a connection waits for it.
+    void holding()
+    {
+        std::unique_lock lock(m_mutex);
+        m_state = State::holding;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_state == State::waitedFor; });
+    }
+    void committed()
+    {
+        std::lock_guard lock(m_mutex);
+        m_state = State::committed;
+        m_changed.notify_all();
+    }
+    bool waitHolding()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_state == State::holding; });
+    }
+    bool wasWaitedFor() const { return m_waitedFor; }
+
+private:
+    enum class State { idle, holding, waitedFor, committed };
+    static int sleep(sqlite3_vfs*, int us)
+    {
+        BusyWaitGate& g = instance();
+        {
+            std::unique_lock lock(g.m_mutex);
+            if (g.m_state == State::holding) {
+                g.m_state = State::waitedFor;
+                g.m_waitedFor = true;
+                g.m_changed.notify_all();
+                g.m_changed.wait_for(lock, std::chrono::seconds(20), [&g] { return g.m_state == State::committed; });
+            }
+        }
+        return g.m_base->xSleep(g.m_base, us);
+    }
+
+    sqlite3_vfs* m_base = nullptr;
+    sqlite3_vfs m_layer{};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state = State::idle;
+    bool m_waitedFor = false;
+};
+} // namespace
+
 class CashierTablesTest : public CashierTestEnv {
 protected:
+    void SetUp() override
+    {
+        BusyWaitGate::instance().install(); // before the database is opened
+        CashierTestEnv::SetUp();
+    }
+    void TearDown() override
+    {
+        CashierTestEnv::TearDown();
+        BusyWaitGate::instance().uninstall();
+    }
     void storeMaster()
     {
         OrderSqlService orders;
@@ -171,23 +263,37 @@ TEST_F(CashierTablesTest, SellOutCountsAreStoredAndPublishedTogether)
     EXPECT_EQ(syncRecords().size(), 4u) << "no record for the unlimited SKU";
 }
 
-// A pushed online order and a local sale counted at the same moment: each takes its share of
-// the remainder, so the limit of 5 is left at 2 and not oversold.
+// Two sales of a goods with a limit of 5 counted at the same moment, each on its own connection to
+// the file: another's sale of 2 holds the write lock with its count written, and this till counts
+// its sale of 1 meanwhile. This till's count reads the remainder only once it has the lock, so it
+// counts down from what the other left: 2 are left, not 4, and that is what it publishes.
 TEST_F(CashierTablesTest, SellOutCountsOfTwoSalesAtOnceTakeBothShares)
 {
     storeGoods({{"id", "g1"}, {"name", "鲈鱼"}, {"skuList", {{{"id", "a"}, {"salePrice", 58.0}, {"pauseNumber", 5.0}}}}});
     MainController& c = start();
+    EXPECT_EQ(c.state.checkGoodsMap.get().value("g1"), 5.0);
     auto line = [](double n) { return GoodsCartEntity::fromJson(Json{{"id", "a"}, {"skuId", "a"}, {"productId", "g1"}, {"number", n}}); };
-    auto online = c.batchUpdateCheckGoods({line(2)}, false);
-    auto local = c.batchUpdateCheckGoods({line(1)}, false);
-    runTask(online);
-    runTask(local);
+    BusyWaitGate& gate = BusyWaitGate::instance();
+    const QString file = SqlDatabase::current().connection().path();
+    std::thread other([&gate, file] {
+        SqlConnection second(file);
+        second.transaction([&] {
+            const std::vector<Json> left = second.query(QStringLiteral("SELECT pauseNumber FROM goodsSku WHERE id = 'a'"));
+            second.execute(QStringLiteral("UPDATE goodsSku SET pauseNumber = ? WHERE id = 'a'"), {left.at(0)["pauseNumber"].get<double>() - 2});
+            gate.holding();
+        });
+        gate.committed();
+    });
+    const bool held = gate.waitHolding();
+    if (held)
+        runTask(c.batchUpdateCheckGoods({line(1)}, false));
+    other.join();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(gate.wasWaitedFor()) << "the count waited for the other sale's lock";
     EXPECT_EQ(rows("SELECT pauseNumber FROM goodsSku WHERE id = 'a'")[0]["pauseNumber"], 2.0);
-    EXPECT_EQ(c.state.checkGoodsMap.get().value("g1"), 2.0);
     const auto records = syncRecords();
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0]["content"]["pauseNumber"], 3.0);
-    EXPECT_EQ(records[1]["content"]["pauseNumber"], 2.0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["content"].dump(), R"({"pauseNumber":2.0,"productId":"g1","id":"a"})");
 }
 
 class CashierFastPayTest : public CashierTestEnv {
