@@ -31,6 +31,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -421,8 +422,7 @@ TEST_F(GoodsCatalogueFlowTest, TheManagementTreeAsDrawn)
     ASSERT_TRUE(tap(list->newCategoryButton()));
     auto* add = waitDialog<GoodsCategoryDialog>();
     ASSERT_NE(add, nullptr);
-    QTest::qWait(50);
-    EXPECT_EQ(add->parentChooser()->currentText(), "生鲜");
+    EXPECT_TRUE(waitFor([add] { return add->parentChooser()->currentText() == "生鲜"; })) << add->parentChooser()->currentText().toStdString();
     ASSERT_TRUE(add->clearParentMark()->isVisible());
     EXPECT_LT(add->clearParentMark()->x(), add->parentChooser()->width() / 3) << "the mark follows the name";
     picture("goods_new_category_parent");
@@ -452,8 +452,9 @@ TEST_F(GoodsCatalogueFlowTest, TheManagementTreeAsDrawn)
     ASSERT_TRUE(waitFor([list] { return !list->treeRow("坚果炒货"); }));
     EXPECT_EQ(whileBuilding.size(), 2);
     EXPECT_FALSE(list->treeRow("水果"));
-    ASSERT_TRUE(waitFor([list] { return list->columns()->isVisible() && !list->goodsRows().isEmpty(); }));
-    QTest::qWait(1000);
+    ASSERT_TRUE(waitFor([list, controller] {
+        return list->columns()->isVisible() && !list->goodsRows().isEmpty() && !controller->state.isLoading.get() && !list->loadingView()->isVisible();
+    }));
     picture("goods_list_after_delete");
 }
 
@@ -535,10 +536,13 @@ TEST_F(GoodsCatalogueFlowTest, ThePriceAdjustPage)
         ASSERT_TRUE(tap(price->keyboard()->keyButton(QString::fromLatin1(k))));
     EXPECT_EQ(price->number()->text(), "123456") << "six characters at most";
     picture("adjust_price_dialog");
-    // Escape closes the dialog and leaves the page where it is; a second Escape leaves the page.
+    // Escape closes the dialog and leaves the page where it is: the next scan is still the page's,
+    // its field shows the code. A second Escape leaves the page.
+    QPointer<GoodsAdjustPricePage> stays(page);
     QTest::keyClick(app->window()->windowHandle(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
-    QTest::qWait(100);
+    scan("2010029010001");
+    EXPECT_TRUE(waitFor([&stays] { return stays && stays->searchField()->text() == "2010029010001"; })) << nav->currentRoute().toStdString();
     EXPECT_EQ(nav->currentRoute(), "/goods/adjust-price");
     QTest::keyClick(app->window()->windowHandle(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([this] { return nav->currentRoute() == "/main"; }));
