@@ -139,7 +139,7 @@ TEST_F(TableFloorTest, ReloadsOnce2sAfterTheLastRequest)
     clock().advance(999);
     EXPECT_EQ(reloads, 0);
     clock().advance(1);
-    QTest::qWaitFor([&] { return reloads > 0; }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reloads > 0; }, 2000));
     EXPECT_EQ(reloads, 1);
     t.getAllList();
     t.onClose();

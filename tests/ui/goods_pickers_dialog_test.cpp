@@ -50,7 +50,7 @@ protected:
         window.resize(1920, 1080);
         window.show();
         window.activateWindow();
-        QTest::qWaitForWindowActive(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     template <class T> T* top() { return static_cast<T*>(DialogHost::openDialogs().last()->content()); }
     MainController* controller = nullptr;

@@ -56,7 +56,7 @@ protected:
         sizeTo(QSize(1920, 1080));
         window.show();
         window.activateWindow();
-        QTest::qWaitForWindowActive(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     void TearDown() override
     {

@@ -101,7 +101,7 @@ protected:
         Registry::instance().put<ToastSink>(toastSink);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->window()));
         app->window()->activateWindow();
-        QTest::qWaitForWindowActive(app->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app->window()));
     }
     void TearDown() override
     {

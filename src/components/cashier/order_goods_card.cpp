@@ -228,7 +228,7 @@ QStringList OrderGoodsCard::texts() const
         // Rows of the line shown before are hidden until they are deleted.
         bool dropped = false;
         for (QWidget* w = l; w && w != this; w = w->parentWidget())
-            dropped = dropped || w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+            dropped = dropped || (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide));
         if (dropped)
             continue;
         QString t = l->text();
