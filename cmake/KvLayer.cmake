@@ -87,10 +87,10 @@ function(kv_test_layer name)
     kv_use_pch(${name} ${KV_PCH_TESTS})
   endif()
   # One variable in each property: a list here would be split into separate properties. The test
-  # mains set QT_QPA_PLATFORM themselves. A case told its time limit prints its stacks and ends
-  # shortly before ctest would kill it without a trace (tests/support/crash_stack.h).
-  set(limit 120)
+  # mains set QT_QPA_PLATFORM themselves. A case ends itself at its time limit of 120 s, printing
+  # its stacks (tests/support/crash_stack.h); ctest's time-out, whose SIGKILL leaves no trace, comes
+  # 15 s later, for the stacks to be written.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "KV_TEST_TIME_LIMIT_S=set:${limit}"
-    TIMEOUT ${limit})
+    PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ENVIRONMENT_MODIFICATION "KV_TEST_TIME_LIMIT_S=set:120"
+    TIMEOUT 135)
 endfunction()

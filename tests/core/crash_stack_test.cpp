@@ -71,13 +71,13 @@ TEST(CrashStackTest, ASignalFromOutsidePrintsTheStackAndTheCase)
     }
 }
 
-// ctest kills a case that overruns its time limit without a trace (SIGKILL): one told the limit
-// ends itself shortly before it, with the stacks.
-TEST(CrashStackTest, ACaseNearItsTimeLimitPrintsTheStackAndEnds)
+// ctest kills a case past its time-out without a trace (SIGKILL): a case told its time limit,
+// which comes first, ends itself there, with the stacks.
+TEST(CrashStackTest, ACaseAtItsTimeLimitPrintsTheStackAndEnds)
 {
-    const ChildEnd end = runChild("WaitsToBeEnded", 0, QStringLiteral("12"));
+    const ChildEnd end = runChild("WaitsToBeEnded", 0, QStringLiteral("2"));
     EXPECT_EQ(end.status, QProcess::CrashExit);
-    EXPECT_TRUE(end.err.contains(QStringLiteral("ending signal 14 (SIGALRM, 10 s before the test's time limit of 12 s) in the test case "
+    EXPECT_TRUE(end.err.contains(QStringLiteral("ending signal 14 (SIGALRM: the test's time limit of 2 s is up) in the test case "
                                                 "CrashStackChild.WaitsToBeEnded")))
         << end.err.toStdString();
     EXPECT_TRUE(end.err.contains(QStringLiteral("waitUntilEndedFromOutside"))) << end.err.toStdString();

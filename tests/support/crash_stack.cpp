@@ -12,10 +12,9 @@
 
 namespace {
 char g_pid[16];
-// ctest ends a test that overruns its time limit with SIGKILL, which leaves no trace: a program
-// told the limit (KV_TEST_TIME_LIMIT_S, which the build sets beside ctest's own) ends itself
-// this much earlier, by SIGALRM, with the stacks.
-constexpr int kTimeLimitMarginS = 10;
+// ctest ends a test that overruns its time-out with SIGKILL, which leaves no trace: a program
+// told its time limit (KV_TEST_TIME_LIMIT_S, which the build sets a little below ctest's time-out)
+// ends itself at the limit by SIGALRM, with the stacks.
 int g_timeLimitS = 0;
 // The test case running now ("Suite.Name"), empty between cases; read by the handler, which may
 // run on any thread, so it is written before it counts (the length last).
@@ -61,7 +60,7 @@ void onSignal(int sig)
     const int length = g_caseLength;
     char limit[96] = "";
     if (sig == SIGALRM && g_timeLimitS > 0)
-        std::snprintf(limit, sizeof limit, ", %d s before the test's time limit of %d s", kTimeLimitMarginS, g_timeLimitS);
+        std::snprintf(limit, sizeof limit, ": the test's time limit of %d s is up", g_timeLimitS);
     const int n = std::snprintf(head, sizeof head, "\n*** %s signal %d (%s%s) in %s%.*s: the stacks of process %s ***\n",
                                 crash ? "fatal" : "ending", sig, signalName(sig), limit, length > 0 ? "the test case " : "no test case",
                                 length, g_case, g_pid);
@@ -108,7 +107,7 @@ void printStackOnCrash()
         install(sig);
     if (const char* limit = std::getenv("KV_TEST_TIME_LIMIT_S")) {
         g_timeLimitS = std::atoi(limit);
-        if (g_timeLimitS > kTimeLimitMarginS)
-            alarm(unsigned(g_timeLimitS - kTimeLimitMarginS));
+        if (g_timeLimitS > 0)
+            alarm(unsigned(g_timeLimitS));
     }
 }

@@ -8,6 +8,6 @@
 // Installs the handler for the fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and for
 // those that end a program from outside (SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGALRM, SIGXCPU,
 // SIGPIPE), and follows the test cases as they start and end. With KV_TEST_TIME_LIMIT_S set (the
-// build sets it to ctest's time limit of a case, whose end by SIGKILL leaves no trace), the
-// program ends itself by SIGALRM, with the stacks, 10 s before that limit.
+// build sets it a little below ctest's time-out of a case, whose SIGKILL leaves no trace), the
+// program ends itself by SIGALRM once that many seconds have passed, with the stacks.
 void printStackOnCrash();
