@@ -14,6 +14,7 @@
 #include "utils/async_utils.h"
 #include "utils/utils.h"
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -38,6 +39,8 @@ class FloorTile : public QWidget {
 public:
     std::function<void(const TableInfoEntity&)> onTap;
     std::function<void(const TableInfoEntity&)> onDoubleTap;
+    // A finger went down on the tile, and came up again (after its tap, if any).
+    std::function<void()> onPress, onLift;
 
     explicit FloorTile(QWidget* parent) : QWidget(parent), m_card(new TableCard({}, std::nullopt, this)) {}
     void setData(const TableInfoEntity& t, const OrderEntity* order, bool selected)
@@ -76,23 +79,36 @@ protected:
         p.setPen(QPen(kFloorPrimary, Scale::w(3)));
         p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), Scale::w(10), Scale::w(10));
     }
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        // Each press starts a gesture of its own: nothing of an earlier one (a double tap whose
+        // release never came) holds for it.
+        m_inDoubleTap = false;
+        if (onPress)
+            onPress();
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         e->accept();
         // the release that ends a double tap is not a second single tap
-        if (std::exchange(m_inDoubleTap, false))
-            return;
-        if (rect().contains(e->position().toPoint()) && onTap)
+        if (!std::exchange(m_inDoubleTap, false) && rect().contains(e->position().toPoint()) && onTap)
             onTap(m_table);
+        if (onLift)
+            onLift();
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         e->accept();
+        // (the second press of a double tap comes as this event alone)
         m_inDoubleTap = true;
+        if (onPress)
+            onPress();
         if (onDoubleTap)
             onDoubleTap(m_table);
     }
+    // A hidden tile gets no release: the gesture under way ends here.
+    void hideEvent(QHideEvent*) override { m_inDoubleTap = false; }
 
 private:
     TableCard* m_card;
@@ -163,6 +179,14 @@ TablePage::TablePage(QWidget* parent) : QWidget(parent), m_controller(TableContr
     m_renderTimer->setSingleShot(true);
     m_renderTimer->setInterval(0);
     connect(m_renderTimer, &QTimer::timeout, this, &TablePage::renderChangedTiles);
+    // A finger whose release this page never sees (a drag taken over by the scrolling) holds no
+    // new floor back for longer than it is down.
+    m_liftCheck = new QTimer(this);
+    m_liftCheck->setInterval(50);
+    connect(m_liftCheck, &QTimer::timeout, this, [this] {
+        if (!fingerOnTile())
+            fingerLifted();
+    });
 
     TableState& s = m_controller->state;
     s.tableList.listen(this, [this] { refreshTiles(); });
@@ -275,7 +299,9 @@ QString TablePage::waitAmountText(double amount)
 void TablePage::refreshStatusTabs()
 {
     const TableState& s = m_controller->state;
-    m_statusTabs->setTabs({QStringLiteral("全部(%1)").arg(s.closedCount.get() + s.openingCount.get()), QStringLiteral("空闲(%1)").arg(s.closedCount.get()),
+    // "全部" lists every table, the reserved ones too: its figure is the sum of the three beside it.
+    const int all = s.closedCount.get() + s.openingCount.get() + s.subscribeCount.get();
+    m_statusTabs->setTabs({QStringLiteral("全部(%1)").arg(all), QStringLiteral("空闲(%1)").arg(s.closedCount.get()),
                            QStringLiteral("使用中(%1)").arg(s.openingCount.get()), QStringLiteral("已预订(%1)").arg(s.subscribeCount.get())});
     const QString f = s.actionTableStatus.get();
     m_statusTabs->setCurrent(f == QLatin1String("closed") ? 1 : f == QLatin1String("opening") ? 2 : f == QLatin1String("subscribe") ? 3 : 0);
@@ -296,14 +322,34 @@ void TablePage::refreshAreaTabs()
     m_areaTabs->setCurrent(current);
 }
 
+bool TablePage::fingerOnTile() const { return m_pressed && (QGuiApplication::mouseButtons() & Qt::LeftButton); }
+
+void TablePage::fingerLifted()
+{
+    m_pressed = nullptr;
+    m_liftCheck->stop();
+    if (std::exchange(m_floorHeld, false))
+        refreshTiles();
+}
+
 void TablePage::refreshTiles()
 {
+    // The tiles are reused by their place in the grid: a new floor would give the tile under a
+    // finger another table, or hide it (and a hidden widget never gets its release). It waits
+    // until the finger is lifted, so that the tap is the table's that the finger went down on.
+    if (fingerOnTile()) {
+        m_floorHeld = true;
+        m_liftCheck->start();
+        return;
+    }
     const auto& list = m_controller->state.tableList.get();
     const QString selected = m_controller->state.selectedId();
     while (m_tiles.size() < list.size()) {
         auto* t = new FloorTile(m_grid);
         t->onTap = [this](const TableInfoEntity& table) { tapped(table); };
         t->onDoubleTap = [this](const TableInfoEntity& table) { doubleTapped(table); };
+        t->onPress = [this, t] { m_pressed = t; };
+        t->onLift = [this] { fingerLifted(); };
         m_tiles.push_back(t);
     }
     for (size_t i = 0; i < m_tiles.size(); ++i) {
@@ -394,8 +440,10 @@ QStringList TablePage::shownTableIds() const
     return ids;
 }
 
-void TablePage::tapped(const TableInfoEntity& table)
+void TablePage::tapped(const TableInfoEntity& shown)
 {
+    // (as the floor holds it now: a tile shown while a finger was down may show it as it was)
+    const TableInfoEntity table = m_controller->tableById(shown.id.value_or(QString())).value_or(shown);
     if (m_controller->state.selectedId() == table.id.value_or(QString())) {
         clearSelection();
         return;
@@ -409,8 +457,9 @@ void TablePage::clearSelection()
     m_controller->calcWaitOrder();
 }
 
-void TablePage::doubleTapped(const TableInfoEntity& table)
+void TablePage::doubleTapped(const TableInfoEntity& shown)
 {
+    const TableInfoEntity table = m_controller->tableById(shown.id.value_or(QString())).value_or(shown);
     QPointer<TablePage> self(this);
     TableController* c = m_controller;
     auto run = [](QPointer<TablePage> self, TableController* c, TableInfoEntity table) -> QCoro::Task<void> {

@@ -4,8 +4,10 @@
 // orders, and the grid of table tiles (7 a row). A tap selects a tile (the selected one again:
 // none), a double tap opens a free table or starts a batch at an occupied one, a tap beside the
 // tiles clears the selection. The selected-table panel stands over the right edge while a table
-// is selected. Everything shown comes from TableController and its TableState.
+// is selected. A new floor reaches the tiles once no finger is down on one. Everything shown
+// comes from TableController and its TableState.
 #include "model/table_info_entity.h"
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -55,6 +57,9 @@ private:
     void refreshAreaTabs();
     void layoutTiles();
     void placePanel();
+    // Whether a finger is down on a tile, and what its lifting lets through.
+    bool fingerOnTile() const;
+    void fingerLifted();
 
     TableController* m_controller;
     CategoryTabBar* m_statusTabs = nullptr;
@@ -73,4 +78,7 @@ private:
     } m_laidOut;
     TableActionPanel* m_panel = nullptr;
     QTimer* m_renderTimer = nullptr; // the next slice of changed tiles' pictures
+    QPointer<QWidget> m_pressed;      // the tile a finger went down on
+    bool m_floorHeld = false;         // a new floor waits for that finger
+    QTimer* m_liftCheck = nullptr;
 };
