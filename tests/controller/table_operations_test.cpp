@@ -398,7 +398,8 @@ TEST_F(TableOperationsTest, GivingADishNeedsTheGiftRight)
     EXPECT_EQ(dialogs->calls, QStringList{"authCheckPasswordDialog"});
     EXPECT_EQ(snapshot(), before);
 
-    // The clerk has it: no question; the line is given under a new id and published.
+    // The clerk has it: no question; the line is given, keeping its id (its batch still knows
+    // it), and published.
     main->state.cashierInfo.update([](CashierInfoEntity& c) { c.menuSnap = QStringLiteral(R"({"Cashier":{"sales":{"order":["settle","give"]}}})"); });
     dialogs->calls.clear();
     ASSERT_TRUE(await(t.goodsGiveByInfo(x)));
@@ -407,7 +408,7 @@ TEST_F(TableOperationsTest, GivingADishNeedsTheGiftRight)
     const OrderEntity after = stored("o2");
     const auto given = std::find_if(after.cartList.begin(), after.cartList.end(), [](const GoodsCartEntity& l) { return l.isGive == 1; });
     ASSERT_NE(given, after.cartList.end());
-    EXPECT_NE(given->id, "x");
+    EXPECT_EQ(given->id, "x");
     EXPECT_EQ(given->salePrice, 0);
     EXPECT_EQ(given->number, 3);
 }

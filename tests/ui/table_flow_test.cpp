@@ -1609,7 +1609,7 @@ TEST_F(TableFlowTest, DishCardsAreChosenAndADishIsGivenAfterItsQuestion)
     tap(ask->confirmButton());
     ASSERT_TRUE(waitFor([&] { return riceLine(*t->masterOrderOf("rt03")).isGive == 1; })) << lastToasts().toStdString();
     const GoodsCartEntity given = riceLine(*t->masterOrderOf("rt03"));
-    EXPECT_NE(given.id, rice.id);
+    EXPECT_EQ(given.id, rice.id) << "a gift keeps its line's id: its batch still knows it";
     EXPECT_EQ(t->state.actionGoods.get().id, given.id) << "the given dish stays chosen";
     TableGoodsCard* givenCard = dishCard(panel, given.id);
     ASSERT_NE(givenCard, nullptr);

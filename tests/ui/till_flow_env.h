@@ -15,6 +15,7 @@
 #include "components/goods_choice/goods_sku_dialog.h"
 #include "components/goods_choice/goods_weight_dialog.h"
 #include "components/shared/dialog_host.h"
+#include "components/shared/keypad/num_keyboard.h"
 #include "components/shared/public_text_field.h"
 #include "components/sign_in/form_text_field.h"
 #include "controller/cashier/main_controller.h"
@@ -260,6 +261,20 @@ protected:
             return d != nullptr;
         });
         return d;
+    }
+    // The pieces in the cart.
+    static double pieces(MainController* c)
+    {
+        double n = 0;
+        for (const GoodsCartEntity& l : c->state.actionOrder.get().cartList)
+            n += l.number;
+        return n;
+    }
+    // The keys of a keypad tapped in turn.
+    void pressKeys(NumKeyboard* k, const QStringList& keys)
+    {
+        for (const QString& key : keys)
+            EXPECT_TRUE(tap(k->keyButton(key))) << key.toStdString();
     }
     static QStringList cart(MainController* c)
     {

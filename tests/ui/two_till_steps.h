@@ -62,19 +62,6 @@ protected:
         out.sort();
         return out;
     }
-    // The pieces in the cart.
-    static double pieces(MainController* c)
-    {
-        double n = 0;
-        for (const auto& l : c->state.actionOrder.get().cartList)
-            n += l.number;
-        return n;
-    }
-    void pressKeys(NumKeyboard* k, const QStringList& keys)
-    {
-        for (const QString& key : keys)
-            EXPECT_TRUE(tap(k->keyButton(key))) << key.toStdString();
-    }
     // The dialog on top, of that kind, or null.
     template <class T> static T* topDialog()
     {

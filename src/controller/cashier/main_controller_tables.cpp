@@ -51,8 +51,8 @@ QCoro::Task<MasterOrderChange::Result> MainController::changeMasterOrder(MasterO
         co_return co_await std::move(t);
     }
     MasterOrderChange::Result r = MasterOrderChange::commit(edit, calcContext(), what);
-    if (r.outcome == MasterOrderChange::Outcome::notStored && !failureToast.isEmpty())
-        ToastUtils::toastError(failureToast);
+    if (r.outcome == MasterOrderChange::Outcome::notStored && !(r.refusal.isEmpty() && failureToast.isEmpty()))
+        ToastUtils::toastError(r.refusal.isEmpty() ? failureToast : r.refusal);
     co_return r;
 }
 
@@ -343,7 +343,9 @@ QCoro::Task<void> MainController::confirmSubscribeOrder(OrderEntity preOrder)
         co_await std::move(count);
         if (!self)
             co_return;
-        printOrder(preOrder, true);
+        // A batch like any other: the accepting till prints it, once (relayed from another till too).
+        if (state.terminalInfo.get().isAccept == 1)
+            printOrder(preOrder, true);
     } catch (const std::exception& e) {
         reportFailure(QStringLiteral("confirming a pre-order failed: "), e, QStringLiteral("订单数据异常"));
     }

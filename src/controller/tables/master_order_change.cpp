@@ -50,26 +50,37 @@ MasterOrderChange::Result MasterOrderChange::applyIn(SqlConnection& c, const Edi
 MasterOrderChange::Result MasterOrderChange::commit(const Edit& edit, const OrderCalcContext& ctx, const QString& what)
 {
     Result r;
+    QString refusal;
     const bool ok = SyncPublish::commitBuilt(
         [&](SqlConnection& c) {
             std::vector<SyncDataInfoEntity> records;
-            r = applyIn(c, edit, ctx, records);
+            try {
+                r = applyIn(c, edit, ctx, records);
+            } catch (const Refused& e) {
+                refusal = e.why;
+                throw;
+            }
             return records;
         },
         what);
-    if (!ok)
+    if (!ok) {
         r.outcome = Outcome::notStored;
+        r.refusal = refusal;
+    }
     return r;
 }
 
 namespace {
-// Whether the sub-order is stored as placed already.
-bool placedAlready(const QString& id)
+// The sub-order's status as stored ("": not stored).
+QString storedStatus(const QString& id)
 {
     const SubOrderSqlService subs;
     const auto stored = subs.listIn(SqlWhere().eq(QStringLiteral("id"), toStd(id)));
-    return !stored.empty() && stored.front().status == QLatin1String("closed");
+    return stored.empty() ? QString() : stored.front().status;
 }
+
+// Whether the sub-order is stored as placed already.
+bool placedAlready(const QString& id) { return storedStatus(id) == QLatin1String("closed"); }
 
 // The batch's payment rows as the master's.
 std::vector<OrderEntityPaymentList> paymentsFor(const OrderEntity& batch, const QString& masterId)
@@ -129,8 +140,12 @@ MasterOrderChange::Edit MasterOrderChange::confirmPreOrder(OrderEntity preOrder)
     e.tableId = preOrder.tableId.value_or(QString());
     e.masterId = preOrder.masterId.value_or(QString());
     e.apply = [preOrder](OrderEntity& master, SqlConnection&) {
-        if (placedAlready(preOrder.id))
+        const QString stored = storedStatus(preOrder.id);
+        if (stored == QLatin1String("closed"))
             return false;
+        // Cancelled meanwhile (at another till): nothing goes to the kitchen or onto the bill.
+        if (!stored.isEmpty() && stored != QLatin1String("subscribe"))
+            throw Refused(QStringLiteral("该预点单已处理"));
         TableOrderRules::mergeLinesById(master.cartList, preOrder.cartList);
         return true;
     };

@@ -14,6 +14,7 @@
 #include "utils/order_calc/order_calc_context.h"
 #include <QString>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 class SqlConnection;
@@ -39,7 +40,14 @@ public:
     struct Result {
         Outcome outcome = Outcome::notStored;
         OrderEntity master; // as stored (changed), or as it is (unchanged, otherMaster)
+        QString refusal;    // notStored: why the edit was refused, for the cashier (empty: a failure)
         bool changed() const { return outcome == Outcome::changed; }
+    };
+    // Thrown by an edit that the order as stored refuses (its whole transaction rolls back); the
+    // cashier is told why.
+    struct Refused : std::runtime_error {
+        explicit Refused(const QString& cashierText) : std::runtime_error(cashierText.toStdString()), why(cashierText) {}
+        QString why;
     };
 
     // A batch placed on its table's master order (the batch's masterId): its lines merged in by
@@ -48,7 +56,8 @@ public:
     // after the master. A batch stored as placed already (a repeated push, a second tap) is never
     // merged again: unchanged.
     static Edit placeBatch(OrderEntity batch, bool publishBatch);
-    // A pre-order confirmed: its lines merged in, stored "closed" and published so, once.
+    // A pre-order confirmed: its lines merged in, stored "closed" and published so, once. One that
+    // is stored as cancelled (at another till, since its card was drawn) is refused: "该预点单已处理".
     static Edit confirmPreOrder(OrderEntity preOrder);
 
     // Inside the caller's transaction: read, edit, recompute, write, and the records appended.

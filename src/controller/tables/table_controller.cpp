@@ -13,6 +13,7 @@
 #include "model/kitchen_print_entity.h"
 #include "service/core/logger_service.h"
 #include "service/printer/printer_service.h"
+#include "service/sync/relayed_master_order.h"
 #include "service/startup_services.h"
 #include "sql/service/area_sql_service.h"
 #include "sql/service/order_sql_service.h"
@@ -26,6 +27,7 @@
 #include "utils/toast_utils.h"
 #include "utils/ui_slice.h"
 #include <QPointer>
+#include <stdexcept>
 
 using namespace table_ops;
 
@@ -131,6 +133,8 @@ OrderCalcContext TableController::calcContext() const
 }
 
 bool TableController::recalc(OrderEntity& order) const { return OrderCalcUtils::orderCalc(order, calcContext()) != nullptr; }
+
+bool TableController::printsTableTickets() const { return m_main && m_main->state.terminalInfo.get().isAccept == 1; }
 
 // ---- Loading
 
@@ -538,7 +542,12 @@ std::shared_ptr<MasterOrderChange::Result> TableController::masterInto(Change& c
     const bool recomputed = edit.recompute;
     change.steps.push_back([edit = std::move(edit), ctx, result, required, refusal = change.refusal](SqlConnection& c,
                                                                                                     std::vector<SyncDataInfoEntity>& records) {
-        *result = MasterOrderChange::applyIn(c, edit, ctx, records);
+        try {
+            *result = MasterOrderChange::applyIn(c, edit, ctx, records);
+        } catch (const MasterOrderChange::Refused& e) {
+            *refusal = e.why;
+            throw;
+        }
         const auto o = result->outcome;
         if (required && (o == MasterOrderChange::Outcome::noMaster || o == MasterOrderChange::Outcome::otherMaster)) {
             *refusal = QStringLiteral("未开台或订单不存在");
@@ -639,6 +648,39 @@ void TableController::closeTable(const QString& tableId, bool createSync) { spaw
         auto t = self->closeTableTask(id, sync);
         co_await std::move(t);
     }(QPointer<TableController>(this), tableId, createSync), "closing a table"); }
+
+QCoro::Task<bool> TableController::takeRelayedMaster(OrderEntity order)
+{
+    auto self = shared_from_this();
+    auto wait = m_floor.acquire();
+    co_await std::move(wait);
+    AsyncMutex::Holder held(m_floor);
+    if (isClosed())
+        co_return false;
+    const OrderCalcContext ctx = calcContext();
+    const OrderSqlService* orders = m_orders.get();
+    Change change;
+    change.steps.push_back([order, ctx, orders](SqlConnection&, std::vector<SyncDataInfoEntity>& records) mutable {
+        // The batches as stored now, with this till's own placed meanwhile.
+        if (RelayedMasterOrder::holdBatches(order, RelayedMasterOrder::subOrdersIn(order.id))) {
+            // Every till now has it so: priced here and sent on, so that the other till and the
+            // backend get the whole bill.
+            OrderCalcContext at = ctx;
+            at.nowMs = Clock::current().nowMs();
+            if (!OrderCalcUtils::orderCalc(order, at))
+                throw std::runtime_error("the master order could not be recomputed");
+            order.updatedAt = at.nowMs;
+            SyncDataInfoEntity patch = SyncPublish::record(kOrderEvent, kPatch, order.toJson());
+            patch.createdAt = at.nowMs;
+            records.push_back(std::move(patch));
+        }
+        orders->upsertIn(order);
+    });
+    if (!commitChange(change, QStringLiteral("a master order of another till"), QString()))
+        throw std::runtime_error("the master order " + order.id.toStdString() + " of another till was not stored");
+    getAllList();
+    co_return true;
+}
 
 QCoro::Task<bool> TableController::openTable(TableInfoEntity table)
 {

@@ -136,6 +136,8 @@ public:
     QCoro::Task<bool> openTable(TableInfoEntity table);
     QCoro::Task<bool> closeTableTask(QString tableId, bool createSync = true);
     void closeTable(const QString& tableId, bool createSync) override;
+    // A table's open master order another till sent, held to the batches stored here for it.
+    QCoro::Task<bool> takeRelayedMaster(OrderEntity order) override;
     // The panel's "撤单": rights, payments, deposit, confirmation; then order and table in one go.
     QCoro::Task<bool> cancelTableOrder();
     // Opens the table for a reservation (the panel's "预订开台").
@@ -214,6 +216,9 @@ private:
     std::shared_ptr<MasterOrderChange::Result> masterInto(Change& change, MasterOrderChange::Edit edit, bool required = true);
     OrderCalcContext calcContext() const;
     bool recalc(OrderEntity& order) const;
+    // This till prints the table's batches and refunds for the kitchen, each once: the accepting
+    // till, which also prints those relayed from the shop's other tills.
+    bool printsTableTickets() const;
     void keepOrder(const OrderEntity& order);
     void setTableStatusInMemory(const QString& tableId, const QString& status);
     void closeInto(Change& change, const QString& tableId, bool createSync);

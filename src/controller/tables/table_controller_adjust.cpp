@@ -152,15 +152,16 @@ QCoro::Task<bool> TableController::goodsGiveByInfo(GoodsCartEntity line)
     if (!self || !allowed)
         co_return false;
     ToastUtils::showLoading();
-    QString newId = Utils::uuid();
+    // The gift keeps its line's id: the batches that sold the dish go on knowing it (another
+    // till's master order is held to them by line id, a refund of the gift is booked on them).
+    const QString id = line.id;
     GoodsCartEntity given;
     auto change = changeMaster(
         state.selectedId(),
-        [&line, &newId, &given](OrderEntity& o) {
-            auto it = std::find_if(o.cartList.begin(), o.cartList.end(), [&](const GoodsCartEntity& l) { return l.id == line.id; });
+        [&id, &given](OrderEntity& o) {
+            auto it = std::find_if(o.cartList.begin(), o.cartList.end(), [&](const GoodsCartEntity& l) { return l.id == id; });
             if (it == o.cartList.end())
                 return false;
-            it->id = newId;
             it->isGive = 1;
             it->salePrice = 0;
             it->discountDesc = Utils::getEnumDesc<SubGoodsType>(enumName(SubGoodsType::give));
@@ -173,9 +174,9 @@ QCoro::Task<bool> TableController::goodsGiveByInfo(GoodsCartEntity line)
     if (!self)
         co_return false;
     if (ok) {
-        // The card stays chosen under its new id.
+        // The card stays chosen, now a gift.
         for (const auto& l : state.actionOrder.get().cartList)
-            if (l.id == newId)
+            if (l.id == id)
                 state.actionGoods.set(l);
     }
     co_return ok;

@@ -165,7 +165,7 @@ QCoro::Task<bool> TableController::shiftFood(TableInfoEntity from, TableInfoEnti
     ToastUtils::toastSuccess(QStringLiteral("操作成功"));
     refreshTableList();
     // The sell-out counts are left alone: the dish is still sold once.
-    if (m_main->state.terminalInfo.get().isAccept == 1)
+    if (printsTableTickets())
         MainController::printOrder(sub, true);
     co_return true;
 }

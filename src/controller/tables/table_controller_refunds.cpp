@@ -157,7 +157,9 @@ QCoro::Task<bool> TableController::refundPartOrder(OrderEntity master, GoodsCart
     back.number = line.refundNumber;
     auto counts = m_main->batchUpdateCheckGoods({back}, true);
     co_await std::move(counts);
-    if (isPrint)
+    // Printed once for the kitchen, as a batch is: by the accepting till (another till's refund
+    // reaches it relayed).
+    if (isPrint && printsTableTickets())
         MainController::printOrder(refund, true);
     ToastUtils::toastSuccess(QStringLiteral("操作成功"));
     co_return true;
@@ -193,7 +195,8 @@ QCoro::Task<bool> TableController::refundSubOrder(OrderEntity subOrder, OrderEnt
     }
     auto counts = m_main->batchUpdateCheckGoods(givenBack(refund.cartList), true);
     co_await std::move(counts);
-    MainController::printOrder(refund, true);
+    if (printsTableTickets())
+        MainController::printOrder(refund, true);
     co_return true;
 }
 
@@ -214,7 +217,8 @@ QCoro::Task<bool> TableController::saveRefundOrder(OrderEntity refund)
         co_return false;
     auto counts = m_main->batchUpdateCheckGoods(givenBack(refund.cartList), true);
     co_await std::move(counts);
-    MainController::printOrder(refund, true);
+    if (printsTableTickets())
+        MainController::printOrder(refund, true);
     co_return true;
 }
 

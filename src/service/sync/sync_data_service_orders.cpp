@@ -14,6 +14,7 @@
 #include "service/sync/checkout_sync_hooks.h"
 #include "service/sync/online_order_sync_hooks.h"
 #include "service/sync/print_sync_hooks.h"
+#include "service/sync/relayed_master_order.h"
 #include "service/sync/sync_data_service.h"
 #include "service/sync/sync_publish.h"
 #include "service/sync/table_sync_hooks.h"
@@ -47,6 +48,15 @@ QString numberText(const Json& v)
     if (v.is_string())
         return toQ(v.get<std::string>());
     return v.is_number() ? toQ(v.dump()) : QString();
+}
+
+// The copy this till prints of another till's order: that till's cash went into its own drawer,
+// so no payment row of the copy asks this till's drawer to open.
+OrderEntity copyOfOtherTills(OrderEntity order)
+{
+    for (OrderEntityPaymentList& p : order.paymentList)
+        p.isOpenCashDrawer = 0;
+    return order;
 }
 
 double decimalOf(const Json& v)
@@ -380,7 +390,7 @@ QCoro::Task<void> SyncDataService::deviceSyncSubOrder(SyncDataInfoEntity record)
         // The accepting till prints the shop's batches and refunds (the kitchen's tickets), each once.
         const bool isNew = !before || before->status != order.status;
         if (route != QLatin1String("patch") && isNew && isAcceptingTill())
-            printOrderAndKitchen(order);
+            printOrderAndKitchen(copyOfOtherTills(order));
     }
     if (auto* t = TableSyncHooks::find())
         t->getAllList();
@@ -392,6 +402,18 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     const QString route = record.route.value_or(QString());
     OrderSqlService orders;
     if (route == QLatin1String("add") || route == QLatin1String("patch")) {
+        // A table's master order changed at another till keeps every batch stored here for it
+        // (two batches placed at once on two tills: each sent the order without the other's).
+        if (RelayedMasterOrder::isOpenTableOrder(order)) {
+            if (auto* floor = TableSyncHooks::find()) {
+                auto take = floor->takeRelayedMaster(order);
+                if (co_await std::move(take))
+                    co_return;
+            } else if (!CashierSyncHooks::find() && RelayedMasterOrder::lacksBatches(order)) {
+                // Priced again only with the floor's rules: it waits for the cashier screen.
+                throw CashierNeeded();
+            }
+        }
         auto t = orders.add(order);
         co_await std::move(t);
         // A table's master order changed at another till: the floor shows it as that till left it.
@@ -408,7 +430,7 @@ QCoro::Task<void> SyncDataService::deviceSyncOrder(SyncDataInfoEntity record)
     auto store = orders.updateInfoById(order);
     co_await std::move(store);
     if (isAcceptingTill())
-        printReceipt(order);
+        printReceipt(copyOfOtherTills(order));
     if (!order.tableId.value_or(QString()).isEmpty())
         if (auto* t = TableSyncHooks::find())
             t->closeTable(*order.tableId, false);

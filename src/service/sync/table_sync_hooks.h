@@ -4,6 +4,7 @@
 #include "common/registry.h"
 #include "model/order_entity.h"
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 class TableSyncHooks {
 public:
@@ -16,4 +17,9 @@ public:
     virtual void getTableReckonRules() = 0;
     // Closes a table; a sync record only when createSync.
     virtual void closeTable(const QString& tableId, bool createSync) = 0;
+    // Takes a table's open master order as another till sent it: stored under the floor's lock,
+    // held to the batches stored here for it (RelayedMasterOrder) and, when that changed it, priced
+    // and published again. False: not taken (the engine stores it as it came). Throws when it
+    // could not be stored, so that the engine tries again.
+    virtual QCoro::Task<bool> takeRelayedMaster(OrderEntity) { co_return false; }
 };
