@@ -3,6 +3,7 @@
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
 #include "sql/service/sync_ack_journal.h"
+#include "sql/service/till_mark_sql_service.h"
 #include <QDebug>
 #include <QSet>
 
@@ -48,17 +49,28 @@ void SqlInit::ensureIndexes(SqlConnection& c)
     }
 }
 
+void SqlInit::createTable(SqlConnection& c, const TableDef& t)
+{
+    c.transaction([&] {
+        c.exec(t.createStatement());
+        for (const QString& s : t.indexStatements())
+            c.exec(s);
+        // In the same transaction: a kill before the commit leaves the table to make again.
+        if (t.name == TillMarkSqlService().tableName())
+            TillMarkSqlService::carryOverIn(c);
+    });
+}
+
 void SqlInit::init()
 {
     SqlDatabase& db = SqlDatabase::current();
     SqlConnection& c = db.connection();
     qDebug().noquote() << QStringLiteral("数据库存储路径:") + c.path();
-    const auto catalogue = CreateTableSql::getAllTables();
-    const QStringList missing = getNoCreateTables(c, catalogue);
+    const QStringList missing = getNoCreateTables(c, CreateTableSql::getAllTables());
     qDebug().noquote() << QStringLiteral("noCreateTables:") + missing.join(QLatin1Char(','));
-    for (const auto& [name, statement] : catalogue)
-        if (missing.contains(name))
-            c.exec(statement);
+    for (const TableDef& t : CreateTableSql::tables())
+        if (missing.contains(t.name))
+            createTable(c, t);
     ensureIndexes(c);
     // Acknowledged uploads whose rows a kill left behind: gone before the sync table is read.
     try {

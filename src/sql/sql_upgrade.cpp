@@ -5,6 +5,7 @@
 #include "sql/sql_connection.h"
 #include "sql/sql_database.h"
 #include "sql/sql_error.h"
+#include "sql/sql_init.h"
 #include "sql/sql_names.h"
 #include <QSet>
 #include <map>
@@ -168,7 +169,7 @@ void SqlUpgrade::reconcile(SqlConnection& c, const Stage& stage)
     const QStringList present = c.tableNames();
     for (const TableDef& t : CreateTableSql::tables()) {
         if (!present.contains(t.name)) {
-            c.transaction([&] { createWithIndexes(c, t); });
+            SqlInit::createTable(c, t);
             continue;
         }
         // A column missing, or one whose declared type would store its values otherwise (an id

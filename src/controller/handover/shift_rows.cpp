@@ -1,5 +1,4 @@
 #include "controller/handover/shift_rows.h"
-#include "model/base/num_or_zero.h"
 #include "sql/service/member_card_charge_record_sql_service.h"
 #include "sql/service/member_charge_record_sql_service.h"
 #include "sql/service/order_sql_service.h"
@@ -7,11 +6,10 @@
 #include "sql/service/till_mark_sql_service.h"
 #include <utility>
 
-bool ShiftRows::isPrepayment(const OrderEntityPaymentList& p) { return p.isPrePay == 1 && numOrZero(p.amount) > 0; }
-
 HandoverFigures::Inputs ShiftRows::readIn(qint64 start, qint64 end, const QString& terminalId)
 {
     using Kind = TillMarkSqlService::Kind;
+    const auto isPrepayment = &TillMarkSqlService::isPrepayment;
     HandoverFigures::Inputs in;
     const OrderSqlService orders;
     in.orders = orders.takenHereIn(start, end);

@@ -7,6 +7,4 @@
 
 namespace ShiftRows {
 HandoverFigures::Inputs readIn(qint64 start, qint64 end, const QString& terminalId);
-// A prepayment row (not the change, which is negative): the money a table paid before its bill.
-bool isPrepayment(const OrderEntityPaymentList& p);
 }

@@ -9,6 +9,9 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
+class SqlConnection;
+struct OrderEntityPaymentList;
+
 class TillMarkSqlService : public SqlService {
 public:
     enum class Kind { order, payment };
@@ -28,6 +31,18 @@ public:
     QCoro::Task<bool> mark(Kind kind, QString id) const;
     QCoro::Task<bool> unmark(QString id) const;
     QCoro::Task<bool> isMarked(Kind kind, QString id) const;
+
+    // A prepayment row (not the change, which is negative): the money a table paid before its bill.
+    static bool isPrepayment(const OrderEntityPaymentList& p);
+
+    // A file an earlier release wrote holds no marks: that release counted a shift by the
+    // order's terminal (it stamped the closing till's on every order it closed, accepted or
+    // refunded) with every payment row of the order. So when the table is first made on a file,
+    // the closed and refund orders of this till's terminal (the stored "terminal" record) and
+    // the prepayments on them are marked as taken here: a shift running across the upgrade
+    // counts what it counted before. Run in the transaction that makes the table, never again
+    // (another till's orders relayed here later keep this till's terminal). The orders marked.
+    static int carryOverIn(SqlConnection& c);
 
     static const char* nameOf(Kind kind);
 };
