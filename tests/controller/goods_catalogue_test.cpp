@@ -113,11 +113,12 @@ TEST_F(GoodsCatalogueTest, OneSaveCheckForEveryGoodsForm)
         {"negative price", [](auto& f) { f.salePrice = QStringLiteral("-1"); }, "", GoodsFormCheck::kBadPrice},
         {"price not a number", [](auto& f) { f.salePrice = QStringLiteral("abc"); }, "", GoodsFormCheck::kBadPrice},
         {"price in exponent form", [](auto& f) { f.salePrice = QStringLiteral("1e2"); }, "", GoodsFormCheck::kBadPrice},
-        {"more decimals than the shop", [](auto& f) { f.salePrice = QStringLiteral("1.005"); }, "", GoodsFormCheck::kBadPrice},
-        {"trailing zeros are no decimals", [](auto& f) { f.salePrice = QStringLiteral("1.500"); }, "", ""},
+        {"three decimals, whatever the shop's money shows", [](auto& f) { f.salePrice = QStringLiteral("12.345"); }, "", ""},
+        {"a fourth decimal", [](auto& f) { f.salePrice = QStringLiteral("1.0005"); }, "", GoodsFormCheck::kBadPrice},
+        {"trailing zeros are no decimals", [](auto& f) { f.salePrice = QStringLiteral("1.5000"); }, "", ""},
         {"bad member price", [](auto& f) { f.memberPrice = QStringLiteral("x"); }, "", GoodsFormCheck::kBadPrice},
         {"negative cost price", [](auto& f) { f.costPrice = QStringLiteral("-0.5"); }, "", GoodsFormCheck::kBadPrice},
-        {"bad pack fee", [](auto& f) { f.packFee = QStringLiteral("0.001"); }, "", GoodsFormCheck::kBadPrice},
+        {"bad pack fee", [](auto& f) { f.packFee = QStringLiteral("0.0001"); }, "", GoodsFormCheck::kBadPrice},
         {"optional prices typed", [](auto& f) { f.memberPrice = "11"; f.costPrice = "8.5"; f.packFee = "0"; }, "", ""},
         {"another goods' code", [](auto& f) { f.barCode = QStringLiteral("6901"); }, "", GoodsFormCheck::kDuplicateCode},
         {"the code with spaces around", [](auto& f) { f.barCode = QStringLiteral(" 6901\u3000"); }, "", GoodsFormCheck::kDuplicateCode},
@@ -138,7 +139,7 @@ TEST_F(GoodsCatalogueTest, OneSaveCheckForEveryGoodsForm)
     for (const Case& c : cases) {
         GoodsFormFields f = ok;
         c.change(f);
-        auto check = GoodsFormCheck::fault(f, c.own, 2);
+        auto check = GoodsFormCheck::fault(f, c.own);
         EXPECT_EQ(runTask(check), c.fault) << c.what;
     }
 }

@@ -9,7 +9,6 @@
 #include "controller/cashier/main_controller.h"
 #include "controller/goods/goods_form_check.h"
 #include "utils/async_utils.h"
-#include "utils/cash_config_holder.h"
 #include "utils/pinyin_initials.h"
 #include "utils/toast_utils.h"
 #include "utils/utils.h"
@@ -305,8 +304,7 @@ QCoro::Task<bool> AddGoodsDialog::saveGoods()
     f.barCode = m_barCode->text();
     f.salePrice = m_price->text();
     f.costPrice = m_cost->text();
-    const int decimals = CashConfigHolder::current().decimalsDigits;
-    const QString fault = GoodsFormCheck::fieldFault(f, decimals);
+    const QString fault = GoodsFormCheck::fieldFault(f);
     if (!fault.isEmpty()) {
         ToastUtils::toastInfo(fault);
         co_return false;
@@ -315,8 +313,8 @@ QCoro::Task<bool> AddGoodsDialog::saveGoods()
     sku.id = g.id;
     sku.productId = g.id;
     sku.barCode = GoodsFormCheck::clean(f.barCode);
-    sku.costPrice = GoodsFormCheck::price(f.costPrice, decimals).value_or(0.0);
-    sku.salePrice = GoodsFormCheck::price(f.salePrice, decimals).value_or(0.0);
+    sku.costPrice = GoodsFormCheck::price(f.costPrice).value_or(0.0);
+    sku.salePrice = GoodsFormCheck::price(f.salePrice).value_or(0.0);
     g.skuList = {sku};
     g.lowPrice = *sku.salePrice;
     if (!m_main)

@@ -5,14 +5,11 @@
 #include "utils/toast_utils.h"
 
 namespace {
-// A price of up to 3 decimals, whatever the shop's money shows (a price per kilogram may need them).
-constexpr int kAdjustPriceDecimals = 3;
-
 // The dialog's own texts: the number field "请输入商品数量" with the goods' unit after it, at most
 // 6 characters.
 GoodsKeypadDialog::Look priceLook(const GoodsInfoEntity& goods)
 {
-    return {QStringLiteral("商品改价"), QStringLiteral("请输入商品数量"), goods.unitName, kAdjustPriceDecimals, 6};
+    return {QStringLiteral("商品改价"), QStringLiteral("请输入商品数量"), goods.unitName, GoodsFormCheck::kPriceDecimals, 6};
 }
 } // namespace
 
@@ -24,7 +21,7 @@ GoodsAdjustPriceDialog::GoodsAdjustPriceDialog(const GoodsInfoEntity& goods, Slo
 
 bool GoodsAdjustPriceDialog::accept(const QString& text)
 {
-    const std::optional<double> price = GoodsFormCheck::price(text, kAdjustPriceDecimals);
+    const std::optional<double> price = GoodsFormCheck::price(text);
     if (!price) {
         ToastUtils::toastInfo(QStringLiteral("请输入商品数量"));
         return false;

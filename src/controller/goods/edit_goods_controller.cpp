@@ -2,6 +2,7 @@
 #include "api/system_api.h"
 #include "common/navigator.h"
 #include "controller/goods/goods_changes.h"
+#include "controller/goods/goods_form_check.h"
 #include "sql/service/goods_sql_service.h"
 #include "utils/utils.h"
 #include <QPointer>
@@ -43,13 +44,13 @@ QCoro::Task<void> EditGoodsController::fillForm()
     m_stock = first.stockNumber;
     state.goodsInfo = *goods;
     state.name.set(goods->name);
-    state.salePrice.set(Utils::endInteger(first.salePrice.value_or(0)));
-    state.memberPrice.set(first.memberPrice ? Utils::endInteger(*first.memberPrice) : QString());
-    state.costPrice.set(Utils::endInteger(first.costPrice));
+    state.salePrice.set(GoodsFormCheck::priceText(first.salePrice.value_or(0)));
+    state.memberPrice.set(first.memberPrice ? GoodsFormCheck::priceText(*first.memberPrice) : QString());
+    state.costPrice.set(GoodsFormCheck::priceText(first.costPrice));
     state.barCode.set(first.barCode.value_or(QString()));
     state.stock.set(Utils::endInteger(first.stockNumber));
     state.sort.set(QString::number(goods->sort));
-    state.packFee.set(Utils::endInteger(goods->packFee));
+    state.packFee.set(GoodsFormCheck::priceText(goods->packFee));
     state.spuCode.set(goods->spuCode);
     state.isStock.set(goods->isStock == 1);
     state.enableLabel.set(goods->enableLabel == 1);

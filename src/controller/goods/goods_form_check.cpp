@@ -11,28 +11,30 @@ QString GoodsFormCheck::clean(const QString& text)
     return t.trimmed();
 }
 
-std::optional<double> GoodsFormCheck::price(const QString& text, int decimals)
+std::optional<double> GoodsFormCheck::price(const QString& text)
 {
     static const QRegularExpression plain(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
     const QString t = text.trimmed();
     if (!plain.match(t).hasMatch())
         return std::nullopt;
     const std::optional<Decimal> d = Decimal::parseText(t.endsWith(QLatin1Char('.')) ? t.chopped(1) : t);
-    if (!d || d->scale() > decimals)
+    if (!d || d->scale() > kPriceDecimals)
         return std::nullopt;
     return d->toDouble();
 }
 
-QString GoodsFormCheck::fieldFault(const GoodsFormFields& f, int decimals)
+QString GoodsFormCheck::priceText(double price) { return Decimal::fromDouble(price).round(kPriceDecimals).toQString(); }
+
+QString GoodsFormCheck::fieldFault(const GoodsFormFields& f)
 {
     for (const QString& required : {f.spuCode, clean(f.name), f.categoryId, f.unitName, f.barCode.trimmed(), f.salePrice.trimmed()})
         if (required.isEmpty())
             return kIncomplete;
-    if (!price(f.salePrice, decimals))
+    if (!price(f.salePrice))
         return kBadPrice;
     // Optional prices may stay empty; anything typed must be a price.
     for (const QString& optional : {f.memberPrice, f.costPrice, f.packFee})
-        if (!optional.trimmed().isEmpty() && !price(optional, decimals))
+        if (!optional.trimmed().isEmpty() && !price(optional))
             return kBadPrice;
     using Kind = FigureBound::Kind;
     const std::pair<Kind, std::pair<QString, QString>> bounded[] = {
@@ -46,9 +48,9 @@ QString GoodsFormCheck::fieldFault(const GoodsFormFields& f, int decimals)
     return {};
 }
 
-QCoro::Task<QString> GoodsFormCheck::fault(GoodsFormFields f, QString ownGoodsId, int decimals)
+QCoro::Task<QString> GoodsFormCheck::fault(GoodsFormFields f, QString ownGoodsId)
 {
-    const QString fields = fieldFault(f, decimals);
+    const QString fields = fieldFault(f);
     if (!fields.isEmpty())
         co_return fields;
     GoodsSkuSqlService skus;

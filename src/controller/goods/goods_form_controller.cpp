@@ -10,7 +10,6 @@
 #include "sql/service/goods_category_sql_service.h"
 #include "sql/service/unit_sql_service.h"
 #include "utils/async_utils.h"
-#include "utils/cash_config_holder.h"
 #include "utils/pinyin_initials.h"
 #include "utils/preference_utils.h"
 #include "utils/toast_utils.h"
@@ -172,7 +171,6 @@ GoodsFormFields GoodsFormController::fields() const
 GoodsInfoEntity GoodsFormController::buildGoods() const
 {
     const GoodsFormFields f = fields();
-    const int decimals = CashConfigHolder::current().decimalsDigits;
     GoodsInfoEntity g = state.goodsInfo;
     g.spuCode = f.spuCode;
     g.name = GoodsFormCheck::clean(f.name);
@@ -182,7 +180,7 @@ GoodsInfoEntity GoodsFormController::buildGoods() const
     g.enableLabel = state.enableLabel.get() ? 1 : 0;
     g.isStock = state.isStock.get() ? 1 : 0;
     g.sort = state.sort.get().trimmed().toLongLong();
-    g.packFee = GoodsFormCheck::price(f.packFee, decimals).value_or(0.0);
+    g.packFee = GoodsFormCheck::price(f.packFee).value_or(0.0);
     g.isShowMall = state.isShowMall.get() ? 1 : 0;
     g.isShowCash = state.isShowCash.get() ? 1 : 0;
     g.status = state.status.get() ? 1 : 0;
@@ -191,9 +189,9 @@ GoodsInfoEntity GoodsFormController::buildGoods() const
         g.skuList.emplace_back();
     GoodsInfoSkuList& sku = g.skuList.front();
     sku.barCode = GoodsFormCheck::clean(f.barCode);
-    sku.costPrice = GoodsFormCheck::price(f.costPrice, decimals).value_or(0.0);
-    sku.salePrice = GoodsFormCheck::price(f.salePrice, decimals).value_or(0.0);
-    sku.memberPrice = f.memberPrice.trimmed().isEmpty() ? std::nullopt : GoodsFormCheck::price(f.memberPrice, decimals);
+    sku.costPrice = GoodsFormCheck::price(f.costPrice).value_or(0.0);
+    sku.salePrice = GoodsFormCheck::price(f.salePrice).value_or(0.0);
+    sku.memberPrice = f.memberPrice.trimmed().isEmpty() ? std::nullopt : GoodsFormCheck::price(f.memberPrice);
     g.lowPrice = sku.salePrice.value_or(0.0);
     return g;
 }
@@ -206,8 +204,7 @@ QCoro::Task<bool> GoodsFormController::saveGoods()
     state.saving.set(true);
     QPointer<GoodsFormController> self(this);
     ToastUtils::showLoading();
-    auto check = GoodsFormCheck::fault(fields(), mode() == Mode::edit ? state.goodsInfo.id : QString(),
-                                       CashConfigHolder::current().decimalsDigits);
+    auto check = GoodsFormCheck::fault(fields(), mode() == Mode::edit ? state.goodsInfo.id : QString());
     const QString fault = co_await std::move(check);
     if (!self)
         co_return false;
