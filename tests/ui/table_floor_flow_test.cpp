@@ -1,9 +1,12 @@
-// The table floor of the demo restaurant: the state tabs add up with a reserved table among them,
-// and a pre-order cancelled at another till while its card is still shown here is not issued by
-// that card's "出单".
+// The table floor of the demo restaurant: the state tabs with a reserved table among them ("全部"
+// counts the free and occupied tables, each other tab the tiles it lists, also right after a
+// table moved), and a pre-order cancelled at another till while its card is still shown here is
+// not issued by that card's "出单".
 #include "components/shared/category_tab_bar.h"
 #include "components/shared/dialog_host.h"
+#include "components/tables/shift_open_dialog.h"
 #include "components/tables/sub_order_info.h"
+#include "components/tables/table_pick_grid.h"
 #include "components/tables/table_open_dialog.h"
 #include "components/shared/keypad/num_keyboard.h"
 #include "controller/tables/table_controller.h"
@@ -66,29 +69,58 @@ protected:
 };
 } // namespace
 
-TEST_F(TableFloorFlowTest, TheStateTabsAddUpWithAReservedTableAmongThem)
+TEST_F(TableFloorFlowTest, AllCountsTheFreeAndOccupiedTablesAndEachOtherTabTheTilesItLists)
 {
     MainController* c = signInAndOpen(0);
     ASSERT_NE(c, nullptr);
     TablePage* floor = showFloor();
     ASSERT_NE(floor, nullptr);
+    TableController* t = TableController::find();
 
-    // A04 booked for today at the backend: reserved. "全部" lists all eleven tables and says so.
+    // A04 booked for today at the backend: reserved. "全部" lists all eleven tables; its figure
+    // counts the nine free and the one occupied, not the reserved one.
     const QDateTime now = Clock::current().now();
     backend->post(QStringLiteral("reservation"), Json{{"tableId", "rt04"}, {"theDay", now.toString("yyyy-MM-dd").toStdString()},
                                                       {"accurateTime", now.toMSecsSinceEpoch() + 3600 * 1000}, {"name", "林女士"},
                                                       {"telephone", "13900000002"}, {"persons", 2}});
     ASSERT_TRUE(waitFor([floor] { return floor->statusTabs()->labels().value(3) == QStringLiteral("已预订(1)"); }, 30000))
         << floor->statusTabs()->labels().join(',').toStdString();
-    EXPECT_EQ(floor->statusTabs()->labels().join(' ').toStdString(), "全部(11) 空闲(9) 使用中(1) 已预订(1)");
+    EXPECT_EQ(floor->statusTabs()->labels().join(' ').toStdString(), "全部(10) 空闲(9) 使用中(1) 已预订(1)");
     EXPECT_EQ(floor->shownTableIds().size(), 11);
-    picture(QStringLiteral("table_floor_tabs_add_up"));
-    // Each of the other tabs lists as many tiles as its figure says.
-    for (int i = 1; i <= 3; ++i) {
+    picture(QStringLiteral("table_floor_tabs_all_counts_free_and_occupied"));
+    // Each of the other tabs lists the tiles of its state, as many as its figure says.
+    const auto tilesOfTab = [&](int i, const QStringList& ids) {
+        SCOPED_TRACE(floor->statusTabs()->labels().value(i).toStdString());
         ASSERT_TRUE(tap(floor->statusTabs()->tab(i)));
         const int figure = floor->statusTabs()->labels().value(i).section('(', 1).chopped(1).toInt();
-        EXPECT_TRUE(waitFor([&] { return floor->shownTableIds().size() == figure; })) << floor->statusTabs()->labels().value(i).toStdString();
-    }
+        EXPECT_EQ(figure, ids.size());
+        EXPECT_TRUE(waitFor([&] { return floor->shownTableIds() == ids; })) << floor->shownTableIds().join(',').toStdString();
+    };
+    const QStringList allFree{"rt01", "rt02", "rt05", "rt06", "rt07", "rt08", "rt11", "rt12", "rt13"};
+    tilesOfTab(1, allFree);
+    tilesOfTab(2, {"rt03"});
+    tilesOfTab(3, {"rt04"});
+
+    // On "使用中", A03's party moves to A01 ("更多功能" > "转台"): the tab lists A01 at once, and
+    // "空闲" lists A03 in A01's place.
+    tilesOfTab(2, {"rt03"});
+    ASSERT_TRUE(tap(floor->tileOf(QStringLiteral("rt03"))));
+    TableActionPanel* panel = floor->panel();
+    ASSERT_TRUE(tapPanel(panel, QStringLiteral("更多功能")));
+    ASSERT_TRUE(tapPanel(panel, QStringLiteral("转台")));
+    auto* shift = waitDialog<ShiftOpenDialog>();
+    ASSERT_NE(shift, nullptr);
+    ASSERT_TRUE(tap(shift->grid()->tileOf(QStringLiteral("rt01"))));
+    ASSERT_TRUE(tap(shift->confirmButton()));
+    ASSERT_TRUE(waitFor([t] { return t->masterOrderOf(QStringLiteral("rt01")) && !t->masterOrderOf(QStringLiteral("rt03")); })) << lastToasts().toStdString();
+    ASSERT_TRUE(waitFor([] { return DialogHost::openDialogs().isEmpty(); }));
+    EXPECT_EQ(floor->shownTableIds(), QStringList{"rt01"}) << "the moved table's tiles, as the floor shows them after the move";
+    EXPECT_EQ(floor->statusTabs()->labels().join(' ').toStdString(), "全部(10) 空闲(9) 使用中(1) 已预订(1)");
+    picture(QStringLiteral("table_floor_tabs_after_a_move"));
+    QStringList freeNow = allFree;
+    freeNow.replace(0, QStringLiteral("rt03"));
+    freeNow.sort();
+    tilesOfTab(1, freeNow);
 }
 
 TEST_F(TableFloorFlowTest, APreOrderCancelledAtAnotherTillIsNotIssuedFromItsCard)

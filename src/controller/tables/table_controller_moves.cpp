@@ -95,6 +95,9 @@ QCoro::Task<bool> TableController::shiftTable(TableInfoEntity from, TableInfoEnt
     masterInto(change, std::move(move));
     closeInto(change, fromId, true);
     openInto(change, *target);
+    // The tiles and the state tabs show both tables as they now are (a filter on a state lists the
+    // target, not the table left).
+    change.then([this] { refreshTableList(); });
     co_return commitChange(change, QStringLiteral("moving a table"), QStringLiteral("转台失败，请重试"));
 }
 

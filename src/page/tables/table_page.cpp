@@ -299,8 +299,9 @@ QString TablePage::waitAmountText(double amount)
 void TablePage::refreshStatusTabs()
 {
     const TableState& s = m_controller->state;
-    // "全部" lists every table, the reserved ones too: its figure is the sum of the three beside it.
-    const int all = s.closedCount.get() + s.openingCount.get() + s.subscribeCount.get();
+    // "全部" lists every table, but its figure counts the free and occupied ones only: a reserved
+    // table is free until its guests come.
+    const int all = s.closedCount.get() + s.openingCount.get();
     m_statusTabs->setTabs({QStringLiteral("全部(%1)").arg(all), QStringLiteral("空闲(%1)").arg(s.closedCount.get()),
                            QStringLiteral("使用中(%1)").arg(s.openingCount.get()), QStringLiteral("已预订(%1)").arg(s.subscribeCount.get())});
     const QString f = s.actionTableStatus.get();
