@@ -595,11 +595,15 @@ void TableController::closeInto(Change& change, const QString& tableId, bool cre
             change.publish(kTableEvent, QStringLiteral("closeTable"), t->toJson());
         }
     }
-    change.then([this, tableId] {
+    change.then([this, tableId, createSync] {
         tableOrderMap.remove(tableId);
         // Closed in the record; shown reserved while a reservation waits for it today.
         setTableStatusInMemory(tableId, tableSubscribeMap.contains(tableId) ? kSubscribe : kClosed);
-        if (state.selectedId() == tableId || state.hasSelection())
+        // A closing of this till's own ends what the cashier was doing: nothing stays chosen. One
+        // taken from another till (it comes without a record of ours) must not undo a table the
+        // cashier has just chosen here: it clears the choice only when it closes that table.
+        const bool ownClosing = createSync;
+        if (ownClosing ? state.hasSelection() : state.selectedId() == tableId)
             spawn(setActionTable(TableInfoEntity()), "table selection");
     });
 }

@@ -134,6 +134,8 @@ public:
                                        std::optional<TableSubscribeEntity> tableSubscribeEntity = std::nullopt);
     // Marks the table occupied with its stored open order (reopening a paid order).
     QCoro::Task<bool> openTable(TableInfoEntity table);
+    // Frees the table. createSync: this till's own closing, published; without it a closing taken
+    // from another till or the backend, which clears the selection only when it is that table.
     QCoro::Task<bool> closeTableTask(QString tableId, bool createSync = true);
     void closeTable(const QString& tableId, bool createSync) override;
     // A table's open master order another till sent, held to the batches stored here for it.

@@ -15,7 +15,8 @@ public:
     virtual void getAllList() = 0;
     virtual void getAreaAllList() = 0;
     virtual void getTableReckonRules() = 0;
-    // Closes a table; a sync record only when createSync.
+    // Closes a table; a sync record only when createSync (the engine's closings, taken from another
+    // till or the backend, have none, and leave the choice of another table on the floor alone).
     virtual void closeTable(const QString& tableId, bool createSync) = 0;
     // Takes a table's open master order as another till sent it: stored under the floor's lock,
     // held to the batches stored here for it (RelayedMasterOrder) and, when that changed it, priced
